@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/data/column.h"
+
+inline constexpr Table ItemClass{"ItemClass", 27, "item_classes"};
+inline TextColumn<ItemClass> ItemClass_strName{"strName"};
+inline Column<> ItemClass_nImage{ItemClass, "nImage", U8, {.compiled = true}};
+inline Column<> ItemClass_nCategory{ItemClass, "nCategory", U8, {.compiled = true}};
+inline Column<> ItemClass_nWearSlot{ItemClass, "nWearSlot", U8, {.compiled = true}};
+inline Column<> ItemClass_nCharacterClass{ItemClass, "nCharacterClass", U8, {.compiled = true}};
+inline Column<> ItemClass_nAttribute{ItemClass, "nAttribute", U8, {.compiled = true}};
+inline TextColumn<ItemClass> ItemClass_strExpress{"strExpress"};
+inline Column<> ItemClass_nType{ItemClass, "nType", U8, {.compiled = true}};
+
+inline constexpr Table ItemData{"ItemData", 545, "items"};
+inline TextColumn<ItemData> ItemData_strName{"strName"};
+inline Column<> ItemData_nClass{ItemData, "nClass", U8, {.compiled = true}};
+inline Column<> ItemData_nLevelLimit{ItemData, "nLevelLimit", U8, {.compiled = true}};
+inline Column<> ItemData_nType{ItemData, "nType", U8, {.compiled = true}};
+inline Column<> ItemData_nVarVal{ItemData, "nVarVal", U8, {.compiled = true}};
+inline Column<> ItemData_nImageIndex{ItemData, "nImageIndex", U8, {.compiled = true}};
+inline Column<> ItemData_nPriceExp{ItemData, "nPriceExp", U8, {.compiled = true}};
+inline Column<> ItemData_nPriceIndex{ItemData, "nPriceIndex", U8, {.compiled = true}};
+
+inline constexpr Table ItemDesc{"ItemDesc", 165, "item_descriptions"};
+inline Column<> ItemDesc_nItemData{ItemDesc, "nItemData", U8};
+inline TextColumn<ItemDesc> ItemDesc_strText{"strText"};
+
+inline constexpr Table ItemOpt{"ItemOpt", 35, "item_options"};
+inline TextColumn<ItemOpt> ItemOpt_strName{"strName"};
+inline Column<> ItemOpt_nPercent{ItemOpt, "nPercent", U8};
+inline Column<> ItemOpt_nType{ItemOpt, "nType", U8};
+inline Column<> ItemOpt_nOption{ItemOpt, "nOption", U8};
+inline Column<> ItemOpt_nCalculateType{ItemOpt, "nCalculateType", U8};
+
+inline constexpr Table ItemSpec{"ItemSpec", 1, "option_effects"};
+inline Column<> ItemSpec_nOption{ItemSpec, "nOption", U8};
+inline Column<> ItemSpec_nAttribute{ItemSpec, "nAttribute", U8};
+inline Column<> ItemSpec_nCalculateType{ItemSpec, "nCalculateType", U8};
+inline Column<> ItemSpec_nValue{ItemSpec, "nValue", U8};
+
+inline constexpr Table OptItem{"OptItem", 1, "fixed_options"};
+inline Column<> OptItem_nItemData{OptItem, "nItemData", U8};
+inline Column<> OptItem_nOptionID{OptItem, "nOptionID", U8};
+inline Column<> OptItem_nMaxValue{OptItem, "nMaxValue", U8};
+inline Column<> OptItem_nMinValue{OptItem, "nMinValue", U8};
+
+inline constexpr Table MixInfo{"MixInfo", 55, "recipes"};
+inline Column<> MixInfo_nResult{MixInfo, "nResult", U8, {.compiled = true}};
+inline Column<> MixInfo_nMaterial1{MixInfo, "nMaterial1", U8};
+inline Column<> MixInfo_nMaterial2{MixInfo, "nMaterial2", U8};
+inline Column<> MixInfo_nMaterial3{MixInfo, "nMaterial3", U8};
+inline Column<> MixInfo_nMaterial4{MixInfo, "nMaterial4", U8};
+inline Column<> MixInfo_nResultCnt{MixInfo, "nResultCnt", U8};
+inline Column<> MixInfo_nCount1{MixInfo, "nCount1", U8};
+inline Column<> MixInfo_nCount2{MixInfo, "nCount2", U8};
+inline Column<> MixInfo_nCount3{MixInfo, "nCount3", U8};
+inline Column<> MixInfo_nCount4{MixInfo, "nCount4", U8};
+inline Column<> MixInfo_nLevel{MixInfo, "nLevel", U8};
