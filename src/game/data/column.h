@@ -45,7 +45,12 @@ class NumberColumn {
 public:
     constexpr NumberColumn(const Table& table, std::string_view field, Width width, ColumnOptions options,
                            EnumNames (*valueNames)(), bool isFlags)
-        : table(table), field(field), width(width), options(options), valueNames(valueNames), isFlags(isFlags) {}
+        : table(table),
+          field(field),
+          width(width),
+          options(options),
+          valueNames(valueNames),
+          isFlags(isFlags) {}
 
     int at(int row) const;
 
@@ -73,9 +78,12 @@ private:
     static constexpr bool kIsFlags = requires { typename T::Flag; };
 
     static constexpr auto valueNamesOf() -> EnumNames (*)() {
-        if constexpr (kIsFlags) return enumNames<typename T::Flag>;
-        else if constexpr (std::is_enum_v<T>) return enumNames<T>;
-        else return nullptr;
+        if constexpr (kIsFlags)
+            return enumNames<typename T::Flag>;
+        else if constexpr (std::is_enum_v<T>)
+            return enumNames<T>;
+        else
+            return nullptr;
     }
 };
 

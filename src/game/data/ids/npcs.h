@@ -2,6 +2,5 @@
 
 /// The NPCs that the rules single out. Each row of that id has the same name as its key.
 namespace NpcId {
-enum Id : int {
-};
+enum Id : int {};
 }  // namespace NpcId

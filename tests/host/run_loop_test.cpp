@@ -1,0 +1,77 @@
+#include "host/run_loop.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace host {
+namespace {
+
+class RunLoopTest : public ::testing::Test {
+protected:
+    RunLoop loop{std::make_unique<VirtualClock>()};
+    int64_t start = loop.nowMs();
+};
+
+TEST_F(RunLoopTest, TimerRepeatsUntilMovedAndNeverCatchesUp) {
+    std::vector<int64_t> firings;
+    const auto timer = loop.addTimer([&] { firings.push_back(loop.nowMs() - start); });
+    loop.armTimer(timer, start + 1000);
+    loop.runUntil(start + 1003);
+    // The first firing comes on time, then one every millisecond.
+    ASSERT_GE(firings.size(), 3u);
+    EXPECT_EQ(firings[0], 1000);
+    EXPECT_EQ(firings[1], 1001);
+
+    // A callback that moves its own timer is called once a period.
+    firings.clear();
+    RunLoop::TimerId self = loop.addTimer([&] {
+        firings.push_back(loop.nowMs() - start);
+        loop.armTimer(self, loop.nowMs() + 20);
+    });
+    loop.removeTimer(timer);
+    loop.armTimer(self, loop.nowMs());
+    const int64_t from = loop.nowMs() - start;
+    loop.runUntil(start + from + 100);
+    ASSERT_EQ(firings.size(), 5u);
+    for (size_t i = 1; i < firings.size(); ++i) EXPECT_EQ(firings[i] - firings[i - 1], 20);
+}
+
+TEST_F(RunLoopTest, CallbacksMayRemoveTheirOwnTimerAndPostedWorkRunsLater) {
+    int fired = 0;
+    RunLoop::TimerId once = loop.addTimer([&] {
+        ++fired;
+        loop.removeTimer(once);
+    });
+    loop.armTimer(once, start + 5);
+    bool ran = false;
+    loop.post([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    loop.runUntil(start + 50);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(loop.isArmed(once));
+}
+
+TEST_F(RunLoopTest, ReportsReadableSockets) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    int reads = 0;
+    const auto watch = loop.watchFd(pair[0], true, false, [&](bool readable, bool) {
+        char byte;
+        if (readable && read(pair[0], &byte, 1) == 1) ++reads;
+    });
+    loop.runOnce(false);
+    EXPECT_EQ(reads, 0);
+    ASSERT_EQ(write(pair[1], "x", 1), 1);
+    loop.runOnce(false);
+    EXPECT_EQ(reads, 1);
+    loop.removeWatch(watch);
+    close(pair[0]);
+    close(pair[1]);
+}
+
+}  // namespace
+}  // namespace host
