@@ -1,21 +1,49 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
-// Until the packer is written it only lays out what the build expects to find.
+#include "bundle.h"
+#include "content.h"
+#include "pictures.h"
+
+namespace {
+int usage() {
+    std::fprintf(stderr,
+                 "usage: pack --bundle DIR --columns FILE [--content DIR] | pack --report [--content DIR]\n");
+    return 2;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::filesystem::path bundle, columns;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--bundle")) bundle = argv[i + 1];
-        if (!std::strcmp(argv[i], "--columns")) columns = argv[i + 1];
+    std::filesystem::path bundleDir, columns, content = std::filesystem::path(VELMOR_SOURCE_DIR) / "content";
+    bool reportOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--report"))
+            reportOnly = true;
+        else if (!std::strcmp(argv[i], "--bundle") && hasValue)
+            bundleDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--columns") && hasValue)
+            columns = argv[++i];
+        else if (!std::strcmp(argv[i], "--content") && hasValue)
+            content = argv[++i];
+        else
+            return usage();
     }
-    if (bundle.empty() || columns.empty()) {
-        std::fprintf(stderr, "usage: pack --bundle DIR --columns FILE\n");
-        return 2;
+    if (!reportOnly && (bundleDir.empty() || columns.empty())) return usage();
+
+    pack::Problems problems;
+    const pack::Content source = pack::readContent(content, problems);
+    pack::Bundle bundle = pack::buildBundle(source, problems);
+    pack::buildPictures(content, bundle, problems);
+    for (const pack::Problem& problem : problems.list)
+        std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
+    if (!problems.empty()) return 1;
+    if (reportOnly) {
+        std::fputs(pack::report(source, bundle).c_str(), stdout);
+        return 0;
     }
-    std::filesystem::create_directories(bundle);
-    std::filesystem::create_directories(columns.parent_path());
-    std::ofstream(columns) << "// Columns compiled into the game.\n";
+    pack::writeChanged(bundle, bundleDir);
+    pack::writeIfChanged(columns, pack::compiledColumnsSource(source));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "game/data/enum_names.h"
@@ -40,6 +41,11 @@ struct ColumnOptions {
     bool compiled = false;
 };
 
+/// Bytes that `rows` elements of this width take.
+size_t columnByteSize(Width width, int rows);
+/// Element `row` of a packed column; past the bytes it reads 0.
+int readColumnElement(std::span<const uint8_t> bytes, Width width, int row);
+
 /// A column of numbers, whatever they mean.
 class NumberColumn {
 public:
@@ -53,6 +59,8 @@ public:
           isFlags(isFlags) {}
 
     int at(int row) const;
+    /// The global's name, such as "ActData_nMana1".
+    std::string name() const;
 
     const Table& table;
     const std::string_view field;
@@ -91,8 +99,12 @@ private:
 class TextColumnBase {
 public:
     const Table& table;
+    /// Empty for a list of texts that is a table of its own, such as strOption.
     const std::string_view field;
     const std::span<MediaHandle> handles;
+
+    /// The name of the column's first entry in the string files, without its "[0]".
+    std::string name() const;
 };
 
 template <const Table& Of>

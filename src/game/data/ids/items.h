@@ -4,5 +4,6 @@
 namespace ItemId {
 enum Id : int {
     Money = 292,
+    RewardSeal = 312,
 };
 }  // namespace ItemId

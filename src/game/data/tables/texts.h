@@ -19,3 +19,14 @@ inline TextColumn<ConstString> WV_CONST_STRING{"strText"};
 inline constexpr Table StrClr{"StrClr", 10, "text_colours"};
 inline Column<> StrClr_nCode{StrClr, "nCode", U8};
 inline Column<> StrClr_nColor{StrClr, "nColor", U8};
+
+// Short lists of texts that belong to no table, worded in content/text/<language>/menus.txt.
+inline constexpr Table MenuOptions{"strOption", 6, "menus"};
+inline TextColumn<MenuOptions> strOption{""};
+inline constexpr Table Recommendations{"strRecommend", 2, "menus"};
+inline TextColumn<Recommendations> strRecommend{""};
+inline constexpr Table Popups{"strPopup", 5, "menus"};
+inline TextColumn<Popups> strPopup{""};
+/// The six stat names.
+inline constexpr Table AttributeNames{"Str_strAttr", 6, "menus"};
+inline TextColumn<AttributeNames> Str_strAttr{""};

@@ -1,0 +1,155 @@
+#include "app/application.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/clet.h"
+#include "game/shell/frame.h"
+#include "host/files.h"
+#include "host/run_loop.h"
+
+namespace {
+
+/// How often the native views are shown while the game's frame tick is held.
+constexpr int64_t kOverlayFrameMs = 50;
+constexpr const char* kArchiveName = "didedeve.bar";
+
+struct PadBinding {
+    host::PadKey key;
+    int phoneKey;
+};
+
+constexpr PadBinding kPadBindings[] = {
+    {host::PadKey::Up, PhoneKey::Up},
+    {host::PadKey::Down, PhoneKey::Down},
+    {host::PadKey::Left, PhoneKey::Left},
+    {host::PadKey::Right, PhoneKey::Right},
+    {host::PadKey::Ok, PhoneKey::Ok},
+    {host::PadKey::Back, PhoneKey::Back},
+    {host::PadKey::Star, PhoneKey::Star},
+    {host::PadKey::Hash, PhoneKey::Hash},
+    {host::PadKey::SoftLeft, PhoneKey::SoftLeft},
+    {host::PadKey::SoftRight, PhoneKey::SoftRight},
+    {host::PadKey::Clear, PhoneKey::Clear},
+};
+
+std::unique_ptr<MovieScreen> makeNoMovieScreen() {
+    return nullptr;
+}
+
+}  // namespace
+
+int PhoneKeyOfPadKey(host::PadKey key) {
+    const int value = static_cast<int>(key);
+    const int digit0 = static_cast<int>(host::PadKey::Digit0);
+    if (value >= digit0 && value <= digit0 + 9) return PhoneKey::Digit0 + (value - digit0);
+    for (const PadBinding& binding : kPadBindings) {
+        if (binding.key == key) return binding.phoneKey;
+    }
+    return 0;
+}
+
+std::unique_ptr<Application> Application::launch(const ApplicationOptions& options, std::string* error) {
+    // Drawing many small quads otherwise hands heap back to the kernel between draws.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(host::bundleDir() / kArchiveName, missing)) {
+        *error = "no game data in " + host::bundleDir().string() + " (build it with ./play)";
+        return nullptr;
+    }
+    if (!options.audio) setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::unique_ptr<Application> app(new Application());
+    host::DisplayOptions displayOptions;
+    displayOptions.mode = options.video;
+    app->display_ = host::Display::open(displayOptions, error);
+    if (!app->display_) return nullptr;
+
+    Application* self = app.get();
+    app->pump_ = std::make_unique<host::EventPump>(host::EventHandlers{
+        .pointer =
+            [self](host::PointerPhase phase, int windowX, int windowY) {
+                const host::LogicalTransform t = self->display_->transform();
+                self->pointer(phase, static_cast<double>(windowX - t.originX) / t.scale,
+                              static_cast<double>(windowY - t.originY) / t.scale);
+            },
+        .key = [self](host::PadKey key, bool down) { self->key(key, down); },
+        .text = [self](const std::string& utf8) { self->text(utf8); },
+        .textEdit = [self](host::TextEdit edit) { self->textEdit(edit); },
+        .quit = [] { host::RunLoop::main().quit(); },
+        .suspend = [self] { self->delegate_->applicationWillResignActive(); },
+        .resume = [self] { self->delegate_->applicationDidBecomeActive(); },
+    });
+    host::EventPump::catchTerminationSignals();
+    host::RunLoop::main().setPump([self] {
+        self->pump_->pump();
+        self->afterTurn();
+    });
+
+    app->delegate_ = std::make_unique<DidedeVEAppDelegate>(AppWindow{
+        .display = app->display_.get(),
+        .views = &app->views_,
+        .pump = app->pump_.get(),
+        .makeMovieScreen = makeNoMovieScreen,
+    });
+    app->delegate_->applicationDidFinishLaunching();
+    return app;
+}
+
+Application::~Application() {
+    terminate();
+    host::RunLoop::main().setPump(nullptr);
+}
+
+void Application::run() {
+    host::RunLoop::main().run();
+    terminate();
+}
+
+void Application::terminate() {
+    if (delegate_) delegate_->applicationWillTerminate();
+}
+
+void Application::afterTurn() {
+    if (pMusicBase) pMusicBase->musicPlayer().update();
+    // While the frame tick is held nobody presents; the native views are shown from here then.
+    if (!g_SleepFlush || !views_.showing()) return;
+    const int64_t now = host::RunLoop::main().nowMs();
+    if (now - lastOverlayPresentMs_ < kOverlayFrameMs) return;
+    lastOverlayPresentMs_ = now;
+    view().flushLCD();
+}
+
+void Application::pointer(host::PointerPhase phase, double x, double y) {
+    // A view that takes the press keeps the rest of the gesture; the game sees none of it.
+    if (views_.pointer(phase, x, y)) return;
+    const std::vector<EAGLView::TouchPoint> touches{EAGLView::viewPointOfLogical(x, y)};
+    switch (phase) {
+    case host::PointerPhase::Press: view().touchesBegan(touches); break;
+    case host::PointerPhase::Move: view().touchesMoved(touches); break;
+    case host::PointerPhase::Release: view().touchesEnded(touches); break;
+    }
+}
+
+void Application::key(host::PadKey key, bool down) {
+    const int code = PhoneKeyOfPadKey(key);
+    if (code == 0) return;
+    handleCletEvent(down ? CletEvent::KeyPressed : CletEvent::KeyReleased, code, -1);
+}
+
+void Application::text(const std::string& utf8) {
+    views_.text(utf8);
+}
+
+void Application::textEdit(host::TextEdit edit) {
+    views_.edit(edit);
+}
+
+std::vector<uint8_t> Application::screenRgb() const {
+    std::vector<uint8_t> rgb = display_->readLogicalRgb();
+    views_.composeOnto(rgb);
+    return rgb;
+}

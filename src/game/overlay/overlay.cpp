@@ -1,0 +1,10 @@
+#include "game/overlay/overlay.h"
+
+// Not built yet.
+int GetUIViewOpen() {
+    return 0;
+}
+void SetUIViewOpen(int) {}
+void OpenMainMenuOption() {}
+void OpenMainMenuHelp() {}
+void GiveInAppStoreItem(int) {}

@@ -1,0 +1,24 @@
+#include "game/ui/widgets.h"
+
+int Desc_nDataID = -1;
+int Desc_bOn = 1;
+int Desc_bDisplay = 0;
+int Popup_nType = -1;
+int Array_nIndex = 0;
+int Array_nCount = 0;
+Pool<int, 100> Array_nList{};
+int UI_nCursor = -1;
+
+// Not built yet.
+int Desc_PressKey(int) {
+    return 0;
+}
+void Popup_Process() {}
+void PMenu_Init() {}
+int Array_MoveIndex(int) {
+    return 0;
+}
+int Cursor_Move(int, int&, int, int) {
+    return 0;
+}
+void Parts_Init() {}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Read-only resources of the bundle. A name is looked for at the bundle's top level, then in the
+// folder of the game language, then in "en"; the top level wins, so a translated resource must not
+// also lie there. A resource that is nowhere ends the program with a line naming it.
+
+#include <cstdint>
+
+/// One resource between its lookup and its reading; each is read exactly once.
+struct ResourceRef {
+    int index = -1;
+};
+
+/// Finds `name` (a file name with its extension, such as "didedeve.bar"), stores its length in
+/// bytes in *size and returns the reference to read it with.
+ResourceRef TK_knlGetResourceID(const char* name, int* size);
+/// Copies the first `size` bytes of the resource (no more than it has) into buffer and releases
+/// the reference. The count copied; 0 for a reference already read.
+int TK_knlGetResource(ResourceRef reference, void* buffer, int size);
+
+/// Drops every reference not yet read.
+void ResetResources();

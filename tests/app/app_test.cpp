@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_delegate.h"
+#include "app/clet.h"
+#include "app/gl_view.h"
+#include "app/own_music.h"
+#include "game/shell/system_events.h"
+#include "host/clock.h"
+#include "host/files.h"
+#include "runtime/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(KeyTableTest, CodesFindTheirGameKeys) {
+    const std::pair<int, int> cases[] = {
+        {'#', 12}, {'*', 11}, {'0', 10}, {'1', 1},  {'9', 9},  {-1, 18},
+        {-5, 20},  {-16, 13}, {-10, 14}, {-9, 280}, {-8, 279}, {58, 18},  // shares the entry of -1
+        {36, 0},                                                          // delivered as key 0
+    };
+    for (const auto& [code, key] : cases) {
+        const int entry = KeyTableEntry(code);
+        ASSERT_GE(entry, 0) << code;
+        EXPECT_EQ(g_keyTable[entry], key) << code;
+    }
+    for (int dropped : {-20, 77, 34, 0}) EXPECT_EQ(KeyTableEntry(dropped), -1) << dropped;
+    // Only the low 16 bits count.
+    EXPECT_EQ(KeyTableEntry(0x10000 + '1'), KeyTableEntry('1'));
+}
+
+class CletTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clet_Reset();
+        host::setDocumentsDir(documents);
+    }
+    void TearDown() override {
+        Clet_Reset();
+        WV_bSuspended = false;
+        host::setDocumentsDir({});
+        fs::remove_all(documents);
+    }
+    fs::path documents = fs::temp_directory_path() / ("clet_test_" + std::to_string(getpid()));
+};
+
+TEST_F(CletTest, VolumeKeysStepByTwentyWithinBoundsEvenWhilePaused) {
+    WV_bSuspended = true;
+    for (int press = 0; press < 6; ++press) handleCletEvent(CletEvent::KeyPressed, PhoneKey::VolumeUp, -1);
+    EXPECT_EQ(WV_nWeaverVol, 100);
+    handleCletEvent(CletEvent::KeyPressed, PhoneKey::VolumeDown, -1);
+    EXPECT_EQ(WV_nWeaverVol, 80);
+    for (int press = 0; press < 6; ++press) handleCletEvent(CletEvent::KeyPressed, PhoneKey::VolumeDown, -1);
+    EXPECT_EQ(WV_nWeaverVol, 0);
+}
+
+TEST_F(CletTest, DuringLoadingPauseAndResumeLeaveTheFrameTimerAloneAndTheEndWritesNothing) {
+    g_StatusLoad = 1;
+    WV_pauseClet();
+    EXPECT_TRUE(WV_bSuspended);
+    WV_resumeClet();
+    EXPECT_FALSE(WV_bSuspended);
+    EXPECT_FALSE(WV_tm.armed());
+
+    destroyClet();
+    EXPECT_FALSE(fs::exists(documents / "systemvol"));
+
+    // After loading, pause removes the frame timer and resume arms it again.
+    g_StatusLoad = 0;
+    WV_resumeTimer();
+    EXPECT_TRUE(WV_tm.armed());
+    WV_pauseClet();
+    EXPECT_FALSE(WV_tm.armed());
+    WV_resumeClet();
+    EXPECT_TRUE(WV_tm.armed());
+    EXPECT_EQ(WV_tm.delay, kResumeFrameMs);
+}
+
+TEST_F(CletTest, LoadProcessRunsNothingAfterTheLastStep) {
+    g_nLoadingCount = kLoadingStepCount;
+    EXPECT_EQ(LoadProcess(), 0);
+    EXPECT_EQ(g_nLoadingCount, kLoadingStepCount);
+}
+
+TEST(GlViewTest, TouchesAreTurnedIntoLandscapeGameCoordinates) {
+    int x = 0, y = 0;
+    EAGLView::gamePointOfTouch({100.7, 50.2}, &x, &y);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 219);
+    // A logical point goes to the view and back unchanged.
+    EAGLView::gamePointOfTouch(EAGLView::viewPointOfLogical(479, 0), &x, &y);
+    EXPECT_EQ(x, 479);
+    EXPECT_EQ(y, 0);
+}
+
+TEST(GlViewTest, EachKindHasItsLimit) {
+    struct Case {
+        int kind;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {TextField::Number, "1234567890", true},
+        {TextField::Number, "12345678901", false},
+        {TextField::WideName, "abcdefgh", true},
+        {TextField::WideName, "abcdefghi", false},
+        {TextField::WideName, "가나다", false},  // nine bytes
+        {TextField::Name, "Ann", true},
+        {TextField::Name, std::string(40, 'W'), false},
+        {TextField::Message, std::string(63, 'm'), true},
+        {TextField::Message, std::string(64, 'm'), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFieldAccepts(c.kind, c.text), c.accepted) << c.kind << " " << c.text;
+}
+
+TEST(GlViewTest, FieldTakesTypingAndReportsItsKindOnce) {
+    host::ViewTree views;
+    EAGLView view(nullptr, views, nullptr);
+    view.textInputOpen(TextField::Number);
+    EXPECT_TRUE(view.textFieldOpen());
+    views.text("12ab34");
+    EXPECT_EQ(view.textInputGetUTF8(), "1234");
+    views.edit(host::TextEdit::Submit);
+    EXPECT_FALSE(view.textFieldOpen());
+    EXPECT_FALSE(views.showing());
+    // The text stays readable after closing.
+    EXPECT_EQ(view.textInputGetUTF8(), "1234");
+    EXPECT_EQ(view.textInputGetLength(), 4);
+    view.textInputClose();  // already closed: nothing
+}
+
+TEST(AppDelegateTest, RepeatedResignAndActivationPauseAndResumeOnce) {
+    host::ViewTree views;
+    DidedeVEAppDelegate delegate(AppWindow{.views = &views});
+    delegate.applicationWillResignActive();
+    delegate.applicationWillResignActive();
+    EXPECT_TRUE(delegate.isGlViewSuspended());
+    EXPECT_TRUE(WV_bSuspended);
+    delegate.applicationDidBecomeActive();
+    delegate.applicationDidBecomeActive();
+    EXPECT_FALSE(delegate.isGlViewSuspended());
+    EXPECT_FALSE(WV_bSuspended);
+    EXPECT_EQ(MovieFileOfType(2), "");
+    EXPECT_EQ(fs::path(MovieFileOfType(0)).filename(), "prologue.mp4");
+}
+
+class SilentOutput : public host::SongOutput {
+public:
+    bool start(const host::Song&, int64_t) override { return true; }
+    void pause() override {}
+    void resume() override {}
+    void stop() override {}
+    bool finished() override { return false; }
+};
+
+class OwnMusicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(folder / "album");
+        for (const char* name : {"album/one.ogg", "two.mp3", "notes.txt"})
+            std::ofstream(folder / name) << "x";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    MusicBase makeBase() {
+        return MusicBase(views, std::make_unique<host::SongPlayer>(std::make_unique<SilentOutput>(), clock),
+                         folder.string());
+    }
+    void tap(double x, double y) {
+        views.pointer(host::PointerPhase::Press, x, y);
+        views.pointer(host::PointerPhase::Release, x, y);
+    }
+
+    fs::path folder = fs::temp_directory_path() / ("own_music_" + std::to_string(getpid()));
+    host::ViewTree views;
+    host::VirtualClock clock;
+};
+
+TEST_F(OwnMusicTest, CancellingTheFirstPickChangesNothing) {
+    MusicBase base = makeBase();
+    EXPECT_EQ(getPlayMusicBase(), -1);
+    AddMusicOrShowMusic();
+    ASSERT_NE(base.list(), nullptr);
+    EXPECT_TRUE(views.modalShowing());
+    base.list()->showMediaPicker();
+    ASSERT_NE(base.list()->pickerView(), nullptr);
+    EXPECT_EQ(base.list()->pickerView()->list()->rows(), (std::vector<std::string>{"one", "two"}));
+    base.list()->mediaPickerDidCancel();
+    base.list()->doneShowingMusicList();
+    EXPECT_EQ(base.list(), nullptr);
+    EXPECT_FALSE(views.showing());
+    EXPECT_EQ(getPlayMusicBase(), -1);
+}
+
+TEST_F(OwnMusicTest, PickedSongsPlayAndLaterPicksKeepTheCurrentSong) {
+    MusicBase base = makeBase();
+    base.AddMusicOrShowMusic();
+    base.list()->showMediaPicker();
+    // Tick the second row and press Add, as the player would.
+    tap(100, 40 + 28 + 5);
+    tap(430, 20);
+    EXPECT_EQ(base.list()->pickerView(), nullptr);
+    EXPECT_EQ(getPlayMusicBase(), 1);
+    EXPECT_EQ(base.list()->numberOfRows(), 1);
+    EXPECT_EQ(base.list()->titleOfRow(0), "two");
+
+    clock.sleep(4000);
+    base.updatePlayerQueueWithMediaCollection(nullptr);
+    const std::vector<host::Song> more{{"/x/three.ogg", "three"}};
+    base.updatePlayerQueueWithMediaCollection(&more);
+    EXPECT_EQ(base.userMediaItemCollection()->size(), 2u);
+    EXPECT_EQ(base.musicPlayer().currentIndex(), 0);
+    EXPECT_EQ(base.musicPlayer().positionMs(), 4000);
+    EXPECT_EQ(getPlayMusicBase(), 1);
+
+    playOrPauseMusic();
+    EXPECT_EQ(base.musicPlayer().state(), host::SongPlayer::Paused);
+    playOrPauseMusic();
+    EXPECT_EQ(base.musicPlayer().state(), host::SongPlayer::Playing);
+}
+
+// The programs under test lie beside this one.
+fs::path beside(const char* name) {
+    return fs::read_symlink("/proc/self/exe").parent_path() / name;
+}
+
+int run(const std::string& command, std::string* output = nullptr) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    std::string text;
+    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    const int status = pclose(pipe);
+    if (output) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(work); }
+    void TearDown() override { fs::remove_all(work); }
+    fs::path work = fs::temp_directory_path() / ("program_test_" + std::to_string(getpid()));
+};
+
+TEST_F(ProgramTest, SameScriptTwiceGivesTheSameScreens) {
+    const fs::path script = fs::path(__FILE__).parent_path().parent_path() / "scripts" / "title.play";
+    for (const char* round : {"a", "b"}) {
+        fs::create_directories(work / round / "data");
+        const std::string command = "cd " + (work / round).string() +
+                                    " && XDG_DATA_HOME=" + (work / round / "data").string() + " " +
+                                    beside("playtest").string() + " run " + script.string();
+        std::string output;
+        ASSERT_EQ(run(command, &output), 0) << output;
+    }
+    for (const char* shot : {"logo_and_terms.png", "title.png"}) {
+        const std::string first = readFile(work / "a" / shot);
+        ASSERT_GT(first.size(), 1000u) << shot;
+        EXPECT_EQ(first, readFile(work / "b" / shot)) << shot;
+    }
+}
+
+TEST_F(ProgramTest, BadLinesAndFailedExpectationsNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 10\nfly 1 2\n", ":2:"},
+        {"# comment\nwait 10\nexpect nState 99\n", ":3: expected nState 99"},
+        {"tap 480 10\n", ":1:"},
+    };
+    for (const auto& [source, message] : cases) {
+        std::ofstream(work / "bad.play") << source;
+        std::string output;
+        EXPECT_NE(run("XDG_DATA_HOME=" + work.string() + " " + beside("playtest").string() + " run " +
+                          (work / "bad.play").string(),
+                      &output),
+                  0);
+        EXPECT_NE(output.find(message), std::string::npos) << output;
+    }
+}
+
+TEST_F(ProgramTest, WithoutItsBundleTheGameSaysSoInOneLine) {
+    fs::copy_file(beside("velmor"), work / "velmor");
+    std::string output;
+    EXPECT_NE(run((work / "velmor").string(), &output), 0);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("no game data"), std::string::npos) << output;
+}
+
+TEST_F(ProgramTest, RealWindowUnderXvfbTakesClicksAndEndsCleanlyOnSigterm) {
+    if (run("command -v xvfb-run && command -v xdotool") != 0) GTEST_SKIP() << "xvfb-run or xdotool missing";
+    fs::create_directories(work / "data");
+    // The game runs in a virtual X server; xdotool clicks its window, then SIGTERM ends it.
+    const std::string inner =
+        "XDG_DATA_HOME=" + (work / "data").string() + " " + beside("velmor").string() +
+        " & pid=$!; "
+        "for i in $(seq 100); do w=$(xdotool search --name Velmor 2>/dev/null | head -1); "
+        "[ -n \"$w\" ] && break; sleep 0.1; done; [ -n \"$w\" ] || exit 90; sleep 3; "
+        "xdotool mousemove --window $w 240 200 click 1; sleep 1; "
+        "xdotool mousemove --window $w 240 280 click 1; sleep 1; "
+        "kill -0 $pid || exit 91; kill -TERM $pid; wait $pid";
+    std::string output;
+    EXPECT_EQ(run("xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + inner + "'", &output), 0) << output;
+}
+
+}  // namespace

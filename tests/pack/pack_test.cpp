@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pack/bundle.h"
+#include "pack/content.h"
+#include "runtime/lzss.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+/// A content folder of a few files under a fresh temporary directory.
+class ContentFolder {
+public:
+    explicit ContentFolder(std::initializer_list<std::pair<std::string, std::string>> files)
+        : root_(fs::temp_directory_path() /
+                ("velmor-pack-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(counter_++))) {
+        fs::remove_all(root_);
+        for (const auto& [name, text] : files) {
+            fs::create_directories((root_ / name).parent_path());
+            std::ofstream(root_ / name) << text;
+        }
+    }
+    ~ContentFolder() { fs::remove_all(root_); }
+    const fs::path& root() const { return root_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path root_;
+};
+
+std::string keys() {
+    std::string text;
+    for (int i = 0; i < 256; ++i) text += "00 ";
+    return text;
+}
+
+struct BrokenSource {
+    const char* what;
+    std::string file;
+    std::string text;
+    int line;
+    const char* reason;
+};
+
+TEST(PackChecks, NameTheFileLineAndReason) {
+    const BrokenSource cases[] = {
+        {"value too wide", "tables/actions.tsv", "id\tkey\tnMana1\n3\tbolt\t256\n", 2, "does not fit"},
+        {"signed range", "tables/actions.tsv", "id\tkey\tnIcon\n3\tbolt\t-129\n", 2, "does not fit"},
+        {"unknown column", "tables/actions.tsv", "id\tkey\tnManna\n", 1, "unknown column"},
+        {"row outside the table", "tables/actions.tsv", "id\tkey\tnMana1\n97\tbolt\t1\n", 2,
+         "not within 0-96"},
+        {"row twice", "tables/actions.tsv", "id\tkey\n3\ta\n3\tb\n", 3, "twice"},
+        {"not a number", "tables/actions.tsv", "id\tkey\tnMana1\n3\tbolt\tlots\n", 2, "not a number"},
+        {"unknown text key", "text/en/messages.txt", "not_a_message = Hello\n", 1, "unknown key"},
+        {"no such text column", "text/en/actions.txt", "bolt.strNmae = Bolt\n", 1, "no text column"},
+        {"placeholders differ", "text/fr/messages.txt", "not_enough_mp = %d manque\n", 0,
+         "placeholders differ"},
+    };
+    for (const BrokenSource& broken : cases) {
+        ContentFolder folder({{"tables/save_keys.txt", keys()},
+                              {"text/en/messages.txt", "not_enough_mp = Not enough mana.\n"},
+                              {broken.file, broken.text}});
+        pack::Problems problems;
+        pack::readContent(folder.root(), problems);
+        ASSERT_EQ(problems.list.size(), 1u) << broken.what;
+        EXPECT_EQ(problems.list[0].file.filename(), fs::path(broken.file).filename()) << broken.what;
+        EXPECT_EQ(problems.list[0].line, broken.line) << broken.what;
+        EXPECT_NE(problems.list[0].reason.find(broken.reason), std::string::npos)
+            << broken.what << ": " << problems.list[0].reason;
+    }
+}
+
+TEST(PackChecks, RefuseAShortKeyTable) {
+    ContentFolder folder({{"tables/save_keys.txt", "00 11\n"}});
+    pack::Problems problems;
+    pack::readContent(folder.root(), problems);
+    ASSERT_EQ(problems.list.size(), 1u);
+    EXPECT_NE(problems.list[0].reason.find("256"), std::string::npos);
+}
+
+TEST(PackColumns, PackNarrowElementsFromTheHighBits) {
+    EXPECT_EQ(pack::packColumn({1, 0, 1, 1, 0, 0, 0, 0, 1}, U1), (Bytes{0xB0, 0x80}));
+    EXPECT_EQ(pack::packColumn({3, 0, 2, 1}, U2), (Bytes{0xC9}));
+    EXPECT_EQ(pack::packColumn({0xA, 0x5, 0xF}, U4), (Bytes{0xA5, 0xF0}));
+    EXPECT_EQ(pack::packColumn({-2, 0x1234}, S16), (Bytes{0xFF, 0xFE, 0x12, 0x34}));
+    const Bytes column = pack::packColumn({-1, 5, -128}, S8);
+    EXPECT_EQ(readColumnElement(column, S8, 0), -1);
+    EXPECT_EQ(readColumnElement(column, U8, 0), 255);
+    EXPECT_EQ(readColumnElement(column, S8, 2), -128);
+}
+
+TEST(PackBundle, IsTheSameEveryTime) {
+    ContentFolder folder({{"tables/save_keys.txt", keys()},
+                          {"tables/actions.tsv", "id\tkey\tnMana1\tnIcon\n3\tbolt\t9\t-1\n"},
+                          {"text/en/actions.txt", "bolt.strName = Bolt\n"}});
+    pack::Problems problems;
+    const pack::Content content = pack::readContent(folder.root(), problems);
+    ASSERT_TRUE(problems.empty());
+    const pack::Bundle one = pack::buildBundle(content, problems);
+    const pack::Bundle two = pack::buildBundle(pack::readContent(folder.root(), problems), problems);
+    EXPECT_EQ(one.files, two.files);
+    EXPECT_EQ(pack::compiledColumnsSource(content), pack::compiledColumnsSource(content));
+}
+
+TEST(PackBundle, ArchiveBlocksCarryTheirLength) {
+    pack::Problems problems;
+    const pack::Bundle bundle = pack::buildBundle(pack::readContent("/nonexistent", problems), problems);
+    const Bytes& bar = bundle.files.at("didedeve.bar");
+    size_t at = 0, blocks = 0;
+    while (at < bar.size()) {
+        ByteReader reader(bar, at + 8);
+        const uint32_t length = reader.bigEndian(4);
+        ASSERT_TRUE(length >= 20 && length % 4 == 0) << "block " << blocks;
+        at += length;
+        ++blocks;
+    }
+    EXPECT_EQ(at, bar.size());
+    // The index holds 508 values and the set counts' worth more, then the check code.
+    const Bytes& index = bundle.files.at("didedeve.bdx");
+    EXPECT_EQ(index.size() % 4, 0u);
+    EXPECT_GT(index.size(), 4u * 509);
+}
+
+TEST(PackFont, UnpacksToThePaletteWithinItsLimit) {
+    ContentFolder folder({{"tables/save_keys.txt", keys()},
+                          {"art/palette.tsv", "index\tname\tcolour\n137\tyellow\t#f0d020\n"}});
+    pack::Problems problems;
+    const pack::Bundle bundle = pack::buildBundle(pack::readContent(folder.root(), problems), problems);
+    ASSERT_TRUE(problems.empty());
+    const Bytes& font = bundle.files.at("font.bar");
+    EXPECT_LE(font.size(), 21455u);
+    Bytes unpacked(37474);
+    ASSERT_EQ(WV_readResourceLzss(font, 0, unpacked), unpacked.size());
+    const size_t yellow = 4700 + 4 * 137;
+    EXPECT_EQ(unpacked[yellow], 0x20);      // blue
+    EXPECT_EQ(unpacked[yellow + 1], 0xD0);  // green
+    EXPECT_EQ(unpacked[yellow + 2], 0xF0);  // red
+    EXPECT_EQ(unpacked[4700], 0xFF);        // entry 0 white
+    EXPECT_EQ(unpacked[4700 + 12 + 2], 0);  // entry 3 black
+}
+
+}  // namespace

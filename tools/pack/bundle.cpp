@@ -1,0 +1,304 @@
+#include "bundle.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "game/data/compiled_columns.h"
+#include "game/data/image_packs.h"
+#include "game/data/registrations.h"
+#include "game/data/strings.h"
+#include "runtime/lzss.h"
+#include "sounds.h"
+
+namespace pack {
+namespace {
+namespace fs = std::filesystem;
+using Kind = RegistrationKind;
+
+constexpr size_t kBlockHeader = 20;
+constexpr size_t kFontUnpacked = 37474;
+constexpr size_t kFontPaletteAt = 4700;
+constexpr size_t kFontLimit = 21455;
+
+/// Archive blocks back to back; each handle is the block's offset plus its header.
+class ArchiveWriter {
+public:
+    MediaHandle add(ByteView data) {
+        const size_t at = bytes_.size();
+        const size_t padded = (data.size() + 3) / 4 * 4;
+        Bytes header(kBlockHeader, 0);
+        const uint32_t length = static_cast<uint32_t>(kBlockHeader + padded);
+        for (int i = 0; i < 4; ++i)
+            header[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (24 - 8 * i));
+        appendBytes(bytes_, header);
+        appendBytes(bytes_, data);
+        bytes_.resize(at + length, 0);
+        return MediaHandle{static_cast<int32_t>(at + kBlockHeader)};
+    }
+    MediaHandle addText(std::string_view text) {
+        Bytes data(text.begin(), text.end());
+        data.push_back(0);
+        return add(data);
+    }
+    Bytes take() { return std::move(bytes_); }
+
+private:
+    Bytes bytes_;
+};
+
+std::string englishText(const Content& content, const std::string& column, int row) {
+    const TextSet& english = content.texts.at("en");
+    const auto it = english.find(column);
+    if (it == english.end()) return "";
+    const auto text = it->second.find(row);
+    return text == it->second.end() ? "" : text->second;
+}
+
+std::string textOf(const Content& content, const std::string& language, const std::string& column, int row) {
+    const auto set = content.texts.find(language);
+    if (set != content.texts.end())
+        if (const auto it = set->second.find(column); it != set->second.end())
+            if (const auto text = it->second.find(row); text != it->second.end()) return text->second;
+    return englishText(content, column, row);
+}
+
+uint32_t checkCode(ByteView bytes) {
+    uint32_t hash = 2166136261u;
+    for (uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
+void appendEntry(Bytes& index, Bytes& data, const std::string& name, ByteView text) {
+    appendText(index, name, strfile::kNameSize);
+    appendLittleEndian(index, static_cast<uint32_t>(data.size()), 4);
+    appendBytes(data, text);
+    appendLittleEndian(index, static_cast<uint32_t>(data.size()), 4);
+}
+
+Bytes withZero(std::string_view text) {
+    Bytes out(text.begin(), text.end());
+    out.push_back(0);
+    return out;
+}
+}  // namespace
+
+Bytes packColumn(const std::vector<int>& values, Width width) {
+    Bytes out(std::max<size_t>(columnByteSize(width, static_cast<int>(values.size())), 1), 0);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto value = static_cast<uint32_t>(values[i]);
+        if (width.bits < 8) {
+            const size_t perByte = 8 / static_cast<size_t>(width.bits);
+            const int shift = 8 - width.bits * static_cast<int>(i % perByte + 1);
+            out[i / perByte] |= static_cast<uint8_t>((value & ((1u << width.bits) - 1)) << shift);
+        } else {
+            const size_t size = static_cast<size_t>(width.bits) / 8;
+            for (size_t b = 0; b < size; ++b)
+                out[i * size + b] = static_cast<uint8_t>(value >> (8 * (size - 1 - b)));
+        }
+    }
+    return out;
+}
+
+Bytes placeholderImage() {
+    constexpr int kSide = 12;
+    // kind, width, height, hot spot at the bottom centre, index 0 transparent, two colours.
+    Bytes out{9, kSide, kSide, kSide / 2, kSide - 1, 1, 2, 0, 0, 0, 255, 0, 255};
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool edge = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
+            out.push_back(edge || x == y || x == kSide - 1 - y ? 1 : 0);
+        }
+    return out;
+}
+
+void buildArchive(const Content& content, Bundle& bundle) {
+    ArchiveWriter archive;
+    Bytes index;
+    auto single = [&](MediaHandle handle) {
+        appendLittleEndian(index, static_cast<uint32_t>(handle.offset), 4);
+    };
+    auto set = [&](const std::vector<MediaHandle>& handles) {
+        appendLittleEndian(index, static_cast<uint32_t>(handles.size()), 4);
+        for (MediaHandle handle : handles) single(handle);
+    };
+    const Bytes image = placeholderImage();
+    for (const Registration& entry : registrations()) {
+        switch (entry.kind) {
+        case Kind::Image:
+            single(archive.add(image));
+            ++bundle.placeholders;
+            break;
+        case Kind::ImageSet: {
+            std::vector<MediaHandle> handles;
+            for (size_t i = 0; i < entry.set.size(); ++i) handles.push_back(archive.add(image));
+            bundle.placeholders += static_cast<int>(handles.size());
+            set(handles);
+            break;
+        }
+        case Kind::Column:
+            single(archive.add(packColumn(columnValues(content, *entry.column), entry.column->width)));
+            break;
+        case Kind::Texts: {
+            std::vector<MediaHandle> handles;
+            for (size_t row = 0; row < entry.set.size(); ++row)
+                handles.push_back(
+                    archive.addText(englishText(content, entry.texts->name(), static_cast<int>(row))));
+            set(handles);
+            break;
+        }
+        case Kind::Text: single(archive.addText("save%d.dat")); break;
+        case Kind::Phrase:
+            single(archive.addText(englishText(content, entry.texts->name(), entry.row)));
+            break;
+        case Kind::KeyTable: single(archive.add(content.saveKeys)); break;
+        case Kind::Compiled:
+        case Kind::Unread: single({}); break;
+        case Kind::UnreadSet: set({}); break;
+        }
+    }
+    Bytes bar = archive.take();
+    appendLittleEndian(index, checkCode(bar), 4);
+    bundle.files["didedeve.bar"] = std::move(bar);
+    bundle.files["didedeve.bdx"] = std::move(index);
+}
+
+void buildFont(const Content& content, Bundle& bundle, Problems& problems) {
+    Bytes unpacked(kFontUnpacked, 0);
+    for (size_t i = 0; i < 256; ++i) {
+        const uint32_t colour = content.palette[i];
+        unpacked[kFontPaletteAt + 4 * i + 0] = static_cast<uint8_t>(colour);
+        unpacked[kFontPaletteAt + 4 * i + 1] = static_cast<uint8_t>(colour >> 8);
+        unpacked[kFontPaletteAt + 4 * i + 2] = static_cast<uint8_t>(colour >> 16);
+    }
+    Bytes packed = lzssEncode(unpacked);
+    if (packed.empty() || packed.size() > kFontLimit)
+        problems.add(content.root / "art" / "palette.tsv", 0,
+                     "the packed palette file takes " + std::to_string(packed.size()) +
+                         " bytes, more than the " + std::to_string(kFontLimit) + " the game reads");
+    bundle.files["font.bar"] = std::move(packed);
+}
+
+void buildStrings(const Content& content, Bundle& bundle, Problems& problems) {
+    for (int language = 0; language < strfile::kLanguages; ++language) {
+        const std::string folder = kLanguageFolders[language];
+        Bytes index(strfile::kHeaderSize, 0), data;
+        for (const Registration& entry : registrations()) {
+            if (entry.kind == Kind::Texts) {
+                const std::string name = entry.texts->name();
+                for (size_t row = 0; row < entry.set.size(); ++row)
+                    appendEntry(index, data, name + "[" + std::to_string(row) + "]",
+                                withZero(textOf(content, folder, name, static_cast<int>(row))));
+            } else if (entry.kind == Kind::Phrase) {
+                appendEntry(index, data, std::string(entry.name),
+                            withZero(textOf(content, folder, entry.texts->name(), entry.row)));
+            } else if (entry.column && entry.column->table.name == "StrClr") {
+                const Bytes column = packColumn(columnValues(content, *entry.column), entry.column->width);
+                // The loader trims a final line break in some languages; a binary column must not look like
+                // one.
+                if (column.size() >= 2 &&
+                    (column[column.size() - 2] == 10 || column[column.size() - 2] == 13))
+                    problems.add(content.root / "tables", 0,
+                                 entry.column->name() + ": its last byte but one may not be 10 or 13");
+                appendEntry(index, data, entry.column->name(), column);
+            }
+        }
+        bundle.files[std::string(strResourceIndex(language))] = std::move(index);
+        bundle.files[std::string(strResourceData(language))] = std::move(data);
+    }
+}
+
+void buildImagePacks(Bundle& bundle) {
+    std::map<std::string, std::vector<const PackedSet*>> byFile;
+    for (const PackedSet& set : packedSets()) byFile[std::string(set.file)].push_back(&set);
+    const Bytes image = placeholderImage();
+    for (const auto& [file, sets] : byFile) {
+        Bytes out;
+        appendLittleEndian(out, static_cast<uint32_t>(sets.size()), 4);
+        size_t at = 4 + sets.size() * tve::kEntrySize;
+        for (const PackedSet* set : sets) {
+            appendText(out, set->entry, tve::kNameSize);
+            for (int i = 0; i < tve::kMaxImages; ++i)
+                appendLittleEndian(
+                    out,
+                    i < set->capacity ? static_cast<uint32_t>(at + image.size() * static_cast<size_t>(i)) : 0,
+                    4);
+            for (int i = 0; i < tve::kMaxImages; ++i)
+                appendLittleEndian(out, i < set->capacity ? static_cast<uint32_t>(image.size()) : 0, 4);
+            appendLittleEndian(out, 1, 4);
+            appendLittleEndian(out, static_cast<uint32_t>(set->capacity), 4);
+            at += image.size() * static_cast<size_t>(set->capacity);
+        }
+        for (const PackedSet* set : sets)
+            for (int i = 0; i < set->capacity; ++i) appendBytes(out, image);
+        bundle.placeholders += static_cast<int>(sets.size());
+        bundle.files[file] = std::move(out);
+    }
+}
+
+std::string compiledColumnsSource(const Content& content) {
+    std::ostringstream out;
+    out << "// Generated by pack from content/tables. Do not edit.\n"
+           "#include <cstdint>\n\n"
+           "#include \"game/data/compiled_columns.h\"\n\n"
+           "namespace {\n";
+    int number = 0;
+    for (const NumberColumn* column : compiledColumns()) {
+        const Bytes bytes = packColumn(columnValues(content, *column), column->width);
+        out << "// " << column->name() << "\nconst uint8_t kColumn" << number++ << "[] = {";
+        for (size_t i = 0; i < bytes.size(); ++i) out << (i % 24 ? " " : "\n    ") << int{bytes[i]} << ",";
+        out << "\n};\n";
+    }
+    out << "}  // namespace\n\nvoid bindCompiledColumns() {\n"
+           "    const std::span<NumberColumn* const> columns = compiledColumns();\n";
+    for (int i = 0; i < number; ++i) out << "    columns[" << i << "]->compiledBytes = kColumn" << i << ";\n";
+    out << "}\n";
+    return out.str();
+}
+
+Bundle buildBundle(const Content& content, Problems& problems) {
+    Bundle bundle;
+    buildArchive(content, bundle);
+    buildFont(content, bundle, problems);
+    buildStrings(content, bundle, problems);
+    buildImagePacks(bundle);
+    buildSounds(content, bundle, problems);
+    return bundle;
+}
+
+bool writeIfChanged(const fs::path& file, std::string_view text) {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+        const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (old == text) return false;
+    }
+    if (!file.parent_path().empty()) fs::create_directories(file.parent_path());
+    const fs::path temporary = file.string() + ".new";
+    std::ofstream(temporary, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    fs::rename(temporary, file);
+    return true;
+}
+
+int writeChanged(const Bundle& bundle, const fs::path& folder) {
+    int written = 0;
+    for (const auto& [name, bytes] : bundle.files)
+        written += writeIfChanged(folder / name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return written;
+}
+
+std::string report(const Content& content, const Bundle& bundle) {
+    auto authored = [&](const char* table) {
+        const auto it = content.tables.find(table);
+        return it == content.tables.end() ? 0 : it->second.authored;
+    };
+    std::ostringstream out;
+    out << "maps " << authored("MapInfo") << "\n"
+        << "items " << authored("ItemData") << "\n"
+        << "monsters " << authored("Monster") << "\n"
+        << "npcs " << authored("NPCData") << "\n"
+        << "quests " << authored("QuestData") << "\n"
+        << "events " << authored("Evt") << "\n"
+        << "placeholders " << bundle.placeholders << "\n";
+    return out.str();
+}
+
+}  // namespace pack

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "content.h"
+#include "runtime/byte_stream.h"
+
+// The bundle's files, built in memory from the content and written where their bytes changed.
+
+namespace pack {
+
+/// Every file of the bundle by its name in the bundle, and how many stand-ins it holds.
+struct Bundle {
+    std::map<std::string, Bytes> files;
+    int placeholders = 0;
+};
+
+/// A column's values packed as the game reads them: narrow elements from the high bits of each
+/// byte, wide ones big-endian.
+Bytes packColumn(const std::vector<int>& values, Width width);
+
+/// A small image that is plainly not art: a magenta frame with a cross.
+Bytes placeholderImage();
+
+/// The archive "didedeve.bar" and its index "didedeve.bdx".
+void buildArchive(const Content& content, Bundle& bundle);
+/// The palette file "font.bar".
+void buildFont(const Content& content, Bundle& bundle, Problems& problems);
+/// The six pairs of string files.
+void buildStrings(const Content& content, Bundle& bundle, Problems& problems);
+/// The image packs ".tve".
+void buildImagePacks(Bundle& bundle);
+/// The source that gives the compiled-in columns their values.
+std::string compiledColumnsSource(const Content& content);
+
+Bundle buildBundle(const Content& content, Problems& problems);
+
+/// Writes the files whose bytes differ from what is there; answers how many were written.
+int writeChanged(const Bundle& bundle, const std::filesystem::path& folder);
+/// Writes `text` to `file` unless it already holds it.
+bool writeIfChanged(const std::filesystem::path& file, std::string_view text);
+
+/// `name value` lines counted from the content.
+std::string report(const Content& content, const Bundle& bundle);
+
+}  // namespace pack

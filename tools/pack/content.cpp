@@ -1,0 +1,347 @@
+#include "content.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "game/data/compiled_columns.h"
+#include "game/data/ids/phrases.h"
+#include "game/data/ids/symbols.h"
+#include "game/data/ids/texts.h"
+#include "game/data/registrations.h"
+
+namespace pack {
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream stream(line);
+    std::string cell;
+    while (std::getline(stream, cell, '\t')) out.push_back(cell);
+    if (!line.empty() && line.back() == '\t') out.emplace_back();
+    return out;
+}
+
+std::string trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\r')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+bool parseInt(std::string_view text, int& value) {
+    if (text.starts_with("0x")) {
+        const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), value, 16);
+        return error == std::errc{} && end == text.data() + text.size();
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
+}
+
+std::string snakeCase(std::string_view name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c >= 'A' && c <= 'Z') {
+            if (i) out += '_';
+            out += static_cast<char>(c - 'A' + 'a');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+/// Every table that the archive or the program holds, with its number and text columns.
+struct Schema {
+    std::map<std::string, const Table*> tables;
+    std::map<std::string, std::vector<const NumberColumn*>> numbers;
+    std::map<std::string, std::vector<const TextColumnBase*>> texts;  // by source file
+};
+
+const Schema& schema() {
+    static const Schema all = [] {
+        Schema out;
+        auto addNumber = [&](const NumberColumn* column) {
+            out.tables[std::string(column->table.name)] = &column->table;
+            auto& list = out.numbers[std::string(column->table.name)];
+            if (std::ranges::find(list, column) == list.end()) list.push_back(column);
+        };
+        for (const Registration& entry : registrations()) {
+            if (entry.column) addNumber(entry.column);
+            if (entry.texts) {
+                out.tables[std::string(entry.texts->table.name)] = &entry.texts->table;
+                auto& list = out.texts[std::string(entry.texts->table.source)];
+                if (std::ranges::find(list, entry.texts) == list.end()) list.push_back(entry.texts);
+            }
+        }
+        for (const NumberColumn* column : compiledColumns()) addNumber(column);
+        return out;
+    }();
+    return all;
+}
+
+/// Rows named in the code, for the texts that have no table file: messages, symbols and phrases.
+std::map<std::string, int> namedRows(const Table& table) {
+    EnumNames names;
+    if (table.name == "TextStr") names = enumNames<Text, 259>();
+    if (table.name == "Symbol") names = enumNames<Sym, 65>();
+    if (table.name == "ConstString") names = enumNames<Phrase, 119>();
+    std::map<std::string, int> out;
+    for (size_t row = 0; row < names.size(); ++row)
+        if (!names[row].empty()) out[snakeCase(names[row])] = static_cast<int>(row);
+    return out;
+}
+
+TableRows readTable(const fs::path& root, const Table& table, Problems& problems) {
+    TableRows rows{.table = &table, .file = root / "tables" / (std::string(table.source) + ".tsv")};
+    rows.keys.resize(static_cast<size_t>(table.rows));
+    const auto numberIt = schema().numbers.find(std::string(table.name));
+    static const std::vector<const NumberColumn*> none;
+    const auto& columns = numberIt == schema().numbers.end() ? none : numberIt->second;
+    for (const NumberColumn* column : columns)
+        rows.cells[std::string(column->field)].assign(static_cast<size_t>(table.rows), column->options.blank);
+
+    std::ifstream in(rows.file);
+    if (!in) return rows;
+    std::string line;
+    std::vector<std::string> header;
+    std::vector<const NumberColumn*> headerColumns;
+    std::set<int> seen;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (trim(line).empty() || line.starts_with('#')) continue;
+        const std::vector<std::string> cells = splitTabs(line);
+        if (header.empty()) {
+            header = cells;
+            if (header.size() < 2 || header[0] != "id" || header[1] != "key")
+                problems.add(rows.file, number, "the header must start with the columns id and key");
+            for (size_t c = 2; c < header.size(); ++c) {
+                const auto known = std::ranges::find_if(
+                    columns, [&](const NumberColumn* column) { return column->field == header[c]; });
+                if (known == columns.end())
+                    problems.add(rows.file, number,
+                                 "unknown column \"" + header[c] + "\" in " + std::string(table.name));
+                headerColumns.push_back(known == columns.end() ? nullptr : *known);
+            }
+            continue;
+        }
+        int id = 0;
+        if (cells.empty() || !parseInt(cells[0], id) || !table.contains(id)) {
+            problems.add(rows.file, number,
+                         "row id \"" + (cells.empty() ? "" : cells[0]) + "\" is not within 0-" +
+                             std::to_string(table.rows - 1));
+            continue;
+        }
+        if (!seen.insert(id).second)
+            problems.add(rows.file, number, "row " + std::to_string(id) + " is authored twice");
+        ++rows.authored;
+        rows.keys[static_cast<size_t>(id)] = cells.size() > 1 ? cells[1] : "";
+        for (size_t c = 2; c < cells.size() && c < header.size(); ++c) {
+            const NumberColumn* column = headerColumns[c - 2];
+            if (!column || cells[c].empty()) continue;
+            int value = 0;
+            if (column->options.refersTo) {
+                const auto target = readTable(root, *column->options.refersTo, problems);
+                value = target.rowOf(cells[c]);
+                if (value < 0)
+                    problems.add(
+                        rows.file, number,
+                        "unknown key \"" + cells[c] + "\" of " + std::string(column->options.refersTo->name));
+            } else if (!parseInt(cells[c], value)) {
+                problems.add(rows.file, number, header[c] + ": \"" + cells[c] + "\" is not a number");
+                continue;
+            }
+            if (!fits(column->width, value))
+                problems.add(rows.file, number,
+                             header[c] + ": " + std::to_string(value) + " does not fit its " +
+                                 std::to_string(column->width.bits) + "-bit " +
+                                 (column->width.isSigned ? "signed" : "unsigned") + " column");
+            rows.cells[header[c]][static_cast<size_t>(id)] = value;
+        }
+    }
+    return rows;
+}
+
+std::string unquote(std::string text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void readTexts(Content& content, const std::string& language, Problems& problems) {
+    TextSet& set = content.texts[language];
+    for (const auto& [source, columns] : schema().texts) {
+        const fs::path file = content.root / "text" / language / (source + ".txt");
+        std::ifstream in(file);
+        if (!in) continue;
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (trim(line).empty() || trim(line).starts_with('#')) continue;
+            const size_t equals = line.find(" = ");
+            if (equals == std::string::npos) {
+                problems.add(file, number, "expected \"key = text\"");
+                continue;
+            }
+            const std::string key = trim(line.substr(0, equals));
+            const size_t dot = key.rfind('.');
+            const std::string rowKey = dot == std::string::npos ? key : key.substr(0, dot);
+            const std::string field = dot == std::string::npos ? "" : key.substr(dot + 1);
+            const TextColumnBase* column = nullptr;
+            for (const TextColumnBase* candidate : columns)
+                if (field.empty() ? columns.size() == 1
+                                  : candidate->field == field ||
+                                        (candidate->field.empty() && candidate->table.name == field))
+                    column = candidate;
+            if (!column) {
+                problems.add(file, number, "no text column \"" + field + "\" in " + source);
+                continue;
+            }
+            int row = -1;
+            if (!parseInt(rowKey, row)) {
+                const auto named = namedRows(column->table);
+                if (const auto it = named.find(rowKey); it != named.end())
+                    row = it->second;
+                else if (const auto table = content.tables.find(std::string(column->table.name));
+                         table != content.tables.end())
+                    row = table->second.rowOf(rowKey);
+            }
+            if (!column->table.contains(row)) {
+                problems.add(file, number,
+                             "unknown key \"" + rowKey + "\" in " + std::string(column->table.name));
+                continue;
+            }
+            std::string& text = set[column->name()][row];
+            if (!text.empty()) problems.add(file, number, "\"" + key + "\" is worded twice");
+            text = unquote(trim(line.substr(equals + 3)));
+        }
+    }
+}
+
+std::string sourceOf(const std::string& column) {
+    for (const auto& [source, columns] : schema().texts)
+        for (const TextColumnBase* candidate : columns)
+            if (candidate->name() == column) return source;
+    return column;
+}
+
+/// Translations must keep the English placeholders, which the callers fill in that order.
+void checkTranslations(const Content& content, Problems& problems) {
+    const TextSet& english = content.texts.at("en");
+    for (const auto& [language, set] : content.texts) {
+        if (language == "en") continue;
+        for (const auto& [column, rows] : set)
+            for (const auto& [row, text] : rows) {
+                const auto base = english.find(column);
+                const std::string original =
+                    base != english.end() && base->second.contains(row) ? base->second.at(row) : "";
+                if (placeholders(text) != placeholders(original))
+                    problems.add(content.root / "text" / language / (sourceOf(column) + ".txt"), 0,
+                                 column + "[" + std::to_string(row) +
+                                     "]: its placeholders differ from the English text's");
+            }
+    }
+}
+
+std::vector<uint8_t> readSaveKeys(const fs::path& file, Problems& problems) {
+    std::ifstream in(file);
+    std::vector<uint8_t> keys;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.starts_with('#')) continue;
+        std::stringstream stream(line);
+        std::string byte;
+        while (stream >> byte) {
+            int value = 0;
+            if (byte.size() != 2 ||
+                std::from_chars(byte.data(), byte.data() + 2, value, 16).ec != std::errc{})
+                problems.add(file, number, "\"" + byte + "\" is not a hex byte");
+            keys.push_back(static_cast<uint8_t>(value));
+        }
+    }
+    if (keys.size() != 256) problems.add(file, 0, "the scrambler needs exactly 256 key bytes");
+    return keys;
+}
+
+std::vector<uint32_t> readPalette(const fs::path& file, Problems& problems) {
+    // Until the palette is drawn: white at 0, black at 3, a grey ramp elsewhere.
+    std::vector<uint32_t> palette(256);
+    for (uint32_t i = 0; i < 256; ++i) palette[i] = (255 - i) * 0x010101u;
+    palette[0] = 0xFFFFFF;
+    palette[3] = 0x000000;
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (trim(line).empty() || line.starts_with('#')) continue;
+        const std::vector<std::string> cells = splitTabs(line);
+        int index = 0, colour = 0;
+        if (cells.size() < 3 || !parseInt(cells[0], index) || index < 0 || index > 255 ||
+            cells[2].size() != 7 || cells[2][0] != '#' ||
+            std::from_chars(cells[2].data() + 1, cells[2].data() + 7, colour, 16).ec != std::errc{}) {
+            if (cells.size() >= 1 && cells[0] == "index") continue;  // the header
+            problems.add(file, number, "expected index, name and #rrggbb");
+            continue;
+        }
+        palette[static_cast<size_t>(index)] = static_cast<uint32_t>(colour);
+    }
+    return palette;
+}
+}  // namespace
+
+int TableRows::rowOf(const std::string& key) const {
+    const auto it = std::ranges::find(keys, key);
+    return key.empty() || it == keys.end() ? -1 : static_cast<int>(it - keys.begin());
+}
+
+bool fits(Width width, int value) {
+    if (width.bits >= 32) return true;
+    const int64_t range = int64_t{1} << width.bits;
+    return width.isSigned ? value >= -range / 2 && value < range / 2 : value >= 0 && value < range;
+}
+
+std::vector<std::string> placeholders(std::string_view text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end < text.size()) out.emplace_back(text.substr(i, end - i + 1));
+        i = end;
+    }
+    return out;
+}
+
+Content readContent(const fs::path& root, Problems& problems) {
+    Content content{.root = root};
+    for (const auto& [name, table] : schema().tables)
+        content.tables[name] = readTable(root, *table, problems);
+    for (const char* language : kLanguageFolders) readTexts(content, language, problems);
+    checkTranslations(content, problems);
+    content.saveKeys = readSaveKeys(root / "tables" / "save_keys.txt", problems);
+    content.palette = readPalette(root / "art" / "palette.tsv", problems);
+    return content;
+}
+
+std::vector<int> columnValues(const Content& content, const NumberColumn& column) {
+    const auto table = content.tables.find(std::string(column.table.name));
+    if (table != content.tables.end())
+        if (const auto cells = table->second.cells.find(std::string(column.field));
+            cells != table->second.cells.end())
+            return cells->second;
+    return std::vector<int>(static_cast<size_t>(column.table.rows), column.options.blank);
+}
+
+}  // namespace pack

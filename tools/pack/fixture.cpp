@@ -1,0 +1,59 @@
+#include "fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "game/data/compiled_columns.h"
+#include "game/data/registrations.h"
+#include "runtime/media_arena.h"
+
+namespace pack {
+
+Content blankContent() {
+    Problems ignored;
+    // A folder that does not exist: every table is padding and no text is worded.
+    Content content = readContent("/nonexistent/velmor-content", ignored);
+    content.saveKeys.assign(256, 0);
+    return content;
+}
+
+void edit(Content& content, std::initializer_list<CellEdit> cells, std::initializer_list<TextEdit> texts) {
+    for (const CellEdit& cell : cells) {
+        TableRows& rows = content.tables[std::string(cell.table.name)];
+        const auto column = rows.cells.find(cell.field);
+        if (column == rows.cells.end() || !cell.table.contains(cell.row)) {
+            std::fprintf(stderr, "no cell %s_%s[%d]\n", std::string(cell.table.name).c_str(),
+                         cell.field.c_str(), cell.row);
+            std::abort();
+        }
+        column->second[static_cast<size_t>(cell.row)] = cell.value;
+    }
+    for (const TextEdit& text : texts) content.texts["en"][text.column][text.row] = text.text;
+}
+
+bool loadIntoArena(const Content& content, const Bundle& bundle) {
+    WV_releaseMediaData();
+    if (!WV_initializeMediaDataFrom(bundle.files.at("didedeve.bar"))) return false;
+    WV_setMediaDataOffsetList(WV_initializeMediaDataOffsetList);
+    WV_initializeMediaDataOffsetFrom(bundle.files.at("didedeve.bdx"));
+    // The compiled-in columns of the fixture live as long as the process.
+    static std::vector<Bytes> kept;
+    kept.clear();
+    for (NumberColumn* column : compiledColumns()) {
+        kept.push_back(packColumn(columnValues(content, *column), column->width));
+        column->compiledBytes = kept.back().data();
+    }
+    return true;
+}
+
+bool loadTables(std::initializer_list<CellEdit> cells, std::initializer_list<TextEdit> texts) {
+    Content content = blankContent();
+    edit(content, cells, texts);
+    Problems problems;
+    const Bundle bundle = buildBundle(content, problems);
+    return problems.empty() && loadIntoArena(content, bundle);
+}
+
+}  // namespace pack

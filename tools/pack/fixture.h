@@ -1,0 +1,43 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "bundle.h"
+#include "content.h"
+
+// Lets a rule test state the few rows it needs, on otherwise inert tables:
+//
+//     pack::loadTables({{ActData, 7, "nMana1", 12}, {ActData, 7, "nMana2", 3}},
+//                      {{"ActData_strName", 7, "Fire bolt"}});
+//
+// builds a bundle from just that, loads its archive into the media arena and binds every handle,
+// the compiled-in columns included. The texts are English.
+
+namespace pack {
+
+struct CellEdit {
+    const Table& table;
+    int row;
+    std::string field;
+    int value;
+};
+
+struct TextEdit {
+    std::string column;  // "ActData_strName", or "ConstString_strText" for a phrase
+    int row;
+    std::string text;
+};
+
+/// Content with every row padding and no texts.
+Content blankContent();
+/// Applies the edits to content; a field that the table lacks is an error that stops the test.
+void edit(Content& content, std::initializer_list<CellEdit> cells,
+          std::initializer_list<TextEdit> texts = {});
+/// Loads the archive and index of `bundle` into a fresh arena and binds the compiled-in columns
+/// of `content`. False when the arena cannot be made.
+bool loadIntoArena(const Content& content, const Bundle& bundle);
+/// blankContent, edit, build and load in one.
+bool loadTables(std::initializer_list<CellEdit> cells, std::initializer_list<TextEdit> texts = {});
+
+}  // namespace pack

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace playtest {
+
+/// Runs a script file against the application and answers the exit status: 0 when every line ran
+/// and every expectation held. Failures are told on standard error, naming the line.
+int runScriptFile(const std::string& path);
+
+}  // namespace playtest

@@ -1,0 +1,144 @@
+#include "playtest/script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "game/shell/frame.h"
+#include "game/world/game_state.h"
+
+namespace playtest {
+namespace {
+
+struct Variable {
+    const char* name;
+    const int* value;
+};
+
+const Variable kVariables[] = {
+    {"nState", &nState},
+    {"nGameState", &nGameState},
+    {"Map_nID", &Map_nID},
+    {"nGameSubState", &nGameSubState},
+};
+
+struct KeyName {
+    const char* name;
+    int code;
+};
+
+// Names for the handset codes, so that scripts need not spell -5 for OK.
+constexpr KeyName kKeyNames[] = {
+    {"up", -1},    {"down", -2},  {"left", -3},  {"right", -4}, {"ok", -5},    {"soft1", -6},
+    {"soft2", -7}, {"clear", -8}, {"back", -16}, {"star", '*'}, {"hash", '#'},
+};
+
+bool parseInt(const std::string& word, int* out) {
+    const char* end = word.data() + word.size();
+    auto [at, failure] = std::from_chars(word.data(), end, *out);
+    return failure == std::errc{} && at == end;
+}
+
+bool parseKey(const std::string& word, int* out) {
+    for (const KeyName& key : kKeyNames) {
+        if (word == key.name) {
+            *out = key.code;
+            return true;
+        }
+    }
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') {
+        *out = word[0];
+        return true;
+    }
+    return parseInt(word, out);
+}
+
+/// Reads the command's integer arguments; false when there are not exactly `count`.
+bool readInts(std::istringstream& in, int count, int* a, int* b) {
+    std::string words[2], extra;
+    for (int i = 0; i < count; ++i) {
+        if (!(in >> words[i])) return false;
+    }
+    if (in >> extra) return false;
+    return (count < 1 || parseInt(words[0], a)) && (count < 2 || parseInt(words[1], b));
+}
+
+std::string restOfLine(std::istringstream& in) {
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    return rest;
+}
+
+}  // namespace
+
+std::optional<int> readVariable(const std::string& name) {
+    for (const Variable& variable : kVariables) {
+        if (name == variable.name) return *variable.value;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> variableNames() {
+    std::vector<std::string> names;
+    for (const Variable& variable : kVariables) names.push_back(variable.name);
+    return names;
+}
+
+std::optional<std::vector<Command>> parseScript(const std::string& source, std::string* error) {
+    std::vector<Command> commands;
+    std::istringstream lines(source);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word) || word[0] == '#') continue;
+        Command command{Command::Wait, number};
+        bool ok = true;
+        if (word == "wait") {
+            command.kind = Command::Wait;
+            ok = readInts(in, 1, &command.x, nullptr) && command.x >= 0;
+        } else if (word == "tap" || word == "press" || word == "move" || word == "release") {
+            command.kind = word == "tap"     ? Command::Tap
+                           : word == "press" ? Command::Press
+                           : word == "move"  ? Command::Move
+                                             : Command::Release;
+            ok = readInts(in, 2, &command.x, &command.y) && command.x >= 0 && command.x < 480 &&
+                 command.y >= 0 && command.y < 320;
+        } else if (word == "key") {
+            std::string code, ms, extra;
+            ok = (in >> code >> ms) && !(in >> extra) && parseKey(code, &command.x) &&
+                 parseInt(ms, &command.y) && command.y >= 0;
+            command.kind = Command::Key;
+        } else if (word == "type") {
+            command.kind = Command::Type;
+            command.text = restOfLine(in);
+            ok = !command.text.empty();
+        } else if (word == "enter" || word == "backspace") {
+            command.kind = word == "enter" ? Command::Enter : Command::Backspace;
+            ok = readInts(in, 0, nullptr, nullptr);
+        } else if (word == "shot") {
+            command.kind = Command::Shot;
+            ok = static_cast<bool>(in >> command.text) && command.text.ends_with(".png") && !(in >> word);
+        } else if (word == "print") {
+            command.kind = Command::Print;
+            ok = static_cast<bool>(in >> command.text) && readVariable(command.text).has_value() &&
+                 !(in >> word);
+        } else if (word == "expect") {
+            command.kind = Command::Expect;
+            std::string value;
+            ok = (in >> command.text >> value) && readVariable(command.text).has_value() &&
+                 parseInt(value, &command.value) && !(in >> word);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            *error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return std::nullopt;
+        }
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+}  // namespace playtest
