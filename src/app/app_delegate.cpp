@@ -1,8 +1,12 @@
 #include "app/app_delegate.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/clet.h"
 #include "game/shell/system_events.h"
 #include "host/files.h"
+#include "host/movie.h"
 #include "host/run_loop.h"
 
 DidedeVEAppDelegate* g_DeleGate = nullptr;
@@ -13,7 +17,52 @@ void resumeSceneSound() {
     Event_SetSoundVolumeResume();
 }
 
+class DecodedMovieScreen final : public AppMovieScreen {
+public:
+    explicit DecodedMovieScreen(host::Display* display) : display_(display) {}
+
+    bool start(const std::string& path, Notify notify) override {
+        notify_ = std::move(notify);
+        if (path.empty()) return false;
+        std::string error;
+        playback_ = host::MoviePlayback::start(
+            path, {.display = display_},
+            [this] {
+                // The player's answer may free this screen: keep the callback alive meanwhile.
+                const Notify notify = notify_;
+                notify(MovieNotification::PlaybackDidFinish);
+            },
+            &error);
+        if (!playback_) std::fprintf(stderr, "movie not shown: %s\n", error.c_str());
+        return playback_ != nullptr;
+    }
+    // Called by the player, also from inside a notification: the playback is only stopped here and
+    // freed with the screen, never inside its own report.
+    void stop() override {
+        if (playback_) playback_->stop();
+    }
+    bool playing() const override { return playback_ && playback_->playing(); }
+    void skip() override {
+        if (!playing()) return;
+        const Notify notify = notify_;
+        notify(MovieNotification::DidExitFullScreen);
+    }
+
+private:
+    host::Display* display_;
+    std::unique_ptr<host::MoviePlayback> playback_;
+    Notify notify_;
+};
+
+bool skipsMovie(host::PadKey key) {
+    return key == host::PadKey::Ok || key == host::PadKey::Back;
+}
+
 }  // namespace
+
+std::unique_ptr<AppMovieScreen> MakeDecodedMovieScreen(host::Display* display) {
+    return std::make_unique<DecodedMovieScreen>(display);
+}
 
 std::string MovieFileOfType(int type) {
     const char* name = type == MovieKind::Opening  ? "prologue.mp4"
@@ -70,18 +119,50 @@ void DidedeVEAppDelegate::applicationWillTerminate() {
     if (terminated_ || g_DeleGate != this) return;
     terminated_ = true;
     destroyClet();
-    mmp_.reset();
+    endMoviePlayer();
     musicBase_.reset();
 }
 
 void DidedeVEAppDelegate::playMoviePlayer(int type) {
-    auto screen = window_.makeMovieScreen ? window_.makeMovieScreen() : nullptr;
+    endMoviePlayer();
+    std::unique_ptr<AppMovieScreen> screen =
+        window_.makeMovieScreen ? window_.makeMovieScreen(window_.display) : nullptr;
+    movieScreen_ = screen.get();
     mmp_ = std::make_unique<MyMoviePlayer>(std::move(screen), type);
+    // A type without a file still gets a player, which ends at once.
     mmp_->initMoviePlayer(MovieFileOfType(type));
 }
 
 void DidedeVEAppDelegate::endMoviePlayer() {
+    movieScreen_ = nullptr;
     mmp_.reset();
+}
+
+bool DidedeVEAppDelegate::movieTakesPointer(host::PointerPhase phase) {
+    if (phase == host::PointerPhase::Release && moviePointerHeld_) {
+        moviePointerHeld_ = false;
+        return true;
+    }
+    if (!mmp_) return moviePointerHeld_ && phase == host::PointerPhase::Move;
+    if (phase == host::PointerPhase::Press) {
+        moviePointerHeld_ = true;
+        if (movieScreen_) movieScreen_->skip();
+    }
+    return true;
+}
+
+bool DidedeVEAppDelegate::movieTakesKey(host::PadKey key, bool down) {
+    const auto held = std::find(movieKeysHeld_.begin(), movieKeysHeld_.end(), key);
+    if (!down && held != movieKeysHeld_.end()) {
+        movieKeysHeld_.erase(held);
+        return true;
+    }
+    if (!mmp_) return false;
+    if (down) {
+        if (held == movieKeysHeld_.end()) movieKeysHeld_.push_back(key);
+        if (skipsMovie(key) && movieScreen_) movieScreen_->skip();
+    }
+    return true;
 }
 
 void playMoviePlayer(int type) {

@@ -5,20 +5,35 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/gl_view.h"
 #include "app/own_music.h"
 #include "game/shell/movie_player.h"
 #include "host/display.h"
+#include "host/events.h"
 #include "host/view_tree.h"
+
+/// A movie screen that the viewer can leave early, by a tap or a key.
+class AppMovieScreen : public MovieScreen {
+public:
+    /// True from a successful start until the movie ends or is stopped.
+    virtual bool playing() const = 0;
+    /// Leaves the movie as the Done button did: the player hears DidExitFullScreen.
+    virtual void skip() = 0;
+};
+
+/// The screen that decodes movies and shows them full screen in the display (none when null),
+/// with their sound.
+std::unique_ptr<AppMovieScreen> MakeDecodedMovieScreen(host::Display* display);
 
 /// What the delegate is given by the program that runs it.
 struct AppWindow {
     host::Display* display = nullptr;  // null in tests without GL
     host::ViewTree* views = nullptr;
     host::EventPump* pump = nullptr;
-    /// Makes the screen that shows a movie; null shows none (every movie ends at once).
-    std::unique_ptr<MovieScreen> (*makeMovieScreen)() = nullptr;
+    /// Makes the screen that shows a movie in `display`; null shows none (every movie ends at once).
+    std::unique_ptr<AppMovieScreen> (*makeMovieScreen)(host::Display* display) = nullptr;
     /// Makes the output the player's songs are heard through.
     std::unique_ptr<host::SongOutput> (*makeSongOutput)() = nullptr;
 };
@@ -44,6 +59,12 @@ public:
     void endMoviePlayer();
     MyMoviePlayer* mmp() const { return mmp_.get(); }
 
+    /// While a movie is on, it takes every pointer event and key: a press, OK or Back leaves it.
+    /// The release of a press it took is taken too, even once the movie is gone, so that the game
+    /// never sees half a gesture. True when the event was taken.
+    bool movieTakesPointer(host::PointerPhase phase);
+    bool movieTakesKey(host::PadKey key, bool down);
+
     EAGLView& glView() { return *glView_; }
     MusicBase* musicBase() const { return musicBase_.get(); }
     bool terminated() const { return terminated_; }
@@ -53,6 +74,9 @@ private:
     std::unique_ptr<EAGLView> glView_;
     std::unique_ptr<MusicBase> musicBase_;
     std::unique_ptr<MyMoviePlayer> mmp_;
+    AppMovieScreen* movieScreen_ = nullptr;  // owned by mmp_
+    bool moviePointerHeld_ = false;
+    std::vector<host::PadKey> movieKeysHeld_;
     bool isGlViewSuspended_ = false;
     bool terminated_ = false;
 };

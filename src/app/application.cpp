@@ -35,10 +35,6 @@ constexpr PadBinding kPadBindings[] = {
     {host::PadKey::Clear, PhoneKey::Clear},
 };
 
-std::unique_ptr<MovieScreen> makeNoMovieScreen() {
-    return nullptr;
-}
-
 }  // namespace
 
 int PhoneKeyOfPadKey(host::PadKey key) {
@@ -93,7 +89,7 @@ std::unique_ptr<Application> Application::launch(const ApplicationOptions& optio
         .display = app->display_.get(),
         .views = &app->views_,
         .pump = app->pump_.get(),
-        .makeMovieScreen = makeNoMovieScreen,
+        .makeMovieScreen = MakeDecodedMovieScreen,
     });
     app->delegate_->applicationDidFinishLaunching();
     return app;
@@ -124,6 +120,7 @@ void Application::afterTurn() {
 }
 
 void Application::pointer(host::PointerPhase phase, double x, double y) {
+    if (delegate_->movieTakesPointer(phase)) return;
     // A view that takes the press keeps the rest of the gesture; the game sees none of it.
     if (views_.pointer(phase, x, y)) return;
     const std::vector<EAGLView::TouchPoint> touches{EAGLView::viewPointOfLogical(x, y)};
@@ -135,6 +132,7 @@ void Application::pointer(host::PointerPhase phase, double x, double y) {
 }
 
 void Application::key(host::PadKey key, bool down) {
+    if (delegate_->movieTakesKey(key, down)) return;
     const int code = PhoneKeyOfPadKey(key);
     if (code == 0) return;
     handleCletEvent(down ? CletEvent::KeyPressed : CletEvent::KeyReleased, code, -1);

@@ -71,7 +71,8 @@ bool hasExtension(const char* name) {
 struct SavedState {
     GLint framebuffer = 0, viewport[4] = {}, matrixMode = 0, activeTexture = 0, clientTexture = 0;
     GLint texture = 0, envMode = 0;
-    GLboolean scissor = 0, blend = 0, texture2D = 0, texture2DUnit1 = 0, lighting = 0, depthTest = 0, cull = 0;
+    GLboolean scissor = 0, blend = 0, texture2D = 0, texture2DUnit1 = 0, lighting = 0, depthTest = 0,
+              cull = 0;
     GLboolean vertexArray = 0, texCoordArray = 0, colorArray = 0, normalArray = 0, depthMask = 0;
     GLfloat color[4] = {}, clearColor[4] = {};
     GLint vertexSize = 0, vertexType = 0, vertexStride = 0, texSize = 0, texType = 0, texStride = 0;
@@ -114,7 +115,9 @@ struct SavedState {
         glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, &texPointer);
     }
 
-    static void setEnabled(GLenum capability, GLboolean on) { on ? glEnable(capability) : glDisable(capability); }
+    static void setEnabled(GLenum capability, GLboolean on) {
+        on ? glEnable(capability) : glDisable(capability);
+    }
     static void setArray(GLenum array, GLboolean on) {
         on ? glEnableClientState(array) : glDisableClientState(array);
     }
@@ -171,18 +174,18 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
 }
 
 bool Display::start(const DisplayOptions& options, std::string* error) {
-    offscreen_ = options.mode == VideoMode::Offscreen || (options.mode == VideoMode::Automatic && !hasDisplay());
+    offscreen_ =
+        options.mode == VideoMode::Offscreen || (options.mode == VideoMode::Automatic && !hasDisplay());
     if (options.mode == VideoMode::Window && !hasDisplay()) {
         *error = "no display: set DISPLAY or WAYLAND_DISPLAY to show the game";
         return false;
     }
     if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool startingVideo = !SDL_WasInit(SDL_INIT_VIDEO);
+    if (startingVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot start the display: ") + SDL_GetError();
         return false;
     }
-    sdlStarted_ = true;
-
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -192,6 +195,13 @@ bool Display::start(const DisplayOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Video and the GL driver stay loaded for the process: unloading the driver with the last
+    // window would strand what it keeps for itself, and a test process opens many windows. The
+    // attributes above must come first, or a desktop GL library is loaded.
+    if (startingVideo && SDL_GL_LoadLibrary(nullptr) != 0) {
+        *error = std::string("no OpenGL ES driver: ") + SDL_GetError();
+        return false;
+    }
 
     SDL_Rect usable{0, 0, kLogicalWidth, kLogicalHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kLogicalWidth, kLogicalHeight};
@@ -234,7 +244,8 @@ bool Display::createTarget(std::string* error) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
     glGenTextures(1, &colorTexture_);
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTargetWidth, kTargetHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTargetWidth, kTargetHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -273,10 +284,11 @@ Display::~Display() {
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Display::windowSize(int* width, int* height) const { SDL_GL_GetDrawableSize(window_, width, height); }
+void Display::windowSize(int* width, int* height) const {
+    SDL_GL_GetDrawableSize(window_, width, height);
+}
 
 LogicalTransform Display::transform() const {
     int width = 0, height = 0;
@@ -373,7 +385,8 @@ std::vector<uint8_t> Display::readLogicalRgb() const {
     std::vector<uint8_t> picture(size_t{kLogicalWidth} * kLogicalHeight * 3);
     for (int y = 0; y < kLogicalHeight; ++y) {
         for (int x = 0; x < kLogicalWidth; ++x) {
-            const uint8_t* from = &device[(size_t(kTargetHeight - 1 - x) * kTargetWidth + (kTargetWidth - 1 - y)) * 4];
+            const uint8_t* from =
+                &device[(size_t(kTargetHeight - 1 - x) * kTargetWidth + (kTargetWidth - 1 - y)) * 4];
             std::memcpy(&picture[(size_t(y) * kLogicalWidth + x) * 3], from, 3);
         }
     }

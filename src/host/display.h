@@ -41,7 +41,8 @@ struct LogicalTransform {
 class Display {
 public:
     /// Starts SDL video, the window, the GL ES 1.1 context and the drawing target. On failure
-    /// answers null and says why in one line.
+    /// answers null and says why in one line. Video stays started for the process, so the first
+    /// display decides between a real window and the offscreen driver.
     static std::unique_ptr<Display> open(const DisplayOptions& options, std::string* error);
 
     ~Display();
@@ -79,7 +80,6 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
-    bool sdlStarted_ = false;
     std::unique_ptr<Gl> gl_;
     uint32_t framebuffer_ = 0;
     uint32_t colorTexture_ = 0;

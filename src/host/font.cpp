@@ -31,16 +31,18 @@ bool coversAllLanguages(FcPattern* font) {
     return true;
 }
 
+// A configuration of our own, so that nothing of Fontconfig's shared state is kept or changed.
 bool findFontFile(std::string* file, int* index, std::string* error) {
-    if (!FcInit()) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
         *error = "Fontconfig could not start";
         return false;
     }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     bool found = false;
     FcChar8* path = nullptr;
@@ -50,7 +52,9 @@ bool findFontFile(std::string* file, int* index, std::string* error) {
         found = true;
     }
     if (match) FcPatternDestroy(match);
-    if (!found) *error = "no system font covers Latin, Japanese, Korean and Chinese (install fonts-wqy-microhei)";
+    FcConfigDestroy(config);
+    if (!found)
+        *error = "no system font covers Latin, Japanese, Korean and Chinese (install fonts-wqy-microhei)";
     return found;
 }
 
@@ -93,13 +97,16 @@ SystemFont::~SystemFont() {
     if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-int SystemFont::lineHeight(int pixelSize) { return kLineHeights[sizeSlot(pixelSize)]; }
+int SystemFont::lineHeight(int pixelSize) {
+    return kLineHeights[sizeSlot(pixelSize)];
+}
 
 SystemFont::Face* SystemFont::faceFor(int pixelSize) {
     const int slot = sizeSlot(pixelSize);
     if (faces_[slot]) return faces_[slot].get();
     auto face = std::make_unique<Face>();
-    if (FT_New_Face(static_cast<FT_Library>(library_), file_.c_str(), faceIndex_, &face->face) != 0) return nullptr;
+    if (FT_New_Face(static_cast<FT_Library>(library_), file_.c_str(), faceIndex_, &face->face) != 0)
+        return nullptr;
     face->pixelSize = kSizes[slot];
     FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(face->pixelSize));
     // Share the spare rows of the line height out above the ascent and below the descent.
@@ -153,12 +160,16 @@ char32_t nextCodePoint(std::string_view text, size_t* at) {
 namespace {
 
 // Whole-pixel advances, so that the measured width is exactly the drawn width.
-int advanceOf(FT_Face face) { return static_cast<int>((face->glyph->advance.x + 32) >> 6); }
+int advanceOf(FT_Face face) {
+    return static_cast<int>((face->glyph->advance.x + 32) >> 6);
+}
 
 // Outlines only, so that every size is drawn the same way.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
 
-bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+bool isControl(char32_t c) {
+    return c < 0x20 || c == 0x7F;
+}
 
 }  // namespace
 

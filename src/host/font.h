@@ -34,8 +34,8 @@ public:
     /// Adds white coverage of the line into a grey surface, the line's top at row `top` and its
     /// start at column `left`; with `bottomUp` row 0 of the surface is its bottom, so the text's
     /// top row lands in row height - 1 - top. Pixels outside the surface are dropped.
-    void render(int pixelSize, std::string_view utf8, uint8_t* surface, int width, int height, int bytesPerRow,
-                int left, int top, bool bottomUp);
+    void render(int pixelSize, std::string_view utf8, uint8_t* surface, int width, int height,
+                int bytesPerRow, int left, int top, bool bottomUp);
 
 private:
     SystemFont() = default;

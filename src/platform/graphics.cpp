@@ -7,6 +7,7 @@
 
 #include "platform/grp_common.h"
 #include "platform/pact.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 
 GlView* objView = nullptr;
@@ -19,7 +20,6 @@ int g_chkMatrix = 0;
 namespace {
 
 constexpr GLfixed kOne = 0x10000;
-std::function<void()> g_flushHook;
 GrpFrameBuffer g_screenRecord;
 
 void describeScreen() {
@@ -35,9 +35,13 @@ int textureSide(int size) {
     return side;
 }
 
-bool isScreen(const GrpFrameBuffer* frameBuffer) { return frameBuffer && frameBuffer->id == kScreenFrameBufferId; }
+bool isScreen(const GrpFrameBuffer* frameBuffer) {
+    return frameBuffer && frameBuffer->id == kScreenFrameBufferId;
+}
 
-bool isTexture(const GrpFrameBuffer* frameBuffer) { return frameBuffer && frameBuffer->id != kScreenFrameBufferId; }
+bool isTexture(const GrpFrameBuffer* frameBuffer) {
+    return frameBuffer && frameBuffer->id != kScreenFrameBufferId;
+}
 
 GLint boundTexture() {
     GLint texture = 0;
@@ -48,27 +52,27 @@ GLint boundTexture() {
 // Blend state of rectangles, outlines, lines and screen copies.
 void applyShapeBlend(int mode) {
     switch (mode) {
-        case kGrpBlendNormal: pactDisable(GL_BLEND); break;
-        case kGrpBlendAdd:
-            pactEnable(GL_BLEND);
-            pactModeBlend(kPactBlendAdditive);
-            break;
-        case kGrpBlendScreen:
-            pactEnable(GL_BLEND);
-            glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
-            break;
-        default: pactEnable(GL_BLEND); break;  // the function stays as it was
+    case kGrpBlendNormal: pactDisable(GL_BLEND); break;
+    case kGrpBlendAdd:
+        pactEnable(GL_BLEND);
+        pactModeBlend(kPactBlendAdditive);
+        break;
+    case kGrpBlendScreen:
+        pactEnable(GL_BLEND);
+        glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+        break;
+    default: pactEnable(GL_BLEND); break;  // the function stays as it was
     }
 }
 
 void applyImageBlend(int mode) {
     pactEnable(GL_BLEND);
     switch (mode) {
-        case kGrpBlendNormal: pactModeBlend(kPactBlendAlpha); break;
-        case kGrpBlendAdd: pactModeBlend(kPactBlendAdditive); break;
-        case kGrpBlendScreen: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE); break;
-        case kGrpBlendKeep: glBlendFunc(GL_ONE, GL_ONE); break;
-        default: break;
+    case kGrpBlendNormal: pactModeBlend(kPactBlendAlpha); break;
+    case kGrpBlendAdd: pactModeBlend(kPactBlendAdditive); break;
+    case kGrpBlendScreen: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE); break;
+    case kGrpBlendKeep: glBlendFunc(GL_ONE, GL_ONE); break;
+    default: break;
     }
 }
 
@@ -204,8 +208,6 @@ void setConstantAlpha(const GrpContext& context, int threshold) {
 
 }  // namespace grp
 
-void TK_grpSetFlushHook(std::function<void()> hook) { g_flushHook = std::move(hook); }
-
 void TKX_WIPI_Initialize(int width, int height) {
     __VRAM_WIDTH = width;
     __VRAM_HEIGHT = height;
@@ -225,7 +227,9 @@ void TKX_WIPI_DeviceRotate(int view) {
     describeScreen();
 }
 
-GrpFrameBuffer* TK_grpGetScreenFrameBuffer() { return __mainFrameBuffer; }
+GrpFrameBuffer* TK_grpGetScreenFrameBuffer() {
+    return __mainFrameBuffer;
+}
 
 GrpFrameBuffer* TK_grpCreateOffScreenFrameBuffer(int width, int height) {
     auto* frameBuffer = new GrpFrameBuffer;
@@ -249,11 +253,21 @@ void TK_grpDestroyOffScreenFrameBuffer(GrpFrameBuffer* frameBuffer) {
     delete frameBuffer;
 }
 
-int TK_GRP_GET_FRAME_BUFFER_WIDTH(const GrpFrameBuffer* frameBuffer) { return frameBuffer->width; }
-int TK_GRP_GET_FRAME_BUFFER_HEIGHT(const GrpFrameBuffer* frameBuffer) { return frameBuffer->height; }
-uint32_t TK_GRP_GET_FRAME_BUFFER_ID(const GrpFrameBuffer* frameBuffer) { return frameBuffer->id; }
-uint32_t TK_GRP_GET_FRAME_BUFFER_POINTER(const GrpFrameBuffer* frameBuffer) { return frameBuffer->id; }
-GrpFrameBuffer* TK_grpGetImageFrameBuffer(GrpImage* image) { return image ? &image->frameBuffer : nullptr; }
+int TK_GRP_GET_FRAME_BUFFER_WIDTH(const GrpFrameBuffer* frameBuffer) {
+    return frameBuffer->width;
+}
+int TK_GRP_GET_FRAME_BUFFER_HEIGHT(const GrpFrameBuffer* frameBuffer) {
+    return frameBuffer->height;
+}
+uint32_t TK_GRP_GET_FRAME_BUFFER_ID(const GrpFrameBuffer* frameBuffer) {
+    return frameBuffer->id;
+}
+uint32_t TK_GRP_GET_FRAME_BUFFER_POINTER(const GrpFrameBuffer* frameBuffer) {
+    return frameBuffer->id;
+}
+GrpFrameBuffer* TK_grpGetImageFrameBuffer(GrpImage* image) {
+    return image ? &image->frameBuffer : nullptr;
+}
 
 void TK_grpGetRGBFromPixel(int pixel, int* r, int* g, int* b) {
     *r = (pixel >> 16) & 0xFF;
@@ -261,7 +275,9 @@ void TK_grpGetRGBFromPixel(int pixel, int* r, int* g, int* b) {
     *b = pixel & 0xFF;
 }
 
-int TK_grpGetPixelFromRGB(int r, int g, int b) { return r * 65536 | g * 256 | b; }
+int TK_grpGetPixelFromRGB(int r, int g, int b) {
+    return r * 65536 | g * 256 | b;
+}
 
 void TK_grpInitContext(GrpContext* context) {
     *context = GrpContext{};
@@ -272,20 +288,20 @@ void TK_grpInitContext(GrpContext* context) {
 void TK_grpSetContext(GrpContext* context, int key, int value) {
     GrpContext& c = *context;
     switch (key) {
-        case kGrpKeyColor: c.color = value; break;
-        case kGrpKeyWord2: c.word2 = value; break;
-        case kGrpKeyWord3: c.word3 = value; break;
-        case kGrpKeyAlpha: c.alpha = value; break;
-        case kGrpKeyWord5: c.word5 = value; break;
-        case kGrpKeyWord6: c.word6 = value; break;
-        case kGrpKeyFont:
-            c.font = value;
-            g_fontSize = grpFontPixelSize(value);
-            break;
-        case kGrpKeyWord8: c.word8 = value; break;
-        case kGrpKeyBlendMode: c.blendMode = value; break;
-        case kGrpKeyRotation: c.rotation = value; break;
-        default: break;  // the keys of several words need their array; others have no field
+    case kGrpKeyColor: c.color = value; break;
+    case kGrpKeyWord2: c.word2 = value; break;
+    case kGrpKeyWord3: c.word3 = value; break;
+    case kGrpKeyAlpha: c.alpha = value; break;
+    case kGrpKeyWord5: c.word5 = value; break;
+    case kGrpKeyWord6: c.word6 = value; break;
+    case kGrpKeyFont:
+        c.font = value;
+        g_fontSize = grpFontPixelSize(value);
+        break;
+    case kGrpKeyWord8: c.word8 = value; break;
+    case kGrpKeyBlendMode: c.blendMode = value; break;
+    case kGrpKeyRotation: c.rotation = value; break;
+    default: break;  // the keys of several words need their array; others have no field
     }
 }
 
@@ -293,35 +309,37 @@ void TK_grpSetContext(GrpContext* context, int key, const int* values) {
     if (!values) return;
     GrpContext& c = *context;
     switch (key) {
-        case kGrpKeyClip:
-            c.clipX1 = values[0], c.clipY1 = values[1], c.clipX2 = values[2], c.clipY2 = values[3];
-            break;
-        case kGrpKeyOffset: c.offsetX = values[0], c.offsetY = values[1]; break;
-        case kGrpKeyCenter: c.centerX = values[0], c.centerY = values[1]; break;
-        case kGrpKeyScale: c.scaleX = values[0], c.scaleY = values[1]; break;
-        default: TK_grpSetContext(context, key, values[0]); break;
+    case kGrpKeyClip:
+        c.clipX1 = values[0], c.clipY1 = values[1], c.clipX2 = values[2], c.clipY2 = values[3];
+        break;
+    case kGrpKeyOffset: c.offsetX = values[0], c.offsetY = values[1]; break;
+    case kGrpKeyCenter: c.centerX = values[0], c.centerY = values[1]; break;
+    case kGrpKeyScale: c.scaleX = values[0], c.scaleY = values[1]; break;
+    default: TK_grpSetContext(context, key, values[0]); break;
     }
 }
 
 void TK_grpGetContext(const GrpContext* context, int key, int* out) {
     const GrpContext& c = *context;
-    const auto put = [out](std::initializer_list<int32_t> words) { std::copy(words.begin(), words.end(), out); };
+    const auto put = [out](std::initializer_list<int32_t> words) {
+        std::copy(words.begin(), words.end(), out);
+    };
     switch (key) {
-        case kGrpKeyClip: put({c.clipX1, c.clipY1, c.clipX2, c.clipY2}); break;
-        case kGrpKeyColor: put({c.color}); break;
-        case kGrpKeyWord2: put({c.word2}); break;
-        case kGrpKeyWord3: put({c.word3}); break;
-        case kGrpKeyAlpha: put({c.alpha}); break;
-        case kGrpKeyWord5: put({c.word5}); break;
-        case kGrpKeyWord6: put({c.word6}); break;
-        case kGrpKeyFont: put({c.font}); break;
-        case kGrpKeyWord8: put({c.word8}); break;
-        case kGrpKeyOffset: put({c.offsetX, c.offsetY}); break;
-        case kGrpKeyBlendMode: put({c.blendMode}); break;
-        case kGrpKeyCenter: put({c.centerX, c.centerY}); break;
-        case kGrpKeyRotation: put({c.rotation}); break;
-        case kGrpKeyScale: put({c.scaleX, c.scaleY}); break;
-        default: break;
+    case kGrpKeyClip: put({c.clipX1, c.clipY1, c.clipX2, c.clipY2}); break;
+    case kGrpKeyColor: put({c.color}); break;
+    case kGrpKeyWord2: put({c.word2}); break;
+    case kGrpKeyWord3: put({c.word3}); break;
+    case kGrpKeyAlpha: put({c.alpha}); break;
+    case kGrpKeyWord5: put({c.word5}); break;
+    case kGrpKeyWord6: put({c.word6}); break;
+    case kGrpKeyFont: put({c.font}); break;
+    case kGrpKeyWord8: put({c.word8}); break;
+    case kGrpKeyOffset: put({c.offsetX, c.offsetY}); break;
+    case kGrpKeyBlendMode: put({c.blendMode}); break;
+    case kGrpKeyCenter: put({c.centerX, c.centerY}); break;
+    case kGrpKeyRotation: put({c.rotation}); break;
+    case kGrpKeyScale: put({c.scaleX, c.scaleY}); break;
+    default: break;
     }
 }
 
@@ -332,15 +350,17 @@ void __utilSetClipping(const GrpContext* context) {
     const int64_t x1 = c.clipX1, y1 = c.clipY1, x2 = c.clipX2, y2 = c.clipY2;
     int64_t left = 0, bottom = 0, right = 0, top = 0;
     switch (__viewType) {
-        case 0: left = x1, bottom = h - y1, right = x2, top = h - y2; break;
-        case 1: left = h - y1, bottom = w - x1, right = h - y2, top = w - x2; break;
-        case 2: left = w - x1, bottom = y1, right = w - x2, top = y2; break;
-        default: left = y1, bottom = x1, right = y2, top = x2; break;
+    case 0: left = x1, bottom = h - y1, right = x2, top = h - y2; break;
+    case 1: left = h - y1, bottom = w - x1, right = h - y2, top = w - x2; break;
+    case 2: left = w - x1, bottom = y1, right = w - x2, top = y2; break;
+    default: left = y1, bottom = x1, right = y2, top = x2; break;
     }
     if (left > right) std::swap(left, right);
     if (bottom > top) std::swap(bottom, top);
     if (right < 0 || top < 0) return;
-    const auto clamp = [](int64_t v) { return static_cast<GLint>(std::clamp<int64_t>(v, -0x40000000, 0x3FFFFFFF)); };
+    const auto clamp = [](int64_t v) {
+        return static_cast<GLint>(std::clamp<int64_t>(v, -0x40000000, 0x3FFFFFFF));
+    };
     glEnable(GL_SCISSOR_TEST);
     glScissor(clamp(left), clamp(bottom), clamp(right - left), clamp(top - bottom));
 }
@@ -355,8 +375,8 @@ void TK_grpDrawRect(GrpFrameBuffer*, int x, int y, int w, int h, const GrpContex
     using grp::toFixed;
     x += context->offsetX;
     y += context->offsetY;
-    const GLfixed outline[10] = {toFixed(x),     toFixed(y),     toFixed(x),     toFixed(y + h), toFixed(x + w),
-                                 toFixed(y + h), toFixed(x + w), toFixed(y),     toFixed(x),     toFixed(y)};
+    const GLfixed outline[10] = {toFixed(x),     toFixed(y),     toFixed(x), toFixed(y + h), toFixed(x + w),
+                                 toFixed(y + h), toFixed(x + w), toFixed(y), toFixed(x),     toFixed(y)};
     drawShape(GL_LINE_STRIP, outline, 5, *context);
 }
 
@@ -435,7 +455,7 @@ void TKX_grpEnd() {
 }
 
 void TK_grpFlushLcd(int, GrpFrameBuffer*, int, int, int, int) {
-    if (g_flushHook) g_flushHook();
+    if (snd_eventSystem) snd_eventSystem->update();
     if (objView) objView->flushLCD();
 }
 
@@ -453,19 +473,31 @@ const char* textFieldGetText() {
     return text.c_str();
 }
 
-int textFieldGetLength() { return objView ? objView->textInputGetLength() : 0; }
+int textFieldGetLength() {
+    return objView ? objView->textInputGetLength() : 0;
+}
 
-void MC_grpSetContext(GrpContext* context, int key, int value) { TK_grpSetContext(context, key, value); }
-void MC_grpSetContext(GrpContext* context, int key, const int* values) { TK_grpSetContext(context, key, values); }
-void MC_grpInitContext(GrpContext* context) { TK_grpInitContext(context); }
-void MC_grpGetContext(const GrpContext* context, int key, int* out) { TK_grpGetContext(context, key, out); }
+void MC_grpSetContext(GrpContext* context, int key, int value) {
+    TK_grpSetContext(context, key, value);
+}
+void MC_grpSetContext(GrpContext* context, int key, const int* values) {
+    TK_grpSetContext(context, key, values);
+}
+void MC_grpInitContext(GrpContext* context) {
+    TK_grpInitContext(context);
+}
+void MC_grpGetContext(const GrpContext* context, int key, int* out) {
+    TK_grpGetContext(context, key, out);
+}
 void MC_grpDrawRect(GrpFrameBuffer* destination, int x, int y, int w, int h, const GrpContext* context) {
     TK_grpDrawRect(destination, x, y, w, h, context);
 }
 void MC_grpFillRect(GrpFrameBuffer* destination, int x, int y, int w, int h, const GrpContext* context) {
     TK_grpFillRect(destination, x, y, w, h, context);
 }
-int MC_grpGetFontHeight(int) { return 12; }
+int MC_grpGetFontHeight(int) {
+    return 12;
+}
 
 int MC_grpGetDisplayInfo(GrpFrameBuffer*, GrpDisplayInfo* info) {
     *info = {32, 32, 0, 0, 0, 1, 0xFF0000, 0xFF, 0xFF00};
@@ -477,5 +509,4 @@ void TK_grpReset() {
     __VRAM_WIDTH = __VRAM_HEIGHT = 0;
     __viewType = 0;
     __mainFrameBuffer = nullptr;
-    g_flushHook = nullptr;
 }

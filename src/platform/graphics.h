@@ -5,7 +5,6 @@
 // logical landscape screen, 480 x 320, origin top left, y down. System-font text is in text.h.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 /// A frame buffer holds no pixels here: they live in a texture or on the screen.
@@ -71,10 +70,10 @@ enum GrpKey : int {
 
 /// Blend modes of a context (not the renderer's numbering).
 enum GrpBlend : int {
-    kGrpBlendNormal = 0,    // shapes: off unless alpha < 255; images: source alpha
-    kGrpBlendAdd = 1,       // source alpha, one
-    kGrpBlendScreen = 2,    // one minus destination colour, one
-    kGrpBlendKeep = 3,      // shapes: the function left as it was; images: one, one
+    kGrpBlendNormal = 0,  // shapes: off unless alpha < 255; images: source alpha
+    kGrpBlendAdd = 1,     // source alpha, one
+    kGrpBlendScreen = 2,  // one minus destination colour, one
+    kGrpBlendKeep = 3,    // shapes: the function left as it was; images: one, one
 };
 
 inline constexpr int kGrpNoMemory = -17;
@@ -103,9 +102,6 @@ extern int __viewType;  // quarter turns, 0-3
 extern GrpFrameBuffer* __mainFrameBuffer;
 /// 1 between `TKX_grpBegin` and `TKX_grpEnd`.
 extern int g_chkMatrix;
-
-/// Called by `TK_grpFlushLcd` before presenting: the sound driver updates its events there.
-void TK_grpSetFlushHook(std::function<void()> hook);
 
 void TKX_WIPI_Initialize(int width, int height);
 void TKX_WIPI_Finalize();
@@ -139,8 +135,8 @@ void TK_grpDrawRect(GrpFrameBuffer* destination, int x, int y, int w, int h, con
 /// Ends at (x2 + 1, y2 + 1).
 void TK_grpDrawLine(GrpFrameBuffer* destination, int x1, int y1, int x2, int y2, const GrpContext* context);
 /// The w x h part of the image whose top left is (sx, sy), drawn at (x, y).
-void TK_grpDrawImage(GrpFrameBuffer* destination, int x, int y, int w, int h, GrpImage* image, int sx,
-                     int sy, const GrpContext* context);
+void TK_grpDrawImage(GrpFrameBuffer* destination, int x, int y, int w, int h, GrpImage* image, int sx, int sy,
+                     const GrpContext* context);
 /// Screen to off-screen or off-screen to screen; other pairs do nothing.
 void TK_grpCopyFrameBuffer(GrpFrameBuffer* destination, int dx, int dy, int w, int h, GrpFrameBuffer* source,
                            int sx, int sy, const GrpContext* context);
@@ -158,6 +154,7 @@ void TK_grpDestroyImage(GrpImage* image);
 // The frame
 void TKX_grpBegin();
 void TKX_grpEnd();
+/// Updates the sound events, then has the GL view present the frame.
 void TK_grpFlushLcd(int layer = 0, GrpFrameBuffer* frameBuffer = nullptr, int x = 0, int y = 0, int w = 0,
                     int h = 0);
 
@@ -168,7 +165,7 @@ void textFieldClose();
 const char* textFieldGetText();
 int textFieldGetLength();
 
-// The same calls under their WIPI-C names.
+// The same calls under the older MC_ names.
 void MC_grpSetContext(GrpContext* context, int key, int value);
 void MC_grpSetContext(GrpContext* context, int key, const int* values);
 void MC_grpInitContext(GrpContext* context);

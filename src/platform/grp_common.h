@@ -10,7 +10,9 @@
 
 namespace grp {
 
-constexpr GLfixed toFixed(int value) { return static_cast<GLfixed>(static_cast<uint32_t>(value) << 16); }
+constexpr GLfixed toFixed(int value) {
+    return static_cast<GLfixed>(static_cast<uint32_t>(value) << 16);
+}
 
 /// Pushes the model-view matrix and turns and scales it about the context's offset plus centre.
 void pushContextMatrix(const GrpContext& context);

@@ -56,7 +56,8 @@ int createFromPng(GrpImage** out, void* bytes, int length, TextureFormat format)
     host::RgbaPicture picture;
     std::string error;
     const bool decoded =
-        bytes && length > 0 && host::decodePng(static_cast<const uint8_t*>(bytes), static_cast<size_t>(length), &picture, &error);
+        bytes && length > 0 &&
+        host::decodePng(static_cast<const uint8_t*>(bytes), static_cast<size_t>(length), &picture, &error);
     TK_knlFree(bytes);
     *out = nullptr;
     if (!decoded) {

@@ -15,7 +15,9 @@ namespace {
 constexpr GLfixed kOne = 0x10000;
 
 // 32-bit products that wrap, as the fixed-point rules are written for.
-int32_t mul32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+int32_t mul32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 std::array<uint16_t, 4096> buildSineTable() {
     std::array<uint16_t, 4096> table{};
@@ -40,7 +42,9 @@ struct StackEntry {
 std::array<StackEntry, kPactStackDepth> g_attribStack;
 int g_attribDepth = 0;
 
-bool has(uint32_t bit) { return (g_pactState.attributes & bit) != 0; }
+bool has(uint32_t bit) {
+    return (g_pactState.attributes & bit) != 0;
+}
 
 void setBit(uint32_t bit, bool on) {
     if (on)
@@ -49,17 +53,19 @@ void setBit(uint32_t bit, bool on) {
         g_pactState.attributes &= ~bit;
 }
 
-int blendMode() { return static_cast<int>(g_pactState.attributes & PactAttr::kBlendModeMask); }
+int blendMode() {
+    return static_cast<int>(g_pactState.attributes & PactAttr::kBlendModeMask);
+}
 
 uint32_t attributeOf(GLenum capability) {
     switch (capability) {
-        case GL_CULL_FACE: return PactAttr::kCullFace;
-        case kPactConstantAlpha: return PactAttr::kConstantAlpha;
-        case GL_BLEND: return PactAttr::kBlend;
-        case GL_TEXTURE_2D: return PactAttr::kTexture2D;
-        case GL_LIGHTING: return PactAttr::kLighting;
-        case GL_DEPTH_TEST: return PactAttr::kDepthTest;
-        default: return 0;
+    case GL_CULL_FACE: return PactAttr::kCullFace;
+    case kPactConstantAlpha: return PactAttr::kConstantAlpha;
+    case GL_BLEND: return PactAttr::kBlend;
+    case GL_TEXTURE_2D: return PactAttr::kTexture2D;
+    case GL_LIGHTING: return PactAttr::kLighting;
+    case GL_DEPTH_TEST: return PactAttr::kDepthTest;
+    default: return 0;
     }
 }
 
@@ -70,7 +76,9 @@ void applyBlendFunction(int mode) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void glSwitch(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
+void glSwitch(GLenum capability, bool on) {
+    on ? glEnable(capability) : glDisable(capability);
+}
 
 // Brings GL in line with the attribute word after a pop.
 void reapplyAttributes() {
@@ -101,7 +109,8 @@ void buildShadowRamp() {
         const uint64_t step = 0x400000u / static_cast<uint32_t>(row + 1);
         for (int column = 0; column < kSide; ++column) {
             const uint64_t q = (static_cast<uint64_t>(column) << 32) / step;
-            int64_t v = static_cast<int64_t>(((q >> 16) & 0xFFFFFFFFu) * 256 / static_cast<uint64_t>(row)) * 159;
+            int64_t v =
+                static_cast<int64_t>(((q >> 16) & 0xFFFFFFFFu) * 256 / static_cast<uint64_t>(row)) * 159;
             if (v < 0) v += 255;
             const int64_t level = (v >> 8) + 96;
             ramp[row * kSide + column] = static_cast<uint8_t>(level > 255 ? 255 : level);
@@ -122,10 +131,10 @@ void buildShadowRamp() {
 
 GLfixed toonT(int level) {
     switch (level) {
-        case 24: return 2080;
-        case 28: return 4161;
-        case 30: return 8322;
-        default: return 1040;  // 16, and any level nothing sets
+    case 24: return 2080;
+    case 28: return 4161;
+    case 30: return 8322;
+    default: return 1040;  // 16, and any level nothing sets
     }
 }
 
@@ -154,7 +163,8 @@ GLfixed* computeToonCoords(int count) {
     glGetFixedv(GL_MODELVIEW_MATRIX, m);
     const int32_t lx = light[0] >> 8, ly = light[1] >> 8, lz = light[2] >> 8;
     const auto dot = [&](int a) {
-        return static_cast<int32_t>(static_cast<uint32_t>(mul32(m[a], lx)) + static_cast<uint32_t>(mul32(m[a + 1], ly)) +
+        return static_cast<int32_t>(static_cast<uint32_t>(mul32(m[a], lx)) +
+                                    static_cast<uint32_t>(mul32(m[a + 1], ly)) +
                                     static_cast<uint32_t>(mul32(m[a + 2], lz))) >>
                16;
     };
@@ -185,13 +195,13 @@ GLfixed* computeToonCoords(int count) {
 
 int polygonsOf(GLenum mode, int n) {
     switch (mode) {
-        case GL_POINTS: return n;
-        case GL_LINES: return n >> 1;
-        case GL_LINE_LOOP: return n > 2 ? n : 1;
-        case GL_LINE_STRIP: return n - 1;
-        case GL_TRIANGLES: return n / 3;
-        case GL_TRIANGLE_STRIP: return n - 2;
-        default: return 0;
+    case GL_POINTS: return n;
+    case GL_LINES: return n >> 1;
+    case GL_LINE_LOOP: return n > 2 ? n : 1;
+    case GL_LINE_STRIP: return n - 1;
+    case GL_TRIANGLES: return n / 3;
+    case GL_TRIANGLE_STRIP: return n - 2;
+    default: return 0;
     }
 }
 
@@ -208,7 +218,9 @@ void replaceAlphaByConstant(const GLfixed* color) {
 
 const std::array<uint16_t, 4096> g_st3600 = buildSineTable();
 
-int pactAttribDepth() { return g_attribDepth; }
+int pactAttribDepth() {
+    return g_attribDepth;
+}
 
 void pactReset() {
     g_pactState = PactState{};
@@ -237,7 +249,9 @@ void pactViewport(int x, int y, int width, int height) {
     glViewport(x, y, width, height);
 }
 
-void pactSetRotateView(int view) { g_rotateViewType = view; }
+void pactSetRotateView(int view) {
+    g_rotateViewType = view;
+}
 
 void pact2DBegin(int /*ignored*/) {
     pactPushAttrib();
@@ -286,7 +300,9 @@ void pactOrthox(GLfixed left, GLfixed right, GLfixed bottom, GLfixed top, GLfixe
     setBit(PactAttr::kOrthoCleared, false);
 }
 
-void pactFlush() { g_totalPolygon = 0; }
+void pactFlush() {
+    g_totalPolygon = 0;
+}
 
 void pactEnable(GLenum capability) {
     const uint32_t bit = attributeOf(capability);
@@ -324,8 +340,8 @@ void pactShadeModel(GLenum mode) {
 }
 
 void pactModeBlend(int mode) {
-    g_pactState.attributes =
-        (g_pactState.attributes & ~PactAttr::kBlendModeMask) | (static_cast<uint32_t>(mode) & PactAttr::kBlendModeMask);
+    g_pactState.attributes = (g_pactState.attributes & ~PactAttr::kBlendModeMask) |
+                             (static_cast<uint32_t>(mode) & PactAttr::kBlendModeMask);
     applyBlendFunction(mode);
 }
 
@@ -348,7 +364,14 @@ void pactPushAttrib(int /*ignored*/) {
     const PactState& s = g_pactState;
     GLint texture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    entry = {s.attributes, s.alpha, s.toonLevel, s.faceColor, s.colorKey, s.flatLight, static_cast<GLuint>(texture), {}};
+    entry = {s.attributes,
+             s.alpha,
+             s.toonLevel,
+             s.faceColor,
+             s.colorKey,
+             s.flatLight,
+             static_cast<GLuint>(texture),
+             {}};
     glGetFixedv(GL_CURRENT_COLOR, entry.color);
     ++g_attribDepth;
 }
@@ -456,18 +479,38 @@ void pactTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* po
 void pactVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
     glVertexPointer(size, type, stride, pointer);
 }
-void pactMatrixMode(GLenum mode) { glMatrixMode(mode); }
-void pactLoadIdentity() { glLoadIdentity(); }
-void pactPushMatrix() { glPushMatrix(); }
-void pactPopMatrix() { glPopMatrix(); }
-void pactLoadMatrixx(const GLfixed* m) { glLoadMatrixx(m); }
-void pactTranslatex(GLfixed x, GLfixed y, GLfixed z) { glTranslatex(x, y, z); }
-void pactRotatex(GLfixed angle, GLfixed x, GLfixed y, GLfixed z) { glRotatex(angle, x, y, z); }
-void pactScalex(GLfixed x, GLfixed y, GLfixed z) { glScalex(x, y, z); }
-void pactGenTextures(GLsizei n, GLuint* textures) { glGenTextures(n, textures); }
-void pactDeleteTextures(GLsizei n, const GLuint* textures) { glDeleteTextures(n, textures); }
-void pactTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
-                    GLenum format, GLenum type, const void* pixels) {
+void pactMatrixMode(GLenum mode) {
+    glMatrixMode(mode);
+}
+void pactLoadIdentity() {
+    glLoadIdentity();
+}
+void pactPushMatrix() {
+    glPushMatrix();
+}
+void pactPopMatrix() {
+    glPopMatrix();
+}
+void pactLoadMatrixx(const GLfixed* m) {
+    glLoadMatrixx(m);
+}
+void pactTranslatex(GLfixed x, GLfixed y, GLfixed z) {
+    glTranslatex(x, y, z);
+}
+void pactRotatex(GLfixed angle, GLfixed x, GLfixed y, GLfixed z) {
+    glRotatex(angle, x, y, z);
+}
+void pactScalex(GLfixed x, GLfixed y, GLfixed z) {
+    glScalex(x, y, z);
+}
+void pactGenTextures(GLsizei n, GLuint* textures) {
+    glGenTextures(n, textures);
+}
+void pactDeleteTextures(GLsizei n, const GLuint* textures) {
+    glDeleteTextures(n, textures);
+}
+void pactTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                    GLint border, GLenum format, GLenum type, const void* pixels) {
     glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 void pactCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
@@ -478,5 +521,9 @@ void pactCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOff
                            GLsizei width, GLsizei height) {
     glCopyTexSubImage2D(target, level, xOffset, yOffset, x, y, width, height);
 }
-void pactTexParameterx(GLenum target, GLenum name, GLfixed value) { glTexParameterx(target, name, value); }
-void pactGetFixedv(GLenum name, GLfixed* values) { glGetFixedv(name, values); }
+void pactTexParameterx(GLenum target, GLenum name, GLfixed value) {
+    glTexParameterx(target, name, value);
+}
+void pactGetFixedv(GLenum name, GLfixed* values) {
+    glGetFixedv(name, values);
+}

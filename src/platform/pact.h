@@ -56,8 +56,8 @@ struct PactViewport {
 /// Everything the renderer keeps besides its stack. Read by tests and by the graphics calls.
 struct PactState {
     uint32_t attributes = 0;
-    uint16_t alpha = 0;       // alpha of the last colour, 0-31
-    uint16_t faceColor = 0;   // the last colour as RGB565
+    uint16_t alpha = 0;      // alpha of the last colour, 0-31
+    uint16_t faceColor = 0;  // the last colour as RGB565
     uint16_t toonLevel = 0;
     uint16_t colorKey = 0;
     uint32_t flatLight = 0;
@@ -126,8 +126,8 @@ void pactGenTextures(GLsizei n, GLuint* textures);
 void pactDeleteTextures(GLsizei n, const GLuint* textures);
 void pactTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                     GLint border, GLenum format, GLenum type, const void* pixels);
-void pactCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
-                        GLsizei width, GLsizei height, GLint border);
+void pactCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
+                        GLsizei height, GLint border);
 void pactCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y,
                            GLsizei width, GLsizei height);
 void pactTexParameterx(GLenum target, GLenum name, GLfixed value);

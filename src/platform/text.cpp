@@ -24,9 +24,13 @@ namespace {
 
 constexpr GLfixed kOne = 0x10000;
 
-host::SystemFont* font() { return host::SystemFont::shared(); }
+host::SystemFont* font() {
+    return host::SystemFont::shared();
+}
 
-std::string_view textOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+std::string_view textOf(const char* text) {
+    return text ? std::string_view(text) : std::string_view();
+}
 
 void emptyStrip() {
     g_curFontIdx = 0;
@@ -70,7 +74,9 @@ void drawQueued(int index) {
 
 }  // namespace
 
-int grpFontPixelSize(int font) { return font == 3 ? 11 : font == 2 ? 13 : 14; }
+int grpFontPixelSize(int font) {
+    return font == 3 ? 11 : font == 2 ? 13 : 14;
+}
 
 void grpCreateGlyphStrip() {
     if (!g_letterDataID) g_letterDataID = new uint8_t[kStripWidth * kStripHeight];
@@ -102,10 +108,10 @@ int TKX_grpGetStringWidthByUTF8(int fontNumber, const char* text, int /*length*/
 
 int TK_grpGetFontHeight(int fontNumber) {
     switch (fontNumber) {
-        case 1: return 14;
-        case 2: return 13;
-        case 3: return 11;
-        default: return kGrpBadFont;
+    case 1: return 14;
+    case 2: return 13;
+    case 3: return 11;
+    default: return kGrpBadFont;
     }
 }
 

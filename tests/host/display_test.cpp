@@ -4,6 +4,7 @@
 #include <GLES/glext.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -47,10 +48,26 @@ TEST(DisplayScale, LargestWholeMultipleThatFits) {
     struct Case {
         int width, height, max, scale;
     };
-    for (const Case& c : {Case{480, 320, 3, 1}, Case{959, 640, 3, 1}, Case{960, 640, 3, 2}, Case{1920, 1080, 3, 3},
-                          Case{3840, 2160, 3, 3}, Case{3840, 2160, 8, 6}, Case{300, 200, 3, 1}}) {
+    for (const Case& c :
+         {Case{480, 320, 3, 1}, Case{959, 640, 3, 1}, Case{960, 640, 3, 2}, Case{1920, 1080, 3, 3},
+          Case{3840, 2160, 3, 3}, Case{3840, 2160, 8, 6}, Case{300, 200, 3, 1}}) {
         EXPECT_EQ(host::fittingScale(c.width, c.height, c.max), c.scale) << c.width << " x " << c.height;
     }
+}
+
+TEST(DisplayStart, AWindowWithoutADisplayFailsWithOneLine) {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[2];
+    for (int i = 0; i < 2; ++i) {
+        if (const char* value = std::getenv(names[i])) saved[i] = value;
+        unsetenv(names[i]);
+    }
+    std::string error;
+    EXPECT_EQ(host::Display::open({.mode = host::VideoMode::Window}, &error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    for (int i = 0; i < 2; ++i)
+        if (!saved[i].empty()) setenv(names[i], saved[i].c_str(), 1);
 }
 
 TEST_F(DisplayTest, LogicalPixelIsTheTurnedDevicePixel) {
@@ -127,7 +144,8 @@ TEST_F(DisplayTest, WindowPointsMapThroughTheBars) {
     EXPECT_TRUE(display->windowToLogical(t.originX, t.originY, &x, &y));
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    EXPECT_TRUE(display->windowToLogical(t.originX + 479 * t.scale + t.scale - 1, t.originY + 319 * t.scale, &x, &y));
+    EXPECT_TRUE(
+        display->windowToLogical(t.originX + 479 * t.scale + t.scale - 1, t.originY + 319 * t.scale, &x, &y));
     EXPECT_EQ(x, 479);
     EXPECT_EQ(y, 319);
     if (t.originX > 0) {
@@ -142,7 +160,8 @@ TEST_F(DisplayTest, ScreenshotWritesTheLogicalPicture) {
     std::string error;
     ASSERT_TRUE(display->screenshot(path, &error)) << error;
     std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
     host::RgbaPicture picture;
     ASSERT_TRUE(host::decodePng(bytes.data(), bytes.size(), &picture, &error)) << error;
     EXPECT_EQ(picture.width, 480);

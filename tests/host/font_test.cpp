@@ -88,9 +88,9 @@ TEST(Utf8, CodePointsAndReplacements) {
         {"a\xc3\xa9", {U'a', 0xE9}},
         {"\xe3\x81\x82", {0x3042}},
         {"\xf0\x9f\x98\x80", {0x1F600}},
-        {"\xc0\xaf", {0xFFFD, 0xFFFD}},          // overlong
+        {"\xc0\xaf", {0xFFFD, 0xFFFD}},              // overlong
         {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
-        {"\xe3\x81", {0xFFFD, 0xFFFD}},          // cut short
+        {"\xe3\x81", {0xFFFD, 0xFFFD}},              // cut short
         {"\xe3(a", {0xFFFD, U'(', U'a'}},
     };
     for (const Case& c : cases) {

@@ -42,7 +42,8 @@ TEST(PackSounds, LoopingStandInsWrapSmoothly) {
     auto endsMeet = [&](GroupKind kind, int row) {
         const Bytes& wave = bundle.files.at(pack::soundSampleName(kind, row));
         ByteReader first(wave, 44), last(wave, wave.size() - 2);
-        const int a = static_cast<int16_t>(first.littleEndian(2)), b = static_cast<int16_t>(last.littleEndian(2));
+        const int a = static_cast<int16_t>(first.littleEndian(2)),
+                  b = static_cast<int16_t>(last.littleEndian(2));
         return std::abs(a - b) < 2048;
     };
     for (int row = kFirstAmbienceEffect; row <= kLastAmbienceEffect; ++row)

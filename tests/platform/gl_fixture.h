@@ -15,6 +15,8 @@
 #include "platform/pact.h"
 #include "platform/text.h"
 
+namespace gl_testing {
+
 struct Rgb {
     int r = 0, g = 0, b = 0;
     bool operator==(const Rgb&) const = default;
@@ -89,3 +91,5 @@ protected:
     int presents = 0;
     int openedKind = -1;
 };
+
+}  // namespace gl_testing

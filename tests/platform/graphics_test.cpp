@@ -10,6 +10,9 @@
 
 namespace {
 
+using gl_testing::GlTest;
+using gl_testing::Rgb;
+
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{254, 0, 0};  // 255 is sent as 0xFF00
 constexpr Rgb kGreen{0, 254, 0};
@@ -137,9 +140,10 @@ TEST_F(Graphics, ContextKeysStoreAndReadBack) {
     struct Case {
         int key, value;
     };
-    for (const Case& c : {Case{kGrpKeyColor, 0x123456}, Case{kGrpKeyWord2, 7}, Case{kGrpKeyWord3, 8},
-                          Case{kGrpKeyAlpha, 99}, Case{kGrpKeyWord5, 5}, Case{kGrpKeyWord6, 6}, Case{kGrpKeyFont, 2},
-                          Case{kGrpKeyWord8, 9}, Case{kGrpKeyBlendMode, 1}, Case{kGrpKeyRotation, 45}}) {
+    for (const Case& c :
+         {Case{kGrpKeyColor, 0x123456}, Case{kGrpKeyWord2, 7}, Case{kGrpKeyWord3, 8}, Case{kGrpKeyAlpha, 99},
+          Case{kGrpKeyWord5, 5}, Case{kGrpKeyWord6, 6}, Case{kGrpKeyFont, 2}, Case{kGrpKeyWord8, 9},
+          Case{kGrpKeyBlendMode, 1}, Case{kGrpKeyRotation, 45}}) {
         TK_grpSetContext(&gc, c.key, c.value);
         int out = -99;
         TK_grpGetContext(&gc, c.key, &out);
@@ -293,7 +297,8 @@ void* kernelCopy(const std::vector<uint8_t>& bytes) {
 
 TEST_F(Graphics, PngImagesKeyOutOpaqueMagentaAndKeepOtherAlpha) {
     // Opaque magenta, half-covered magenta, opaque white, opaque blue.
-    const std::vector<uint8_t> rgba = {255, 0, 255, 255, 255, 0, 255, 128, 255, 255, 255, 255, 0, 0, 255, 255};
+    const std::vector<uint8_t> rgba = {255, 0,   255, 255, 255, 0, 255, 128,
+                                       255, 255, 255, 255, 0,   0, 255, 255};
     int length = 0;
     const std::vector<uint8_t> png = pngBlock(4, 1, rgba, &length);
     for (const bool oneBitAlpha : {false, true}) {
@@ -364,7 +369,9 @@ TEST_F(Graphics, TilesAreRgb565) {
     glDeleteTextures(1, &name);
 }
 
-int widthOf(const char* text) { return TKX_grpGetStringWidthByUTF8(2, text, 0); }
+int widthOf(const char* text) {
+    return TKX_grpGetStringWidthByUTF8(2, text, 0);
+}
 
 TEST_F(Graphics, TheStripFlushesWhenFullOfColumnsOrStrings) {
     std::string wide;
@@ -426,10 +433,7 @@ TEST_F(Graphics, FrameBracketsAreIdempotentAndBalanced) {
     TKX_grpBegin();
     EXPECT_EQ(g_chkMatrix, 1);
 
-    std::vector<std::string> order;
-    TK_grpSetFlushHook([&] { order.push_back("sound " + std::to_string(presents)); });
     TK_grpFlushLcd();
-    EXPECT_EQ(order, (std::vector<std::string>{"sound 0"}));
     EXPECT_EQ(presents, 1);
 
     textFieldOpen(3);

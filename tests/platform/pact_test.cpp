@@ -4,14 +4,18 @@
 
 namespace {
 
+using gl_testing::GlTest;
+using gl_testing::Rgb;
+
 TEST(PactArithmetic, SineFromTheQuarterTable) {
     struct Case {
         int angle;
         GLfixed sine;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{3, 0}, Case{8192, 46341}, Case{16384, 0x10000},
-                          Case{16384 + 65536, 0x10000}, Case{32768, 0}, Case{49152, -0x10000}, Case{65536, 0},
-                          Case{24576, 46341}, Case{40960, -46341}, Case{57344, -46341}, Case{-16384, -0x10000}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{1, 0}, Case{3, 0}, Case{8192, 46341}, Case{16384, 0x10000},
+          Case{16384 + 65536, 0x10000}, Case{32768, 0}, Case{49152, -0x10000}, Case{65536, 0},
+          Case{24576, 46341}, Case{40960, -46341}, Case{57344, -46341}, Case{-16384, -0x10000}}) {
         EXPECT_EQ(pactSin16(c.angle), c.sine) << "angle " << c.angle;
     }
     EXPECT_EQ(g_st3600[2048], 46341);
@@ -25,8 +29,9 @@ TEST(PactArithmetic, SquareRootRoundsDown) {
         uint64_t value;
         uint32_t root;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{3, 1}, Case{4, 2}, Case{1ull << 32, 65536},
-                          Case{(1ull << 32) - 1, 65535}, Case{~0ull, 0xFFFFFFFFu}, Case{1ull << 62, 1u << 31}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{1, 1}, Case{3, 1}, Case{4, 2}, Case{1ull << 32, 65536},
+          Case{(1ull << 32) - 1, 65535}, Case{~0ull, 0xFFFFFFFFu}, Case{1ull << 62, 1u << 31}}) {
         EXPECT_EQ(pactSqrtx(c.value), c.root) << c.value;
     }
 }
@@ -124,9 +129,10 @@ TEST_F(Pact, PolygonCountsByMode) {
     static const GLfixed points[16] = {};
     pactVertexPointer(2, GL_FIXED, 0, points);
     pactTexCoordPointer(2, GL_FIXED, 0, points);
-    for (const Case& c : {Case{GL_TRIANGLE_STRIP, 0, 4, 2}, Case{GL_LINES, 0, 5, 2}, Case{GL_LINE_LOOP, 0, 2, 1},
-                          Case{GL_LINE_LOOP, 0, 4, 4}, Case{GL_LINE_STRIP, 0, 5, 4}, Case{GL_TRIANGLES, 0, 7, 2},
-                          Case{GL_POINTS, 1, 4, 3}, Case{GL_TRIANGLE_FAN, 0, 6, 0}}) {
+    for (const Case& c :
+         {Case{GL_TRIANGLE_STRIP, 0, 4, 2}, Case{GL_LINES, 0, 5, 2}, Case{GL_LINE_LOOP, 0, 2, 1},
+          Case{GL_LINE_LOOP, 0, 4, 4}, Case{GL_LINE_STRIP, 0, 5, 4}, Case{GL_TRIANGLES, 0, 7, 2},
+          Case{GL_POINTS, 1, 4, 3}, Case{GL_TRIANGLE_FAN, 0, 6, 0}}) {
         pactFlush();
         pactDrawArrays(c.mode, c.first, c.count);
         EXPECT_EQ(g_totalPolygon, c.polygons) << "mode " << c.mode;

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "runtime/random.h"
 
@@ -14,9 +19,27 @@ TEST(Scrambler, KnownBlockKeepsItsBytesAcrossBuilds) {
     std::array<uint8_t, 12> block{};
     std::iota(block.begin(), block.begin() + 10, 0);
     ASSERT_EQ(EncryptDataWithIndex(block, EncryptMode::Scramble, 10, 7), 1);
-    const std::array<uint8_t, 12> expected{0x53, 0xA8, 0x19, 0xDC, 0xF1, 0xB2,
-                                           0xE7, 0x5C, 0x1C, 0xFE, 240,  7};
+    const std::array<uint8_t, 12> expected{0x5E, 0x66, 0x54, 0xE9, 0x8E, 0xDA,
+                                           0x0D, 0xE2, 0x81, 0xA6, 127,  7};
     EXPECT_EQ(block, expected);
+}
+
+TEST(Scrambler, KeyTableAgreesWithTheShippedOne) {
+    // The archive carries the same bytes for whoever reads them there.
+    const std::filesystem::path source =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream in(source / "content" / "tables" / "save_keys.txt");
+    ASSERT_TRUE(in) << source;
+    std::vector<int> shipped;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        int value;
+        while (words >> std::hex >> value) shipped.push_back(value);
+    }
+    ASSERT_EQ(shipped.size(), 256u);
+    for (size_t i = 0; i < 256; ++i) EXPECT_EQ(shipped[i], kEncryptKeyTable[i]) << i;
 }
 
 TEST(Scrambler, EitherStartIndexRestoresTheData) {

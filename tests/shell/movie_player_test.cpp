@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "game/shell/system_events.h"
@@ -16,12 +17,17 @@ void record(int event) {
 class FakeScreen : public MovieScreen {
 public:
     explicit FakeScreen(bool playable, int* stops) : playable_(playable), stops_(stops) {}
-    bool start(const std::string&) override { return playable_; }
+    bool start(const std::string&, Notify notify) override {
+        notify_ = std::move(notify);
+        return playable_;
+    }
+    void tell(int notification) { notify_(notification); }
     void stop() override { ++*stops_; }
 
 private:
     bool playable_;
     int* stops_;
+    Notify notify_;
 };
 
 class Movie : public ::testing::Test {
@@ -35,21 +41,28 @@ protected:
 };
 
 TEST_F(Movie, DonePressedReportsTheEndOnce) {
-    MyMoviePlayer player(std::make_unique<FakeScreen>(true, &stops), MovieKind::Opening);
+    auto owned = std::make_unique<FakeScreen>(true, &stops);
+    FakeScreen& screen = *owned;
+    MyMoviePlayer player(std::move(owned), MovieKind::Opening);
     player.initMoviePlayer("prologue");
     EXPECT_TRUE(reported.empty());
-    player.didExitFullScreen();
-    player.playbackDidFinish();
-    player.didExitFullScreen();
+    screen.tell(MovieNotification::DidExitFullScreen);
+    screen.tell(MovieNotification::PlaybackDidFinish);
+    screen.tell(MovieNotification::DidExitFullScreen);
+    screen.tell(7);
     EXPECT_EQ(reported, std::vector<int>{SystemEvent::OpeningMovieEnded});
     EXPECT_GE(stops, 1);
 }
 
 TEST_F(Movie, MovieThatRunsOutReportsOnce) {
-    MyMoviePlayer player(std::make_unique<FakeScreen>(true, &stops), MovieKind::Ending);
+    auto owned = std::make_unique<FakeScreen>(true, &stops);
+    FakeScreen& screen = *owned;
+    MyMoviePlayer player(std::move(owned), MovieKind::Ending);
     player.initMoviePlayer("epilogue");
-    player.playbackDidFinish();
-    player.playbackDidFinish();
+    screen.tell(7);
+    EXPECT_TRUE(reported.empty());
+    screen.tell(MovieNotification::PlaybackDidFinish);
+    screen.tell(MovieNotification::PlaybackDidFinish);
     EXPECT_EQ(reported, std::vector<int>{SystemEvent::EndingMovieEnded});
 }
 
@@ -58,7 +71,7 @@ TEST_F(Movie, UnplayableMovieEndsAtOnce) {
         reported.clear();
         MyMoviePlayer player(hasScreen ? std::make_unique<FakeScreen>(false, &stops) : nullptr, 1);
         player.initMoviePlayer("missing");
-        player.playbackDidFinish();
+        player.myMovieFinishedCallback(MovieNotification::PlaybackDidFinish);
         EXPECT_EQ(reported, std::vector<int>{SystemEvent::EndingMovieEnded}) << hasScreen;
     }
 }

@@ -1,12 +1,22 @@
 #include "bundle.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
+#include "checks.h"
 #include "game/data/compiled_columns.h"
 #include "game/data/image_packs.h"
 #include "game/data/registrations.h"
 #include "game/data/strings.h"
+#include "game/data/tables/events.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/quests.h"
+#include "maps.h"
 #include "runtime/lzss.h"
 #include "sounds.h"
 
@@ -256,13 +266,35 @@ std::string compiledColumnsSource(const Content& content) {
 }
 
 Bundle buildBundle(const Content& content, Problems& problems) {
+    // The parts share nothing but the content they read, so each is built on a thread of its own
+    // and merged in a fixed order: neither the bytes nor the order of the problems depend on timing.
+    using Part = std::function<void(Bundle&, Problems&)>;
+    const Part parts[] = {
+        [&](Bundle& out, Problems&) { buildArchive(content, out); },
+        [&](Bundle& out, Problems& found) { buildFont(content, out, found); },
+        [&](Bundle& out, Problems& found) { buildStrings(content, out, found); },
+        [&](Bundle& out, Problems&) { buildImagePacks(out); },
+        [&](Bundle& out, Problems& found) { buildMaps(content, out, found); },
+        [&](Bundle& out, Problems& found) { buildSounds(content, out, found); },
+    };
+    constexpr size_t kParts = std::size(parts);
+    std::vector<Bundle> built(kParts);
+    std::vector<Problems> found(kParts);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < kParts; ++i) threads.emplace_back([&, i] { parts[i](built[i], found[i]); });
+    for (std::thread& thread : threads) thread.join();
     Bundle bundle;
-    buildArchive(content, bundle);
-    buildFont(content, bundle, problems);
-    buildStrings(content, bundle, problems);
-    buildImagePacks(bundle);
-    buildSounds(content, bundle, problems);
+    for (size_t i = 0; i < kParts; ++i) {
+        merge(bundle, std::move(built[i]));
+        problems.list.insert(problems.list.end(), found[i].list.begin(), found[i].list.end());
+    }
     return bundle;
+}
+
+void merge(Bundle& into, Bundle&& part) {
+    into.files.merge(part.files);
+    into.placeholders += part.placeholders;
+    into.standIns.merge(part.standIns);
 }
 
 bool writeIfChanged(const fs::path& file, std::string_view text) {
@@ -285,19 +317,75 @@ int writeChanged(const Bundle& bundle, const fs::path& folder) {
     return written;
 }
 
-std::string report(const Content& content, const Bundle& bundle) {
-    auto authored = [&](const char* table) {
-        const auto it = content.tables.find(table);
-        return it == content.tables.end() ? 0 : it->second.authored;
+namespace {
+/// Rows of `table` that authored rows of other tables name through columns that refer to it.
+std::set<int> namedByOthers(const Content& content, const Table& table) {
+    std::set<int> rows;
+    for (const Registration& entry : registrations()) {
+        const NumberColumn* column = entry.column;
+        if (!column || column->options.refersTo != &table || &column->table == &table) continue;
+        const TableRows& from = content.tables.at(std::string(column->table.name));
+        const std::vector<int>& values = from.cells.at(std::string(column->field));
+        for (size_t row = 0; row < from.keys.size(); ++row)
+            if (!from.keys[row].empty()) rows.insert(values[row]);
+    }
+    return rows;
+}
+
+/// Maps that event scripts load, and every map that their warps and edges lead to from there.
+std::set<int> reachableMaps(const Content& content) {
+    constexpr int kLoadMap = 45;
+    auto authored = [&](const Table& table, auto&& each) {
+        const TableRows& rows = content.tables.at(std::string(table.name));
+        for (size_t row = 0; row < rows.keys.size(); ++row)
+            if (!rows.keys[row].empty()) each(rows, row);
     };
+    std::set<int> reached;
+    authored(EvtData, [&](const TableRows& rows, size_t row) {
+        if (rows.cells.at("nCmd")[row] == kLoadMap) reached.insert(rows.cells.at("nParam2")[row]);
+    });
+    std::vector<std::pair<int, int>> ways;
+    for (const Table* table : {&MapWarp, &MapLink})
+        authored(*table, [&](const TableRows& rows, size_t row) {
+            ways.emplace_back(rows.cells.at("nMap1")[row], rows.cells.at("nMap2")[row]);
+        });
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [one, two] : ways) {
+            if (reached.contains(one) != reached.contains(two)) grew = true;
+            if (reached.contains(one) || reached.contains(two)) reached.insert({one, two});
+        }
+    }
+    return reached;
+}
+}  // namespace
+
+std::string report(const Content& content, const Bundle& bundle) {
+    auto authored = [&](const Table& table) { return content.tables.at(std::string(table.name)).authored; };
+    Problems ignored;  // pack has stopped before reporting when the maps are faulty
+    const World world = readWorld(content, ignored);
+    const std::set<int> reachable = reachableMaps(content);
+    int mapsReachable = 0;
+    std::set<int> monstersMet = namedByOthers(content, Monster);
+    for (const auto& [id, map] : world.maps) {
+        if (!reachable.contains(id)) continue;
+        ++mapsReachable;
+        for (const MapObjectEntry& object : laidOutMap(world, id).objects)
+            if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) monstersMet.insert(object.id);
+    }
+    const ArenaEstimate arena = estimateArena(bundle);
     std::ostringstream out;
-    out << "maps " << authored("MapInfo") << "\n"
-        << "items " << authored("ItemData") << "\n"
-        << "monsters " << authored("Monster") << "\n"
-        << "npcs " << authored("NPCData") << "\n"
-        << "quests " << authored("QuestData") << "\n"
-        << "events " << authored("Evt") << "\n"
-        << "placeholders " << bundle.placeholders << "\n";
+    out << "maps " << world.maps.size() << "\n"
+        << "maps_reachable " << mapsReachable << "\n"
+        << "items " << authored(ItemData) << "\n"
+        << "items_obtainable " << namedByOthers(content, ItemData).size() << "\n"
+        << "monsters " << authored(Monster) << "\n"
+        << "monsters_met " << monstersMet.size() << "\n"
+        << "npcs " << authored(NPCData) << "\n"
+        << "quests " << authored(QuestData) << "\n"
+        << "events " << authored(Evt) << "\n"
+        << "placeholders " << bundle.placeholders << "\n"
+        << "arena_bytes " << arena.total() << "\n";
     return out.str();
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "content.h"
@@ -15,6 +16,8 @@ namespace pack {
 struct Bundle {
     std::map<std::string, Bytes> files;
     int placeholders = 0;
+    /// Pictures that are stand-ins, by file name: their cells are not checked.
+    std::set<std::string> standIns;
 };
 
 /// A column's values packed as the game reads them: narrow elements from the high bits of each
@@ -35,7 +38,10 @@ void buildImagePacks(Bundle& bundle);
 /// The source that gives the compiled-in columns their values.
 std::string compiledColumnsSource(const Content& content);
 
+/// Every part of the bundle but the pictures, built side by side.
 Bundle buildBundle(const Content& content, Problems& problems);
+/// Moves the files and counts of `part` into `into`; a file both have keeps the first.
+void merge(Bundle& into, Bundle&& part);
 
 /// Writes the files whose bytes differ from what is there; answers how many were written.
 int writeChanged(const Bundle& bundle, const std::filesystem::path& folder);

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "checks.h"
 #include "game/data/compiled_columns.h"
 #include "game/data/ids/phrases.h"
 #include "game/data/ids/symbols.h"
@@ -295,6 +296,17 @@ std::vector<uint32_t> readPalette(const fs::path& file, Problems& problems) {
     }
     return palette;
 }
+std::map<std::string, std::string> readMapFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
 }  // namespace
 
 int TableRows::rowOf(const std::string& key) const {
@@ -332,6 +344,10 @@ Content readContent(const fs::path& root, Problems& problems) {
     checkTranslations(content, problems);
     content.saveKeys = readSaveKeys(root / "tables" / "save_keys.txt", problems);
     content.palette = readPalette(root / "art" / "palette.tsv", problems);
+    content.mapFiles = readMapFiles(root / "maps");
+    checkFormulas(content, problems);
+    checkNamedRows(content, problems);
+    checkNames(content, problems);
     return content;
 }
 

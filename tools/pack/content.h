@@ -46,6 +46,9 @@ struct Content {
     std::map<std::string, TextSet> texts;     // by language folder
     std::vector<uint8_t> saveKeys;
     std::vector<uint32_t> palette;  // 256 entries of 0xRRGGBB
+    /// The texts of content/maps by file name: terrains.tsv and the map and piece sources. A test
+    /// may add a small map here before building.
+    std::map<std::string, std::string> mapFiles;
 };
 
 /// The language folders of content/text, in the order of the game's language numbers.

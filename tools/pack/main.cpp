@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "bundle.h"
+#include "checks.h"
 #include "content.h"
 #include "pictures.h"
 
@@ -34,8 +36,15 @@ int main(int argc, char** argv) {
 
     pack::Problems problems;
     const pack::Content source = pack::readContent(content, problems);
+    // Pictures take the longest; they are drawn while the rest is built.
+    pack::Bundle pictures;
+    pack::Problems pictureProblems;
+    std::thread drawing([&] { pack::buildPictures(content, pictures, pictureProblems); });
     pack::Bundle bundle = pack::buildBundle(source, problems);
-    pack::buildPictures(content, bundle, problems);
+    drawing.join();
+    pack::merge(bundle, std::move(pictures));
+    problems.list.insert(problems.list.end(), pictureProblems.list.begin(), pictureProblems.list.end());
+    pack::checkBundle(source, bundle, problems);
     for (const pack::Problem& problem : problems.list)
         std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
     if (!problems.empty()) return 1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/sheets.h"
+
 namespace pack {
 namespace {
 namespace fs = std::filesystem;
@@ -117,7 +119,16 @@ void buildPictures(const fs::path& contentRoot, Bundle& bundle, Problems& proble
         for (const char* language : kLanguageFolders)
             drawn = drawn || bundle.files.contains(std::string(language) + "/" + name);
         if (drawn) continue;
-        bundle.files[name] = placeholderPicture(picture.width, picture.height);
+        // A stand-in covers every cell the code cuts from it, so nothing is cut from outside.
+        int width = picture.width, height = picture.height;
+        for (const Sheet& sheet : sheets())
+            if (sheet.picture == name)
+                for (const NamedCell& named : sheet.cells) {
+                    width = std::max(width, named.cell.x + named.cell.width);
+                    height = std::max(height, named.cell.y + named.cell.height);
+                }
+        bundle.files[name] = placeholderPicture(width, height);
+        bundle.standIns.insert(name);
         ++bundle.placeholders;
     }
 }

@@ -39,7 +39,8 @@ std::vector<int16_t> ambienceHum(int row) {
     const int period = 200 + 20 * row;
     const int length = period * (kRate / period);
     std::vector<int16_t> out(static_cast<size_t>(length));
-    for (int i = 0; i < length; ++i) out[static_cast<size_t>(i)] = static_cast<int16_t>(triangle(i, period) / 16);
+    for (int i = 0; i < length; ++i)
+        out[static_cast<size_t>(i)] = static_cast<int16_t>(triangle(i, period) / 16);
     return out;
 }
 
@@ -61,7 +62,8 @@ std::vector<int16_t> tuneLoop(int row) {
 
 std::string soundSampleName(GroupKind kind, int row) {
     char name[32];
-    std::snprintf(name, sizeof name, kind == GroupKind::Music ? "bgm/tune_%02d.wav" : "se/effect_%03d.wav", row);
+    std::snprintf(name, sizeof name, kind == GroupKind::Music ? "bgm/tune_%02d.wav" : "se/effect_%03d.wav",
+                  row);
     return name;
 }
 

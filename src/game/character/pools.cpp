@@ -1,10 +1,9 @@
 #include "game/character/pools.h"
 
-Pool<int, 3> nEnemyList = Pool<int, 3>::filled(-1);
+Pool<int, kPartySize> nPlayerList = Pool<int, kPartySize>::filled(kNone);
+Pool<int, 3> nEnemyList = Pool<int, 3>::filled(kNone);
 
-// Not built yet.
-void CharMan_Init() {}
-void CharMan_Dellocate(int) {}
+// Not built yet: the learned actions and the character images are their own modules.
 void CharImg_InitGame() {}
 void ActMan_Init() {}
 bool Char_IsWalking(int) {

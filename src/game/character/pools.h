@@ -1,15 +1,17 @@
 #pragma once
 
+#include "game/character/character_pool.h"
 #include "runtime/pool.h"
 
-// The character and learned-action pools. Not built yet: only their names, so that the shell can
-// clear them at start-up.
+// The party lists, and the names of the learned-action pool and character images that the shell
+// clears at start-up.
 
+inline constexpr int kPartySize = 3;
+/// The party's member rows; -1 for an empty place.
+extern Pool<int, kPartySize> nPlayerList;
 /// The opposing party of online combat.
 extern Pool<int, 3> nEnemyList;
 
-void CharMan_Init();
-void CharMan_Dellocate(int row);
 void CharImg_InitGame();
 void ActMan_Init();
 /// True while the character at `row` does its walk action.

@@ -1,5 +1,6 @@
 #include "game/data/column.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,9 @@ namespace detail {
 EnumNames parseEnumNames(std::string_view signature) {
     // The signature ends "[with auto ...Values = {Name::A, Name::B, (Name)2, ...}]"; a value
     // without an enumerator is spelt as a cast and gets an empty name.
-    static std::vector<std::vector<std::string_view>*> keep;
-    auto* names = new std::vector<std::string_view>;
-    keep.push_back(names);
+    // A deque never moves what it holds, so every span handed out stays valid.
+    static std::deque<std::vector<std::string_view>> keep;
+    auto* names = &keep.emplace_back();
     const size_t open = signature.find('{');
     const size_t close = signature.rfind('}');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {};

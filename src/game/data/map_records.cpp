@@ -9,7 +9,8 @@ struct MapRange {
     int last;
 };
 
-constexpr void fill(std::array<uint8_t, kMapIds>& table, uint8_t value, std::initializer_list<MapRange> ranges) {
+constexpr void fill(std::array<uint8_t, kMapIds>& table, uint8_t value,
+                    std::initializer_list<MapRange> ranges) {
     for (const MapRange& range : ranges)
         for (int map = range.first; map <= range.last; ++map) table[static_cast<size_t>(map)] = value;
 }
@@ -24,14 +25,45 @@ constexpr std::array<uint8_t, kMapIds> patternInfo() {
 constexpr std::array<uint8_t, kMapIds> tileKind() {
     std::array<uint8_t, kMapIds> table{};
     fill(table, 1,
-         {{32, 39}, {64, 65}, {77, 77}, {82, 83}, {94, 100}, {136, 137}, {157, 158}, {168, 169}, {224, 224},
-          {230, 230}, {253, 254}});
+         {{32, 39},
+          {64, 65},
+          {77, 77},
+          {82, 83},
+          {94, 100},
+          {136, 137},
+          {157, 158},
+          {168, 169},
+          {224, 224},
+          {230, 230},
+          {253, 254}});
     fill(table, 2,
-         {{3, 3}, {5, 6}, {42, 47}, {55, 57}, {124, 129}, {140, 142}, {160, 160}, {166, 166}, {170, 170},
-          {228, 228}, {231, 232}, {250, 252}});
+         {{3, 3},
+          {5, 6},
+          {42, 47},
+          {55, 57},
+          {124, 129},
+          {140, 142},
+          {160, 160},
+          {166, 166},
+          {170, 170},
+          {228, 228},
+          {231, 232},
+          {250, 252}});
     fill(table, 3,
-         {{1, 2}, {17, 20}, {22, 25}, {81, 81}, {101, 106}, {138, 139}, {159, 159}, {161, 161}, {164, 165},
-          {167, 167}, {222, 222}, {229, 229}, {243, 243}, {247, 248}});
+         {{1, 2},
+          {17, 20},
+          {22, 25},
+          {81, 81},
+          {101, 106},
+          {138, 139},
+          {159, 159},
+          {161, 161},
+          {164, 165},
+          {167, 167},
+          {222, 222},
+          {229, 229},
+          {243, 243},
+          {247, 248}});
     fill(table, 4, {{133, 135}, {171, 172}, {233, 234}, {242, 242}});
     fill(table, 5, {{163, 163}, {208, 208}, {227, 227}});
     return table;
@@ -115,7 +147,8 @@ bool readObjectList(ByteReader& reader, std::vector<MapObjectEntry>& objects) {
     for (int i = 0; i < count && reader.ok(); ++i) {
         const int id = reader.byte();
         const uint32_t word = reader.bigEndian(2);
-        objects.push_back({id, Placement::Value::get(word), Placement::X::get(word), Placement::Y::get(word)});
+        objects.push_back(
+            {id, Placement::Value::get(word), Placement::X::get(word), Placement::Y::get(word)});
     }
     return reader.ok();
 }
@@ -139,8 +172,8 @@ std::optional<TileRecord> decodeTileRecord(ByteView bytes) {
     for (int i = 0; i < upper && reader.ok(); ++i) {
         const int tile = reader.byte();
         const uint32_t word = reader.bigEndian(2);
-        record.upper.push_back({tile, CellInfo::fromNibble(Placement::Value::get(word)), Placement::X::get(word),
-                                Placement::Y::get(word)});
+        record.upper.push_back({tile, CellInfo::fromNibble(Placement::Value::get(word)),
+                                Placement::X::get(word), Placement::Y::get(word)});
     }
     if (!readObjectList(reader, record.objects)) return std::nullopt;
     return record;

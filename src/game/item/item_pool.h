@@ -1,14 +1,32 @@
 #pragma once
 
+#include "game/item/item_record.h"
 #include "runtime/pool.h"
 
-// The item pool and the held-item cursor. Not built yet: only their names.
+// The names below the pool are used by screens that also include this header.
+#include "game/item/held_item.h"
+#include "game/item/item_creation.h"
+
+inline constexpr int kItemPoolSize = 185;
+
+/// Every item of the game; an item is passed around as its index here, kNone for no item.
+extern Pool<ItemRecord, kItemPoolSize> itemPool;
 
 /// The pending item-use effect; word 0 is -1 when there is none.
 extern Pool<int, 4> ItemEff_nInfo;
-extern int Cursor_nInfo;
-extern int Cursor_nCount;
 
+/// True for an index of the pool, false for kNone or anything outside it.
+bool Item_IsIndex(int index);
+
+/// Frees every record.
 void ItemMan_Init();
-/// Adds `pieces` of an item to the inventory and saves nothing.
-void ItemMan_ProduceSave(int dataId, int option, int value, int pieces);
+/// The lowest free index, or kNone when all are in use; the record is not changed.
+int ItemMan_Allocate();
+/// Frees a record; indices outside the pool are ignored.
+void ItemMan_Dellocate(int index);
+/// Frees the first n items of a list, skipping kNone and kept stock (fix flag).
+void ItemMan_DellocateArr(const int* list, int n);
+/// A new record with the same five words, or kNone.
+int ItemMan_Copy(int index);
+/// Records in use, for checks and tests.
+int ItemMan_CountUsed();

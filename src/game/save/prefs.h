@@ -40,6 +40,7 @@ extern Pool<uint8_t, kPrefsFileBytes> nEncryptData;
 
 int InitData();
 void LoadData();
+/// Writes the record to "prefs": 1 when the file was replaced, 0 when the old one stays as it was.
 int SaveData();
 
 /// Writes the low n bits of v at bit p, most significant first, and advances the cursor by n.
@@ -48,7 +49,9 @@ void PutNBitToNVROM(int p, int n, int v, int sign);
 /// The n-bit field at p, zero-extended (sign-extended with `sign`); 0 and no move when refused.
 int GetNBitFromNVROM(int p, int n, int sign);
 
+/// Scrambles the bit buffer into the file image and replaces "prefs" with it; 1 when written.
 int EncryptPutUserNV();
+/// Reads "prefs" into the bit buffer; 0 when it is missing, not 64 bytes long or fails the sum.
 int EncryptGetUserNV();
 
 /// v >> n with zeros entering; n of 32 or more gives 0.

@@ -35,17 +35,24 @@ int MyMoviePlayer::endEvent() const {
 
 void MyMoviePlayer::initMoviePlayer(const std::string& path) {
     // Without a picture the game must still hear of the end, or the frame stays asleep for good.
-    if (!screen_ || !screen_->start(path)) reportEnd();
+    if (!screen_ ||
+        !screen_->start(path, [this](int notification) { myMovieFinishedCallback(notification); }))
+        reportEnd();
 }
 
-void MyMoviePlayer::playbackDidFinish() {
-    if (!movieDidExit_) reportEnd();
-}
-
-void MyMoviePlayer::didExitFullScreen() {
-    movieDidExit_ = true;
-    if (screen_) screen_->stop();
-    reportEnd();
+void MyMoviePlayer::myMovieFinishedCallback(int notification) {
+    switch (notification) {
+    case MovieNotification::DidExitFullScreen:
+        movieDidExit_ = true;
+        if (screen_) screen_->stop();
+        reportEnd();
+        break;
+    case MovieNotification::PlaybackDidFinish:
+        // After an early exit the finish that follows must not report a second end.
+        if (!movieDidExit_) reportEnd();
+        break;
+    default: break;
+    }
 }
 
 void MyMoviePlayer::reportEnd() {

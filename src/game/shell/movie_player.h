@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,13 +11,26 @@ namespace MovieKind {
 enum Id : int { Opening = 0, Ending = 1 };
 }
 
+/// What a movie screen tells its player.
+namespace MovieNotification {
+enum Id : int {
+    /// The movie ran to its end.
+    PlaybackDidFinish = 0,
+    /// The player left the movie early (Escape or a click on the desktop).
+    DidExitFullScreen = 1,
+};
+}
+
 /// What shows a movie; the application fills it with its decoder and window.
 class MovieScreen {
 public:
+    using Notify = std::function<void(int notification)>;
     virtual ~MovieScreen() = default;
-    /// Starts the file; false when it cannot be played at all.
-    virtual bool start(const std::string& path) = 0;
-    /// Stops at once; called when the player leaves early and when the game frees the player.
+    /// Starts the file and reports through `notify`, from the run loop; false when the file cannot
+    /// be played at all.
+    virtual bool start(const std::string& path, Notify notify) = 0;
+    /// Stops at once; no notification follows. Called when the player leaves early and when the game
+    /// frees the player.
     virtual void stop() = 0;
 };
 
@@ -35,10 +49,8 @@ public:
 
     /// Starts the movie; a file that cannot be played ends at once.
     void initMoviePlayer(const std::string& path);
-    /// The movie ran to its end.
-    void playbackDidFinish();
-    /// The player left full screen (pressed Done, or Escape on the desktop).
-    void didExitFullScreen();
+    /// A notification of the screen; others than the two of MovieNotification are ignored.
+    void myMovieFinishedCallback(int notification);
 
     /// The system event that reports this movie's end.
     int endEvent() const;

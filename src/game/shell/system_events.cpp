@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/character/pools.h"
 #include "game/data/ids/items.h"
 #include "game/item/item_pool.h"
 #include "game/online/connection.h"
@@ -11,7 +10,6 @@
 #include "game/save/save_game.h"
 #include "game/shell/analytics.h"
 #include "game/shell/frame.h"
-#include "game/shell/main_menu.h"
 #include "game/shell/save_slots.h"
 #include "game/shell/sound_cues.h"
 #include "game/ui/message_box.h"

@@ -7,7 +7,7 @@ int Popup_nType = -1;
 int Array_nIndex = 0;
 int Array_nCount = 0;
 Pool<int, 100> Array_nList{};
-int UI_nCursor = -1;
+int Desc_bRepaint = 0;
 
 // Not built yet.
 int Desc_PressKey(int) {
@@ -16,9 +16,6 @@ int Desc_PressKey(int) {
 void Popup_Process() {}
 void PMenu_Init() {}
 int Array_MoveIndex(int) {
-    return 0;
-}
-int Cursor_Move(int, int&, int, int) {
     return 0;
 }
 void Parts_Init() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ui/drawing_kit.h"
+#include "game/ui/input_form.h"
 #include "runtime/pool.h"
 
 // The description box, the item pop-up, the pop-up menu, the list and the cursor of the window kit.
@@ -12,7 +14,8 @@ extern int Popup_nType;
 extern int Array_nIndex;
 extern int Array_nCount;
 extern Pool<int, 100> Array_nList;
-extern int UI_nCursor;
+/// 1 asks the description box to lay itself out again.
+extern int Desc_bRepaint;
 
 /// 1 when the description box took the key.
 int Desc_PressKey(int key);
@@ -20,6 +23,4 @@ void Popup_Process();
 void PMenu_Init();
 /// 1 when the list took the key.
 int Array_MoveIndex(int key);
-/// 1 when the key moved the cursor over a grid of columns x rows.
-int Cursor_Move(int key, int& cursor, int columns, int rows);
 void Parts_Init();

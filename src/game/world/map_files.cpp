@@ -31,8 +31,8 @@ uint8_t* getMapBinData(int id, int pattern, int* length) {
     uint8_t* data = readWhole(pattern ? kPatternDataFile : kMapDataFile, dataSize);
     uint8_t* copy = nullptr;
     if (index && data) {
-        const auto record = recordOf({index, static_cast<size_t>(indexSize)},
-                                     {data, static_cast<size_t>(dataSize)}, id);
+        const auto record =
+            recordOf({index, static_cast<size_t>(indexSize)}, {data, static_cast<size_t>(dataSize)}, id);
         if (record && !record->empty()) {
             copy = static_cast<uint8_t*>(MC_knlAlloc(record->size()));
             if (copy) {

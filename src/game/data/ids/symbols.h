@@ -3,4 +3,9 @@
 /// The rows of Symbol_strText, worded in content/text/<language>/symbols.txt.
 enum class Sym {
     Empty = 0,
+    LineBreak = 2,
+    OnlineMoneyUnit = 4,
+    CountFormat = 46,
+    ErrorCode = 47,
+    PageOfPages = 53,
 };

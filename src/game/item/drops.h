@@ -1,0 +1,16 @@
+#pragma once
+
+// The loot of killed monsters and where it lands.
+
+/// The first monster-drop row of an item and a monster, or -1.
+int DropMon_Find(int id, int monster);
+/// A money amount 1-10,000 for a monster of that maximum HP.
+int Item_CalMoneyFromMon(int maxHp);
+/// The tile to drop on at or beside (x, y).
+void ItemMan_CheckDropLoc(int x, int y, int& outX, int& outY, int mode);
+/// The per-cent cut of every drop chance for a monster below the party's average level.
+int Drop_LevelPenalty(int monsterLevel, int averageLevel);
+/// Drops the loot of the killed monster in `row` beside it.
+void ItemMan_Generate(int row);
+/// True on the maps that pay little money and give extra drops.
+bool Drop_IsSpecialMap(int mapId);

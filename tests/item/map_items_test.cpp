@@ -1,0 +1,78 @@
+#include "game/shell/frame.h"
+#include "item_fixture.h"
+
+namespace item_test {
+namespace {
+
+using MapItems = ItemTest;
+
+TEST_F(MapItems, TheEleventhDropDestroysTheOldest) {
+    int first = kNone;
+    for (int drop = 0; drop < 10; ++drop) {
+        g_nCurrentTime = 1000 + drop;
+        const int item = make(Sword);
+        if (drop == 0) first = item;
+        ItemMap_DropItem(item, drop, 3);
+    }
+    g_nCurrentTime = 5000;
+    const int late = make(Armour);
+    EXPECT_EQ(ItemMap_DropItem(late, 20, 20), 0);
+    EXPECT_TRUE(itemPool[first].isFree());
+    EXPECT_EQ(ItemMap_GetCount(20, 20), 1);
+    EXPECT_EQ(ItemMap_GetCount(0, 3), 0);
+}
+
+TEST_F(MapItems, EntriesWithHighItemIndicesReadBackUnsigned) {
+    const int entry = ItemMapEntry::make(184, 47, 46, 6);
+    EXPECT_LT(entry, 0);
+    EXPECT_NE(entry, ItemMapEntry::kFree);
+    EXPECT_EQ(ItemMapEntry::item(entry), 184);
+    EXPECT_EQ(ItemMapEntry::column(entry), 47);
+    EXPECT_EQ(ItemMapEntry::row(entry), 46);
+    EXPECT_EQ(ItemMapEntry::height(entry), 6);
+}
+
+TEST_F(MapItems, PickingUpATile) {
+    fitBags(100);
+    ItemMap_DropItem(make(Potion, 3), 5, 5);
+    ItemMap_DropItem(make(Money, 1, 50), 5, 5);
+    EXPECT_EQ(Char_PickItemAll(0, 5, 5), 1);
+    EXPECT_FALSE(world().marks[5][5]);
+    EXPECT_EQ(Inven_GetMoney(), 150);
+    EXPECT_EQ(Inven_GetItemCount(Potion), 3);
+    EXPECT_EQ(ItemMap_GetCount(5, 5), 0);
+}
+
+TEST_F(MapItems, WhatFindsNoRoomStaysOnTheTile) {
+    fitBags(kMaxMoney);
+    for (int slot = 1; slot < 16; ++slot) Inven_nItem[0][slot] = make(Armour);
+    static int notices = 0;
+    notices = 0;
+    g_itemLinks.noRoomNotice = [](int, int, bool show) { notices += show ? 1 : 0; };
+    const int sword = make(Sword), coins = make(Money, 1, 5), bomb = make(532);
+    const int material = make(Material, 2);
+    for (int item : {sword, coins, bomb, material}) ItemMap_DropItem(item, 7, 8);
+    EXPECT_EQ(Char_PickItem(0, coins), 1);
+    EXPECT_EQ(Char_PickItem(0, bomb), 1);
+    EXPECT_EQ(Char_PickItemAll(0, 7, 8), 0);
+    EXPECT_EQ(ItemMap_GetCount(7, 8), 3) << "the material went to its own bag";
+    EXPECT_TRUE(world().marks[7][8]);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(Inven_GetMoney(), kMaxMoney);
+}
+
+TEST_F(MapItems, ClearingTheMapFreesKeptStockToo) {
+    const int lying = make(Sword), kept = make(Armour), carried = make(Potion);
+    Item_SetFix(kept, 1);
+    ItemMap_DropItem(lying, 1, 1);
+    ItemMap_Clear();
+    EXPECT_TRUE(itemPool[lying].isFree());
+    EXPECT_TRUE(itemPool[kept].isFree());
+    EXPECT_FALSE(itemPool[carried].isFree());
+    const int list[] = {kNone, carried};
+    ItemMan_DellocateArr(list, 2);
+    EXPECT_TRUE(itemPool[carried].isFree());
+}
+
+}  // namespace
+}  // namespace item_test

@@ -1,0 +1,183 @@
+#include "game/touch/touch_router.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/online/connection.h"
+#include "game/shell/frame.h"
+#include "game/shell/system_events.h"
+#include "game/touch/scroll_object.h"
+#include "game/touch/touch_links.h"
+#include "game/ui/message_box.h"
+#include "game/ui/widgets.h"
+#include "game/world/game_state.h"
+#include "host/clock.h"
+#include "host/run_loop.h"
+
+namespace {
+
+class RouterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::RunLoop::main().setClock(std::make_unique<host::VirtualClock>());
+        TouchLinks_Reset();
+        TouchRouter_Reset();
+        ScrollObject_Initialize();
+        InitButtonTouchState();
+        Msg_bSet = 0;
+        Desc_bOn = 0;
+        Net_nState = NetState::Offline;
+        g_touchLinks.descSetRepaint = [](int) {};
+    }
+};
+
+TEST(HitTests, LeftAndTopEdgesAreInsideRightAndBottomOutside) {
+    EXPECT_EQ(chekPixelToBox(136, 240, 136, 240, 47, 36), 1);
+    EXPECT_EQ(chekPixelToBox(182, 275, 136, 240, 47, 36), 1);
+    EXPECT_EQ(chekPixelToBox(183, 240, 136, 240, 47, 36), 0);
+    EXPECT_EQ(chekPixelToBox(136, 276, 136, 240, 47, 36), 0);
+    EXPECT_EQ(SellectkeyButtonBox(200, 74, 136, 342, 74, 101, 28, 5), 0);
+    EXPECT_EQ(SellectkeyButtonBox(200, 101, 136, 342, 74, 101, 28, 5), -1);  // the gap between two rows
+    EXPECT_EQ(SellectkeyButtonBox(200, 130, 136, 342, 74, 101, 28, 5), 2);
+    EXPECT_EQ(SellectkeyButtonBox(200, 130, 136, 342, 74, 101, 28, 2), -1);
+    EXPECT_EQ(SellectkeyButtonBox(342, 80, 136, 342, 74, 101, 28, 5), -1);
+    gButtonTouchState.active = 1;
+    EXPECT_EQ(CheckKeyEvent(0, 10, 10, 0, 0, 5, 5), 0);
+    EXPECT_EQ(gButtonTouchState.active, 1);
+    EXPECT_EQ(CheckKeyEvent(0, 1, 1, 0, 0, 5, 5), 1);
+    EXPECT_EQ(gButtonTouchState.active, 0);
+}
+
+TEST_F(RouterTest, SaveSlotPagePressesTheSlotUnlessTheServerIsBusy) {
+    nState = ShellState::MainMenu;
+    nGameState = kNoGameState;
+    nGameSubState = MainMenuPage::SlotList;
+    EVENT_POINT_PRESS(150, 140);
+    EXPECT_EQ(gSaveSlotCursor, 1);
+    EXPECT_EQ(Array_nIndex, 1);
+    EXPECT_EQ(gButtonTouchState.key, 20);
+    EXPECT_EQ(gButtonTouchState.frameCount, 4);
+    EXPECT_EQ(gButtonTouchState.frame, -1);
+    EVENT_POINT_PRESS(150, 270);
+    EXPECT_EQ(gSaveSlotCursor, 3);
+    EXPECT_EQ(gButtonTouchState.key, 13);
+
+    for (int busy : {NetState::Connecting, NetState::Waiting, NetState::Received, NetState::Disconnecting}) {
+        Net_nState = busy;
+        InitButtonTouchState();
+        gSaveSlotCursor = kNone;
+        EVENT_POINT_PRESS(150, 80);
+        EXPECT_EQ(gSaveSlotCursor, kNone);
+        EXPECT_EQ(gButtonTouchState.active, 0);
+    }
+}
+
+TEST_F(RouterTest, MainMenuButtons) {
+    nState = ShellState::MainMenu;
+    nGameState = kNoGameState;
+    nGameSubState = MainMenuPage::First;
+    EVENT_POINT_PRESS(200, 65 + 40 * 3);
+    EXPECT_EQ(nMenuIndex[MenuCursor::Main], 3);
+    EXPECT_EQ(gButtonTouchState.key, 20);
+    nGameSubState = MainMenuPage::Start;
+    EVENT_POINT_PRESS(200, 110 + 35 * 2);
+    EXPECT_EQ(UI_nCursor, 2);
+    EXPECT_EQ(gButtonTouchState.key, 13);
+}
+
+TEST_F(RouterTest, MessageBoxTakesThePressFirst) {
+    nState = ShellState::MainMenu;
+    nGameState = kNoGameState;
+    nGameSubState = MainMenuPage::First;
+    nMenuIndex[MenuCursor::Main] = 0;
+    Msg_bSet = 1;
+    static int cursor = -1;
+    g_touchLinks.msgFormat = [] { return int{MsgFormat::YesNo}; };
+    g_touchLinks.setMsgCursor = [](int c) { cursor = c; };
+    InitTBotton(gTButtonMsg);
+    SetTBotton(gTButtonMsg, 150, 200, 60, 30);
+    SetTBotton(gTButtonMsg, 270, 200, 60, 30);
+    EVENT_POINT_PRESS(280, 210);
+    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(gButtonTouchState.button, 5);
+    EXPECT_EQ(gButtonTouchState.key, 20);
+    EXPECT_EQ(nMenuIndex[MenuCursor::Main], 0);
+}
+
+class ProgressListTest : public RouterTest {
+protected:
+    void SetUp() override {
+        RouterTest::SetUp();
+        nState = ShellState::Game;
+        nGameState = GameState::Menu;
+        Popup_nType = 1;
+        Array_nCount = 4;
+        Array_nIndex = 0;
+        g_pPopupKey->__SetEnable(g_pPopupKey, 1);
+        g_pPopupKey->__SetViewSize(g_pPopupKey, 200);
+    }
+    void tap(int x, int y) {
+        g_pPopupKey->__KeyEvent(g_pPopupKey, ScrollEvent::Press, y);
+        EVENT_POINT_RELEASE(x, y);
+    }
+};
+
+TEST_F(ProgressListTest, TapPicksTheRowAtTheScrollPosition) {
+    tap(200, 74 + 28 * 2);
+    EXPECT_EQ(Array_nIndex, 2);
+    EXPECT_EQ(Desc_bOn, 1);
+    EXPECT_EQ(gButtonTouchState.frameCount, 2);
+    // Scrolled by one row, the same spot is the next entry.
+    g_pPopupKey->__SetPosition(g_pPopupKey, -28);
+    tap(200, 74 + 28 * 2);
+    EXPECT_EQ(Array_nIndex, 3);
+}
+
+TEST_F(ProgressListTest, NoRowOrARowPastTheEndClosesTheDescription) {
+    Desc_bOn = 1;
+    tap(100, 80);
+    EXPECT_EQ(Desc_bOn, 0);
+    Desc_bOn = 1;
+    Array_nIndex = 1;
+    g_pPopupKey->__SetPosition(g_pPopupKey, -56);
+    tap(200, 74 + 28 * 3);  // row 3 scrolled by two is entry 5 of 4
+    EXPECT_EQ(Desc_bOn, 0);
+    EXPECT_EQ(Array_nIndex, 1);
+}
+
+TEST_F(ProgressListTest, DragEndSelectsNothing) {
+    g_pPopupKey->__KeyEvent(g_pPopupKey, ScrollEvent::Press, 150);
+    EVENT_POINT_MOVE(200, 120);
+    EVENT_POINT_RELEASE(200, 120);
+    EXPECT_EQ(Desc_bOn, 0);
+    EXPECT_EQ(gButtonTouchState.active, 0);
+    EXPECT_EQ(g_pPopupKey->__GetPosition(g_pPopupKey), -30);
+}
+
+TEST_F(RouterTest, RecipeGridPastTheLastRowSelectsNothing) {
+    nState = ShellState::Game;
+    nGameState = GameState::Menu;
+    Popup_nType = 0;
+    Array_nCount = 23;  // five rows of five, the last one short
+    g_pPopupKey->__SetEnable(g_pPopupKey, 1);
+    g_pPopupKey->__SetViewSize(g_pPopupKey, 100);
+    g_pPopupKey->__SetPosition(g_pPopupKey, -41);
+    auto tap = [](int x, int y) {
+        g_pPopupKey->__KeyEvent(g_pPopupKey, ScrollEvent::Press, y);
+        EVENT_POINT_RELEASE(x, y);
+    };
+    tap(137 + 41 * 2, 91 + 41 * 3);  // cell 17, one row down: entry 22
+    EXPECT_EQ(Array_nIndex, 22);
+    EXPECT_EQ(Desc_bOn, 1);
+    EXPECT_EQ(gButtonTouchState.key, 20);
+    Desc_bOn = 0;
+    InitButtonTouchState();
+    tap(137, 91 + 41 * 4);  // cell 20 is entry 25, past the rows
+    EXPECT_EQ(Array_nIndex, 22);
+    EXPECT_EQ(Desc_bOn, 0);
+    EXPECT_EQ(gButtonTouchState.active, 0);
+}
+
+}  // namespace

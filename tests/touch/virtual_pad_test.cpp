@@ -1,0 +1,195 @@
+#include "game/touch/virtual_pad.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "game/data/ids/maps.h"
+#include "game/item/item_pool.h"
+#include "game/online/connection.h"
+#include "game/save/device_settings.h"
+#include "game/shell/frame.h"
+#include "game/touch/touch_links.h"
+#include "game/ui/message_box.h"
+#include "game/ui/widgets.h"
+#include "game/world/game_state.h"
+#include "host/clock.h"
+#include "host/run_loop.h"
+#include "platform/kernel.h"
+
+namespace {
+
+/// Key events the pad sent: (type, code).
+std::vector<std::pair<int, int>>& sent() {
+    static std::vector<std::pair<int, int>> keys;
+    return keys;
+}
+constexpr int kPress = 2, kRelease = 3;
+
+int minimap = 0;
+int selectedPlace = 0;
+
+class PadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::RunLoop::main().setClock(std::make_unique<host::VirtualClock>());
+        DeviceSettings_Reset();
+        TouchLinks_Reset();
+        VirtualPad_Reset();
+        sent().clear();
+        minimap = 0;
+        selectedPlace = 0;
+        g_touchLinks.keyEntry = [](int type, int code, int) {
+            sent().emplace_back(type, code);
+            return 1;
+        };
+        g_touchLinks.partyMember = [](int place) { return place < 2 ? place : -1; };
+        g_touchLinks.selectedPartyIndex = [] { return selectedPlace; };
+        g_touchLinks.minimapState = [] { return minimap; };
+        g_touchLinks.setMinimapState = [](int state) { minimap = state; };
+        nState = ShellState::Game;
+        nGameState = GameState::Field;
+        Map_nID = 1;
+        Msg_bSet = 0;
+        Desc_bOn = 0;
+        Net_nState = NetState::Offline;
+        ItemEff_nInfo[0] = kNone;
+        VP_ChangeControlModeN(ControlMode::Pad);
+        // The pad as VP_InitVirtualPad builds it, without its pictures.
+        make_vpbutton();
+        g_vpPrevtime = TK_knlCurrentTime();
+    }
+    static void advance(int64_t ms) { host::RunLoop::main().clock().sleep(ms); }
+};
+
+TEST_F(PadTest, DirectionPartsSendTheirKeys) {
+    struct Case {
+        int x, y, key;
+    } cases[] = {
+        {50, 300, -2},  // inside the down part
+        {10, 220, -1},  // the edge shared by up and left belongs to up, made first
+        {100, 250, -4},
+        {20, 250, -3},
+    };
+    for (const Case& c : cases) {
+        sent().clear();
+        EXPECT_EQ(VP_touchesProcessTouch(c.x, c.y), 1);
+        ASSERT_EQ(sent().size(), 1u) << c.x << "," << c.y;
+        EXPECT_EQ(sent()[0], std::make_pair(kPress, c.key));
+        VP_touchesProcessRelese(c.x, c.y);
+    }
+}
+
+TEST_F(PadTest, SlidingMovesTheHeldDirection) {
+    VP_touchesProcessTouch(60, 200);  // up
+    VP_touchesProcessMove(100, 250);  // onto right
+    VP_touchesProcessMove(300, 100);  // off the pad
+    VP_touchesProcessMove(100, 250);  // back onto right
+    const std::vector<std::pair<int, int>> expected{
+        {kPress, -1}, {kRelease, -1}, {kPress, -4}, {kRelease, -4}};
+    EXPECT_EQ(sent(), expected);
+}
+
+TEST_F(PadTest, ReleaseGoesOnlyWhereTheFingerIs) {
+    VP_touchesProcessTouch(440, 280);  // fire
+    sent().clear();
+    EXPECT_EQ(VP_touchesProcessRelese(300, 100), 0);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(VP_touchesProcessRelese(440, 280), 1);
+    EXPECT_EQ(sent(), (std::vector<std::pair<int, int>>{{kRelease, -5}}));
+}
+
+TEST_F(PadTest, PortraitOfTheSelectedHeroSendsZeroOncePerSecond) {
+    advance(1000);
+    EXPECT_EQ(VP_touchesProcessTouch(20, 20), 1);
+    EXPECT_EQ(sent().back(), std::make_pair(kPress, int{'0'}));
+    EXPECT_EQ(g_vpTouchAniFrame, kNone);
+    advance(500);
+    VP_touchesProcessTouch(20, 20);
+    EXPECT_EQ(sent().back(), std::make_pair(kPress, int{'1'}));
+    EXPECT_EQ(g_vpTouchAniFrame, 0);
+    // The second member's portrait picks that hero; an empty place lets the touch through.
+    EXPECT_EQ(VP_touchesProcessTouch(20, 60), 1);
+    EXPECT_EQ(sent().back(), std::make_pair(kPress, int{'2'}));
+    sent().clear();
+    EXPECT_EQ(VP_touchesProcessTouch(20, 110), 0);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PadTest, MinimapButtonShowsTheMapThenTheWorldMap) {
+    EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
+    EXPECT_EQ(minimap, 1);
+    EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
+    EXPECT_EQ(minimap, 2);
+    EXPECT_EQ(nGameState, GameState::WorldMap);
+    EXPECT_TRUE(sent().empty());
+
+    nGameState = GameState::Field;
+    minimap = 0;
+    Net_nState = NetState::Idle;
+    EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
+    EXPECT_EQ(minimap, 0);
+    Net_nState = NetState::Offline;
+    Map_nID = MapId::Arena;
+    EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
+    EXPECT_EQ(minimap, 0);
+}
+
+TEST_F(PadTest, TouchModeHasNoDirectionsAndNoFire) {
+    VP_ChangeControlModeN(ControlMode::Touch);
+    EXPECT_EQ(VP_touchesProcessTouch(100, 250), 0);
+    EXPECT_EQ(VP_touchesProcessTouch(440, 280), 1);  // the fourth shortcut lies there now
+    EXPECT_EQ(sent().back(), std::make_pair(kPress, int{'7'}));
+    int used = 0;
+    for (const VPObject& object : VP_objList) used += object.inUse();
+    EXPECT_EQ(used, 10);
+    // A stored mode the pad does not know plays as touch mode.
+    VP_ChangeControlModeN(7);
+    EXPECT_EQ(CheckControlPad(), 0);
+    Config_SetControl(5);
+    make_vpbutton();
+    EXPECT_EQ(CheckControlPad(), 0);
+    EXPECT_EQ(VP_touchesProcessTouch(100, 250), 0);
+}
+
+TEST_F(PadTest, TouchesThatThePadDoesNotTake) {
+    Msg_bSet = 1;
+    EXPECT_EQ(VP_touchesProcessTouch(50, 300), 0);
+    Desc_bOn = Desc_bDisplay = 1;
+    EXPECT_EQ(VP_touchesProcessTouch(50, 300), 0);  // a message over the description box
+    Msg_bSet = 0;
+    Desc_bOn = Desc_bDisplay = 0;
+    VP_UIsuspend(1);
+    EXPECT_EQ(VP_touchesProcessTouch(50, 300), 0);
+    VP_UIresume();
+    nGameState = GameState::NpcTalk;
+    EXPECT_EQ(VP_touchesProcessTouch(50, 300), 0);
+    EXPECT_TRUE(sent().empty());
+    ItemEff_nInfo[0] = 3;
+    EXPECT_EQ(VP_touchesProcessTouch(50, 300), 1);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PadTest, FullPoolDropsTheObject) {
+    InitObjectPool();
+    for (int id = 0; id < kPadObjectCount; ++id)
+        ASSERT_EQ(addObejct(0, 0, 0, 0, 1, 1, 0, 100 + id, nullptr, 0), id);
+    EXPECT_EQ(addObejct(0, 0, 0, 0, 1, 1, 0, 999, nullptr, 0), kNone);
+    // An id already in the pool gains a rectangle instead.
+    EXPECT_EQ(addObejct(0, 0, 5, 5, 1, 1, 0, 104, nullptr, 0), 4);
+    EXPECT_EQ(VP_objList[4].hitCount, 2);
+}
+
+TEST(CoolDown, PieAndRemainingTime) {
+    EXPECT_EQ(CoolPieStartAngle(10, 5), 180);  // 19 wedges, 180 to 360
+    EXPECT_EQ(CoolPieStartAngle(10, 0), 360);
+    EXPECT_EQ(CoolPieStartAngle(7, 3), 200);  // 205 rounded down
+    EXPECT_EQ(CoolPieStartAngle(0, 0), 360);
+    EXPECT_EQ(CoolRemainingSeconds(1000, 0), 1);
+    // Two clock values a day apart, whose product with a cool-down would overflow 32 bits.
+    EXPECT_EQ(CoolRemainingSeconds(2000000000, 1913600000), 86400);
+}
+
+}  // namespace

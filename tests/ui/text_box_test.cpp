@@ -1,0 +1,179 @@
+#include <string>
+#include <vector>
+
+#include "runtime/key_layout.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+using TextBox = UiTest;
+
+TEST_F(TextBox, BreakCodeSplitsLinesAndBelongsToNone) {
+    ASSERT_EQ(layOut("ab&cd", 400), 2);
+    EXPECT_EQ(line(0), "ab");
+    EXPECT_EQ(line(1), "cd");
+    // At byte 0 the break is an ordinary character.
+    ASSERT_EQ(layOut("&ab", 400), 1);
+    EXPECT_EQ(line(0), "&ab");
+}
+
+TEST_F(TextBox, EnglishMovesAWholeWordAndKeepsTheSpaceThatFits) {
+    const int wrap = width("aaa bb");
+    ASSERT_EQ(layOut("aaa bbbb", wrap), 2);
+    EXPECT_EQ(line(0), "aaa ");
+    EXPECT_EQ(line(1), "bbbb");
+}
+
+TEST_F(TextBox, KoreanBreaksAtTheCharacterThatNoLongerFits) {
+    setenv("LC_ALL", "ko_KR.UTF-8", 1);
+    ResetLangConfig();
+    const std::string ga = "\xea\xb0\x80";  // one syllable, three bytes
+    const int wrap = width(ga + ga);
+    ASSERT_EQ(layOut(ga + ga + ga, wrap), 2);
+    EXPECT_EQ(line(0), ga + ga);
+    EXPECT_EQ(line(1), ga);
+    // The blank that would start the second line is dropped.
+    ASSERT_EQ(layOut(ga + ga + " " + ga + ga, wrap), 2);
+    EXPECT_EQ(line(1), ga + ga);
+}
+
+TEST_F(TextBox, ColourCodesCostNoWidth) {
+    const int wrap = width("abcd");
+    ASSERT_EQ(layOut("ab$2cd", wrap), 1);
+    EXPECT_EQ(Text_GetBeginColor(1), Palette::Highlight);  // the colour in force after the line
+}
+
+TEST_F(TextBox, IndentCodeNarrowsTheLineUntilTheNextBreak) {
+    const int wrap = width("mmmmmm mmmmmm");
+    EXPECT_EQ(layOut("mmmmmm mmmmmm", wrap), 1);
+    ASSERT_EQ(layOut("$B2mmmmmm mmmmmm", wrap), 2);
+    EXPECT_EQ(line(1), "mmmmmm");
+    EXPECT_EQ(layOut("$B2m&mmmmmm mmmmmm", wrap), 2);
+}
+
+TEST_F(TextBox, AnOverLongWordLeavesOneEmptyLineAndIsBrokenByCharacter) {
+    const int wrap = width("mmm");
+    ASSERT_EQ(layOut("a mmmmmmm", wrap), 4);
+    EXPECT_EQ(line(0), "a ");
+    EXPECT_EQ(line(1), "mmm");
+    EXPECT_EQ(line(3), "m");
+    // A character wider than the whole line stands alone on its line instead of looping.
+    for (const int narrow : {2, 0}) {
+        ASSERT_EQ(layOut("mmm", narrow), 4) << narrow;
+        EXPECT_EQ(line(0), "");
+        EXPECT_EQ(line(3), "m");
+    }
+}
+
+TEST_F(TextBox, HostileBytesLayOutWithinTheText) {
+    const std::vector<std::string> cases = {
+        "$",
+        "ab$",
+        "^",
+        "ab^",
+        "$O",
+        "$O9",
+        "$B",
+        "\xff\xfe",
+        "a\xe3",
+        "\xe3\x81",
+        "\x80\x80\x80",
+        "$O99text&more",
+        std::string(300, 'w'),
+    };
+    for (const std::string& bytes : cases) {
+        const int lines = layOut(bytes, 120);
+        EXPECT_GE(lines, 1) << bytes;
+        EXPECT_LE(lines, kTextMaxLines) << bytes;
+        for (int n = 0; n < lines; ++n)
+            EXPECT_LE(Text_nLineBeginIndex[n] + Text_nLineLength[n], static_cast<int>(bytes.size())) << bytes;
+        Text_Draw(10, 10, 2);
+    }
+}
+
+TEST_F(TextBox, OptionNumbersAboveTheTableAreIgnored) {
+    Text_nOptLine.fill(-5);
+    layOut("x&$O99y", 400);
+    EXPECT_EQ(Text_nType, TextType::Plain);
+    EXPECT_EQ(Text_nOptLine[27], -5);
+    layOut("x&$O27y", 400);
+    EXPECT_EQ(Text_nType, TextType::Options);
+    EXPECT_EQ(Text_nOptLine[27], 1);
+}
+
+TEST_F(TextBox, AnEmptyTextLeavesNoOffsetsForTheTypewriter) {
+    layOut("first line&second", 400, 1, TextDisplay::Typewriter);
+    Text_nEndLine = 1;
+    Text_nCharIndex = 12;
+    EXPECT_EQ(layOut("", 400, 1, TextDisplay::Typewriter), 0);
+    EXPECT_EQ(g_nReturn, 0);
+    EXPECT_EQ(Text_nEndLine, 0);
+    EXPECT_EQ(Text_nCharIndex, 0);
+    EXPECT_EQ(Text_bPageCompleted, 1);
+    Text_Draw(0, 0, 0);  // nothing to type
+}
+
+TEST_F(TextBox, PagesAndTheTypewriter) {
+    ASSERT_EQ(layOut("1&2&3&4&5&6&7", 400, 3, TextDisplay::Typewriter), 7);
+    EXPECT_EQ(Text_GetTotalPage(7, 3), 3);
+    EXPECT_EQ(Text_GetTotalPage(7, 0), 0);
+    EXPECT_EQ(Text_SetPage(3), 0);
+    EXPECT_EQ(Text_bPageCompleted, 0);
+    Text_Draw(0, 0, 0);
+    EXPECT_EQ(Text_nEndLine, 1);  // one character a frame, one character a line
+    const int ok = KeySet_nData[kKeyRoleOk];
+    EXPECT_EQ(Text_PressKey(ok), 1);
+    EXPECT_EQ(Text_bPageCompleted, 1);
+    EXPECT_EQ(Text_nEndLine, 3);
+    EXPECT_EQ(Text_PressKey(ok), 1);
+    EXPECT_EQ(Text_nBeginLine, 3);
+    EXPECT_EQ(Text_bPageCompleted, 1);  // later pages are shown whole
+    EXPECT_EQ(Text_PressKey(ok), 1);
+    EXPECT_EQ(Text_PressKey(ok), 0);  // no page after the last: the caller closes the text
+}
+
+TEST_F(TextBox, ScrolledOptionsMoveTheCursorWithWrapAndBringOptionsIntoView) {
+    TextOpt_Begin();
+    for (const char* label : {"North", "South", "East"}) TextOpt_Add(OptionKind::Numbered, 7, text(label));
+    TextOpt_End();
+    EXPECT_EQ(std::string(MediaText(Text_strData)), "$O00North&$O01South&$O02East");
+    Text_SetType(TextFont::Medium, 400, 2, TextDisplay::Complete, TextScroll::Scrolled, Palette::White);
+    Text_SetString();
+    ASSERT_EQ(Text_nLineCount, 3);
+    EXPECT_EQ(Text_nType, TextType::Options);
+    const int down = KeySet_nData[kKeyRoleDown], up = KeySet_nData[kKeyRoleUp];
+    Text_PressKey(down);
+    Text_PressKey(down);
+    EXPECT_EQ(Text_nOptSIndex, 2);
+    EXPECT_EQ(Text_nBeginLine, 1);
+    Text_PressKey(down);
+    EXPECT_EQ(Text_nOptSIndex, 0);
+    EXPECT_EQ(Text_nBeginLine, 0);
+    Text_PressKey(up);
+    EXPECT_EQ(Text_nOptSIndex, 2);
+    EXPECT_EQ(TextOpt_GetType(1), OptionKind::Numbered);
+    EXPECT_EQ(TextOpt_GetValue(1), 7);
+}
+
+TEST_F(TextBox, OptionLinesArePushedDownAndRight) {
+    TextOpt_Begin();
+    TextOpt_Add(OptionKind::Numbered, 0, text("one"));
+    TextOpt_Add(OptionKind::Numbered, 1, text("two"));
+    TextOpt_End();
+    std::string bytes = "intro&more&" + std::string(MediaText(Text_strData));
+    layOut(bytes, 400, 10, TextDisplay::Complete);
+    ASSERT_EQ(Text_nOptLine[0], 2);
+    Text_Draw(100, 50, 4);
+    const int step = GetFontHeight() + 4;
+    EXPECT_EQ(Text_nTouchPos[0].x, 117);
+    EXPECT_EQ(Text_nTouchPos[0].y, 50 + 2 * step + 17);
+    EXPECT_EQ(Text_nTouchPos[1].y, 50 + 3 * step + 34);
+}
+
+TEST_F(TextBox, WidthOfTheFirstLineWithoutCodes) {
+    EXPECT_EQ(Text_GetWidth(text("$2Name&second line")), width("Name") - 16);
+    EXPECT_EQ(Text_GetWidth(text("$2&x")), 0);
+    EXPECT_GT(Text_GetWidth(text(std::string(400, 'i'))), 0);
+}
+
+}  // namespace
