@@ -8,6 +8,8 @@
 #include "host/files.h"
 #include "host/movie.h"
 #include "host/run_loop.h"
+#include "services/notices.h"
+#include "services/store.h"
 
 DidedeVEAppDelegate* g_DeleGate = nullptr;
 
@@ -42,6 +44,7 @@ public:
         if (playback_) playback_->stop();
     }
     bool playing() const override { return playback_ && playback_->playing(); }
+    bool redraw() override { return playback_ && playback_->redraw(); }
     void skip() override {
         if (!playing()) return;
         const Notify notify = notify_;
@@ -74,6 +77,9 @@ std::string MovieFileOfType(int type) {
 
 DidedeVEAppDelegate::DidedeVEAppDelegate(AppWindow window) : window_(window) {
     glView_ = std::make_unique<EAGLView>(window_.display, *window_.views, window_.pump);
+    // The movie lies over the game's view, as a full-screen player would: a frame the game
+    // presents meanwhile stays beneath it.
+    glView_->setCover([this] { return movieScreen_ && movieScreen_->redraw(); });
 }
 
 DidedeVEAppDelegate::~DidedeVEAppDelegate() {
@@ -91,16 +97,24 @@ void DidedeVEAppDelegate::applicationDidFinishLaunching() {
     }
     SystemEvents_SetHooks(
         SystemEventHooks{.endMoviePlayer = ::endMoviePlayer, .resumeSceneSound = resumeSceneSound});
+    Store_SetEventSink(EX_handleEvent);
+    Store_AppInitialize();
     startClet(0, 0);
     isGlViewSuspended_ = false;
+    NoticeModule::initNotice();
+    PushNotification::startPushNotification();
 }
 
 void DidedeVEAppDelegate::applicationWillResignActive() {
     suspendGLView();
+    NoticeModule::suspend();
+    PushNotification::suspend();
 }
 
 void DidedeVEAppDelegate::applicationDidBecomeActive() {
     resumeGLView();
+    NoticeModule::resume();
+    PushNotification::resume();
 }
 
 void DidedeVEAppDelegate::suspendGLView() {
@@ -118,9 +132,12 @@ void DidedeVEAppDelegate::resumeGLView() {
 void DidedeVEAppDelegate::applicationWillTerminate() {
     if (terminated_ || g_DeleGate != this) return;
     terminated_ = true;
+    Store_AppFinalize();
     destroyClet();
     endMoviePlayer();
     musicBase_.reset();
+    NoticeModule::destroy();
+    Store_Reset();
 }
 
 void DidedeVEAppDelegate::playMoviePlayer(int type) {

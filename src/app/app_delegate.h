@@ -21,6 +21,9 @@ public:
     virtual bool playing() const = 0;
     /// Leaves the movie as the Done button did: the player hears DidExitFullScreen.
     virtual void skip() = 0;
+    /// Shows the current picture again over whatever the game drew since; false when no picture
+    /// is showing.
+    virtual bool redraw() = 0;
 };
 
 /// The screen that decodes movies and shows them full screen in the display (none when null),

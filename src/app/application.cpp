@@ -7,6 +7,7 @@
 
 #include "app/clet.h"
 #include "game/shell/frame.h"
+#include "game/shell/loading.h"
 #include "host/files.h"
 #include "host/run_loop.h"
 
@@ -106,7 +107,12 @@ void Application::run() {
 }
 
 void Application::terminate() {
-    if (delegate_) delegate_->applicationWillTerminate();
+    if (!delegate_) return;
+    const bool stillLoading = g_StatusLoad == 1;
+    delegate_->applicationWillTerminate();
+    // The game leaves everything alone when it is closed during loading; the pictures of the
+    // loading pages are still given back, so that nothing is left allocated at exit.
+    if (stillLoading) UnLoadImageLogo();
 }
 
 void Application::afterTurn() {

@@ -23,28 +23,10 @@
 
 #include "app/own_music.h"
 
-// Parts of the game that are written in other folders and may not be there yet; each call below
-// is made as soon as its module exists.
-#if __has_include("platform/sound.h")
-#include "platform/sound.h"
-#define VELMOR_HAS_SOUND 1
-#endif
-#if __has_include("game/overlay/drag.h")
-#include "game/overlay/drag.h"
-#define VELMOR_HAS_OVERLAY_DRAG 1
-#endif
-#if __has_include("game/character/portraits.h")
-#include "game/character/portraits.h"
-#define VELMOR_HAS_PORTRAITS 1
-#endif
-#if __has_include("game/ui/avatar_parts.h")
-#include "game/ui/avatar_parts.h"
-#define VELMOR_HAS_AVATAR_PARTS 1
-#endif
-#if __has_include("game/world/map_files.h")
+#include "game/touch/touch_links.h"
+#include "game/touch/touch_router.h"
 #include "game/world/map_files.h"
-#define VELMOR_HAS_MAP_FILES 1
-#endif
+#include "platform/sound.h"
 
 namespace {
 
@@ -82,12 +64,8 @@ int g_musicLibraySupport = 0;
 namespace {
 
 void setAllVolumes(int volume) {
-#ifdef VELMOR_HAS_SOUND
     // One call for each of the four channels, although the sound layer changes nothing audible.
     for (int channel = 0; channel < kVolumeChannels; ++channel) WV_SetVolume(volume);
-#else
-    (void)volume;
-#endif
 }
 
 void changeMasterVolume(int step) {
@@ -124,12 +102,8 @@ void initialiseGame() {
 }
 
 void startSound() {
-#ifdef VELMOR_HAS_SOUND
     TKX_fmodInitialize(&g_mdaClip, kSampleRate);
     LoadSoundEffectEx(g_mdaClip, &g_sndFx);
-#else
-    (void)kSampleRate;
-#endif
 }
 
 void loadImagePacks() {
@@ -156,30 +130,19 @@ void writeSystemVolume() {
 }
 
 void stopSound() {
-#ifdef VELMOR_HAS_SOUND
     if (!g_mdaClip) return;
     UnloadSoundEffectEx(g_mdaClip, &g_sndFx);
     TKX_fmodStop(g_mdaClip);
     TKX_fmodStopBGM(g_mdaClip);
     TKX_fmodClipFreeBGM(g_mdaClip);
     TKX_fmodFinalize(g_mdaClip);
-#endif
 }
 
 void releaseGameData() {
     ReleaseImageDataTveALL();
     UnLoadString();
     FreeMMResource();
-#ifdef VELMOR_HAS_PORTRAITS
-    CharFaceImg_Release();
-    CharIllustImg_Release();
-#endif
-#ifdef VELMOR_HAS_AVATAR_PARTS
-    Parts_Destroy();
-#endif
-#ifdef VELMOR_HAS_MAP_FILES
     Bin_Close();
-#endif
     VP_FreeVirtualPad();
     WV_releaseMediaData();
     WV_releaseScreenBuffer();
@@ -227,6 +190,7 @@ void startClet(int, int) {
     Installed_System();
     g_StatusLoad = 1;
 
+    g_touchLinks.keyEntry = handleCletEvent;
     Loading_SetHooks(LoadingHooks{
         .loadProcess = LoadProcess,
         .loadEnd = LoadEnd,
@@ -271,9 +235,6 @@ void WV_pauseClet() {
 void WV_resumeClet() {
     WV_bSuspended = false;
     if (g_StatusLoad == 1) return;
-#ifdef VELMOR_HAS_OVERLAY_DRAG
-    InitDragUIViewEquip();
-#endif
     WV_resumeTimer();
 }
 
@@ -318,19 +279,15 @@ void WEAVER_EVENT_KEYRELEASE(int) {
 }
 
 void Event_SetSoundVolumePause() {
-#ifdef VELMOR_HAS_SOUND
     TKX_fmodClipSetVolumeBGM(g_mdaClip, 0);
     TKX_fmodClipPutData(g_mdaClip, g_sndFx[kAmbienceBase + Sound_nBGM_Ambi]);
     TKX_fmodClipSetVolume(g_mdaClip, 0);
-#endif
 }
 
 void Event_SetSoundVolumeResume() {
-#ifdef VELMOR_HAS_SOUND
     TKX_fmodClipSetVolumeBGM(g_mdaClip, Config_GetSoundBGM());
     TKX_fmodClipPutData(g_mdaClip, g_sndFx[kAmbienceBase + Sound_nBGM_Ambi]);
     TKX_fmodClipSetVolume(g_mdaClip, Config_GetSoundFX());
-#endif
 }
 
 int EX_handleEvent(int code, int value) {
@@ -370,4 +327,7 @@ void Clet_Reset() {
     g_nLoadingCount = 0;
     WV_nWeaverVol = 0;
     g_musicLibraySupport = 0;
+    VirtualPad_Reset();
+    TouchRouter_Reset();
+    TouchLinks_Reset();
 }

@@ -55,7 +55,7 @@ void EAGLView::beginDraw() {
 }
 
 void EAGLView::endDraw() {
-    if (!display_) return;
+    if (!display_ || (cover_ && cover_())) return;
     display_->present([this](int width, int height, const host::LogicalTransform& transform) {
         views_.drawOverlay(width, height, transform);
     });

@@ -3,6 +3,7 @@
 // The view the game draws into: it presents the frame, turns pointer positions into game
 // coordinates, and hosts the one text field over the top of the screen.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     static TouchPoint viewPointOfLogical(double x, double y) { return {320 - y, x}; }
     /// The game position of a view position: x = ty, y = 320 - tx, each truncated toward zero.
     static void gamePointOfTouch(const TouchPoint& touch, int* x, int* y);
+
+    /// While `cover` answers true, something full screen lies over the view and has shown itself
+    /// instead of the game's frame (a movie).
+    void setCover(std::function<bool()> cover) { cover_ = std::move(cover); }
 
     void beginDraw();
     void endDraw();
@@ -62,6 +67,7 @@ private:
     host::ViewTree& views_;
     host::EventPump* pump_;
     host::TextFieldView* textField_ = nullptr;
+    std::function<bool()> cover_;
     std::string lastText_;
     bool sendButton_ = false;  // the open mark
     int textFieldType_ = 0;

@@ -479,6 +479,12 @@ void MoviePlayback::stop() {
     if (soundOn_) audio::clearStream();
 }
 
+bool MoviePlayback::redraw() {
+    if (!playing_ || !screen_ || picturesShown_ == 0) return false;
+    screen_->show(picture_);
+    return true;
+}
+
 void MoviePlayback::readAhead(int64_t elapsedMs) {
     MovieDecoder& d = *decoder_;
     auto wanted = [&] {

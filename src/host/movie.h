@@ -107,6 +107,9 @@ public:
     /// Ends at once: the sound falls silent and `finished` is never called.
     void stop();
     bool playing() const { return playing_; }
+    /// Draws the current picture again and presents it, over whatever was drawn since; false when
+    /// nothing is showing (not yet started, ended, or no display).
+    bool redraw();
     int picturesShown() const { return picturesShown_; }
     int picturesDropped() const { return picturesDropped_; }
     /// Sample frames handed to the audio stream so far.

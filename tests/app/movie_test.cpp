@@ -12,7 +12,9 @@
 
 #include "app/app_delegate.h"
 #include "app/application.h"
+#include "app/clet.h"
 #include "game/shell/frame.h"
+#include "game/shell/loading.h"
 #include "game/shell/movie_player.h"
 #include "game/shell/system_events.h"
 #include "host/clock.h"
@@ -83,7 +85,11 @@ protected:
         runFor(500);
     }
     void TearDown() override {
+        // These tests end while the logo page shows; a game quit during loading leaves the pages'
+        // pictures to the end of the process, which the leak check would count.
+        const bool stillLoading = g_StatusLoad == 1;
         app.reset();
+        if (stillLoading) UnLoadImageLogo();
         Movie_ResetEndSink();
         host::setBundleDir({});
         host::setDocumentsDir({});
@@ -119,8 +125,12 @@ TEST_F(MovieInTheApplication, AMovieThatRunsOutIsShownAndEndsOnce) {
     ASSERT_NE(app->delegate().mmp(), nullptr);
     EXPECT_EQ(g_SleepFlush, 1);
 
-    runFor(500);
-    EXPECT_TRUE(showsRedBoxTopLeft());
+    // The logo page goes on drawing beneath the movie; whenever one looks, the movie is on top.
+    runFor(100);
+    for (int look = 0; look < 12; ++look) {
+        runFor(37);
+        EXPECT_TRUE(showsRedBoxTopLeft()) << look;
+    }
     EXPECT_TRUE(g_reports.empty());
 
     runFor(3000);

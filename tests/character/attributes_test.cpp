@@ -1,5 +1,5 @@
-#include "character_fixture.h"
 #include "game/character/attributes.h"
+#include "character_fixture.h"
 #include "game/character/experience.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
@@ -13,9 +13,14 @@ int attr(int row, Attr a) {
 
 // Attack of class 0 from Str through a StatusD formula: 10 + (2 x Str) x 15 / 10.
 TEST_F(CharacterTest, StatRuleEvaluatesItsRangeFormula) {
-    load({{Status, 0, "nStatus", 0}, {Status, 0, "nAttribute", 0}, {Status, 0, "nClass", 1},
-          {Status, 0, "nCalculate", 3}, {Status, 0, "nOption", 1}, {Status, 0, "nExpress", 0},
-          {Status, 0, "nFactor", 15}, {Status, 0, "nDefault", 10}},
+    load({{Status, 0, "nStatus", 0},
+          {Status, 0, "nAttribute", 0},
+          {Status, 0, "nClass", 1},
+          {Status, 0, "nCalculate", 3},
+          {Status, 0, "nOption", 1},
+          {Status, 0, "nExpress", 0},
+          {Status, 0, "nFactor", 15},
+          {Status, 0, "nDefault", 10}},
          {{"StatusD_strExpress", 0, "V 2 *"}});
     const int row = hero(0, 1);
     Char_SetStatusMain(row, 0, 21);
@@ -32,13 +37,26 @@ TEST_F(CharacterTest, StatRuleEvaluatesItsRangeFormula) {
 TEST_F(CharacterTest, StatRuleSearchesOnAndFallsBackToItsFirstRow) {
     // Rows 2-8: row 2 ends at 10, row 3 continues it from 11; row 5 is searched from, and rows 5-8
     // start above any stat used here.
-    load({{Status, 0, "nAttribute", 8}, {Status, 0, "nClass", 1}, {Status, 0, "nCalculate", 3},
-          {Status, 0, "nOption", 1}, {Status, 0, "nExpress", 2}, {Status, 0, "nFactor", 10},
-          {Status, 1, "nAttribute", 9}, {Status, 1, "nClass", 1}, {Status, 1, "nCalculate", 3},
-          {Status, 1, "nOption", 1}, {Status, 1, "nExpress", 5}, {Status, 1, "nFactor", 10},
-          {StatusD, 3, "nBeginStatus", 11}, {StatusD, 5, "nBeginStatus", 100}, {StatusD, 6, "nBeginStatus", 100},
-          {StatusD, 7, "nBeginStatus", 100}, {StatusD, 8, "nBeginStatus", 100}},
-         {{"StatusD_strExpress", 2, "1000"}, {"StatusD_strExpress", 3, "V 5 *"}, {"StatusD_strExpress", 5, "V 1 +"}});
+    load({{Status, 0, "nAttribute", 8},
+          {Status, 0, "nClass", 1},
+          {Status, 0, "nCalculate", 3},
+          {Status, 0, "nOption", 1},
+          {Status, 0, "nExpress", 2},
+          {Status, 0, "nFactor", 10},
+          {Status, 1, "nAttribute", 9},
+          {Status, 1, "nClass", 1},
+          {Status, 1, "nCalculate", 3},
+          {Status, 1, "nOption", 1},
+          {Status, 1, "nExpress", 5},
+          {Status, 1, "nFactor", 10},
+          {StatusD, 3, "nBeginStatus", 11},
+          {StatusD, 5, "nBeginStatus", 100},
+          {StatusD, 6, "nBeginStatus", 100},
+          {StatusD, 7, "nBeginStatus", 100},
+          {StatusD, 8, "nBeginStatus", 100}},
+         {{"StatusD_strExpress", 2, "1000"},
+          {"StatusD_strExpress", 3, "V 5 *"},
+          {"StatusD_strExpress", 5, "V 1 +"}});
     const int row = hero(0, 1);
     Char_SetStatusMain(row, 0, 11);
     EXPECT_EQ(attr(row, Attr::MaxHp), 55);  // past row 2's end into row 3
@@ -48,9 +66,14 @@ TEST_F(CharacterTest, StatRuleSearchesOnAndFallsBackToItsFirstRow) {
 }
 
 TEST_F(CharacterTest, DefenceCountsTheShieldOnce) {
-    load({{Status, 0, "nAttribute", 1}, {Status, 0, "nClass", 1}, {Status, 0, "nCalculate", 3},
-          {Status, 0, "nExpress", 50}, {Status, 1, "nAttribute", 13}, {Status, 1, "nClass", 1},
-          {Status, 1, "nCalculate", 3}, {Status, 1, "nExpress", 7}});
+    load({{Status, 0, "nAttribute", 1},
+          {Status, 0, "nClass", 1},
+          {Status, 0, "nCalculate", 3},
+          {Status, 0, "nExpress", 50},
+          {Status, 1, "nAttribute", 13},
+          {Status, 1, "nClass", 1},
+          {Status, 1, "nCalculate", 3},
+          {Status, 1, "nExpress", 7}});
     const int row = hero(0, 1);
     EXPECT_EQ(attr(row, Attr::ShieldDefence), 7);
     EXPECT_EQ(attr(row, Attr::Defence), 57);
@@ -60,7 +83,9 @@ TEST_F(CharacterTest, DefenceCountsTheShieldOnce) {
 }
 
 TEST_F(CharacterTest, CurrentHpFollowsItsMaximum) {
-    load({{Status, 0, "nAttribute", 8}, {Status, 0, "nClass", 1}, {Status, 0, "nCalculate", 3},
+    load({{Status, 0, "nAttribute", 8},
+          {Status, 0, "nClass", 1},
+          {Status, 0, "nCalculate", 3},
           {Status, 0, "nExpress", 80}});
     const int row = hero(0, 1);
     Char_SetAttribute(row, Attr::Hp, 150);  // setting is not capped
@@ -92,8 +117,11 @@ TEST_F(CharacterTest, StatBonusKeepsItsSignApartFromTheBase) {
 constexpr int kMon = 1;
 
 TEST_F(CharacterTest, MonsterValuesScaleTheLevelDefault) {
-    load({{Monster, kMon, "nType", 2}, {MonImg, 0, "nLife", 100}, {MonImg, 0, "nDefense", 150},
-          {MonImg, 0, "nMagicResist", 255}, {MonImg, 0, "nFrameWalk", 6}});
+    load({{Monster, kMon, "nType", 2},
+          {MonImg, 0, "nLife", 100},
+          {MonImg, 0, "nDefense", 150},
+          {MonImg, 0, "nMagicResist", 255},
+          {MonImg, 0, "nFrameWalk", 6}});
     // Set B, level 10: default HP (700 + 50 + 250) / 5 = 200; a strong monster x 5/4, a full party x 7/5.
     nPlayerList = {0, 1, 2};
     EXPECT_EQ(Monster_GetAttribute(kMon, Attr::MaxHp, 10), 200 * 5 / 4 * 7 / 5);
@@ -118,7 +146,9 @@ TEST_F(CharacterTest, MonsterKindsWithFixedValues) {
 }
 
 TEST_F(CharacterTest, WeakMonstersWalkSlowerBehindAStrongHero) {
-    load({{MonImg, 0, "nFrameWalk", 6}, {Monster, 4, "nType", 4}, {Monster2, 0, "nID", 4},
+    load({{MonImg, 0, "nFrameWalk", 6},
+          {Monster, 4, "nType", 4},
+          {Monster2, 0, "nID", 4},
           {Monster2, 0, "nFrameWalk", 6}});
     charPool[Save_nMainPlayer].levelWord.setMain(30);
     EXPECT_EQ(Monster_GetAttribute(kMon, Attr::WalkDelay, 10), 2 + 5);  // gap 20 / 2, capped at 5
@@ -179,8 +209,13 @@ TEST(Experience, NeededForEachLevel) {
 }
 
 TEST_F(CharacterTest, LevellingAddsTheCycleStatAndRefills) {
-    load({{Class, 0, "nStatCount", 1}, {ClassStat, 0, "nStatus", 2}, {Status, 0, "nAttribute", 8},
-          {Status, 0, "nClass", 1}, {Status, 0, "nStatus", 6}, {Status, 0, "nCalculate", 3}, {Status, 0, "nOption", 1},
+    load({{Class, 0, "nStatCount", 1},
+          {ClassStat, 0, "nStatus", 2},
+          {Status, 0, "nAttribute", 8},
+          {Status, 0, "nClass", 1},
+          {Status, 0, "nStatus", 6},
+          {Status, 0, "nCalculate", 3},
+          {Status, 0, "nOption", 1},
           {Status, 0, "nFactor", 10}},
          {{"StatusD_strExpress", 0, "L 10 *"}});
     const int row = hero(0, 4);

@@ -14,6 +14,7 @@
 #include "game/shell/frame.h"
 #include "game/world/formula.h"
 #include "game/world/game_state.h"
+#include "game/world/map_grid.h"
 #include "pack/fixture.h"
 #include "runtime/random.h"
 
@@ -28,6 +29,9 @@ protected:
         CharLinks_Reset();
         ItemLinks_Reset();
         Formula_Reset();
+        MapGrid_Reset();
+        pSelectedCharacter = 0;
+        nGameState = 2;
         nPlayerList.fill(kNone);
         Map_nID = 1;
         nGameSubState = 0;

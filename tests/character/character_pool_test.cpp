@@ -9,9 +9,8 @@ namespace {
 // Item kind 5: a one-handed weapon (class 3) that any hero class wears in the main hand.
 constexpr int kSword = 5;
 const std::initializer_list<pack::CellEdit> kSwordTables{
-    {ItemData, kSword, "nClass", 3},        {ItemClass, 3, "nCategory", 1},
-    {ItemClass, 3, "nWearSlot", 6},         {ItemClass, 3, "nCharacterClass", 63},
-    {ItemClass, 3, "nAttribute", 0},        {ItemClass, 3, "nType", 1 << 4},
+    {ItemData, kSword, "nClass", 3},       {ItemClass, 3, "nCategory", 1},  {ItemClass, 3, "nWearSlot", 6},
+    {ItemClass, 3, "nCharacterClass", 63}, {ItemClass, 3, "nAttribute", 0}, {ItemClass, 3, "nType", 1 << 4},
 };
 
 TEST_F(CharacterTest, MonsterRowsFillUpWhilePlayerRowsStayFree) {

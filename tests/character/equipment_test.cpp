@@ -5,12 +5,15 @@
 #include "game/character/character_creation.h"
 #include "game/character/equipment.h"
 #include "game/character/experience.h"
+#include "game/character/movement.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/monsters.h"
 #include "game/item/held_item.h"
+#include "game/item/map_items.h"
 #include "game/ui/message_box.h"
+#include "game/world/map_grid.h"
 
 namespace {
 
@@ -19,13 +22,16 @@ namespace {
 constexpr int kSword = 5, kAxe = 6, kShield = 7, kHelmet = 8;
 constexpr int kWeaponFlags = (1 << 4) | (1 << 3);
 const std::initializer_list<pack::CellEdit> kGear{
-    {ItemData, kSword, "nClass", 3},       {ItemClass, 3, "nCategory", 1},      {ItemClass, 3, "nWearSlot", 6},
-    {ItemClass, 3, "nCharacterClass", 63}, {ItemClass, 3, "nType", kWeaponFlags},
-    {ItemData, kAxe, "nClass", 2},         {ItemClass, 2, "nCategory", 2},      {ItemClass, 2, "nWearSlot", 6},
-    {ItemClass, 2, "nCharacterClass", 63}, {ItemClass, 2, "nType", kWeaponFlags}, {ItemClass, 2, "nAttribute", 0},
-    {ItemData, kShield, "nClass", 13},     {ItemClass, 13, "nWearSlot", 7},     {ItemClass, 13, "nCharacterClass", 63},
-    {ItemClass, 13, "nAttribute", 13},     {ItemData, kHelmet, "nClass", 9},    {ItemClass, 9, "nWearSlot", 0},
-    {ItemClass, 9, "nCharacterClass", 1},  {ItemClass, 9, "nAttribute", 1},     {ItemData, kHelmet, "nLevelLimit", 20},
+    {ItemData, kSword, "nClass", 3},       {ItemClass, 3, "nCategory", 1},
+    {ItemClass, 3, "nWearSlot", 6},        {ItemClass, 3, "nCharacterClass", 63},
+    {ItemClass, 3, "nType", kWeaponFlags}, {ItemData, kAxe, "nClass", 2},
+    {ItemClass, 2, "nCategory", 2},        {ItemClass, 2, "nWearSlot", 6},
+    {ItemClass, 2, "nCharacterClass", 63}, {ItemClass, 2, "nType", kWeaponFlags},
+    {ItemClass, 2, "nAttribute", 0},       {ItemData, kShield, "nClass", 13},
+    {ItemClass, 13, "nWearSlot", 7},       {ItemClass, 13, "nCharacterClass", 63},
+    {ItemClass, 13, "nAttribute", 13},     {ItemData, kHelmet, "nClass", 9},
+    {ItemClass, 9, "nWearSlot", 0},        {ItemClass, 9, "nCharacterClass", 1},
+    {ItemClass, 9, "nAttribute", 1},       {ItemData, kHelmet, "nLevelLimit", 20},
 };
 
 int& slotOf(int row, int slot) {
@@ -131,11 +137,21 @@ constexpr int kSeal = 100;
 int closedSkills = -1;
 
 TEST_F(CharacterTest, HiredHeroGetsLevelBonusAndKeepsEssenceSkills) {
-    load({{Class, 0, "nStatCount", 1}, {ClassStat, 0, "nStatus", 2}, {Class, 0, "nSkillIndex", 20},
-          {Class, 0, "nSkillCount", 12}, {ActData, 20, "nEssence", 1}, {ActData, 21, "nEssence", 1},
-          {ActData, 22, "nMaxLevel", 15}, {ActData, 23, "nMaxLevel", 15}, {ActData, 24, "nMaxLevel", 15},
-          {ActData, 25, "nMaxLevel", 15}, {ActData, 26, "nMaxLevel", 15}, {ActData, 27, "nMaxLevel", 15},
-          {ActData, 28, "nMaxLevel", 15}, {ActData, 29, "nMaxLevel", 15}, {ActData, 30, "nMaxLevel", 15},
+    load({{Class, 0, "nStatCount", 1},
+          {ClassStat, 0, "nStatus", 2},
+          {Class, 0, "nSkillIndex", 20},
+          {Class, 0, "nSkillCount", 12},
+          {ActData, 20, "nEssence", 1},
+          {ActData, 21, "nEssence", 1},
+          {ActData, 22, "nMaxLevel", 15},
+          {ActData, 23, "nMaxLevel", 15},
+          {ActData, 24, "nMaxLevel", 15},
+          {ActData, 25, "nMaxLevel", 15},
+          {ActData, 26, "nMaxLevel", 15},
+          {ActData, 27, "nMaxLevel", 15},
+          {ActData, 28, "nMaxLevel", 15},
+          {ActData, 29, "nMaxLevel", 15},
+          {ActData, 30, "nMaxLevel", 15},
           {ActData, 31, "nMaxLevel", 15}});
     g_charLinks.setHeroSkillInfo = [](int, bool, int mask) { closedSkills = mask; };
     const int main = hero(2, 9);
@@ -165,20 +181,22 @@ TEST_F(CharacterTest, SealOutsideTheHeroClassesHiresNobody) {
         EXPECT_EQ(Char_CreateHero(main, seal), kNone) << value;
     }
     EXPECT_EQ(CharMan_GetPlayerCount(), 1);
+    // With the six player rows taken there is no room for another hero.
+    for (int i = 1; i < kPlayerRows; ++i) hero(0, 1);
+    EXPECT_EQ(Char_CreateHero(main, item(kSeal, 1)), kNone);
+    EXPECT_EQ(freeRows(), kCharPoolSize - kPlayerRows);
 }
 
 TEST_F(CharacterTest, MonstersAreCreatedInPlaceAndFreedWithTheirItems) {
     // Monster 89: hero-like (image set 50) with three items it cannot wear here; monster 12 plain.
-    load({{Monster, 89, "nImageIndex", 50}, {Monster, 12, "nImageIndex", 3}, {MonImg, 3, "nSize", 2},
+    load({{Monster, 89, "nImageIndex", 50},
+          {Monster, 12, "nImageIndex", 3},
+          {MonImg, 3, "nSize", 2},
           {MonImg, 3, "nLife", 100}});
     g_charLinks.findBestLoc = [](int x, int y, int, int& ox, int& oy) {
         ox = x + 1;
         oy = y;
         return true;
-    };
-    g_charLinks.setLocation = [](int row, int x, int y) {
-        charPool[row].tileX = x;
-        charPool[row].tileY = y;
     };
     nPlayerList[0] = 0;  // a party of one leaves monster HP at its table share
     const int itemsBefore = ItemMan_CountUsed();
@@ -197,11 +215,62 @@ TEST_F(CharacterTest, MonstersAreCreatedInPlaceAndFreedWithTheirItems) {
     EXPECT_EQ(Char_GetAttribute(wolf, Attr::Hp), 200);
     EXPECT_EQ(charPool[wolf].experience, Mon_GetExperience(10, 30, 200, 400, 10, 3));
 
-    g_charLinks.objectAt = [](int, int) { return 1 << 8; };
-    EXPECT_EQ(CharMan_CreateMonster(12, 10, 4, 4, 2, true, true), kNone);  // the exact tile is taken
+    EXPECT_EQ(Map_GetObjectIDWithType(5, 5, MapObject::kCharacter), wolf);  // a 2 x 2 body
+    EXPECT_EQ(CharMan_CreateMonster(12, 10, 5, 4, 2, true, true), kNone);   // the exact tile is taken
     CharMan_Dellocate(hero);
     CharMan_Dellocate(wolf);
     EXPECT_EQ(freeRows(), kCharPoolSize);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kToken = 291, kPotion = 300;
+
+TEST_F(CharacterTest, RevivingTakesTheFallenTokensAndUsesTheItem) {
+    load({{Status, 0, "nAttribute", 8},
+          {Status, 0, "nClass", 2},
+          {Status, 0, "nCalculate", 3},
+          {Status, 0, "nExpress", 90},
+          {Status, 1, "nAttribute", 9},
+          {Status, 1, "nClass", 2},
+          {Status, 1, "nCalculate", 3},
+          {Status, 1, "nExpress", 40},
+          {ItemData, kPotion, "nType", 1 << 1}});
+    g_charLinks.findBestLoc = [](int x, int y, int, int& ox, int& oy) {
+        ox = x;
+        oy = y + 1;
+        return true;
+    };
+    const int reviver = hero(0, 5);
+    Char_SetLocation(reviver, 3, 3);
+    const int fallen = hero(1, 5);
+    charPool[fallen].states = Flags<CharState>(CharState::Dead);
+    const int token = item(kToken, fallen);
+    const int otherToken = item(kToken, reviver);
+    ItemMap_nInfo[0] = ItemMapEntry::make(token, 8, 8, 0);
+    ItemMap_nInfo[1] = ItemMapEntry::make(otherToken, 9, 8, 0);
+    Map_SetItem(8, 8);
+    const int potion = item(kPotion, 50);
+    const int itemsBefore = ItemMan_CountUsed();
+
+    ASSERT_TRUE(Char_ReviveByItem(reviver, fallen, potion));
+    EXPECT_EQ(charPool[fallen].tileX, 3);
+    EXPECT_EQ(charPool[fallen].tileY, 4);
+    EXPECT_EQ(Char_GetAttribute(fallen, Attr::Hp), 90 * 50 / 100 + 1);
+    EXPECT_EQ(Char_GetAttribute(fallen, Attr::Mp), 40 * 50 / 100);
+    EXPECT_TRUE(charPool[fallen].has(CharState::Rising));
+    EXPECT_FALSE(charPool[fallen].has(CharState::Dead));
+    EXPECT_EQ(ItemMap_nInfo[0], ItemMapEntry::kFree);
+    EXPECT_FALSE(Map_GetItem(8, 8));
+    EXPECT_NE(ItemMap_nInfo[1], ItemMapEntry::kFree);  // another hero's token stays
+    EXPECT_EQ(ItemMan_CountUsed(), itemsBefore - 2);   // the token and the used-up potion
+
+    g_charLinks.findBestLoc = [](int, int, int, int&, int&) { return false; };
+    EXPECT_FALSE(Char_Revive(fallen, 3, 3, 0, 10, 10));
+    EXPECT_TRUE(Char_Revive(fallen, kNone, 0, 0, 10, 0));  // in place
+    EXPECT_EQ(Char_GetAttribute(fallen, Attr::Hp), 10);
 }
 
 }  // namespace

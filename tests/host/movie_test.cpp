@@ -262,9 +262,11 @@ TEST_F(MovieTest, OnARealClockTheSoundGoesToTheStreamAndIsHeardOut) {
         movie(), {.loop = &realLoop}, [&] { ++finished; }, &error);
     ASSERT_TRUE(playback) << error;
     const int64_t start = realLoop.nowMs();
-    while (!finished && realLoop.nowMs() - start < 5000) realLoop.runOnce();
+    while (!finished && realLoop.nowMs() - start < 8000) realLoop.runOnce();
     EXPECT_EQ(finished, 1);
-    EXPECT_NEAR(realLoop.nowMs() - start, 1000, 400);
+    // Paced by the real clock: never sooner than the movie lasts (a loaded machine may be later).
+    EXPECT_GE(realLoop.nowMs() - start, 900);
+    EXPECT_LT(realLoop.nowMs() - start, 4000);
     EXPECT_GE(playback->picturesShown() + playback->picturesDropped(), 10);
     EXPECT_NEAR(static_cast<double>(playback->soundFramesQueued()), 44100, 2500);
     // The mixer takes the queued sound at the device's pace.

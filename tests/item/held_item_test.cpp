@@ -89,7 +89,7 @@ TEST_F(HeldItem, EndingACarryElsewhereStoresOrDropsTheItem) {
     Inven_nItem[0][3] = make(Sword);  // the slot is taken meanwhile
     Cursor_PressKey(13);
     EXPECT_EQ(Cursor_GetMode(), CursorMode::Carry) << "cancel waits for the slot";
-    Cursor_EndOperation();
+    Cursor_SetType();  // a screen opening resets the cursor
     EXPECT_EQ(Cursor_GetMode(), CursorMode::Point);
     EXPECT_NE(Inven_GetCursorInfo(sword), InvenPos::kNone);
 
@@ -121,7 +121,7 @@ TEST_F(HeldItem, DroppingAWornItemTakesItOffTheHero) {
     world().equipment[6] = sword;
     bool tookOff = false;
     static bool* flag = &tookOff;
-    g_itemLinks.influenceFromItem = [](int, int, bool on) { *flag = !on; };
+    g_itemLinks.influenceFromItem = [](int, int, int, bool on) { *flag = !on; };
     pointAt(0, 6, CursorSource::Equipment);
     EXPECT_EQ(Char_DropByCursor(0), sword);
     EXPECT_TRUE(tookOff);

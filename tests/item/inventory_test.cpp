@@ -1,3 +1,4 @@
+#include "game/character/party_state.h"
 #include "item_fixture.h"
 
 namespace item_test {
@@ -127,6 +128,23 @@ TEST_F(Inventory, CheckSaveTriesAStackWithoutKeepingIt) {
     EXPECT_EQ(Inven_CheckSave(potion, 5), InvenPos::make(0, 1));
     EXPECT_EQ(Inven_CheckSave(potion, 6), InvenPos::make(0, 2));
     EXPECT_EQ(ItemMan_CountUsed(), used);
+}
+
+TEST_F(Inventory, AFreedItemLeavesNoShortcutInAnyPlayerRow) {
+    ItemLinks_Reset();
+    fitBags();
+    const int potion = make(Potion, 3), other = make(Potion, 2);
+    Inven_nItem[0][4] = potion;
+    Inven_nItem[0][5] = other;
+    for (int row : {0, 4}) {  // a party member and a hero waiting at home
+        Player_PutSCKey(row, 1, SCKeyKind::Item, potion);
+        Player_PutSCKey(row, 2, SCKeyKind::Item, other);
+    }
+    Inven_RemoveDirect(0, 4);
+    for (int row : {0, 4}) {
+        EXPECT_EQ(playerData[row].shortcuts[1], SCKeyWord::kEmpty) << row;
+        EXPECT_NE(playerData[row].shortcuts[2], SCKeyWord::kEmpty) << row;
+    }
 }
 
 }  // namespace

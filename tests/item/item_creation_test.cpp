@@ -1,4 +1,5 @@
 #include "game/item/item_creation.h"
+#include "game/data/tables/drops.h"
 #include "game/item/drops.h"
 #include "item_fixture.h"
 
@@ -132,10 +133,37 @@ TEST_F(ItemCreation, DropsLandBesideTakenTiles) {
     int x = 0, y = 0;
     ItemMan_CheckDropLoc(10, 10, x, y, 1);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(10, 10));
-    world().marks[10][10] = true;
-    world().marks[10][9] = true;
+    Map_SetItem(10, 10);
+    Map_SetItem(10, 9);
     ItemMan_CheckDropLoc(10, 10, x, y, 1);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(9, 10)) << "the first free neighbour in row order";
+}
+
+TEST_F(ItemCreation, ALuckBoxDrawsFromEveryFittingKind) {
+    // Far more than a hundred kinds fit; the late ones must be drawn too.
+    int latest = -1;
+    for (int seed = 1; seed <= 300; ++seed) {
+        RandSeed(seed);
+        const int found = Item_OpenLuckBox(make(LuckBox));
+        if (found != kNone && !itemPool[found].isMoney()) latest = std::max(latest, Item_GetItemData(found));
+        ItemMan_Init();
+    }
+    EXPECT_GT(latest, 150);
+}
+
+TEST_F(ItemCreation, AKilledMonsterDropsBesideItself) {
+    ASSERT_TRUE(pack::loadTables({{DropGroup, 0, "nProbability", 10000}}));
+    g_itemLinks.characterTile = [](int, int& x, int& y) { x = 12, y = 20; };
+    g_itemLinks.characterLevel = [](int) { return 10; };
+    g_itemLinks.characterAttribute = [](int, int attribute) { return attribute == 8 ? 5000 : 0; };
+    ItemMan_Generate(7);
+    ASSERT_EQ(ItemMap_GetCount(12, 20), 1);
+    const int coins = ItemMapEntry::item(ItemMap_nInfo[0]);
+    EXPECT_TRUE(itemPool[coins].isMoney());
+    EXPECT_GE(Item_GetValue(coins), 150);
+    ItemMan_Generate(7);
+    EXPECT_EQ(ItemMap_GetCount(12, 20), 1) << "the second drop lands beside the first";
+    EXPECT_EQ(ItemMap_GetCount(12, 19), 1);
 }
 
 }  // namespace

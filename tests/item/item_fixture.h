@@ -14,11 +14,12 @@
 #include "game/item/map_items.h"
 #include "game/save/prefs.h"
 #include "game/world/game_state.h"
+#include "game/world/map_grid.h"
 #include "pack/fixture.h"
 #include "runtime/random.h"
 
-// A small catalogue of item kinds, an empty 48 x 48 map and a party whose links record what the
-// item rules asked of them.
+// A small catalogue of item kinds (class values grow by ten a level), an empty 48 x 48 map and a party whose
+// links record what the item rules asked of them.
 
 namespace item_test {
 
@@ -45,10 +46,7 @@ enum Kind : int {
     Coin = 540,
 };
 
-inline constexpr int kMapSide = 48;
-
 struct World {
-    bool marks[kMapSide][kMapSide] = {};
     int equipment[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     std::vector<std::pair<int, int>> shortcutClears;
     std::vector<int> releasedParts;
@@ -132,13 +130,11 @@ inline bool loadCatalogue() {
             {ItemOpt, 22, "nType", 2},
         },
         {{"ItemData_strName", LevelTenSword, "Short sword"},
+         {"ItemClass_strExpress", 0, "V 10 *"},
+         {"ItemClass_strExpress", 2, "V 10 *"},
+         {"ItemClass_strExpress", 7, "V 10 *"},
          {"Symbol_strText", 5, " +"},
          {"ConstString_strText", 1, "%d gold"}});
-}
-
-/// Class values grow by ten a level, so a kind's base value is plain to read.
-inline int tenPerLevel(MediaHandle, int v, int) {
-    return 10 * v;
 }
 
 class ItemTest : public ::testing::Test {
@@ -147,13 +143,23 @@ protected:
         ASSERT_TRUE(loadCatalogue());
         world() = World{};
         ItemLinks_Reset();
-        g_itemLinks.evaluateFormula = tenPerLevel;
-        g_itemLinks.hasItemMark = [](int x, int y) { return world().marks[x][y]; };
-        g_itemLinks.setItemMark = [](int x, int y, bool on) { world().marks[x][y] = on; };
+        MapGrid_Reset();
         g_itemLinks.characterTile = [](int, int& x, int& y) {
             x = world().heroX;
             y = world().heroY;
         };
+        // No characters: a party of nobody, heroes that wear nothing on pick-up.
+        g_itemLinks.partyMember = [](int) { return -1; };
+        g_itemLinks.controlledHero = [] { return 0; };
+        g_itemLinks.wearInFreeSlot = [](int, int) { return false; };
+        g_itemLinks.characterLevel = [](int) { return 1; };
+        g_itemLinks.characterAttribute = [](int, int) { return 0; };
+        g_itemLinks.monsterId = [](int) { return -1; };
+        g_itemLinks.isAlive = [](int row) { return row != -1; };
+        g_itemLinks.isDead = [](int) { return false; };
+        g_itemLinks.influenceFromItem = [](int, int, int, bool) {};
+        g_itemLinks.saveAfterUse = [] {};
+        g_itemLinks.monsterDefaultAttribute = [](int, int level) { return 100 * level; };
         g_itemLinks.equipment = [](int, int slot) { return world().equipment[slot]; };
         g_itemLinks.setEquipment = [](int, int slot, int item) { world().equipment[slot] = item; };
         g_itemLinks.releaseWornPart = [](int, int slot) { world().releasedParts.push_back(slot); };

@@ -85,8 +85,10 @@ TEST_F(ItemRules, DividingStacksAndMoney) {
     const int coins = Item_Divide(purse, 500);
     EXPECT_EQ(Item_GetValue(coins), 300);
     EXPECT_EQ(Item_GetValue(purse), 0);
+    const int three = make(Potion, 3);
     while (ItemMan_Allocate() != kNone) make(Sword);
-    EXPECT_EQ(Item_Divide(six, 1), kNone);
+    EXPECT_EQ(Item_Divide(three, 1), kNone);
+    EXPECT_EQ(Item_GetCumCount(three), 3);
 }
 
 TEST_F(ItemRules, DisplayNameShowsTheEnchantLevel) {

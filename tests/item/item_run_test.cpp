@@ -23,7 +23,7 @@ protected:
         fitBags(5000);
         Bag_nItem[1] = make(Satchel9, 1, 6);
         for (int i = 0; i < 6; ++i) Inven_SaveItem(make(Potion, 7 + 9 * i));
-        for (int i = 0; i < 8; ++i) Inven_SaveItem(make(i % 2 ? Sword : Armour));
+        for (int i = 0; i < 4; ++i) Inven_SaveItem(make(i % 2 ? Sword : Armour));
         for (int i = 0; i < 5; ++i) Inven_SaveItem(make(Material, 20 + i));
     }
 
@@ -46,6 +46,7 @@ protected:
             const int id = Item_GetItemData(item);
             sum[id] += id == Money ? Item_GetValue(item) : Item_GetCumCount(item);
         }
+        std::erase_if(sum, [](const auto& kind) { return kind.second == 0; });
         return sum;
     }
 
@@ -59,7 +60,8 @@ protected:
 
     static void pointAtRandomSlot() {
         const int bag = Rand(0, 6) == 0 ? kMaterialBag : Rand(0, 2);
-        Cursor_nInfo = CursorWord::make(Cursor_GetMode(), CursorSource::Bag, bag, Rand(0, 16));
+        Cursor_nInfo =
+            CursorWord::make(Cursor_GetMode(), CursorSource::Bag, bag, Rand(0, Get_BagMaxSize(bag)));
     }
 };
 
@@ -93,7 +95,7 @@ TEST_F(ItemRun, NothingIsLostOrDuplicated) {
             Char_PickItemAll(0, kTile, kTile);
         } else if (action < 9) {
             // Fill the pool up, or give back what was taken.
-            if (filler.empty() || Rand(0, 2)) {
+            if (filler.empty()) {
                 for (int item; (item = ItemMan_Allocate()) != kNone;) {
                     Item_SetItemData(item, Sword);
                     filler.push_back(item);
@@ -103,12 +105,20 @@ TEST_F(ItemRun, NothingIsLostOrDuplicated) {
                 filler.clear();
             }
         } else {
+            // Quests take pieces and grant new ones; both must add up exactly.
             const int id = Rand(0, 2) ? Potion : Material;
             const int pieces = Inven_GetItemCount(id);
-            const int taken = Inven_RemoveItem(id, Rand(1, 30));
-            ASSERT_EQ(Inven_GetItemCount(id), pieces - taken);
             auto expected = before;
-            expected[id] -= taken;
+            if (Rand(0, 2)) {
+                const int taken = Inven_RemoveItem(id, Rand(1, 30));
+                ASSERT_EQ(Inven_GetItemCount(id), pieces - taken);
+                expected[id] -= taken;
+            } else if (ItemMan_Allocate() != kNone && ItemMap_GetCount(kTile, kTile) < kMapItemCount) {
+                const int granted = Rand(1, 40);
+                ItemMan_ProduceSave(id, 0, 1, granted);
+                expected[id] += granted;
+            }
+            std::erase_if(expected, [](const auto& kind) { return kind.second == 0; });
             expectSound(expected, step);
             continue;
         }

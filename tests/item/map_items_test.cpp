@@ -37,7 +37,7 @@ TEST_F(MapItems, PickingUpATile) {
     ItemMap_DropItem(make(Potion, 3), 5, 5);
     ItemMap_DropItem(make(Money, 1, 50), 5, 5);
     EXPECT_EQ(Char_PickItemAll(0, 5, 5), 1);
-    EXPECT_FALSE(world().marks[5][5]);
+    EXPECT_FALSE(Map_GetItem(5, 5));
     EXPECT_EQ(Inven_GetMoney(), 150);
     EXPECT_EQ(Inven_GetItemCount(Potion), 3);
     EXPECT_EQ(ItemMap_GetCount(5, 5), 0);
@@ -56,7 +56,7 @@ TEST_F(MapItems, WhatFindsNoRoomStaysOnTheTile) {
     EXPECT_EQ(Char_PickItem(0, bomb), 1);
     EXPECT_EQ(Char_PickItemAll(0, 7, 8), 0);
     EXPECT_EQ(ItemMap_GetCount(7, 8), 3) << "the material went to its own bag";
-    EXPECT_TRUE(world().marks[7][8]);
+    EXPECT_TRUE(Map_GetItem(7, 8));
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(Inven_GetMoney(), kMaxMoney);
 }

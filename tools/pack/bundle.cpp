@@ -311,9 +311,19 @@ bool writeIfChanged(const fs::path& file, std::string_view text) {
 }
 
 int writeChanged(const Bundle& bundle, const fs::path& folder) {
+    // The manifest lists what the last run wrote, so that a file no longer made (a picture that
+    // moved into a language folder, say) does not linger and shadow its successor.
+    const fs::path manifest = folder / ".manifest";
+    std::string listed;
+    for (const auto& [name, bytes] : bundle.files) listed += name + "\n";
+    if (std::ifstream old{manifest}) {
+        for (std::string name; std::getline(old, name);)
+            if (!name.empty() && !bundle.files.contains(name)) fs::remove(folder / name);
+    }
     int written = 0;
     for (const auto& [name, bytes] : bundle.files)
         written += writeIfChanged(folder / name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    writeIfChanged(manifest, listed);
     return written;
 }
 

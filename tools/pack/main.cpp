@@ -6,6 +6,7 @@
 #include "bundle.h"
 #include "checks.h"
 #include "content.h"
+#include "movies.h"
 #include "pictures.h"
 
 namespace {
@@ -54,5 +55,8 @@ int main(int argc, char** argv) {
     }
     pack::writeChanged(bundle, bundleDir);
     pack::writeIfChanged(columns, pack::compiledColumnsSource(source));
-    return 0;
+    pack::buildMovies(bundleDir, problems);
+    for (const pack::Problem& problem : problems.list)
+        std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
+    return problems.empty() ? 0 : 1;
 }

@@ -21,11 +21,17 @@ struct Needed {
 std::vector<Needed> neededPictures() {
     std::vector<Needed> out{{"logo", 250, 39},      {"agree", 480, 320}, {"i_04", 512, 512},
                             {"i_05", 512, 512},     {"022", 512, 512},   {"011", 512, 512},
-                            {"033", 256, 256},      {"i_03", 256, 256},  {"item", 512, 512},
+                            {"033", 512, 512},      {"i_03", 512, 512},  {"item", 512, 512},
                             {"worldmap", 512, 512}, {"i_06", 256, 256},  {"i_07", 256, 256},
                             {"done01", 160, 42},    {"done02", 160, 42}};
     for (int i = 0; i < 24; ++i) out.push_back({"face_" + std::to_string(i), 64, 64});
     for (int i = 0; i < 6; ++i) out.push_back({"c_0" + std::to_string(i), 256, 256});
+    // Every sheet the code cuts is needed too; its stand-in grows to cover the cells.
+    for (const Sheet& sheet : sheets()) {
+        const std::string stem = fs::path(sheet.picture).stem().string();
+        if (std::none_of(out.begin(), out.end(), [&](const Needed& known) { return known.name == stem; }))
+            out.push_back({stem, 1, 1});
+    }
     return out;
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "game/character/character_links.h"
-#include "game/character/equipment.h"
 #include "game/character/character_pool.h"
+#include "game/character/equipment.h"
 #include "game/character/pools.h"
 #include "game/data/ids/maps.h"
 #include "game/data/tables/actions.h"
@@ -21,14 +21,14 @@
 #include "game/world/game_state.h"
 #include "runtime/strings.h"
 
+constexpr Pool<int, 9> StatusD_nEndStatus{255, 255, 10, 255, 255, 255, 255, 255, 255};
+
 namespace {
 
-/// Highest stat value of each StatusD row's range (the lowest is in the table).
-constexpr Pool<int, 9> kStatusRangeEnd{255, 255, 10, 255, 255, 255, 255, 255, 255};
 constexpr int kStatusRangeCap = 255;
 
-constexpr int kUnitPassive = 7;  // ActUnit_nType of a passive bonus
-constexpr int kUnitBuff = 6;     // ActUnit_nType of a timed bonus
+constexpr int kUnitPassive = 7;        // ActUnit_nType of a passive bonus
+constexpr int kUnitBuff = 6;           // ActUnit_nType of a timed bonus
 constexpr int kActionShadowStep = 33;  // a passive that works only while invisible
 constexpr int kActionSummon = 57;
 constexpr int kActionSummonGuard = 63;
@@ -111,7 +111,8 @@ int fromPassiveSkills(int row, Attr a, int value) {
         if (action == kActionShadowStep && !rec(row).has(CharState::Invisible)) continue;
         const int first = ActData_nUnitIndex[action];
         for (int unit = first; unit < first + ActData_nUnitCount[action]; ++unit) {
-            if (ActUnit_nType[unit] != kUnitPassive || ActUnit_nOption2[unit] != static_cast<int>(a)) continue;
+            if (ActUnit_nType[unit] != kUnitPassive || ActUnit_nOption2[unit] != static_cast<int>(a))
+                continue;
             if (g_charLinks.actionValue2(record, unit) != 0) continue;
             value = CalculateValue(ActUnit_nOption1[unit], value, g_charLinks.actionValue1(record, unit));
         }
@@ -167,7 +168,7 @@ int fromMapRules(int row, Attr a, int value) {
 int statusRangeRow(int start, int stat) {
     const int s = std::min(stat, kStatusRangeCap);
     for (int r = start; r < StatusD.rows; ++r)
-        if (s >= StatusD_nBeginStatus[r] && s <= kStatusRangeEnd[r]) return r;
+        if (s >= StatusD_nBeginStatus[r] && s <= StatusD_nEndStatus[r]) return r;
     return start;
 }
 
@@ -180,8 +181,9 @@ int fromStatusRules(int row, Attr a, int value) {
         const int s = Char_GetStatus(row, Status_nStatus[i]);
         int d = Status_nExpress[i];
         if (Status_nOption[i] == 1) {
-            const int f = StatusD.contains(d) ? Cal_GetValue(StatusD_strExpress[statusRangeRow(d, s)], s, c.level())
-                                              : 0;
+            const int f = StatusD.contains(d)
+                              ? Cal_GetValue(StatusD_strExpress[statusRangeRow(d, s)], s, c.level())
+                              : 0;
             d = Status_nDefault[i] + f * Status_nFactor[i] / 10;
         }
         value = CalculateValue(Status_nCalculate[i], value, d);
@@ -244,7 +246,8 @@ int fromMonsterRules(int row, Attr a) {
 }
 
 int partyMemberCount() {
-    return static_cast<int>(std::count_if(nPlayerList.begin(), nPlayerList.end(), [](int r) { return r != kNone; }));
+    return static_cast<int>(
+        std::count_if(nPlayerList.begin(), nPlayerList.end(), [](int r) { return r != kNone; }));
 }
 
 bool hardMode() {
@@ -430,7 +433,8 @@ int Char_CalculateAttribute(int row, Attr a) {
 
 int Char_CalculateAttributeFromItem(int row, Attr a, int item, int slot, int value) {
     (void)row;
-    if (Item_GetAttribute(item) == static_cast<int>(a) && !isOffHandWeapon(item, slot)) value += Item_GetValue(item);
+    if (Item_GetAttribute(item) == static_cast<int>(a) && !isOffHandWeapon(item, slot))
+        value += Item_GetValue(item);
     return value;
 }
 
@@ -504,7 +508,8 @@ void Char_InfluenceFromItem(int row, int item, int slot, bool on) {
     const int itemClass = Item_GetClass(item);
     for (int r = 0; r < ItemSpec.rows; ++r) {
         const int a = ItemSpec_nAttribute[r];
-        if (ItemSpec_nOption[r] == itemClass && a >= 0 && a < kAttrCount) Char_SetRecalculate(row, static_cast<Attr>(a));
+        if (ItemSpec_nOption[r] == itemClass && a >= 0 && a < kAttrCount)
+            Char_SetRecalculate(row, static_cast<Attr>(a));
     }
     for (int i = 0; i < Item_GetOptionCount(item); ++i) {
         const int option = Item_GetOptionData(item, i);

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "game/character/character_record.h"
+#include "runtime/pool.h"
 
 // Stats and attributes. Attributes are cached on the record; anything that may change one only
 // marks it, and the next read through Char_GetAttribute recomputes it.
+
+/// Highest stat value of each StatusD row's range (the lowest is in the table).
+extern const Pool<int, 9> StatusD_nEndStatus;
 
 // Stats: index 0-5 (Str ... Luck) or 6 for the level.
 int Char_GetStatus(int row, int stat);

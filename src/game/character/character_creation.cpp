@@ -7,26 +7,36 @@
 #include "game/character/character_pool.h"
 #include "game/character/equipment.h"
 #include "game/character/experience.h"
+#include "game/character/movement.h"
+#include "game/character/pools.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
+#include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
 #include "game/item/item_creation.h"
 #include "game/item/item_pool.h"
 #include "game/item/item_rules.h"
+#include "game/save/device_settings.h"
+#include "game/save/save_game.h"
 #include "game/shell/analytics.h"
+#include "game/shell/save_slots.h"
+#include "game/world/camera.h"
+#include "game/world/game_state.h"
+#include "game/world/map_grid.h"
 #include "runtime/random.h"
+
+constexpr Pool<int, 52> MonImg_nType{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
+                                     2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 3, 4, 0,
+                                     0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 6, 5, 5};
+constexpr Pool<Pool<int, 2>, kHeroClasses> Class_BaseItem{
+    {{115, 0}, {87, 70}, {87, 70}, {103, 0}, {115, 0}, {103, 32}}};
 
 namespace {
 
-constexpr Pool<int, 52> kMonImgType{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0, 2, 0, 0, 2, 0, 0, 2, 0,
-                                    0, 0, 2, 0, 2, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 6, 5, 5};
 constexpr int kHeroLike = 5;
 constexpr int kHeroLikeArcherSet = 51;  // drawn with the images of hero class 4
 constexpr int kHeroLikeArcherClass = 4;
 constexpr int kOwnStandMonster = 203;
-
-/// The two starting items of each class (item data ids).
-constexpr Pool<Pool<int, 2>, kHeroClasses> kClassBaseItems{{{115, 0}, {87, 70}, {87, 70}, {103, 0}, {115, 0}, {103, 32}}};
 
 struct HeroLikeOutfit {
     int monsterId;
@@ -171,7 +181,7 @@ bool findMonsterPlace(int x, int y, bool exact, int& px, int& py) {
     if (exact) {
         px = x;
         py = y;
-        return g_charLinks.objectAt(x, y) == kNone;
+        return Map_GetObject(x, y) == kNone;
     }
     return g_charLinks.findBestLoc(x, y, 0, px, py);
 }
@@ -210,14 +220,71 @@ void dressHeroLike(int row, int id) {
     }
 }
 
+constexpr int kLastCellMark = kMapMaxTiles;  // a coordinate of 48 names the map's last cell
+constexpr int kEventGameState = 12;
+
+bool keepsNoSave(int mapId) {
+    return MapInfo.contains(mapId) && MapInfo_nNotSave[mapId] == 1;
+}
+
+void placeFollowers(int selected, bool sameMap) {
+    const CharRecord& lead = rec(selected);
+    for (int member : nPlayerList) {
+        if (member == kNone || member == selected || !charPool.contains(member)) continue;
+        if (rec(member).has(CharState::Dead)) continue;
+        int px = 0, py = 0;
+        if (g_charLinks.findBestLoc(lead.tileX, lead.tileY, lead.direction, px, py))
+            Char_SetToMap(member, px, py, lead.direction, sameMap);
+    }
+}
+
 }  // namespace
 
+int CharMan_MoveToMap(int mapId, int x, int y) {
+    const int selected = pSelectedCharacter;
+    if (!charPool.contains(selected)) return kNone;
+    CharRecord& lead = rec(selected);
+    const int fromMap = Map_nID;
+    if (keepsNoSave(mapId) && !keepsNoSave(fromMap))
+        g_charLinks.setPartyBegin(fromMap, lead.tileX, lead.tileY);
+    const bool sameMap = mapId == fromMap;
+    if (sameMap) {
+        g_charLinks.resetAllHate();
+    } else {
+        g_charLinks.loadMap(mapId);
+    }
+    if (x == kLastCellMark) x = Map_nRowTileCnt - 1;
+    if (y == kLastCellMark) y = Map_nColTileCnt - 1;
+    Char_SetToMap(selected, x, y, lead.direction, sameMap);
+    placeFollowers(selected, sameMap);
+    Focus_SetLocation(lead.tileX * 32 + 16, lead.tileY * 32 + 16);
+    for (int row = 0; row < kPlayerRows; ++row) {
+        if (rec(row).kind != CharKind::Player) continue;
+        Char_StopCombat(row);
+        g_charLinks.processLoc(row);
+        g_charLinks.processImg(row);
+    }
+    Map_nRepaint = 0;
+    if (!sameMap && !keepsNoSave(mapId)) g_charLinks.setPartyBegin(mapId, lead.tileX, lead.tileY);
+    if (Map_GetEvent(lead.tileX, lead.tileY)) {
+        const int event = g_charLinks.eventAt(lead.tileX, lead.tileY);
+        if (event != kNone) {
+            Evt_nEvent = event;
+            ChangeGameState(kEventGameState);
+        }
+    }
+    if (Evt_nEvent != kNone) return kNone;
+    if (Config_GetAutoSave()) Save_DoSave(SaveSlot_nIndex);
+    return 1;
+}
+
 int MonImg_GetType(int imageSet) {
-    return kMonImgType.contains(imageSet) ? kMonImgType[imageSet] : 0;
+    return MonImg_nType.contains(imageSet) ? MonImg_nType[imageSet] : 0;
 }
 
 int Char_CreateHero(int userRow, int sealItem) {
     // The seal's value may come from a save or a server; only a hero class is accepted.
+    if (!Item_IsIndex(sealItem) || !charPool.contains(userRow)) return kNone;
     const int sealValue = Item_GetValue(sealItem);
     if (sealValue < 0 || sealValue >= kHeroClasses) return kNone;
     const int level = rec(userRow).level();
@@ -226,6 +293,11 @@ int Char_CreateHero(int userRow, int sealItem) {
     addLevelBonus(stats, kind.heroClass, level);
     const int row = CharMan_CreatePlayer(kind.heroClass, stats, level, false, kNone, kNone);
     if (row == kNone) return kNone;
+    // Only the player rows are named and saved: a hero beyond them would be lost.
+    if (row >= kPlayerRows) {
+        CharMan_Dellocate(row);
+        return kNone;
+    }
     g_charLinks.loadFace(row, kind.named ? kind.namedRow + kNamedHeroFaces : kind.heroClass);
     learnClassActions(row, kind.heroClass);
     Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
@@ -245,7 +317,7 @@ int Char_CreateHero(int userRow, int sealItem) {
     g_charLinks.setHeroSkillInfo(row, kind.named, closedSkillMask(kind.heroClass, skills));
 
     c.avatarParts.fill(kNone);
-    for (int dataId : kClassBaseItems[kind.heroClass]) produceAndWear(row, dataId, true);
+    for (int dataId : Class_BaseItem[kind.heroClass]) produceAndWear(row, dataId, true);
     Analytics_Event(kAnalyticsHired, kind.heroClass);
     return row;
 }
@@ -268,8 +340,8 @@ int CharMan_CreateMonster(int id, int level, int x, int y, int direction, bool w
     c.bodySize = MonImg_nSize[img];
     c.heroClass = Create_nClass;
     c.monsterId = id;
-    g_charLinks.setLocation(row, px, py);
-    c.height = g_charLinks.tileHeight(px, py);
+    Char_SetLocation(row, px, py);
+    c.height = Map_GetTileHeight(px, py);
     c.levelWord.setMain(level);
     c.actionSlots[ActSlot::kStand] = standRecordFor(type);
     c.actionSlots[ActSlot::kWalk] = walkRecordFor(type);
@@ -286,9 +358,10 @@ int CharMan_CreateMonster(int id, int level, int x, int y, int direction, bool w
     c.inCombat = 0;
     Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
     Char_SetAttribute(row, Attr::Mp, Char_GetAttribute(row, Attr::MaxMp));
-    c.experience = Mon_GetExperience(level, Char_GetAttribute(row, Attr::Attack), Char_GetAttribute(row, Attr::MaxHp),
-                                     Char_GetAttribute(row, Attr::Defence), Char_GetAttribute(row, Attr::MagicResist),
-                                     Char_GetAttribute(row, Attr::Evasion));
+    c.experience =
+        Mon_GetExperience(level, Char_GetAttribute(row, Attr::Attack), Char_GetAttribute(row, Attr::MaxHp),
+                          Char_GetAttribute(row, Attr::Defence), Char_GetAttribute(row, Attr::MagicResist),
+                          Char_GetAttribute(row, Attr::Evasion));
     placeOnScreen(row);
     c.direction = (type == 1 || type == 6) ? 0 : direction;
     c.shownImage = firstSlot + (c.direction == 3 ? 1 : c.direction);
@@ -306,5 +379,5 @@ void Char_SetToMap(int row, int x, int y, int direction, bool sameMap) {
         rec(row).tileX = px;
         rec(row).tileY = py;
     }
-    g_charLinks.setLocation(row, px, py);
+    Char_SetLocation(row, px, py);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/pool.h"
+
 // Creating hired heroes and monsters, and placing characters on the map.
 
 /// A hero hired from a seal item, at the level of `userRow` (the main hero); the row or -1.
@@ -11,5 +13,17 @@ int CharMan_CreateMonster(int monsterId, int level, int x, int y, int direction,
 /// grid is left alone.
 void Char_SetToMap(int row, int x, int y, int direction, bool sameMap);
 
-/// The animation type of a monster image set (5 = drawn with hero images and equipment).
+#include "game/character/character_pool.h"
+
+/// Moves the party to a map (the same map re-places it); a column or row of 48 means the map's
+/// last. Answers -1 when an event starts on arrival, else 1.
+int CharMan_MoveToMap(int mapId, int x, int y);
+
+/// The animation type of each monster image set: 5 is drawn with hero images and equipment;
+/// 2-4 share one stand and walk frame set, 0, 1 and 6 another.
+extern const Pool<int, 52> MonImg_nType;
+/// The two starting items (item data ids) of each hero class.
+extern const Pool<Pool<int, 2>, kHeroClasses> Class_BaseItem;
+
+/// The animation type of a monster image set, 0 for one outside the table.
 int MonImg_GetType(int imageSet);

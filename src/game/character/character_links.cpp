@@ -39,17 +39,15 @@ int noHandle(int, int, int, int) {
     return -1;
 }
 void noHeroInfo(int, bool, int) {}
+void noHate() {}
+int noEvent(int, int) {
+    return -1;
+}
 int noProperLevel(int, int level) {
     return level < 1 ? 1 : level;
 }
 bool noPlace(int, int, int, int&, int&) {
     return false;
-}
-int noObject(int, int) {
-    return -1;
-}
-int flatGround(int, int) {
-    return 0;
 }
 void noScroll(int& beginX, int& beginY, int& beginTileX, int& beginTileY) {
     beginX = beginY = beginTileX = beginTileY = 0;
@@ -81,6 +79,8 @@ constexpr CharLinks kStandAlone{
     .freeActionObjects = ignore1,
     .loadImages = firstSlot,
     .setImage = ignore2,
+    .processLoc = ignore1,
+    .processImg = ignore1,
     .deleteAvatarPart = ignore1,
     .avatarPartOf = noPart,
     .registerAvatarPart = noHandle,
@@ -88,9 +88,11 @@ constexpr CharLinks kStandAlone{
     .properLevel = noProperLevel,
     .loadFace = ignore2,
     .findBestLoc = noPlace,
-    .objectAt = noObject,
-    .setLocation = ignore3,
-    .tileHeight = flatGround,
+    .loadMap = ignore1,
+    .setPartyBegin = ignore3,
+    .resetAllHate = noHate,
+    .eventAt = noEvent,
+    .itemNotice = ignore2,
     .screenOrigin = noScroll,
     .rollStats = evenStats,
     .npcLevelUp = ignore2,

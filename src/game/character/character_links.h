@@ -42,6 +42,9 @@ struct CharLinks {
     /// Loads a character image set; the first image slot or -1.
     int (*loadImages)(int type, int index, int palette, int defaultPalette);
     void (*setImage)(int row, int firstSlot);
+    /// Bring the screen position and the shown image up to date with the tile and action.
+    void (*processLoc)(int row);
+    void (*processImg)(int row);
     /// Deletes an avatar part handle.
     void (*deleteAvatarPart)(int part);
     /// Which of the four avatar parts a worn item is drawn as, or -1 when it has none.
@@ -59,11 +62,16 @@ struct CharLinks {
     // The map.
     /// The free cell nearest to (x, y) in the order the facing sets; false when none.
     bool (*findBestLoc)(int x, int y, int facing, int& outX, int& outY);
-    /// The object grid at a cell; -1 for empty (and outside the map).
-    int (*objectAt)(int x, int y);
-    /// Moves the character's body onto the cells from (x, y) in the object grid.
-    void (*setLocation)(int row, int x, int y);
-    int (*tileHeight)(int x, int y);
+    /// Loads a map into the grids (and, for the home map, the heroes waiting there).
+    void (*loadMap)(int mapId);
+    /// Records the map and tile the party entered by.
+    void (*setPartyBegin)(int mapId, int x, int y);
+    /// Forgets the hate of every character (kept across a move on the same map).
+    void (*resetAllHate)();
+    /// The event that starts on a cell, or -1.
+    int (*eventAt)(int x, int y);
+    /// The floating notice of the items lying on a cell the selected hero steps on.
+    void (*itemNotice)(int x, int y);
     /// The screen origin of the visible tiles: x, y and their first tile.
     void (*screenOrigin)(int& beginX, int& beginY, int& beginTileX, int& beginTileY);
 

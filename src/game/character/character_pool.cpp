@@ -5,6 +5,7 @@
 #include "game/character/pools.h"
 #include "game/data/tables/texts.h"
 #include "game/item/item_pool.h"
+#include "game/item/item_rules.h"
 
 Pool<CharRecord, kCharPoolSize> charPool;
 int CharMan_nProcess = 0;
@@ -105,8 +106,8 @@ void returnToSide(int row) {
     g_charLinks.resetState(row, static_cast<int>(CharState::Controlled));
 }
 
-constexpr LinkBytes kSummonLink{&CharRecord::summonRole, &CharRecord::setSummonRole, &CharRecord::summonPartner,
-                                fallToZeroHp};
+constexpr LinkBytes kSummonLink{&CharRecord::summonRole, &CharRecord::setSummonRole,
+                                &CharRecord::summonPartner, fallToZeroHp};
 constexpr LinkBytes kControlLink{&CharRecord::controlRole, &CharRecord::setControlRole,
                                  &CharRecord::controlPartner, returnToSide};
 
@@ -204,8 +205,8 @@ void Char_InitControl(int row) {
     if (charPool.contains(row)) cutLink(row, kControlLink);
 }
 
-int CharMan_CreatePlayer(int heroClass, const Pool<int, kStatCount>& stats, int level, bool loadImages, int row,
-                         int heroIndex) {
+int CharMan_CreatePlayer(int heroClass, const Pool<int, kStatCount>& stats, int level, bool loadImages,
+                         int row, int heroIndex) {
     g_nMonster = kNone;
     int firstSlot = kNone;
     if (loadImages) {
@@ -231,7 +232,7 @@ int CharMan_CreatePlayer(int heroClass, const Pool<int, kStatCount>& stats, int 
 }
 
 int GetSealHeroClass(int item) {
-    const int value = Item_IsIndex(item) ? itemPool[item].value() : kNone;
+    const int value = Item_IsIndex(item) ? Item_GetValue(item) : kNone;
     if (value == 2) return 3;
     if (value == 3) return 2;
     return value;

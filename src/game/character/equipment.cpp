@@ -59,8 +59,8 @@ int dualWieldSlot(int row) {
 }
 
 struct WearPlan {
-    int slot;        // where the item goes
-    int freed[2];    // slots to take off first, kNone for none
+    int slot;      // where the item goes
+    int freed[2];  // slots to take off first, kNone for none
 };
 
 WearPlan planWear(int row, int item) {
@@ -111,8 +111,8 @@ bool Char_WearFromInven(int row, int bag, int slot) {
     const int item = Inven_nItem[bag][slot];
     if (item == kNone || !Char_CheckItemWearable(row, item)) return false;
     const WearPlan plan = planWear(row, item);
-    const bool bothTaken = plan.freed[1] != kNone && worn(row, plan.freed[0]) != kNone &&
-                           worn(row, plan.freed[1]) != kNone;
+    const bool bothTaken =
+        plan.freed[1] != kNone && worn(row, plan.freed[0]) != kNone && worn(row, plan.freed[1]) != kNone;
     if (bothTaken && Inven_CheckEmptySlot(1, 0) == 0) {
         Msg_SetText(kBagsFullText, kTouchToClose);
         return false;

@@ -7,11 +7,17 @@
 #include "game/character/attributes.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
+#include "game/character/movement.h"
 #include "game/data/ids/maps.h"
 #include "game/data/tables/heroes.h"
+#include "game/item/inventory.h"
+#include "game/item/item_pool.h"
+#include "game/item/item_rules.h"
+#include "game/item/map_items.h"
 #include "game/shell/analytics.h"
 #include "game/shell/sound_cues.h"
 #include "game/world/game_state.h"
+#include "game/world/map_grid.h"
 
 int g_SkillFlag = 0;
 
@@ -38,6 +44,31 @@ void addCycleStat(int row, int level) {
     if (count <= 0) return;
     const int stat = ClassStat_nStatus[Class_nStatIndex[heroClass] + (level / 5 - 1) % count];
     Char_AddStatusMain(row, stat, 1);
+}
+
+constexpr int kFallenHeroToken = 291;  // an item holding a fallen hero's row as its value
+
+bool isTokenOf(int item, int row) {
+    return Item_IsIndex(item) && Item_GetItemData(item) == kFallenHeroToken && Item_GetValue(item) == row;
+}
+
+void removeFallenTokens(int row) {
+    for (int& entry : ItemMap_nInfo) {
+        if (entry == ItemMapEntry::kFree || !isTokenOf(ItemMapEntry::item(entry), row)) continue;
+        const int x = ItemMapEntry::column(entry), y = ItemMapEntry::row(entry);
+        if (ItemMap_GetCount(x, y) == 1) Map_ResetItem(x, y);
+        ItemMan_Dellocate(ItemMapEntry::item(entry));
+        entry = ItemMapEntry::kFree;
+    }
+    const int carried = Inven_FindItemByVal(kFallenHeroToken, row);
+    if (isTokenOf(carried, row) && Inven_Remove(carried)) ItemMan_Dellocate(carried);
+}
+
+// Entering the normal or the rising state ends every other state.
+void restartStates(int row, CharState state) {
+    CharRecord& c = charPool[row];
+    c.states = Flags<CharState>(state);
+    c.stateEnds.fill(0);
 }
 
 }  // namespace
@@ -86,4 +117,34 @@ void Char_StopCombat(int row) {
     c.lastAttacker = kNone;
     g_charLinks.resetHate(row, 0);
     g_charLinks.setAction(row, c.actionSlots[ActSlot::kStand], kNone);
+}
+
+bool Char_Revive(int row, int x, int y, int direction, int hp, int mp) {
+    int px = x, py = y;
+    if (x != kNone && !g_charLinks.findBestLoc(x, y, direction, px, py)) return false;
+    restartStates(row, CharState::Normal);
+    removeFallenTokens(row);
+    CharRecord& c = charPool[row];
+    c.currentAction = c.actionSlots[ActSlot::kStand];
+    g_charLinks.setAction(row, c.currentAction, kNone);
+    if (x != kNone) {
+        c.tileX = kNone;  // placed afresh: the cells it fell on are not touched
+        Char_SetLocation(row, px, py);
+        g_charLinks.processLoc(row);
+        g_charLinks.processImg(row);
+    }
+    Char_SetAttribute(row, Attr::Hp, hp);
+    Char_SetAttribute(row, Attr::Mp, mp);
+    return true;
+}
+
+bool Char_ReviveByItem(int reviver, int row, int item) {
+    const int share = Item_GetValue(item);
+    const CharRecord& r = charPool[reviver];
+    const int hp = Char_GetAttribute(row, Attr::MaxHp) * share / 100 + 1;
+    const int mp = Char_GetAttribute(row, Attr::MaxMp) * share / 100;
+    if (!Char_Revive(row, r.tileX, r.tileY, r.direction, hp, mp)) return false;
+    restartStates(row, CharState::Rising);
+    Item_Consume(item);
+    return true;
 }

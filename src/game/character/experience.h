@@ -17,3 +17,8 @@ void Char_AddExperience(int row, int n);
 void Char_LevelUp(int row);
 /// Leaves combat: no attacker, no hate, back to standing.
 void Char_StopCombat(int row);
+/// Brings a fallen character back with the given HP and MP, at the free tile nearest to (x, y)
+/// unless x is -1; false when no tile is free. Its fallen-hero tokens disappear.
+bool Char_Revive(int row, int x, int y, int direction, int hp, int mp);
+/// Revives at the reviver's tile with a share of HP and MP given by the item, which is used up.
+bool Char_ReviveByItem(int reviver, int row, int item);

@@ -12,6 +12,7 @@
 #include "game/item/item_rules.h"
 #include "game/item/map_items.h"
 #include "game/world/game_state.h"
+#include "game/world/map_grid.h"
 #include "runtime/random.h"
 
 namespace {
@@ -107,8 +108,7 @@ void specialMapDrops(int monsterType, int level, int x, int y) {
 }
 
 bool qualifies(int x, int y, int height) {
-    if (!g_itemLinks.isInsideMap(x, y) || g_itemLinks.hasObject(x, y) || g_itemLinks.isBlocking(x, y))
-        return false;
+    if (!Map_CheckCoord(x, y) || Map_GetObject(x, y) != kNone || Map_IsBlocking(x, y)) return false;
     const int other = g_itemLinks.validHeight(x, y);
     return other == height || other == kAnyHeight || height == kAnyHeight;
 }
@@ -142,7 +142,7 @@ void ItemMan_CheckDropLoc(int x, int y, int& outX, int& outY, int) {
     outX = x;
     outY = y;
     const int height = g_itemLinks.validHeight(x, y);
-    if (height == -1 || !g_itemLinks.hasItemMark(x, y)) return;
+    if (height == -1 || !Map_GetItem(x, y)) return;
     struct Tile {
         int x, y;
     };
@@ -150,7 +150,7 @@ void ItemMan_CheckDropLoc(int x, int y, int& outX, int& outY, int) {
     std::vector<Tile> taken{{x, y}};
     for (const Tile& tile : neighbours) {
         if (!qualifies(tile.x, tile.y, height)) continue;
-        if (!g_itemLinks.hasItemMark(tile.x, tile.y)) {
+        if (!Map_GetItem(tile.x, tile.y)) {
             outX = tile.x;
             outY = tile.y;
             return;

@@ -59,7 +59,7 @@ void emptyPlace(int word) {
     case CursorSource::Bag: Inven_SetItem(bag, slot, kNone); break;
     case CursorSource::Equipment:
         g_itemLinks.influenceFromItem(pSelectedCharacter, g_itemLinks.equipment(pSelectedCharacter, slot),
-                                      false);
+                                      slot, false);
         g_itemLinks.setEquipment(pSelectedCharacter, slot, kNone);
         g_itemLinks.releaseWornPart(pSelectedCharacter, slot);
         break;
@@ -88,7 +88,7 @@ bool returnCarried() {
     if (CursorWord::source(word) == CursorSource::Equipment) {
         if (g_itemLinks.equipment(pSelectedCharacter, slot) != kNone) return false;
         g_itemLinks.setEquipment(pSelectedCharacter, slot, item);
-        g_itemLinks.influenceFromItem(pSelectedCharacter, item, true);
+        g_itemLinks.influenceFromItem(pSelectedCharacter, item, slot, true);
         return true;
     }
     // The rest of a split stack (or the purse) still holds the slot; the pieces join it again.
@@ -120,6 +120,7 @@ int cancel() {
 int placeCarried() {
     if (source() != CursorSource::Bag || onMoneySlot(Cursor_nInfo)) return 1;
     const int bag = CursorWord::bag(Cursor_nInfo), slot = CursorWord::slot(Cursor_nInfo);
+    if (bag >= kBagCount || slot >= Get_BagMaxSize(bag)) return 1;
     const int former = Inven_nItem[bag][slot];
     const int leftOver = Inven_SaveDirect(Cursor_nMoveItem, bag, slot);
     if (leftOver == kNone) {
@@ -238,6 +239,10 @@ int Cursor_GItem(int word) {
 }
 
 int Cursor_SetType(int newMode) {
+    if (newMode != CursorMode::Carry && mode() == CursorMode::Carry && Item_IsIndex(Cursor_nMoveItem)) {
+        Cursor_EndOperation();
+        if (newMode == CursorMode::Point) return newMode;
+    }
     if (newMode == CursorMode::Carry && !startCarry()) return -1;
     if (newMode >= CursorMode::ChooseCarryCount && newMode <= CursorMode::ChooseTradeCount) {
         const int item = Cursor_GItem(Cursor_nInfo);
@@ -245,6 +250,10 @@ int Cursor_SetType(int newMode) {
     }
     setMode(newMode);
     return newMode;
+}
+
+int Cursor_SetType() {
+    return Cursor_SetType(CursorMode::Point);
 }
 
 void Cursor_EndOperation() {
@@ -293,7 +302,7 @@ int Char_DropByCursor(int row) {
         g_itemLinks.questEvent(kQuestItemsDropped, Item_GetItemData(dropped), Item_GetCumCount(dropped));
     } else if (source() == CursorSource::Equipment) {
         const int slot = CursorWord::slot(Cursor_nInfo);
-        g_itemLinks.influenceFromItem(row, item, false);
+        g_itemLinks.influenceFromItem(row, item, slot, false);
         g_itemLinks.setEquipment(row, slot, kNone);
         g_itemLinks.releaseWornPart(row, slot);
     } else {

@@ -60,8 +60,11 @@ void Cursor_Init();
 int Cursor_GetMode();
 /// The item at the place a cursor word names, or kNone.
 int Cursor_GItem(int word);
-/// Enters a mode; -1 when the split for carrying fails.
+/// Enters a mode; -1 when the split for carrying fails. Leaving a carry this way stores the carried
+/// item as Cursor_EndOperation does.
 int Cursor_SetType(int mode);
+/// Resets the cursor to pointing, as an item screen does when it opens.
+int Cursor_SetType();
 /// Ends whatever operation runs. A carried item is stored, or dropped at the selected hero when the
 /// bags are full, so that nothing is lost when a screen closes in the middle of a move.
 void Cursor_EndOperation();

@@ -245,9 +245,14 @@ int ItemAttr_FindValue(int id) {
         int id, value;
     };
     // The restoratives heal by these amounts; the buff items last or act by the smaller ones.
-    static constexpr Fixed kFixedValues[] = {{293, 900},  {296, 900}, {294, 2700}, {297, 2700}, {295, 8100},
-                                             {298, 8100}, {299, 30},  {302, 30},   {303, 30},   {300, 50},
-                                             {301, 100},  {310, 100}, {304, 5},    {309, 20}};
+    static constexpr Fixed kFixedValues[] = {
+        {ItemId::HealthPotionSmall, 900},  {ItemId::ManaPotionSmall, 900},
+        {ItemId::HealthPotion, 2700},      {ItemId::ManaPotion, 2700},
+        {ItemId::HealthPotionLarge, 8100}, {ItemId::ManaPotionLarge, 8100},
+        {ItemId::RestorativeSmall, 30},    {ItemId::SwiftDraught, 30},
+        {ItemId::WardDraught, 30},         {ItemId::Restorative, 50},
+        {ItemId::RestorativeLarge, 100},   {ItemId::ReviveFeatherGreat, 100},
+        {ItemId::FocusDraught, 5},         {ItemId::ReviveFeather, 20}};
     for (const Fixed& fixed : kFixedValues)
         if (fixed.id == id) return fixed.value;
     return 0;

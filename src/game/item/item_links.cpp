@@ -1,42 +1,88 @@
 #include "game/item/item_links.h"
 
+#include "game/character/attributes.h"
+#include "game/character/character_pool.h"
+#include "game/character/equipment.h"
+#include "game/character/party_state.h"
+#include "game/character/pools.h"
+#include "game/online/connection.h"
+#include "game/save/save_game.h"
+#include "game/shell/save_slots.h"
+#include "game/ui/widgets.h"
+
 namespace {
 
-constexpr int kMapSide = 48;
+bool isRow(int row) {
+    return charPool.contains(row);
+}
+
+void clearItemShortcuts(int playerRow, int item) {
+    if (!playerData.contains(playerRow)) return;
+    for (uint32_t& shortcut : playerData[playerRow].shortcuts) {
+        if (shortcut == SCKeyWord::kEmpty) continue;
+        if (SCKeyWord::Kind::get(shortcut) == SCKeyKind::Item && SCKeyWord::Id::get(shortcut) == item)
+            shortcut = SCKeyWord::kEmpty;
+    }
+}
 
 ItemLinks standAlone() {
     ItemLinks links{};
-    links.evaluateFormula = [](MediaHandle, int, int) { return 0; };
-    links.isInsideMap = [](int x, int y) { return x >= 0 && y >= 0 && x < kMapSide && y < kMapSide; };
-    links.hasItemMark = [](int, int) { return false; };
-    links.setItemMark = [](int, int, bool) {};
-    links.isBlocking = [](int, int) { return false; };
-    links.hasObject = [](int, int) { return false; };
-    links.tileHeight = [](int, int) { return 0; };
-    links.spriteTileHeight = [](int, int) { return 0; };
     links.validHeight = [](int, int) { return 0; };
-    links.characterTile = [](int, int& x, int& y) { x = y = 0; };
-    links.characterLevel = [](int) { return 1; };
-    links.characterAttribute = [](int, int) { return 0; };
-    links.monsterId = [](int) { return -1; };
-    links.equipment = [](int, int) { return -1; };
-    links.setEquipment = [](int, int, int) {};
-    links.influenceFromItem = [](int, int, bool) {};
+    links.characterTile = [](int row, int& x, int& y) {
+        x = isRow(row) ? charPool[row].tileX : 0;
+        y = isRow(row) ? charPool[row].tileY : 0;
+    };
+    links.characterLevel = [](int row) { return isRow(row) ? charPool[row].levelWord.main() : 1; };
+    links.characterAttribute = [](int row, int attribute) {
+        return isRow(row) ? Char_GetAttribute(row, static_cast<Attr>(attribute)) : 0;
+    };
+    links.monsterId = [](int row) {
+        return isRow(row) && charPool[row].kind == CharKind::Monster ? charPool[row].monsterId : -1;
+    };
+    links.equipment = [](int row, int slot) { return isRow(row) ? charPool[row].equipment[slot] : -1; };
+    links.setEquipment = [](int row, int slot, int item) {
+        if (isRow(row)) charPool[row].equipment[slot] = item;
+    };
+    links.influenceFromItem = [](int row, int item, int slot, bool on) {
+        if (isRow(row) && item != -1) Char_InfluenceFromItem(row, item, slot, on);
+    };
     links.releaseWornPart = [](int, int) {};
-    links.wearInFreeSlot = [](int, int) { return false; };
-    links.removeShortcuts = [](int, int) {};
-    links.partyMember = [](int) { return -1; };
-    links.controlledHero = [] { return 0; };
-    links.monsterDefaultAttribute = [](int, int) { return 0; };
+    links.wearInFreeSlot = [](int row, int item) { return isRow(row) && Char_WearItem(row, item, true); };
+    links.removeShortcuts = clearItemShortcuts;
+    links.partyMember = [](int place) { return nPlayerList[place]; };
+    links.controlledHero = [] { return Hero_nIndex; };
+    links.monsterDefaultAttribute = [](int attribute, int level) {
+        return Mon_GetDefaultAttr(static_cast<Attr>(attribute), level);
+    };
     links.questEvent = [](int, int, int) {};
     links.spawnerItemGone = [](int) {};
     links.miscellaneousDrop = [](int) { return -1; };
     links.noRoomNotice = [](int, int, bool) {};
+    links.drawStandingHero = [](int, int, int) {};
     links.editNumber = [](int, int&, int) { return false; };
     links.listEntry = [](int, int) { return -1; };
-    links.refreshDescription = [] {};
+    links.refreshDescription = [] { Desc_bRepaint = 1; };
     links.startItemEffect = [](int, int) {};
-    links.connectedToServer = [] { return false; };
+    links.connectedToServer = [] { return Net_nState != NetState::Offline; };
+    links.recipeKnown = [](int) { return false; };
+    links.isDead = [](int row) { return isRow(row) && charPool[row].states.has(CharState::Dead); };
+    links.isAlive = [](int row) { return Char_CheckValid(row); };
+    links.restore = [](int row, int attribute, int amount) {
+        if (!isRow(row)) return 0;
+        const int before = Char_GetAttribute(row, static_cast<Attr>(attribute));
+        Char_AddAttribute(row, static_cast<Attr>(attribute), amount);
+        return Char_GetAttribute(row, static_cast<Attr>(attribute)) - before;
+    };
+    links.showEffect = [](int, int, int) {};
+    links.setBuff = [](int, int, int, int) {};
+    links.startPotionCooldown = [] {};
+    links.readSkillBook = [](int) {};
+    links.reviveWith = [](int) {};
+    links.offerHiddenSkill = [](int) {};
+    links.moneyNotice = [](int) {};
+    links.notice = [](MediaHandle) {};
+    links.saveAfterUse = [] { Save_Do(SaveKind::kSave, SaveSlot_nIndex); };
+    links.itemEffectDone = [](int, int, int) {};
     return links;
 }
 

@@ -1,24 +1,13 @@
 #pragma once
 
+// What the item rules need from the characters, the world, the quests and the screens. Links to the
+// character records call them already; the others answer as closed screens and a quiet world would
+// until their modules fill them at start-up. Tests set the links they need.
+
 #include "runtime/media_handle.h"
 
-// What the item rules need from the map grid, the characters, the quests and the screens. The
-// modules that own those fill the links at start-up; until then each link answers as an empty map,
-// a party without members and closed screens would, so the item rules run on their own (tests set
-// the few links they need).
-
 struct ItemLinks {
-    // Formulas.
-    int (*evaluateFormula)(MediaHandle formula, int v, int l);  // the postfix evaluator
-
-    // The cell grid of the current map.
-    bool (*isInsideMap)(int x, int y);
-    bool (*hasItemMark)(int x, int y);
-    void (*setItemMark)(int x, int y, bool on);
-    bool (*isBlocking)(int x, int y);
-    bool (*hasObject)(int x, int y);
-    int (*tileHeight)(int x, int y);
-    int (*spriteTileHeight)(int x, int y);
+    // The map.
     /// The height a character stands at, or -1 where nobody can stand.
     int (*validHeight)(int x, int y);
 
@@ -31,7 +20,7 @@ struct ItemLinks {
     int (*equipment)(int row, int slot);
     void (*setEquipment)(int row, int slot, int item);
     /// Adds (on) or takes off (off) what a worn item gives its wearer.
-    void (*influenceFromItem)(int row, int item, bool on);
+    void (*influenceFromItem)(int row, int item, int slot, bool on);
     /// Releases the avatar part drawn for a wear slot and marks the slot's part word -1.
     void (*releaseWornPart)(int row, int slot);
     /// Wears the item in a free slot when the character may; true when it did.
@@ -55,6 +44,10 @@ struct ItemLinks {
     /// `show` is false.
     void (*noRoomNotice)(int x, int y, bool show);
 
+    // Drawing.
+    /// Draws the standing image of a player character (the fallen-hero token shows its hero).
+    void (*drawStandingHero)(int row, int x, int y);
+
     // Screens.
     /// Edits a number with a digit key up to a maximum; true when the key was a digit.
     bool (*editNumber)(int key, int& number, int maximum);
@@ -65,6 +58,32 @@ struct ItemLinks {
     /// Starts the item-use effect that applies a scroll or an ether stone to an item.
     void (*startItemEffect)(int tool, int target);
     bool (*connectedToServer)();
+
+    // Using items.
+    bool (*isDead)(int row);
+    /// Char_CheckValid: a living character.
+    bool (*isAlive)(int row);
+    /// Adds to the current HP or MP attribute, never past its maximum; what was added.
+    int (*restore)(int row, int attribute, int amount);
+    void (*showEffect)(int row, int effect, int value);
+    void (*setBuff)(int from, int row, int actionUnit, int seconds);
+    /// Starts the potions' cool-down and the pause it is measured against.
+    void (*startPotionCooldown)();
+    /// Uses a skill book, a revive item or the hidden-skill item, each with its own checks,
+    /// messages and using up.
+    void (*readSkillBook)(int item);
+    void (*reviveWith)(int item);
+    void (*offerHiddenSkill)(int item);
+    /// Shows a floating notice of money gained.
+    void (*moneyNotice)(int amount);
+    /// Shows a text as a floating notice.
+    void (*notice)(MediaHandle text);
+    /// Counts the connection event and saves the current slot, as using a lasting item does.
+    void (*saveAfterUse)();
+    /// After an item effect acted: counts the connection event, saves, reports to the game server.
+    void (*itemEffectDone)(int kind, int report, int item);
+    /// True when the party's recipe book holds the recipe.
+    bool (*recipeKnown)(int recipe);
 };
 
 extern ItemLinks g_itemLinks;

@@ -1,5 +1,7 @@
 #include "game/item/item_pool.h"
 
+#include "game/item/item_use.h"
+
 namespace {
 
 ItemRecord freeRecord() {
@@ -12,7 +14,6 @@ ItemRecord freeRecord() {
 }  // namespace
 
 Pool<ItemRecord, kItemPoolSize> itemPool = Pool<ItemRecord, kItemPoolSize>::filled(freeRecord());
-Pool<int, 4> ItemEff_nInfo = Pool<int, 4>::filled(-1);
 
 bool Item_IsIndex(int index) {
     return index >= 0 && index < kItemPoolSize;
@@ -20,7 +21,8 @@ bool Item_IsIndex(int index) {
 
 void ItemMan_Init() {
     for (int index = 0; index < kItemPoolSize; ++index) ItemMan_Dellocate(index);
-    ItemEff_nInfo.fill(-1);
+    ItemEff_nInfo.fill(0);
+    ItemEff_nInfo[ItemEffSlot::Word] = ItemEffWord::kNone;
 }
 
 int ItemMan_Allocate() {

@@ -6,14 +6,12 @@
 // The names below the pool are used by screens that also include this header.
 #include "game/item/held_item.h"
 #include "game/item/item_creation.h"
+#include "game/item/item_use.h"
 
 inline constexpr int kItemPoolSize = 185;
 
 /// Every item of the game; an item is passed around as its index here, kNone for no item.
 extern Pool<ItemRecord, kItemPoolSize> itemPool;
-
-/// The pending item-use effect; word 0 is -1 when there is none.
-extern Pool<int, 4> ItemEff_nInfo;
 
 /// True for an index of the pool, false for kNone or anything outside it.
 bool Item_IsIndex(int index);

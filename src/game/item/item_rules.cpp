@@ -11,6 +11,7 @@
 #include "game/item/item_pool.h"
 #include "game/save/prefs.h"
 #include "game/ui/markup.h"
+#include "game/world/formula.h"
 #include "runtime/random.h"
 #include "runtime/strings.h"
 
@@ -414,7 +415,7 @@ int ItemData_GetValue(int id, int level) {
 
 int ItemClass_GetValue(int itemClass, int level) {
     if (itemClass < 0 || itemClass >= kItemClassCount) return 0;
-    return g_itemLinks.evaluateFormula(ItemClass_strExpress[itemClass], level, 0);
+    return Cal_GetValue(ItemClass_strExpress[itemClass], level, 0);
 }
 
 int ItemOpt_DecideValue(int etherId, int option, int level, int quality, int maximum) {

@@ -6,6 +6,7 @@
 #include "game/item/item_pool.h"
 #include "game/shell/frame.h"
 #include "game/shell/sound_cues.h"
+#include "game/world/map_grid.h"
 
 namespace {
 
@@ -61,11 +62,10 @@ void ItemMap_Clear() {
 int ItemMap_DropItem(int item, int x, int y) {
     if (!Item_IsIndex(item)) return kNone;
     const int entry = freeOrOldestEntry();
-    const int height =
-        g_itemLinks.isBlocking(x, y) ? g_itemLinks.spriteTileHeight(x, y) : g_itemLinks.tileHeight(x, y);
+    const int height = Map_IsBlocking(x, y) ? Map_GetSpriteTileHeight(x, y) : Map_GetTileHeight(x, y);
     ItemMap_nInfo[entry] = ItemMapEntry::make(item, x, y, height);
     ItemMap_nTime[entry] = g_nCurrentTime;
-    g_itemLinks.setItemMark(x, y, true);
+    Map_SetItem(x, y);
     return entry;
 }
 
@@ -88,7 +88,7 @@ int Char_PickItem(int row, int item) {
 }
 
 int Char_PickItemAll(int row, int x, int y) {
-    if (!g_itemLinks.hasItemMark(x, y)) return 0;
+    if (!Map_GetItem(x, y)) return 0;
     bool leftBehind = false;
     bool noRoom = false;
     for (int entry = 0; entry < kMapItemCount; ++entry) {
@@ -105,7 +105,7 @@ int Char_PickItemAll(int row, int x, int y) {
         DoPlaySound(kPickUpSound);
     }
     if (!leftBehind) {
-        g_itemLinks.setItemMark(x, y, false);
+        Map_ResetItem(x, y);
         g_itemLinks.noRoomNotice(x, y, false);
         return 1;
     }

@@ -351,6 +351,7 @@ void VP_InitVirtualPad() {
     g_vpTouchX = kNone;
     g_vpTouchY = kNone;
     g_vpPrevtime = TK_knlCurrentTime();
+    VP_LoadImages();
 }
 
 int VP_FreeVirtualPad() {
@@ -466,7 +467,6 @@ void setAni(int index, int frames) {
 // Drawing
 
 void VP_drawObjects() {
-    VP_LoadImages();
     vp_drawBackGround();
     vp_drawForeGround();
     drawObject();

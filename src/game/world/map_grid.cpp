@@ -39,7 +39,8 @@ void MapGrid_Reset(int width, int height) {
 }
 
 bool Map_CheckCoord(int x, int y) {
-    return x >= 0 && y >= 0 && x < Map_nRowTileCnt && y < Map_nColTileCnt && x < kMapMaxTiles && y < kMapMaxTiles;
+    return x >= 0 && y >= 0 && x < Map_nRowTileCnt && y < Map_nColTileCnt && x < kMapMaxTiles &&
+           y < kMapMaxTiles;
 }
 
 void Map_SetTile(int x, int y, int tile) {
@@ -139,4 +140,39 @@ int Map_GetObjectIDWithType(int x, int y, int type) {
     const int word = Map_GetObject(x, y);
     if (word == kNone || Map_GetObjectType(word) != type) return kNone;
     return Map_GetObjectID(word);
+}
+
+bool Map_IsValid(int x, int y) {
+    if (!Map_CheckCoord(x, y)) return false;
+    const bool bridge = Map_GetSpriteTile(x, y) != 0 && !Map_IsSpriteBlocking(x, y);
+    return (!Map_IsBlocking(x, y) || bridge) && Map_GetObject(x, y) == kNone;
+}
+
+int Map_GetValidHeight(int x, int y) {
+    if (!Map_IsBlocking(x, y)) return Map_GetTileHeight(x, y);
+    if (Map_GetSpriteTile(x, y) != 0 && !Map_IsSpriteBlocking(x, y)) return Map_GetSpriteTileHeight(x, y);
+    return kNone;
+}
+
+int Map_GetBeginTileX(int x, int r) {
+    return x - r > 0 ? x - r : 0;
+}
+
+int Map_GetBeginTileY(int y, int r) {
+    return y - r > 0 ? y - r : 0;
+}
+
+int Map_GetEndTileX(int x, int r) {
+    return x + r < Map_nRowTileCnt - 1 ? x + r : Map_nRowTileCnt - 1;
+}
+
+int Map_GetEndTileY(int y, int r) {
+    return y + r < Map_nColTileCnt - 1 ? y + r : Map_nColTileCnt - 1;
+}
+
+void Direction_SetOrder(int* order, int d0, int d1, int d2, int d3) {
+    order[0] = d0;
+    order[1] = d1;
+    order[2] = d2;
+    order[3] = d3;
 }

@@ -45,6 +45,15 @@ inline constexpr int kWaitingHero = 3;
 /// The ground height that joins every other level.
 inline constexpr int kHeightAnyLevel = 6;
 
+/// Facings and steps on the grid.
+namespace Direction {
+inline constexpr int kDown = 0;   // y + 1
+inline constexpr int kLeft = 1;   // x - 1
+inline constexpr int kUp = 2;     // y - 1
+inline constexpr int kRight = 3;  // x + 1
+inline constexpr int kCount = 4;
+}  // namespace Direction
+
 extern Pool<uint32_t, kMapCells> Map_nTileIndex;
 extern Pool<int, kMapCells> Map_nObject;
 /// Cells along x (the width) and along y (the height), at most 48 each.
@@ -86,3 +95,19 @@ int Map_GetObjectType(int word);
 int Map_GetObjectID(int word);
 /// The id when the cell's object has that type, else -1.
 int Map_GetObjectIDWithType(int x, int y, int type);
+
+// Tests every mover makes.
+
+/// True when a mover may enter the cell now: inside the map, ground that lets it through or an upper
+/// tile that does, and nobody there.
+bool Map_IsValid(int x, int y);
+/// The height a walker stands at on the cell: the ground's, or a passable upper tile's over blocking
+/// ground; -1 when nothing there can be stood on.
+int Map_GetValidHeight(int x, int y);
+/// The window of radius r around a tile, cut to the map.
+int Map_GetBeginTileX(int x, int r);
+int Map_GetBeginTileY(int y, int r);
+int Map_GetEndTileX(int x, int r);
+int Map_GetEndTileY(int y, int r);
+/// Fills a four-entry direction order.
+void Direction_SetOrder(int* order, int d0, int d1, int d2, int d3);

@@ -8,4 +8,7 @@ enum class Sym {
     CountFormat = 46,
     ErrorCode = 47,
     PageOfPages = 53,
+    SlotNumberSeparator = 1,
+    EmptySlotName = 14,
+    RerollCaption = 41,
 };

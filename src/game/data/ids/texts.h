@@ -27,4 +27,11 @@ enum class Text {
     GuildMessageSent = 216,
     OnlinePrice = 226,
     LeaveForWarp = 231,
+    EmptySlotToLoad = 72,
+    EmptySlotToUpload = 73,
+    RankingScore = 161,
+    RankingEnchant = 162,
+    RankingArena = 163,
+    StartWithHeroQuestion = 137,
+    NamePrompt = 139,
 };

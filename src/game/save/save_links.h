@@ -1,0 +1,42 @@
+#pragma once
+
+// What the save reader and writer need from subsystems that own maps, learned actions, images and
+// the camera. Their owners fill the links at start-up; until then each answers as a game without
+// maps, learned actions or images would (tests set the ones they need).
+
+struct SaveLinks {
+    /// Map_Load(map, 0, 1) for a loaded game; false when it could not.
+    bool (*loadMap)(int map);
+    /// The action data id and level of a learned-action record.
+    int (*actionId)(int record);
+    int (*actionLevel)(int record);
+    /// Char_SearchAction: the record of the row that holds the action, or -1.
+    int (*searchAction)(int row, int actionId);
+    /// Char_AddAction(row, id, level, 0): the record or -1.
+    int (*addAction)(int row, int actionId, int level);
+    /// Char_SetAction(row, -1) on the current action, then Char_ProcessImg.
+    void (*startCharacter)(int row);
+    /// Char_SetState(row, 1, 0): a dead party member's fallen state.
+    void (*setDead)(int row);
+    /// CharImg_GetHeroIndexStr: the named-hero image set of a name, or -1.
+    int (*heroIndexOfName)(const char* name);
+    /// Loads the face portrait of a row (the hero set's, else the class's).
+    void (*loadFace)(int row, int heroIndex, int heroClass);
+    /// Parts_ItemToParts and Parts_Register for a worn item.
+    void (*registerPart)(int row, int item);
+    /// Releases the character illustration and face images before a load.
+    void (*releaseImages)();
+    /// Frees the main menu's background pictures.
+    void (*releaseMenuPictures)();
+    /// After a load: InitObjectPool, make_vpbutton, Focus_SetLocation on the selected hero and
+    /// CharMan_ProcessLoc(-1).
+    void (*afterLoad)();
+    /// Net_AutoSaveAddCount: lets the server client count an auto-save before a save.
+    void (*countAutoSave)();
+    /// The best free tile near (x, y); false when none.
+    bool (*findBestLoc)(int x, int y, int& outX, int& outY);
+};
+
+extern SaveLinks g_saveLinks;
+/// Sets every link back to its stand-alone answer.
+void SaveLinks_Reset();

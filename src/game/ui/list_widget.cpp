@@ -1,0 +1,286 @@
+#include "game/ui/list_widget.h"
+
+#include <algorithm>
+
+#include "game/character/character_pool.h"
+#include "game/data/cells/boxes.h"
+#include "game/data/ids/phrases.h"
+#include "game/data/ids/symbols.h"
+#include "game/data/png_resources.h"
+#include "game/data/tables/texts.h"
+#include "game/online/connection.h"
+#include "game/shell/frame.h"
+#include "game/shell/system_events.h"
+#include "game/touch/touch_router.h"
+#include "game/ui/bitmap_font.h"
+#include "game/ui/markup.h"
+#include "game/ui/message_box.h"
+#include "runtime/draw.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+
+int Array_nType = 0;
+int Array_nWidth = 0;
+int Array_nHeight = 0;
+int Array_nViewWidth = 0;
+int Array_nViewHeight = 0;
+int Array_nBeginX = 0;
+int Array_nBeginY = 0;
+int Array_nExpand = 0;
+Pool<MediaHandle, kListLabels> Array_strList{};
+Pool<int, kListEntries> ArrTemp_nList{};
+int ArrTemp_nCount = 0;
+int Desc_nDataX = 0;
+Pool<int, kListEntries> Net_nDataInfo{};
+int Desc_nDataY = 0;
+
+namespace {
+
+ListWidgetLinks g_links;
+
+/// The palette colour of the player's own row on a ranking list.
+constexpr int kOwnRowColour = 129;
+/// The text colour of a slot's save date and of highlighted values.
+constexpr int kSlotNameFont = 4;
+constexpr int kSlotDateFont = 3;
+/// The part of a face portrait that a save-slot row shows.
+constexpr Cell kSlotFace{2, 3, 47, 46};
+constexpr int kSlotBackdropAlpha = 100;
+
+/// The rank phrases of the two ranking types: first, second, third, and any other place.
+constexpr Phrase kRankPhrases[2][4] = {
+    {Phrase::RankFirst, Phrase::RankSecond, Phrase::RankThird, Phrase::RankOther},
+    {Phrase::ItemRankFirst, Phrase::ItemRankSecond, Phrase::ItemRankThird, Phrase::ItemRankOther},
+};
+
+MediaHandle rankPhrase(int table, int rank) {
+    const int place = rank >= 1 && rank <= 3 ? rank - 1 : 3;
+    return WV_CONST_STRING[kRankPhrases[table][place]];
+}
+
+int entryAt(const int* entries, int position) {
+    return position >= 0 && position < kListEntries ? entries[position] : kNone;
+}
+
+MediaHandle labelOf(int index) {
+    return Array_strList.contains(index) ? Array_strList[index] : MediaHandle{};
+}
+
+int parallelWord(int index) {
+    return ArrTemp_nList.contains(index) ? ArrTemp_nList[index] : 0;
+}
+
+void drawText(int x, int y, MediaHandle text, int font, int colour, int align) {
+    SetFontType(font, colour, -1, align);
+    DrawStr(x, y, text);
+}
+
+/// The last row a type draws: some types stop at the real entries, whatever the view holds.
+int lastRowFor(int type, int firstRow, int rows) {
+    int last = firstRow + rows;
+    if (nState == ShellState::Score && nGameSubState == ScorePage::Ranking)
+        last = std::min(last, Array_nCount);
+    switch (type) {
+    case ListType::Quests:
+    case ListType::Scrolls: last = std::min(last, Array_nCount); break;
+    case ListType::Recipes:
+        if (Array_nCount > 20) last = std::min(last, (Array_nCount + 4) / 5);
+        break;
+    case ListType::ItemRanking: last = std::min(last, 3); break;
+    default: break;
+    }
+    return last;
+}
+
+/// Extra room before the third column of the skill grids.
+int thirdColumnShift(int type, int gapX) {
+    if (type == ListType::Skills) return 16;
+    if (type == ListType::WideSkills) return 188 - gapX;
+    return 0;
+}
+
+void drawRankingRow(int entry, int x, int y, int width, int index) {
+    (void)entry;
+    const int colour = index == Array_nCount ? kOwnRowColour : kColorWhite;
+    const int word = parallelWord(index);
+    const int rank = static_cast<int>(static_cast<uint32_t>(word) & 0xFFFFFF);
+    const int nudge = rank == 1 ? 1 : rank == 2 || rank == 3 ? 2 : 0;
+    MakeStr1(strTemp1, rankPhrase(0, rank), rank);
+    drawText(x + 26 + nudge, y + 8, strTemp1, kFontMedium, colour, kAlignRight);
+    Str_Split(labelOf(index), 0);
+    drawText(x + 40, y + 8, g_strCommon, kFontMedium, colour, kAlignLeft);
+    if (Net_nType == 0)
+        MakeStr1(strTemp1, Symbol_strText[34], static_cast<int>(static_cast<uint32_t>(word) >> 24));
+    else
+        MakeStr1(strTemp1, Symbol_strText[Sym::CountFormat], Net_nDataInfo[index]);
+    drawText(x + width + 6, y + 8, strTemp1, kFontMedium, colour, kAlignRight);
+}
+
+void drawItemRankingRow(int item, int x, int y, int width, int index, int selected) {
+    const int colour = index == Array_nCount ? kOwnRowColour : kColorWhite;
+    const int rank = parallelWord(index);
+    MakeStr1(strTemp1, rankPhrase(1, rank), rank);
+    drawText(x + 12, y + 8, strTemp1, kFontMedium, colour, kAlignRight);
+    const int enchant = item != kNone && g_links.itemEnchant ? g_links.itemEnchant(item) : 0;
+    MakeStr1(strTemp1, WV_CONST_STRING[Phrase::ItemRankEnchant], enchant);
+    drawText(x + 19, y + 8, strTemp1, kFontMedium, colour, kAlignLeft);
+    UI_DrawSlot(x + 43, y);
+    if (item != kNone && g_links.drawItem) g_links.drawItem(item, x + 47, y + 3);
+    if (index == selected && g_links.drawHeroCursor) g_links.drawHeroCursor(x + 39, y - 4);
+    drawText(x + width + 20, y + 8, labelOf(index), kFontMedium, colour, kAlignRight);
+}
+
+bool slotRowPressed(int index) {
+    return gSaveSlotCursor == index && gButtonTouchState.active && Msg_bSet != 1;
+}
+
+void drawSaveSlotRow(int level, int x, int y, int width, int index) {
+    if (!slotRowPressed(index)) {
+        GrpContext faded;
+        TK_grpInitContext(&faded);
+        faded.alpha = kSlotBackdropAlpha;
+        DrawPngPart(gBackBox, BoxesSheet::SlotRowBackdrop, x, y, kAnchorLeft, &faded);
+    }
+    const int heroClass = Net_nDataInfo[index * 4];
+    if (GrpImage* face = g_links.classFace ? g_links.classFace(heroClass) : nullptr)
+        DrawPngPart(face, kSlotFace, x + 3, y - 5, kAnchorLeft, nullptr);
+    if (level == kNone) {
+        ImageFont_Draw("None", SCREEN_HALF_WIDTH, y + 15, 0, kAlignCenter, 0);
+        return;
+    }
+    drawText(x + width - 10, y + 8, Hero_strName[index], kSlotNameFont, kColorWhite, kAlignRight);
+    drawText(SCREEN_HALF_WIDTH, y + 28, labelOf(index), kSlotDateFont, kColorWhite, kAlignCenter);
+}
+
+/// Moves the window so that the cursor's cell is visible.
+void scrollIntoView() {
+    if (Array_nWidth <= 0) return;
+    const int column = Array_nIndex % Array_nWidth, row = Array_nIndex / Array_nWidth;
+    if (column < Array_nBeginX) Array_nBeginX = column;
+    if (column > Array_nBeginX + Array_nViewWidth - 1) Array_nBeginX = column - Array_nViewWidth + 1;
+    if (row < Array_nBeginY) Array_nBeginY = row;
+    if (row > Array_nBeginY + Array_nViewHeight - 1) Array_nBeginY = row - Array_nViewHeight + 1;
+}
+
+}  // namespace
+
+void ListWidget_SetLinks(const ListWidgetLinks& links) {
+    g_links = links;
+}
+
+void Array_Init() {
+    Array_nCount = Array_nWidth = Array_nHeight = Array_nViewWidth = Array_nViewHeight = 0;
+    Array_nIndex = kNone;
+}
+
+int Array_SetInfo(int type, int count, int viewWidth, int viewHeight, int expand, int width) {
+    Array_nType = type;
+    Array_nCount = count;
+    Array_nViewWidth = viewWidth;
+    Array_nViewHeight = viewHeight;
+    Array_nExpand = expand;
+    const int rows = width > 0 ? count / width + (count % width != 0 ? 1 : 0) : 0;
+    if (expand == 1) {
+        Array_nWidth = width;
+        Array_nHeight = std::max(rows, viewHeight);
+    } else {
+        Array_nHeight = width;
+        Array_nWidth = std::max(rows, viewWidth);
+    }
+    Array_nBeginX = Array_nBeginY = 0;
+    const int cells = std::min(Array_nWidth * Array_nHeight, kListEntries);
+    for (int i = std::max(count, 0); i < cells; ++i) Array_nList[i] = kNone;
+    Array_nIndex = 0;
+    return 0;
+}
+
+int ListWidget_MoveCursor(int key) {
+    if (Cursor_Move(key, Array_nIndex, Array_nWidth, Array_nHeight) != 1) return 0;
+    scrollIntoView();
+    return 1;
+}
+
+void Array_Draw(int x, int y, int cellWidth, int cellHeight, int gapX, int gapY, int selected) {
+    Array_DrawDetail(Array_nList.records, Array_nType, Array_nBeginX, Array_nBeginY, Array_nViewWidth,
+                     Array_nViewHeight, Array_nWidth, x, y, cellWidth, cellHeight, gapX, gapY, selected);
+}
+
+int Array_DrawDetail(const int* entries, int type, int firstColumn, int firstRow, int columns, int rows,
+                     int stride, int x, int y, int cellWidth, int cellHeight, int gapX, int gapY,
+                     int selected) {
+    const int lastRow = lastRowFor(type, firstRow, rows);
+    int row = firstRow;
+    for (; row < lastRow; ++row) {
+        int cellX = x;
+        for (int column = firstColumn; column < firstColumn + columns; ++column) {
+            if (column == 2) cellX += thirdColumnShift(type, gapX);
+            const int position = column + stride * row;
+            Array_DrawID(type, entryAt(entries, position), cellX, y, cellWidth, cellHeight, position,
+                         selected);
+            cellX += cellWidth + gapX;
+        }
+        y += cellHeight + gapY;
+    }
+    return row;
+}
+
+void Array_DrawID(int type, int entry, int x, int y, int width, int height, int index, int selected) {
+    (void)height;
+    switch (type) {
+    case ListType::Ranking: drawRankingRow(entry, x, y, width, index); break;
+    case ListType::ItemRanking: drawItemRankingRow(entry, x, y, width, index, selected); break;
+    case ListType::SaveSlots:
+        if (index >= 0 && index < 3) drawSaveSlotRow(entry, x, y, width, index);
+        break;
+    default: break;
+    }
+    if (index == selected) {
+        Desc_nDataID = entry;
+        Desc_nDataX = x;
+        Desc_nDataY = y;
+    }
+}
+
+void Array_DrawID2(int type, int entry, int x, int y, int width, int height, int index, int selected) {
+    Array_DrawID(type, entry, x, y, width, height, index, selected);
+}
+
+void Str_Split(MediaHandle text, int n) {
+    const std::string_view bytes = MediaText(text);
+    int field = 0;
+    size_t begin = 0, i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<uint8_t>(bytes[i]);
+        if (lead == '&') {
+            if (field == n) break;
+            ++field;
+            begin = ++i;
+            continue;
+        }
+        const int length = lead < 0x80             ? 1
+                           : (lead & 0xE0) == 0xC0 ? 2
+                           : (lead & 0xF0) == 0xE0 ? 3
+                           : (lead & 0xF8) == 0xF0 ? 4
+                           : (lead & 0xFC) == 0xF8 ? 5
+                           : (lead & 0xFE) == 0xFC ? 6
+                                                   : 0;
+        if (length == 0) break;
+        i = std::min(bytes.size(), i + static_cast<size_t>(length));
+    }
+    if (field != n) {
+        StrCpy(g_strCommon, Symbol_strText[Sym::Empty]);
+        return;
+    }
+    StrSub(g_strCommon, text, static_cast<int>(begin), static_cast<int>(i - begin));
+}
+
+void ListWidget_Reset() {
+    Array_nType = Array_nWidth = Array_nHeight = Array_nViewWidth = Array_nViewHeight = 0;
+    Array_nBeginX = Array_nBeginY = Array_nExpand = 0;
+    Array_strList.fill(MediaHandle{});
+    ArrTemp_nList.fill(0);
+    ArrTemp_nCount = 0;
+    Desc_nDataX = Desc_nDataY = 0;
+    Net_nDataInfo.fill(0);
+    g_links = {};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/bit_field.h"
+#include "runtime/pool.h"
+
+// The story's progress that a save keeps: quest words, event and dialogue flags, NPC places and the
+// collection scrolls. The quest, event and dialogue engines read and change these words.
+
+inline constexpr int kQuestCount = 195;
+inline constexpr int kNpcLocCount = 110;
+
+/// One quest's word: its state and three progress counters.
+struct QuestWord {
+    using State = BitField<31, 24>;
+    using Counter2 = BitField<23, 16>;
+    using Counter1 = BitField<15, 8>;
+    using Counter0 = BitField<7, 0>;
+};
+
+namespace QuestState {
+enum Id : int { NotStarted = 0, Running = 1, GoalReached = 2, Finished = 3 };
+}
+
+extern Pool<uint32_t, kQuestCount> Quest_nData;
+extern Pool<uint32_t, 3> Evt_nState;
+extern Pool<uint32_t, 2> DlgProc_nState;
+/// Moved NPCs; -1 for an unused entry.
+extern Pool<int, kNpcLocCount> NPCLoc_nData;
+extern Pool<uint32_t, 2> NScroll_nInfo;
+
+/// Clears every quest, flag and scroll word and empties the NPC places, as a new game has them.
+void QuestState_Reset();

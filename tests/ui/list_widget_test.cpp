@@ -1,0 +1,85 @@
+#include "game/ui/list_widget.h"
+
+#include "game/shell/frame.h"
+#include "game/shell/game_keys.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+class ListWidgetTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ListWidget_Reset();
+        Array_nList.fill(7);
+    }
+};
+
+TEST_F(ListWidgetTest, SetInfoLaysOutTheGridAndBlanksTheCellsPastTheEntries) {
+    struct Case {
+        int count, viewWidth, viewHeight, expand, width;
+        int gridWidth, gridHeight;
+    };
+    for (const Case& c : {Case{7, 3, 1, 0, 1, 7, 1}, Case{7, 3, 4, 1, 3, 3, 4}, Case{0, 5, 1, 0, 1, 5, 1},
+                          Case{3, 1, 3, 1, 1, 1, 3}}) {
+        Array_nList.fill(7);
+        Array_nIndex = 5;
+        Array_nBeginX = Array_nBeginY = 2;
+        Array_SetInfo(0, c.count, c.viewWidth, c.viewHeight, c.expand, c.width);
+        SCOPED_TRACE(testing::Message() << "count " << c.count << " width " << c.width);
+        EXPECT_EQ(Array_nWidth, c.gridWidth);
+        EXPECT_EQ(Array_nHeight, c.gridHeight);
+        EXPECT_EQ(Array_nIndex, 0);
+        EXPECT_EQ(Array_nBeginX + Array_nBeginY, 0);
+        for (int i = 0; i < c.gridWidth * c.gridHeight; ++i)
+            EXPECT_EQ(Array_nList[i], i < c.count ? 7 : -1) << i;
+        EXPECT_EQ(Array_nList[c.gridWidth * c.gridHeight], 7) << "nothing past the grid is touched";
+    }
+}
+
+TEST_F(ListWidgetTest, MovingTheCursorScrollsItIntoView) {
+    Array_SetInfo(0, 7, 3, 1, 0, 1);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(ListWidget_MoveCursor(GameKey::Right), 1);
+    EXPECT_EQ(Array_nIndex, 5);
+    EXPECT_EQ(Array_nBeginX, 3);
+    ASSERT_EQ(ListWidget_MoveCursor(GameKey::Right), 1);
+    ASSERT_EQ(ListWidget_MoveCursor(GameKey::Right), 1);
+    EXPECT_EQ(Array_nIndex, 0) << "the cursor wraps";
+    EXPECT_EQ(Array_nBeginX, 0);
+    EXPECT_EQ(ListWidget_MoveCursor(GameKey::Ok), 0);
+}
+
+TEST_F(ListWidgetTest, SplitPicksOneAmpersandField) {
+    struct Case {
+        const char* text;
+        int field;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Arlen&12&Knight", 1, "12"}, Case{"Arlen&12&Knight", 3, ""},
+                          Case{"Arlen&12&Knight", 2, "Knight"}, Case{"Arlen", 0, "Arlen"},
+                          Case{"\xc3\xa9t\xc3\xa9&x", 0, "\xc3\xa9t\xc3\xa9"}, Case{"&b", 0, ""}}) {
+        Str_Split(text(c.text), c.field);
+        EXPECT_EQ(std::string(MediaText(g_strCommon)), c.expected) << c.text << " field " << c.field;
+    }
+}
+
+TEST_F(ListWidgetTest, DrawingStopsWhereTheTypeSaysAndPublishesTheSelectedCell) {
+    Array_SetInfo(ListType::ItemRanking, 6, 1, 6, 1, 1);
+    Array_nList[2] = 42;
+    EXPECT_EQ(
+        Array_DrawDetail(Array_nList.records, ListType::ItemRanking, 0, 0, 1, 6, 1, 10, 20, 150, 36, 0, 3, 2),
+        3);
+    EXPECT_EQ(Desc_nDataID, 42);
+    EXPECT_EQ(Desc_nDataX, 10);
+    EXPECT_EQ(Desc_nDataY, 20 + 2 * 39);
+
+    nState = ShellState::Score;
+    nGameSubState = ScorePage::Ranking;
+    Array_SetInfo(ListType::Ranking, 2, 1, 5, 1, 1);
+    EXPECT_EQ(
+        Array_DrawDetail(Array_nList.records, ListType::Ranking, 0, 0, 1, 5, 1, 0, 0, 150, 21, 0, 3, -1), 2)
+        << "the ranking page draws only the real entries";
+    nState = ShellState::StartUp;
+}
+
+}  // namespace

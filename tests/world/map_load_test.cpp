@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "game/character/party_state.h"
+#include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
+#include "game/data/tables/quests.h"
+#include "game/shell/analytics.h"
+#include "game/world/quest_state.h"
+#include "runtime/arena_image.h"
+#include "runtime/media_arena.h"
+#include "world_fixture.h"
+
+namespace {
+
+using namespace world_testing;
+
+/// A plain record of the given cells; ground index and info nibble per cell.
+Bytes plainRecord(int width, int height, std::vector<int> tileIds, std::vector<UpperCell> upper = {},
+                  std::vector<MapObjectEntry> objects = {}, int ground = 0, int nibble = 0) {
+    TileRecord record;
+    record.width = width;
+    record.height = height;
+    record.tileIds = std::move(tileIds);
+    record.ground.assign(static_cast<size_t>(width * height), static_cast<uint8_t>(ground));
+    record.info.assign(static_cast<size_t>(width * height), CellInfo::fromNibble(nibble));
+    record.upper = std::move(upper);
+    record.objects = std::move(objects);
+    return encodeTileRecord(record);
+}
+
+class MapLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override { load({}); }
+    void TearDown() override { MapLoad_Reset(); }
+
+    /// Tables of just these cells, tile ids 0-999 in one group.
+    void load(std::initializer_list<pack::CellEdit> cells) {
+        pack::Content content = pack::blankContent();
+        pack::edit(content, {{TileGrp, 0, "nEnd", 999}});
+        pack::edit(content, cells);
+        pack::Problems problems;
+        const pack::Bundle bundle = pack::buildBundle(content, problems);
+        ASSERT_TRUE(problems.empty());
+        ASSERT_TRUE(pack::loadIntoArena(content, bundle));
+        resetWorld();
+    }
+
+    static std::vector<int> tileList() {
+        std::vector<int> ids;
+        for (int i = 0; i < MapTile_nCount; ++i) ids.push_back(MapTile_GetID(i));
+        return ids;
+    }
+};
+
+TEST_F(MapLoadTest, APlainRecordFillsTheGridAndListsItsTilesAsTheyStand) {
+    Bytes record = plainRecord(5, 4, {7, 3, 7, 1000}, {{1, CellInfo::fromNibble(8 | 2), 4, 3}});
+    // Cell (1, 0): tile 2, info 11 (height 3, blocking); cell (2, 0): info 7 (height 7, open).
+    const size_t ground = 4 + 2 * 4;
+    record[ground + 1] = 2;
+    record[ground + 20] = 0x0b;  // cells 0 and 1
+    record[ground + 21] = 0x70;  // cells 2 and 3
+    record[0] = 42;
+    ASSERT_EQ(Map_LoadArea(0, 0, record, 0), 42);
+    EXPECT_EQ(Map_nRowTileCnt, 5);
+    EXPECT_EQ(Map_nColTileCnt, 4);
+    EXPECT_EQ(tileList(), (std::vector<int>{7, 3, 7}))
+        << "duplicates kept, the id outside every group left out";
+    EXPECT_EQ(Map_GetTile(1, 0), 2);
+    EXPECT_EQ(Map_GetTileHeight(1, 0), 3);
+    EXPECT_TRUE(Map_IsBlocking(1, 0));
+    EXPECT_EQ(Map_GetTileHeight(2, 0), 7);
+    EXPECT_FALSE(Map_IsBlocking(2, 0));
+    EXPECT_EQ(Map_GetTileHeight(0, 0), 0);
+    EXPECT_EQ(Map_GetSpriteTile(4, 3), 1);
+    EXPECT_EQ(Map_GetSpriteTileHeight(4, 3), 2);
+    EXPECT_TRUE(Map_IsSpriteBlocking(4, 3));
+    EXPECT_EQ(Map_GetSpriteTile(3, 3), 0);
+
+    // A record cut short stops where it ends and says so.
+    record.resize(record.size() - 3);
+    EXPECT_EQ(Map_LoadArea(0, 0, record, 0), kNone);
+    EXPECT_EQ(Map_LoadArea(0, 0, ByteView{}, 0), kNone);
+}
+
+TEST_F(MapLoadTest, PiecesShareTheTilesTheyHaveInCommon) {
+    MapGrid_Reset(32, 16);
+    Bytes first = plainRecord(16, 16, {5, 9}, {}, {}, 1);
+    Bytes second = plainRecord(16, 16, {9, 12}, {{1, {}, 2, 2}}, {}, 0);
+    ASSERT_EQ(Map_LoadArea(0, 0, first, 1), 0);
+    ASSERT_EQ(Map_LoadArea(16, 0, second, 1), 0);
+    EXPECT_EQ(tileList(), (std::vector<int>{5, 9, 12}));
+    EXPECT_EQ(Map_GetTile(0, 0), 1);   // id 9
+    EXPECT_EQ(Map_GetTile(16, 0), 1);  // id 9 again, through the remap
+    EXPECT_EQ(Map_GetSpriteTile(18, 2), 2) << "upper cells are placed and remapped too";
+    EXPECT_EQ(Map_nRowTileCnt, 32) << "a piece leaves the map's size alone";
+}
+
+TEST_F(MapLoadTest, ObjectPlacesAreOffsetAndKeptToSixBits) {
+    load({{Monster, 3, "nLevel", 12}});
+    Map_nID = 10;
+    MapGrid_Reset();
+    const Bytes list{0, 2, 3, 0x12, 0x45, 3, 0x1f, 0xff};  // spawn points of monster 3
+    ASSERT_TRUE(Map_LoadObject(16, 0, list, 0));
+    ASSERT_EQ(g_spawns.size(), 2u);
+    EXPECT_EQ(g_spawns[0], (Spawn{0, 25, 5, 20, 3})) << "x = 2 x 4 + 1 + 16";
+    EXPECT_EQ(g_spawns[1], (Spawn{0, (63 + 16) % 64, 63, 20, 3}));
+    EXPECT_FALSE(Map_LoadObject(0, 0, Bytes{0, 2, 3, 0x12}, 0));
+}
+
+/// An object list of `count` copies of one entry at (1, 1).
+Bytes objectList(int kind, int id, int count) {
+    Bytes list{0, static_cast<uint8_t>(count)};
+    for (int i = 0; i < count; ++i) {
+        list.push_back(static_cast<uint8_t>(id));
+        list.push_back(static_cast<uint8_t>(kind << 4));
+        list.push_back(0x41);
+    }
+    return list;
+}
+
+TEST_F(MapLoadTest, SpecialMapsTreatObjectsTheirOwnWay) {
+    Map_nID = 241;
+    Map_LoadObject(0, 0, objectList(0, 30, 3), 0);
+    Map_LoadObject(0, 0, objectList(1, 30, 3), 0);
+    EXPECT_TRUE(g_npcs.empty()) << "the arena makes nothing";
+    EXPECT_TRUE(g_spawns.empty());
+
+    Map_nID = 242;
+    Map_LoadObject(0, 0, objectList(1, 30, 2), 0);
+    EXPECT_EQ(g_spawns, (std::vector<Spawn>{{2, 1, 1, 3, 0}, {2, 1, 1, 3, 0}}));
+
+    g_spawns.clear();
+    Map_nID = 243;
+    Map_LoadObject(0, 0, objectList(2, 0, 0), 0);
+    EXPECT_EQ(g_spawns, (std::vector<Spawn>{{2, 3, 10, 3, 0}, {2, 12, 11, 3, 0}, {2, 7, 14, 3, 0}}));
+
+    Map_nID = 10;
+    Map_LoadObject(0, 0, objectList(2, 77, 1), 0);
+    EXPECT_EQ(g_npcs, (std::vector<Npc>{{2, 77, 1, 1, 1}})) << "a map object";
+}
+
+TEST_F(MapLoadTest, OnceAVisitMonstersExistByChanceExceptInTheBonusArea) {
+    load({{Monster, 4, "nType", 7}, {Monster, 5, "nType", 4}});
+    Map_nID = 10;
+    Map_LoadObject(0, 0, objectList(1, 4, 200), 0);
+    EXPECT_GT(g_spawns.size(), 5u);
+    EXPECT_LT(g_spawns.size(), 45u) << "about 10 in 100";
+    g_spawns.clear();
+    Map_LoadObject(0, 0, objectList(1, 5, 50), 0);
+    EXPECT_EQ(g_spawns.size(), 50u);
+    for (const int map : {245, 254}) {
+        g_spawns.clear();
+        Map_nID = map;
+        Map_LoadObject(0, 0, objectList(1, 4, 50), 0);
+        EXPECT_EQ(g_spawns.size(), 50u) << map;
+    }
+}
+
+TEST_F(MapLoadTest, OneChestAMapOfTheLastSpawnPointsLevel) {
+    load({{Monster, 6, "nLevel", 45}});
+    Map_nID = 10;
+    int made = 0;
+    for (int seed = 0; seed < 60; ++seed) {
+        RandSeed(seed);
+        g_npcs.clear();
+        MapLoad_Reset();  // the one-chest rule starts afresh, as on every load
+        Bytes list{0, 3, 6, 0x10, 0x41, 140, 0x00, 0x42, 140, 0x00, 0x43};
+        Map_LoadObject(0, 0, list, 0);
+        ASSERT_LE(g_npcs.size(), 1u);
+        if (g_npcs.empty()) continue;
+        ++made;
+        const Npc chest = g_npcs.front();
+        EXPECT_EQ(chest.y, 2) << "only the first entry is ever made";
+        EXPECT_GE(chest.level, 1);
+        EXPECT_LT(chest.level, 45);
+        EXPECT_EQ(chest.data, 140 + chest.level / 10);
+    }
+    EXPECT_GT(made, 8);
+    EXPECT_LT(made, 35);
+}
+
+TEST_F(MapLoadTest, RunningQuestsAddTheirSpawnersOnTheirMap) {
+    load({{QuestGen, 0, "nMap", 12},
+          {QuestGen, 0, "nQuest", 5},
+          {QuestGen, 0, "nGenTime", 9},
+          {QuestGen, 1, "nMap", 12},
+          {QuestGen, 1, "nQuest", 6},
+          {QuestGen, 2, "nMap", 13},
+          {QuestGen, 2, "nQuest", 5}});
+    QuestState_Reset();
+    QuestWord::State::set(Quest_nData[5], QuestState::Running);
+    QuestWord::State::set(Quest_nData[6], QuestState::GoalReached);
+    Map_nID = 12;
+    QuestGen_Load();
+    EXPECT_EQ(g_spawns, (std::vector<Spawn>{{1, 0, 0, 9, 0}}));
+}
+
+class MapLoadWorldTest : public ::testing::Test {
+protected:
+    WorldBundle bundle;
+};
+
+TEST_F(MapLoadWorldTest, EveryMapIdLoads) {
+    bundle.build(worldContent());
+    for (int map = 0; map < kMapIds; ++map) {
+        Map_Load(map, 1, 1);
+        ASSERT_EQ(Map_nID, map);
+        EXPECT_EQ(Map_nPrevID, map - 1);
+        EXPECT_TRUE(Map_nRowTileCnt >= 1 && Map_nRowTileCnt <= 48) << map;
+        EXPECT_TRUE(Map_nColTileCnt >= 1 && Map_nColTileCnt <= 48) << map;
+        ASSERT_GT(MapTile_nCount, 0) << map;
+        std::set<int> ids;
+        for (int i = 0; i < MapTile_nCount; ++i) {
+            EXPECT_GT(WV_mediaCapacity(imgMapTile[i]), kTileSize * kTileSize) << map << " entry " << i;
+            ids.insert(MapTile_GetID(i));
+        }
+        if (MapPatternInfo[static_cast<size_t>(map)]) {
+            EXPECT_EQ(ids.size(), static_cast<size_t>(MapTile_nCount)) << map << ": each id once";
+        }
+        for (int y = 0; y < Map_nColTileCnt; ++y)
+            for (int x = 0; x < Map_nRowTileCnt; ++x) ASSERT_LT(Map_GetTile(x, y), MapTile_nCount) << map;
+        EXPECT_TRUE(Focus_nX >= Focus_nLimitLeft && Focus_nX <= Focus_nLimitRight) << map;
+        EXPECT_TRUE(Focus_nY >= Focus_nLimitUp && Focus_nY <= Focus_nLimitDown) << map;
+        EXPECT_EQ(Evt_nEvent, kNone);
+    }
+}
+
+TEST_F(MapLoadWorldTest, TheCreationStageAndTheOnlineTown) {
+    bundle.build(worldContent({{MiniMap, 4, "nMap", 240}, {MiniMap, 9, "nMap", 240}}));
+    int shown = 0;
+    static int* shownSeen = &shown;
+    Party_nInfo = 0;
+    PartyInfo::WorldMapPlace::set(Party_nInfo, 255);
+    g_worldLinks.infoMsgSet = [](int slot, int kind, MediaHandle) {
+        EXPECT_EQ(slot, 1);
+        EXPECT_EQ(kind, 3);
+        ++*shownSeen;
+    };
+    g_worldLinks.evtCheckAll = [] { return 17; };
+
+    Evt_nEvent = 5;
+    Map_Load(238, 0, 0);
+    EXPECT_EQ(Map_nRowTileCnt, 15);
+    EXPECT_EQ(Map_nColTileCnt, 10);
+    EXPECT_TRUE(Map_IsValid(3, 6));
+    EXPECT_TRUE(Map_IsBlocking(0, 0)) << "the hedge";
+    EXPECT_EQ(Screen_bBiggerW, 0) << "15 tiles fill the screen exactly";
+    EXPECT_EQ(Focus_nX, 240);
+    EXPECT_EQ(Evt_nEvent, 5) << "no event check was asked for";
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(PartyInfo::WorldMapPlace::get(Party_nInfo), 255) << "a map of no place leaves it";
+    EXPECT_EQ(std::strcmp(strMapID, ""), 0) << "blank content words no names";
+
+    Map_Load(240, 1, 1);
+    EXPECT_EQ(Map_nPrevID, 238);
+    EXPECT_EQ(Evt_nEvent, 17);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(PartyInfo::WorldMapPlace::get(Party_nInfo), 9) << "the last listed place wins";
+    for (int x = 11; x <= 13; ++x) EXPECT_TRUE(Map_IsValid(x, 14)) << x;
+    EXPECT_EQ(g_npcs, (std::vector<Npc>{{0, 178, 1, -1, -1}})) << "the keeper of online play, unplaced";
+}
+
+TEST_F(MapLoadWorldTest, BonusMapsKeepEverySpawnPointAndScatterCoins) {
+    std::string piece = "piece 3 bonus_ground\nlegend\n. grass\ngrid\n";
+    for (int y = 0; y < kPieceSide; ++y) piece += std::string(kPieceSide, '.') + "\n";
+    piece += "objects\n";
+    for (int x = 1; x <= 8; ++x) piece += "monster 4 " + std::to_string(x) + " 3\n";
+    bundle.build(
+        worldContent({{Monster, 4, "nType", 7}, {Monster, 4, "nLevel", 60}},
+                     {{"piece.map", piece}, {"bonus.map", "map 246 bonus_field\npieces\nbonus_ground\n"}}));
+    for (int seed = 0; seed < 5; ++seed) {
+        resetWorld();
+        RandSeed(seed);
+        Map_Load(246, 0, 0);
+        EXPECT_EQ(g_spawns.size(), 8u);
+        int coins = 0;
+        for (int y = 0; y < kPieceSide; ++y)
+            for (int x = 0; x < kPieceSide; ++x) coins += ItemMap_GetCount(x, y);
+        EXPECT_TRUE(coins == 1 || coins == 2) << coins;
+    }
+}
+
+}  // namespace
