@@ -23,17 +23,17 @@ struct PadBinding {
 };
 
 constexpr PadBinding kPadBindings[] = {
-    {host::PadKey::Up, PhoneKey::Up},
-    {host::PadKey::Down, PhoneKey::Down},
-    {host::PadKey::Left, PhoneKey::Left},
-    {host::PadKey::Right, PhoneKey::Right},
-    {host::PadKey::Ok, PhoneKey::Ok},
-    {host::PadKey::Back, PhoneKey::Back},
-    {host::PadKey::Star, PhoneKey::Star},
-    {host::PadKey::Hash, PhoneKey::Hash},
-    {host::PadKey::SoftLeft, PhoneKey::SoftLeft},
-    {host::PadKey::SoftRight, PhoneKey::SoftRight},
-    {host::PadKey::Clear, PhoneKey::Clear},
+    {host::PadKey::Up, PhoneKeyCode::Up},
+    {host::PadKey::Down, PhoneKeyCode::Down},
+    {host::PadKey::Left, PhoneKeyCode::Left},
+    {host::PadKey::Right, PhoneKeyCode::Right},
+    {host::PadKey::Ok, PhoneKeyCode::Ok},
+    {host::PadKey::Back, PhoneKeyCode::Back},
+    {host::PadKey::Star, PhoneKeyCode::Star},
+    {host::PadKey::Hash, PhoneKeyCode::Hash},
+    {host::PadKey::SoftLeft, PhoneKeyCode::SoftLeft},
+    {host::PadKey::SoftRight, PhoneKeyCode::SoftRight},
+    {host::PadKey::Clear, PhoneKeyCode::Clear},
 };
 
 }  // namespace
@@ -41,7 +41,7 @@ constexpr PadBinding kPadBindings[] = {
 int PhoneKeyOfPadKey(host::PadKey key) {
     const int value = static_cast<int>(key);
     const int digit0 = static_cast<int>(host::PadKey::Digit0);
-    if (value >= digit0 && value <= digit0 + 9) return PhoneKey::Digit0 + (value - digit0);
+    if (value >= digit0 && value <= digit0 + 9) return PhoneKeyCode::Digit0 + (value - digit0);
     for (const PadBinding& binding : kPadBindings) {
         if (binding.key == key) return binding.phoneKey;
     }
@@ -67,12 +67,8 @@ std::unique_ptr<Application> Application::launch(const ApplicationOptions& optio
 
     Application* self = app.get();
     app->pump_ = std::make_unique<host::EventPump>(host::EventHandlers{
-        .pointer =
-            [self](host::PointerPhase phase, int windowX, int windowY) {
-                const host::LogicalTransform t = self->display_->transform();
-                self->pointer(phase, static_cast<double>(windowX - t.originX) / t.scale,
-                              static_cast<double>(windowY - t.originY) / t.scale);
-            },
+        .pointer = [self](host::PointerPhase phase, int windowX,
+                          int windowY) { self->windowPointer(phase, windowX, windowY); },
         .key = [self](host::PadKey key, bool down) { self->key(key, down); },
         .text = [self](const std::string& utf8) { self->text(utf8); },
         .textEdit = [self](host::TextEdit edit) { self->textEdit(edit); },
@@ -123,6 +119,14 @@ void Application::afterTurn() {
     if (now - lastOverlayPresentMs_ < kOverlayFrameMs) return;
     lastOverlayPresentMs_ = now;
     view().flushLCD();
+}
+
+void Application::windowPointer(host::PointerPhase phase, int windowX, int windowY) {
+    // A finger never lands beside the screen: a point on a bar, or a drag that leaves the window,
+    // is held to the picture's edge.
+    int x = 0, y = 0;
+    display_->windowToLogical(windowX, windowY, &x, &y);
+    pointer(phase, x, y);
 }
 
 void Application::pointer(host::PointerPhase phase, double x, double y) {

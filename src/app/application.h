@@ -35,6 +35,8 @@ public:
     void terminate();
 
     // Input, also used by scripted play.
+    /// A pointer event in window coordinates, as the window reports it.
+    void windowPointer(host::PointerPhase phase, int windowX, int windowY);
     /// A pointer event in logical 480 x 320 coordinates.
     void pointer(host::PointerPhase phase, double x, double y);
     void key(host::PadKey key, bool down);

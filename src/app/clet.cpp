@@ -252,12 +252,12 @@ void resumeClet() {
 
 int handleCletEvent(int type, int a, int) {
     if (type == CletEvent::KeyPressed) {
-        if (a == PhoneKey::VolumeUp) {
+        if (a == PhoneKeyCode::VolumeUp) {
             changeMasterVolume(kVolumeStep);
-        } else if (a == PhoneKey::VolumeDown) {
+        } else if (a == PhoneKeyCode::VolumeDown) {
             changeMasterVolume(-kVolumeStep);
         } else if (!WV_bSuspended) {
-            const int code = a == PhoneKey::OkAlternative ? PhoneKey::Ok : a;
+            const int code = a == PhoneKeyCode::OkAlternative ? PhoneKeyCode::Ok : a;
             WEAVER_EVENT_KEYPRESS(static_cast<int16_t>(code));
         }
     } else if (type == CletEvent::KeyReleased && !WV_bSuspended) {

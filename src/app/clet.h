@@ -15,7 +15,7 @@ enum Id : int { KeyPressed = 2, KeyReleased = 3 };
 }
 
 /// Handset key codes: characters as ASCII, function keys negative. Only the low 16 bits count.
-namespace PhoneKey {
+namespace PhoneKeyCode {
 enum Id : int {
     Hash = '#',
     Star = '*',

@@ -68,8 +68,7 @@ public:
         offset = std::min<size_t>(offset, song_->alen);
         part_ = Mix_QuickLoad_RAW(song_->abuf + offset, static_cast<Uint32>(song_->alen - offset));
         if (!part_) return false;
-        channel_ = Mix_AllocateChannels(-1);
-        Mix_AllocateChannels(channel_ + 1);
+        channel_ = reserveChannel();
         if (Mix_PlayChannel(channel_, part_, 0) < 0) {
             stop();
             return false;
@@ -92,9 +91,21 @@ public:
     bool finished() override { return !silent_ && channel_ >= 0 && !Mix_Playing(channel_); }
 
 private:
+    /// One channel past the game's voices, kept from song to song, so that the mixer does not
+    /// grow by a channel with every song; it is added again only when the mixer was set up anew.
+    int reserveChannel() {
+        const int channels = Mix_AllocateChannels(-1);
+        if (reserved_ < 0 || channels != reserved_ + 1) {
+            reserved_ = channels;
+            Mix_AllocateChannels(channels + 1);
+        }
+        return reserved_;
+    }
+
     Mix_Chunk* song_ = nullptr;
     Mix_Chunk* part_ = nullptr;
     int channel_ = -1;
+    int reserved_ = -1;
     bool silent_ = false;
 };
 

@@ -53,11 +53,11 @@ protected:
 
 TEST_F(CletTest, VolumeKeysStepByTwentyWithinBoundsEvenWhilePaused) {
     WV_bSuspended = true;
-    for (int press = 0; press < 6; ++press) handleCletEvent(CletEvent::KeyPressed, PhoneKey::VolumeUp, -1);
+    for (int press = 0; press < 6; ++press) handleCletEvent(CletEvent::KeyPressed, PhoneKeyCode::VolumeUp, -1);
     EXPECT_EQ(WV_nWeaverVol, 100);
-    handleCletEvent(CletEvent::KeyPressed, PhoneKey::VolumeDown, -1);
+    handleCletEvent(CletEvent::KeyPressed, PhoneKeyCode::VolumeDown, -1);
     EXPECT_EQ(WV_nWeaverVol, 80);
-    for (int press = 0; press < 6; ++press) handleCletEvent(CletEvent::KeyPressed, PhoneKey::VolumeDown, -1);
+    for (int press = 0; press < 6; ++press) handleCletEvent(CletEvent::KeyPressed, PhoneKeyCode::VolumeDown, -1);
     EXPECT_EQ(WV_nWeaverVol, 0);
 }
 

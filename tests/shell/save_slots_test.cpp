@@ -136,9 +136,11 @@ TEST_F(SaveSlotsTest, RebuildingFreesWhatTheLastBuildTook) {
     saveGame(0, "Arlen", 0, 3);
     SaveSlot_MakeArray(0);
     const int characters = CharMan_GetPlayerCount();
+    const int items = ItemMan_CountUsed();
     SaveSlot_MakeArray(0);
     SaveSlot_MakeArray(0);
     EXPECT_EQ(CharMan_GetPlayerCount(), characters);
+    EXPECT_EQ(ItemMan_CountUsed(), items);
     EXPECT_EQ(characters, kHeroClasses);
 }
 

@@ -74,15 +74,15 @@ TEST_F(TouchObjectsTest, RankingRowsFollowTheListWindow) {
     nState = ShellState::Score;
     nGameState = kNoGameState;
     nGameSubState = 1;
-    g_touchLinks.listType = [] { return 15; };
-    g_touchLinks.listBeginY = [] { return 4; };
-    g_touchLinks.listViewHeight = [] { return 7; };
+    Array_nType = 15;
+    Array_nBeginY = 4;
+    Array_nViewHeight = 7;
     makeTouchObjectList();
     EXPECT_EQ(getNewTouchObj(), 7);
     EXPECT_EQ(TOUCH_OBJ[2].id, 6);
     EXPECT_EQ(TOUCH_OBJ[2].y, 95 + 48);
     EXPECT_EQ(TOUCH_OBJ[2].x, 150);
-    g_touchLinks.listType = [] { return 16; };
+    Array_nType = 16;
     makeTouchObjectList();
     EXPECT_EQ(getNewTouchObj(), 3);
 }

@@ -93,14 +93,13 @@ TEST_F(RouterTest, MessageBoxTakesThePressFirst) {
     nGameSubState = MainMenuPage::First;
     nMenuIndex[MenuCursor::Main] = 0;
     Msg_bSet = 1;
-    static int cursor = -1;
-    g_touchLinks.msgFormat = [] { return int{MsgFormat::YesNo}; };
-    g_touchLinks.setMsgCursor = [](int c) { cursor = c; };
+    Msg_nFormat = MsgFormat::YesNo;
+    Msg_nCursor = -1;
     InitTBotton(gTButtonMsg);
     SetTBotton(gTButtonMsg, 150, 200, 60, 30);
     SetTBotton(gTButtonMsg, 270, 200, 60, 30);
     EVENT_POINT_PRESS(280, 210);
-    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(Msg_nCursor, 1);
     EXPECT_EQ(gButtonTouchState.button, 5);
     EXPECT_EQ(gButtonTouchState.key, 20);
     EXPECT_EQ(nMenuIndex[MenuCursor::Main], 0);

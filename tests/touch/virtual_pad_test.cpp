@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/character/party_state.h"
+#include "game/character/pools.h"
 #include "game/data/ids/maps.h"
 #include "game/item/item_pool.h"
 #include "game/online/connection.h"
@@ -29,7 +31,6 @@ std::vector<std::pair<int, int>>& sent() {
 constexpr int kPress = 2, kRelease = 3;
 
 int minimap = 0;
-int selectedPlace = 0;
 
 class PadTest : public ::testing::Test {
 protected:
@@ -40,13 +41,14 @@ protected:
         VirtualPad_Reset();
         sent().clear();
         minimap = 0;
-        selectedPlace = 0;
         g_touchLinks.keyEntry = [](int type, int code, int) {
             sent().emplace_back(type, code);
             return 1;
         };
-        g_touchLinks.partyMember = [](int place) { return place < 2 ? place : -1; };
-        g_touchLinks.selectedPartyIndex = [] { return selectedPlace; };
+        nPlayerList.fill(kNone);
+        nPlayerList[0] = 0;
+        nPlayerList[1] = 1;
+        nSelectedCharIndex = 0;
         g_touchLinks.minimapState = [] { return minimap; };
         g_touchLinks.setMinimapState = [](int state) { minimap = state; };
         nState = ShellState::Game;

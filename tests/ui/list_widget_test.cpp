@@ -39,14 +39,14 @@ TEST_F(ListWidgetTest, SetInfoLaysOutTheGridAndBlanksTheCellsPastTheEntries) {
 
 TEST_F(ListWidgetTest, MovingTheCursorScrollsItIntoView) {
     Array_SetInfo(0, 7, 3, 1, 0, 1);
-    for (int i = 0; i < 5; ++i) ASSERT_EQ(ListWidget_MoveCursor(GameKey::Right), 1);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(Array_MoveIndex(GameKey::Right), 1);
     EXPECT_EQ(Array_nIndex, 5);
     EXPECT_EQ(Array_nBeginX, 3);
-    ASSERT_EQ(ListWidget_MoveCursor(GameKey::Right), 1);
-    ASSERT_EQ(ListWidget_MoveCursor(GameKey::Right), 1);
+    ASSERT_EQ(Array_MoveIndex(GameKey::Right), 1);
+    ASSERT_EQ(Array_MoveIndex(GameKey::Right), 1);
     EXPECT_EQ(Array_nIndex, 0) << "the cursor wraps";
     EXPECT_EQ(Array_nBeginX, 0);
-    EXPECT_EQ(ListWidget_MoveCursor(GameKey::Ok), 0);
+    EXPECT_EQ(Array_MoveIndex(GameKey::Ok), 0);
 }
 
 TEST_F(ListWidgetTest, SplitPicksOneAmpersandField) {

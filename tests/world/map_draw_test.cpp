@@ -1,5 +1,8 @@
 #include <cstdlib>
 
+#include "game/world/field_drawing.h"
+#include "game/world/game_screen.h"
+#include "game/world/game_state.h"
 #include "game/world/map_draw.h"
 #include "platform/gl_fixture.h"
 #include "runtime/media_arena.h"
@@ -28,6 +31,8 @@ protected:
         ASSERT_EQ(WV_initializeScreenBufferFrom(files.files.at("font.bar")), 1);
     }
     void TearDown() override {
+        GameScreen_Reset();
+        nGameState = GameState::Field;
         // The tile textures go before the context does.
         MapLoad_Reset();
         WV_releaseMediaData();
@@ -83,6 +88,79 @@ TEST_F(MapDrawTest, TheGroundFollowsTheCamera) {
     Map_Draw();
     EXPECT_PRED2(near, pixel(220, 128), kWall);
     EXPECT_PRED2(near, pixel(250, 128), kGrass);
+}
+
+TEST_F(MapDrawTest, RoofsCoverTheWholeScreen) {
+    build(worldContent());
+    Map_Load(238, 0, 0);
+    // Entry 0 is never an upper tile, so roof with whichever of hedge and grass is not entry 0.
+    const int hedge = Map_GetTile(0, 0), grass = Map_GetTile(2, 2);
+    const int roof = hedge != 0 ? hedge : grass;
+    const Rgb roofColour = hedge != 0 ? kHedge : kGrass;
+    for (int y = 0; y < Map_nColTileCnt; ++y)
+        for (int x = 0; x < Map_nRowTileCnt; ++x) {
+            Map_SetSpriteTile(x, y, roof);
+            Map_SetSpriteInfo(x, y, 7);
+        }
+    Map_Draw();
+    DrawObject();
+    const std::vector<uint8_t> rgb = picture();
+    for (const auto& [x, y] : {std::pair{0, 0}, {2, 2}, {7, 5}, {13, 8}, {14, 9}})
+        EXPECT_PRED2(near, middle(rgb, x * 32, y * 32), roofColour) << x << "," << y;
+}
+
+TEST_F(MapDrawTest, FieldPlayShakesAfterAHeavyHit) {
+    std::vector<std::string> grid = grassGrid(15, 10);
+    grid[5][7] = '#';
+    build(worldContent({}, {{"shake.map", mapSource(154, grid)}}));
+    Map_Load(154, 0, 0);
+    GameScreen_Reset();
+    nGameState = GameState::Field;
+    DrawGamePlay();
+    EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kWall);
+    EXPECT_EQ(nPrevGameState, GameState::Field);
+
+    g_gameScreen.lastHitKind = [] { return kHeavyHit; };
+    nScreenWave = 0;
+    DrawGamePlay();  // draws and keeps the still picture
+    DrawGamePlay();  // shows it moved by the first offset: (4, 8)
+    EXPECT_EQ(nScreenWave, 2);
+    EXPECT_PRED2(near, pixel(7 * 32 + 4 + 16, 5 * 32 + 8 + 16), kWall);
+    EXPECT_PRED2(near, pixel(7 * 32 + 2, 5 * 32 + 16), kGrass) << "the wall's left edge has moved on";
+    for (int i = 0; i < 4; ++i) DrawGamePlay();
+    EXPECT_EQ(nScreenWave, kScreenWaveFrames);
+    DrawGamePlay();
+    EXPECT_EQ(nScreenWave, -1) << "the shake is over";
+}
+
+TEST_F(MapDrawTest, OtherStatesShowTheFieldFrozen) {
+    std::vector<std::string> grid = grassGrid(15, 10);
+    grid[5][7] = '#';
+    build(worldContent({}, {{"frozen.map", mapSource(154, grid)}}));
+    Map_Load(154, 0, 0);
+    GameScreen_Reset();
+    static int windows = 0;
+    windows = 0;
+    g_gameScreen.window[GameState::NpcTalk] = [] { ++windows; };
+    nGameState = GameState::NpcTalk;
+    DrawGamePlay();
+    EXPECT_EQ(g_SaveLCD, 1);
+    EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kWall) << "the backdrop has its ground";
+    // The field changes, but the frozen picture stays until the state changes.
+    Map_SetTile(7, 5, Map_GetTile(0, 0));
+    DrawGamePlay();
+    EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kWall);
+    EXPECT_EQ(windows, 2);
+    g_SaveLCD = 0;
+    DrawGamePlay();
+    EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kGrass);
+
+    // An event that starts a new game has no field behind it.
+    nGameState = GameState::Event;
+    nPrevGameState = 0;
+    DrawGamePlay();
+    const HwColor black = WV_paletteColor(kColorBlack);
+    EXPECT_PRED2(near, pixel(100, 100), (Rgb{black.red, black.green, black.blue}));
 }
 
 }  // namespace

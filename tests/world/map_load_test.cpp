@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/character/party_state.h"
+#include "game/character/pools.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/quests.h"
@@ -199,6 +200,25 @@ TEST_F(MapLoadTest, RunningQuestsAddTheirSpawnersOnTheirMap) {
     EXPECT_EQ(g_spawns, (std::vector<Spawn>{{1, 0, 0, 9, 0}}));
 }
 
+TEST_F(MapLoadTest, TheHomeMapSeatsTheHeroesOutsideTheParty) {
+    static std::vector<int> seated;
+    static int selected;
+    seated.clear();
+    selected = kNone;
+    for (int row = 0; row < 4; ++row) charPool[row].kind = CharKind::Player;
+    nPlayerList.fill(kNone);
+    nPlayerList[0] = 0;
+    g_nMonster = 12;
+    g_worldLinks.selectNpc = [](int slot) { selected = slot; };
+    g_worldLinks.loadHeroImages = [](int row) { return row != 2; };
+    g_worldLinks.heroSetInRoom = [](int row) { seated.push_back(row); };
+    Map_LoadHero();
+    EXPECT_EQ(g_npcs, (std::vector<Npc>{{1, 159, 1, -1, -1}}));
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(g_nMonster, kNone);
+    EXPECT_EQ(seated, (std::vector<int>{1, 3})) << "not the party's, nor one whose images did not load";
+}
+
 class MapLoadWorldTest : public ::testing::Test {
 protected:
     WorldBundle bundle;
@@ -262,6 +282,43 @@ TEST_F(MapLoadWorldTest, TheCreationStageAndTheOnlineTown) {
     EXPECT_EQ(PartyInfo::WorldMapPlace::get(Party_nInfo), 9) << "the last listed place wins";
     for (int x = 11; x <= 13; ++x) EXPECT_TRUE(Map_IsValid(x, 14)) << x;
     EXPECT_EQ(g_npcs, (std::vector<Npc>{{0, 178, 1, -1, -1}})) << "the keeper of online play, unplaced";
+}
+
+TEST_F(MapLoadWorldTest, AnEventsLoadClearsTheMapsChestsAndStallsAndQuietsEveryNpc) {
+    bundle.build(worldContent(
+        {}, {{"event.map", mapSource(155, grassGrid(8, 8), {"npc 9 2 2", "npc 30 4 4", "object 141 5 5"})}}));
+    static std::vector<int> quieted;
+    quieted.clear();
+    g_worldLinks.npcCreate = [](int type, int data, int level, int x, int y) {
+        g_npcs.push_back({type, data, level, x, y});
+        const int slot = static_cast<int>(g_npcs.size()) - 1;
+        Map_SetObject(type, slot, x, y);
+        return slot;
+    };
+    g_worldLinks.npcSlot = [](int slot, int& data, int& type, int& x, int& y) {
+        if (slot >= static_cast<int>(g_npcs.size())) return false;
+        const Npc& npc = g_npcs[static_cast<size_t>(slot)];
+        data = npc.data;
+        type = npc.type;
+        x = npc.x;
+        y = npc.y;
+        return true;
+    };
+    g_worldLinks.npcSetState = [](int slot, int state) {
+        EXPECT_EQ(state, 0);
+        quieted.push_back(slot);
+    };
+    Map_Load(155, 0, 0);
+    EXPECT_NE(Map_GetObject(2, 2), kNone) << "in field play the stall stays";
+    EXPECT_TRUE(quieted.empty());
+
+    nGameState = GameState::Event;
+    Map_Load(155, 0, 0);
+    ASSERT_EQ(g_npcs.size(), 3u);
+    EXPECT_EQ(Map_GetObject(2, 2), kNone);
+    EXPECT_NE(Map_GetObject(4, 4), kNone);
+    EXPECT_NE(Map_GetObject(5, 5), kNone) << "a map object of a chest's id is no chest";
+    EXPECT_EQ(quieted, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(MapLoadWorldTest, BonusMapsKeepEverySpawnPointAndScatterCoins) {

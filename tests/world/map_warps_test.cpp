@@ -88,13 +88,13 @@ TEST_F(MapWarpsTest, EachRowServesBothWays) {
 }
 
 TEST_F(MapWarpsTest, ABlockingCellOrAFullMapTakesNoWarp) {
-    std::vector<WarpRow> rows;
+    std::vector<WarpRow> rows{{10, 50, 1, 0, 20, 0, 0, 0}};  // a cell outside the grid
     for (int i = 0; i < 40; ++i) rows.push_back({10, i % 40, 1 + i / 40, 0, 20, i, 30, 0});
     loadRows(rows);
     Map_SetInfo(0, 1, 8);
     const std::vector<Warp> made = warpsOn(10);
     ASSERT_EQ(made.size(), static_cast<size_t>(kMaxMapWarps));
-    EXPECT_EQ(made.front().x, 1) << "the blocking cell was passed over";
+    EXPECT_EQ(made.front().x, 1) << "the outside and the blocking cell were passed over";
     EXPECT_EQ(made.back().x, kMaxMapWarps);
     EXPECT_FALSE(Map_GetWarp(0, 1));
     EXPECT_FALSE(Map_GetWarp(kMaxMapWarps + 1, 1));

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/bit_field.h"
+#include "runtime/key_layout.h"
 #include "runtime/pool.h"
 
 // The party-wide words a save keeps, the selected hero, and the shortcut and info words of each
@@ -45,7 +46,6 @@ struct SCKeyWord {
 namespace SCKeyKind {
 enum Id : int { Action = 0, Item = 1 };
 }
-inline constexpr int kShortcutSlots = 5;
 inline constexpr int kShortcutReady = 3;
 
 struct PlayerRecord {

@@ -81,8 +81,9 @@ struct StatLabel {
     int dx, dy;
 };
 constexpr StatLabel kStatLabels[kStatCount] = {
-    {LabelsSheet::StatLabelStr, -94, 13}, {LabelsSheet::StatLabelDex, -95, 39}, {LabelsSheet::StatLabelVit, -97, 65},
-    {LabelsSheet::StatLabelInt, 14, 13},  {LabelsSheet::StatLabelMen, 11, 39},  {LabelsSheet::StatLabelLuck, 12, 65},
+    {LabelsSheet::StatLabelStr, -94, 13}, {LabelsSheet::StatLabelDex, -95, 39},
+    {LabelsSheet::StatLabelVit, -97, 65}, {LabelsSheet::StatLabelInt, 14, 13},
+    {LabelsSheet::StatLabelMen, 11, 39},  {LabelsSheet::StatLabelLuck, 12, 65},
 };
 /// The stat that creation never shows: its place holds a fixed text.
 constexpr int kHiddenStat = 5;
@@ -251,7 +252,8 @@ void drawPanel() {
 }
 
 void drawClassName(int x, int y, int align, int style) {
-    const int heroClass = charPool.contains(Create_nClass) ? charPool[Create_nClass].heroClass : Create_nClass;
+    const bool shown = charPool.contains(Create_nClass) && !charPool[Create_nClass].isFree();
+    const int heroClass = shown ? charPool[Create_nClass].heroClass : Create_nClass;
     ImageFont_Draw(gClassName[std::clamp(heroClass, 0, kHeroClasses - 1)], x, y, 0, align, style);
 }
 
@@ -353,8 +355,8 @@ void drawConfirmPage() {
         ImageFont_Draw("Do you want to start", kCx, 225, 0, kAlignCenter, 0);
         ImageFont_Draw("with this character?", kCx, 243, 0, kAlignCenter, 0);
     } else {
-        Text_Process(TextStr_strText[Text::StartWithHeroQuestion], TextMode::Draw, kNameWidthPixels, kFontMedium,
-                     kColorWhite, 0, kCx - 95, 225);
+        Text_Process(TextStr_strText[Text::StartWithHeroQuestion], TextMode::Draw, kNameWidthPixels,
+                     kFontMedium, kColorWhite, 0, kCx - 95, 225);
     }
 }
 
@@ -364,10 +366,10 @@ int buttonLook(int button) {
 }
 
 void drawButtons() {
-    DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Ok * kTextButtonLooks + buttonLook(kOkButton)], 280, 280,
-                kAnchorLeft, nullptr);
-    DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Back * kTextButtonLooks + buttonLook(kBackButton)], 358,
+    DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Ok * kTextButtonLooks + buttonLook(kOkButton)], 280,
                 280, kAnchorLeft, nullptr);
+    DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Back * kTextButtonLooks + buttonLook(kBackButton)],
+                358, 280, kAnchorLeft, nullptr);
 }
 
 }  // namespace
@@ -425,8 +427,8 @@ void Create_SetState(int page) {
     if (page != CreatePage::ClassChoice) return;
     StrCpy(g_description, Class_strDesc[std::clamp(Create_nClass, 0, kHeroClasses - 1)]);
     Text_pstrData = &g_description;
-    Text_nLineCount = Text_Process(g_description, TextMode::Record, kDescriptionWidth, kFontMedium, kColorWhite, 3,
-                                   kDescriptionX, kDescriptionY);
+    Text_nLineCount = Text_Process(g_description, TextMode::Record, kDescriptionWidth, kFontMedium,
+                                   kColorWhite, 3, kDescriptionX, kDescriptionY);
 }
 
 void Create_Process() {

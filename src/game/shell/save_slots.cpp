@@ -204,7 +204,7 @@ void SaveSlot_MakeArray(int named) {
 
 void SaveSlot_PressKey(int key) {
     key = KeySet_Redefine(key);
-    if (ListWidget_MoveCursor(key) == 1) return;
+    if (Array_MoveIndex(key) == 1) return;
     if (key == GameKey::Back) {
         backToMenu();
         return;

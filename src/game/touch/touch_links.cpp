@@ -2,12 +2,6 @@
 
 namespace {
 
-int noPartyMember(int) {
-    return -1;
-}
-int firstPlace() {
-    return 0;
-}
 PadShortcut emptyShortcut(int) {
     return {};
 }
@@ -25,14 +19,11 @@ MediaHandle noImage(int) {
 int noEvent() {
     return -1;
 }
-void ignorePoint(int, int) {}
 int dropKey(int, int, int) {
     return 0;
 }
 
 constexpr TouchLinks kClosedScreens{
-    .partyMember = noPartyMember,
-    .selectedPartyIndex = firstPlace,
     .shortcut = emptyShortcut,
     .drawItem = drawNothing,
     .descButtonHeld = zero,
@@ -45,17 +36,10 @@ constexpr TouchLinks kClosedScreens{
     .minimapState = zero,
     .setMinimapState = ignoreFlag,
     .touchEffectImage = noImage,
-    .msgFormat = zero,
-    .setMsgCursor = ignoreFlag,
     .popupShown = zero,
     .popupTouch = refuseTouch,
     .eventPlayState = noEvent,
     .eventParam1 = zero,
-    .createTouch = ignorePoint,
-    .scoreTouch = ignorePoint,
-    .listType = zero,
-    .listBeginY = zero,
-    .listViewHeight = zero,
     .keyEntry = dropKey,
 };
 

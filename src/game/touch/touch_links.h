@@ -27,10 +27,6 @@ struct PadShortcut {
 
 struct TouchLinks {
     // The party and its shortcuts.
-    /// The party's member rows, -1 for an empty place.
-    int (*partyMember)(int place);
-    /// The party place of the hero under control.
-    int (*selectedPartyIndex)();
     PadShortcut (*shortcut)(int slot);
     void (*drawItem)(int item, int x, int y);
 
@@ -51,8 +47,6 @@ struct TouchLinks {
     MediaHandle (*touchEffectImage)(int frame);
 
     // The message box and the pop-ups opened outside the overlay.
-    int (*msgFormat)();
-    void (*setMsgCursor)(int cursor);
     int (*popupShown)();
     int (*popupTouch)(int type, int x, int y);
 
@@ -60,15 +54,6 @@ struct TouchLinks {
     /// The event interpreter's play state, and the first parameter of its current row.
     int (*eventPlayState)();
     int (*eventParam1)();
-    /// The touch handler of the character-creation pages.
-    void (*createTouch)(int x, int y);
-    /// The touch handler of the score and ranking screen.
-    void (*scoreTouch)(int x, int y);
-
-    // The list widget.
-    int (*listType)();
-    int (*listBeginY)();
-    int (*listViewHeight)();
 
     /// The platform's key entry: type 2 press, 3 release, with a handset key code.
     int (*keyEntry)(int type, int code, int unused);

@@ -7,6 +7,7 @@
 #include "game/shell/system_events.h"
 #include "game/touch/touch_links.h"
 #include "game/ui/drawing_kit.h"
+#include "game/ui/list_widget.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
 #include "platform/graphics.h"
@@ -40,12 +41,12 @@ void setRegistrationRectangles() {
 }
 
 void setRankingListRectangles() {
-    const int first = g_touchLinks.listBeginY();
-    const int visible = g_touchLinks.listViewHeight();
-    if (g_touchLinks.listType() == ScoreRows) {
+    const int first = Array_nBeginY;
+    const int visible = Array_nViewHeight;
+    if (Array_nType == ScoreRows) {
         for (int k = 0; k < visible; ++k)
             setTouchObj(first + k, (SCREEN_WIDTH - 180) / 2, 95 + 24 * k, 180, 21, GameKey::Ok, 3);
-    } else if (g_touchLinks.listType() == HeroCells) {
+    } else if (Array_nType == HeroCells) {
         for (int k = 0; k < visible && k < 3; ++k) setTouchObj(first + k, 200, 93 + 39 * k, 43, 37, -1, 1);
     }
 }
@@ -70,11 +71,11 @@ void openDescription() {
 bool fireOnRankingScreen(const TouchObject& object) {
     if (nGameState != kNoGameState) return false;
     if (nGameSubState == ScorePage::Ranking) {
-        if (g_touchLinks.listType() == HeroCells) {
+        if (Array_nType == HeroCells) {
             Array_nIndex = object.id;
             openDescription();
             setDetailCursor(object.id);
-        } else if (g_touchLinks.listType() == ScoreRows && (Net_nType == 0 || Net_nType == 2)) {
+        } else if (Array_nType == ScoreRows && (Net_nType == 0 || Net_nType == 2)) {
             Array_nIndex = object.id;
             Net_Send(kRankingDetailRequest, 0);
         }

@@ -1,8 +1,10 @@
 #include "game/touch/touch_router.h"
 
 #include "game/online/connection.h"
+#include "game/shell/creation.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
+#include "game/shell/main_menu.h"
 #include "game/shell/sound_cues.h"
 #include "game/touch/scroll_object.h"
 #include "game/touch/touch_links.h"
@@ -206,7 +208,7 @@ void EVENT_POINT_PRESS(int x, int y) {
     switch (nState) {
     case ShellState::Title: TouchPress_Title(x, y); break;
     case ShellState::MainMenu: TouchPress_Mainmenu(x, y); break;
-    case ShellState::Score: g_touchLinks.scoreTouch(x, y); break;
+    case ShellState::Score: TouchPress_Score(x, y); break;
     case ShellState::Game: TouchPress_Game(x, y); break;
     default: break;
     }
@@ -249,13 +251,13 @@ void EVENT_POINT_RELEASE(int x, int y) {
 // Screens
 
 void TouchPress_MsgBox(int x, int y) {
-    switch (g_touchLinks.msgFormat()) {
+    switch (Msg_nFormat) {
     case MsgFormat::YesNo:
         if (gTButtonMsg.count > 0 && chekPixelToBox2(x, y, gTButtonMsg.rects[0])) {
-            g_touchLinks.setMsgCursor(0);
+            Msg_nCursor = 0;
             pressButton(4, 1, 4, GameKey::Ok);
         } else if (gTButtonMsg.count > 1 && chekPixelToBox2(x, y, gTButtonMsg.rects[1])) {
-            g_touchLinks.setMsgCursor(1);
+            Msg_nCursor = 1;
             pressButton(4, 1, 5, GameKey::Ok);
         }
         break;
@@ -313,7 +315,7 @@ void TouchPress_Mainmenu(int x, int y) {
 void TouchPress_Game(int x, int y) {
     switch (nGameState) {
     case GameState::Event: pressEventScript(x, y); return;
-    case GameState::Create: g_touchLinks.createTouch(x, y); return;
+    case GameState::Create: Create_TouchPress(x, y); return;
     case GameState::Field: return;  // the tapped walk waits for the path finder
     default: break;
     }

@@ -1,5 +1,7 @@
 #include "game/touch/virtual_pad.h"
 
+#include "game/character/party_state.h"
+#include "game/character/pools.h"
 #include "game/data/cells/pad.h"
 #include "game/data/cells/skills.h"
 #include "game/data/ids/maps.h"
@@ -218,9 +220,9 @@ int pressNumberButton(int object, int x, int y) {
     const bool party = key >= '1' && key <= '3';
     if (party) {
         const int place = key - '1';
-        if (g_touchLinks.partyMember(place) == kNone) return 0;
+        if (nPlayerList[place] == kNone) return 0;
         const int64_t now = TK_knlCurrentTime();
-        if (place == g_touchLinks.selectedPartyIndex() && now - g_vpPrevtime >= kReselectGapMs) {
+        if (place == nSelectedCharIndex && now - g_vpPrevtime >= kReselectGapMs) {
             sendKey(KeyPressed, '0');
             g_vpPrevtime = now;
             return 1;

@@ -40,9 +40,10 @@ ListWidgetLinks g_links;
 
 /// The palette colour of the player's own row on a ranking list.
 constexpr int kOwnRowColour = 129;
-/// The text colour of a slot's save date and of highlighted values.
+/// The fonts of a save-slot row's name and date.
 constexpr int kSlotNameFont = 4;
 constexpr int kSlotDateFont = 3;
+constexpr int kSlotDateDrop = 24;
 /// The part of a face portrait that a save-slot row shows.
 constexpr Cell kSlotFace{2, 3, 47, 46};
 constexpr int kSlotBackdropAlpha = 100;
@@ -110,7 +111,8 @@ void drawRankingRow(int entry, int x, int y, int width, int index) {
     Str_Split(labelOf(index), 0);
     drawText(x + 40, y + 8, g_strCommon, kFontMedium, colour, kAlignLeft);
     if (Net_nType == 0)
-        MakeStr1(strTemp1, Symbol_strText[34], static_cast<int>(static_cast<uint32_t>(word) >> 24));
+        MakeStr1(strTemp1, Symbol_strText[Sym::RankingLevel],
+                 static_cast<int>(static_cast<uint32_t>(word) >> 24));
     else
         MakeStr1(strTemp1, Symbol_strText[Sym::CountFormat], Net_nDataInfo[index]);
     drawText(x + width + 6, y + 8, strTemp1, kFontMedium, colour, kAlignRight);
@@ -149,7 +151,8 @@ void drawSaveSlotRow(int level, int x, int y, int width, int index) {
         return;
     }
     drawText(x + width - 10, y + 8, Hero_strName[index], kSlotNameFont, kColorWhite, kAlignRight);
-    drawText(SCREEN_HALF_WIDTH, y + 28, labelOf(index), kSlotDateFont, kColorWhite, kAlignCenter);
+    // Drawn a little higher than the name's row pitch suggests, so that it clears the row's frame.
+    drawText(SCREEN_HALF_WIDTH, y + kSlotDateDrop, labelOf(index), kSlotDateFont, kColorWhite, kAlignCenter);
 }
 
 /// Moves the window so that the cursor's cell is visible.
@@ -194,7 +197,7 @@ int Array_SetInfo(int type, int count, int viewWidth, int viewHeight, int expand
     return 0;
 }
 
-int ListWidget_MoveCursor(int key) {
+int Array_MoveIndex(int key) {
     if (Cursor_Move(key, Array_nIndex, Array_nWidth, Array_nHeight) != 1) return 0;
     scrollIntoView();
     return 1;

@@ -71,7 +71,7 @@ void Array_Init();
 /// Lays out `count` entries that the caller has written; the cursor goes to entry 0. Answers 0.
 int Array_SetInfo(int type, int count, int viewWidth, int viewHeight, int expand, int width);
 /// Moves the cursor by a direction key with wrap-around and scrolls it into view; 1 when it moved.
-int ListWidget_MoveCursor(int key);
+int Array_MoveIndex(int key);
 /// Draws the visible window of the current list.
 void Array_Draw(int x, int y, int cellWidth, int cellHeight, int gapX, int gapY, int selected);
 /// Draws any grid of entry words; answers the row after the last one drawn.

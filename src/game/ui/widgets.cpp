@@ -15,7 +15,4 @@ int Desc_PressKey(int) {
 }
 void Popup_Process() {}
 void PMenu_Init() {}
-int Array_MoveIndex(int) {
-    return 0;
-}
 void Parts_Init() {}

@@ -2,6 +2,7 @@
 
 #include "game/ui/drawing_kit.h"
 #include "game/ui/input_form.h"
+#include "game/ui/list_widget.h"
 #include "runtime/pool.h"
 
 // The description box, the item pop-up, the pop-up menu, the list and the cursor of the window kit.
@@ -22,5 +23,4 @@ int Desc_PressKey(int key);
 void Popup_Process();
 void PMenu_Init();
 /// 1 when the list took the key.
-int Array_MoveIndex(int key);
 void Parts_Init();

@@ -70,7 +70,7 @@ int Map_GetSpriteTile(int x, int y) {
 void Map_SetSpriteInfo(int x, int y, int nibble) {
     writeCell<MapCellWord::SpriteInfo>(x, y, nibble);
     writeCell<MapCellWord::Item>(x, y, 0);
-    if (Map_CheckCoord(x, y)) Map_nTileIndex[cellIndex(x, y)] &= ~(1u << 31);
+    writeCell<MapCellWord::Spare>(x, y, 0);
 }
 int Map_GetSpriteTileHeight(int x, int y) {
     return readCell<MapCellWord::SpriteHeight>(x, y, 0);

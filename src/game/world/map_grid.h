@@ -23,6 +23,7 @@ struct MapCellWord {
     using SpriteHeight = BitField<28, 26>;
     using SpriteBlocking = BitFlag<29>;
     using Item = BitFlag<30>;
+    using Spare = BitFlag<31>;  // kept clear
     /// A map file's info nibble: the height and, above it, the blocking flag.
     using GroundInfo = BitField<13, 10>;
     using SpriteInfo = BitField<29, 26>;

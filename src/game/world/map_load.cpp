@@ -223,6 +223,7 @@ void dropOldMap() {
 }
 
 void layMap(int map) {
+    MapGrid_Reset(0, 0);  // a record that is missing leaves nothing of the old map
     const Record record(map, 0);
     if (MapPatternInfo[static_cast<size_t>(map)] == 1)
         layPatternMap(record.view());

@@ -11,4 +11,5 @@ enum class Sym {
     SlotNumberSeparator = 1,
     EmptySlotName = 14,
     RerollCaption = 41,
+    RankingLevel = 34,
 };
