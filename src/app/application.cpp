@@ -148,6 +148,20 @@ void Application::key(host::PadKey key, bool down) {
     handleCletEvent(down ? CletEvent::KeyPressed : CletEvent::KeyReleased, code, -1);
 }
 
+void Application::phoneKey(int code, bool down) {
+    // Keys go the way the keyboard's would: no press reaches the game while the field has the
+    // keyboard, and a movie sees keys first. Codes the keyboard has no key for go straight on.
+    // Releases always pass, as the window lets go of every key when the field opens.
+    if (down && pump_->textInput()) return;
+    for (int digit = 0; digit <= 9; ++digit) {
+        if (code == PhoneKeyCode::Digit0 + digit) return key(host::digitKey(digit), down);
+    }
+    for (const PadBinding& binding : kPadBindings) {
+        if (binding.phoneKey == code) return key(binding.key, down);
+    }
+    handleCletEvent(down ? CletEvent::KeyPressed : CletEvent::KeyReleased, code, -1);
+}
+
 void Application::text(const std::string& utf8) {
     views_.text(utf8);
 }

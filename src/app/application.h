@@ -12,7 +12,8 @@
 #include "host/view_tree.h"
 
 struct ApplicationOptions {
-    host::VideoMode video = host::VideoMode::Automatic;
+    /// The game wants a window it can show; a game nobody can see must not run on unnoticed.
+    host::VideoMode video = host::VideoMode::Window;
     /// False runs silent, on SDL's dummy audio driver.
     bool audio = true;
 };
@@ -40,6 +41,9 @@ public:
     /// A pointer event in logical 480 x 320 coordinates.
     void pointer(host::PointerPhase phase, double x, double y);
     void key(host::PadKey key, bool down);
+    /// A handset key code, as scripted play holds one: it takes the keyboard's way where the
+    /// keyboard has that key.
+    void phoneKey(int code, bool down);
     void text(const std::string& utf8);
     void textEdit(host::TextEdit edit);
 

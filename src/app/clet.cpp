@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/character/character_images.h"
 #include "game/data/image_packs.h"
 #include "game/data/png_resources.h"
 #include "game/data/strings.h"
@@ -13,6 +14,7 @@
 #include "game/shell/sound_cues.h"
 #include "game/shell/system_events.h"
 #include "game/touch/virtual_pad.h"
+#include "game/ui/avatar_parts.h"
 #include "platform/graphics.h"
 #include "platform/pact.h"
 #include "runtime/files.h"
@@ -26,6 +28,7 @@
 #include "game/touch/touch_links.h"
 #include "game/touch/touch_router.h"
 #include "game/world/map_files.h"
+#include "game/world/world_links.h"
 #include "platform/sound.h"
 
 namespace {
@@ -140,12 +143,22 @@ void stopSound() {
 
 void releaseGameData() {
     ReleaseImageDataTveALL();
+    CharFaceImg_Release();
+    CharIllustImg_Release();
+    Parts_Destroy();
     UnLoadString();
     FreeMMResource();
     Bin_Close();
     VP_FreeVirtualPad();
     WV_releaseMediaData();
     WV_releaseScreenBuffer();
+}
+
+/// The event of the ambience loop in force; none when the map table names a loop the sound
+/// set lacks.
+int ambienceEvent() {
+    const int row = kAmbienceBase + Sound_nBGM_Ambi;
+    return row >= 0 && row < kEffectEventCount ? g_sndFx[row] : 0;
 }
 
 void* allocateZeroed(size_t bytes) {
@@ -191,6 +204,7 @@ void startClet(int, int) {
     g_StatusLoad = 1;
 
     g_touchLinks.keyEntry = handleCletEvent;
+    World_FillLinks();
     Loading_SetHooks(LoadingHooks{
         .loadProcess = LoadProcess,
         .loadEnd = LoadEnd,
@@ -280,13 +294,13 @@ void WEAVER_EVENT_KEYRELEASE(int) {
 
 void Event_SetSoundVolumePause() {
     TKX_fmodClipSetVolumeBGM(g_mdaClip, 0);
-    TKX_fmodClipPutData(g_mdaClip, g_sndFx[kAmbienceBase + Sound_nBGM_Ambi]);
+    TKX_fmodClipPutData(g_mdaClip, ambienceEvent());
     TKX_fmodClipSetVolume(g_mdaClip, 0);
 }
 
 void Event_SetSoundVolumeResume() {
     TKX_fmodClipSetVolumeBGM(g_mdaClip, Config_GetSoundBGM());
-    TKX_fmodClipPutData(g_mdaClip, g_sndFx[kAmbienceBase + Sound_nBGM_Ambi]);
+    TKX_fmodClipPutData(g_mdaClip, ambienceEvent());
     TKX_fmodClipSetVolume(g_mdaClip, Config_GetSoundFX());
 }
 

@@ -171,17 +171,40 @@ bool isControl(char32_t c) {
     return c < 0x20 || c == 0x7F;
 }
 
+/// Where a line's ink lies, relative to its pen start: some glyphs reach left of their pen or right
+/// of their advance, and the line's drawn width must cover them.
+struct InkSpan {
+    int left = 0;   // 0 or negative
+    int right = 0;  // at least the sum of the advances
+};
+
+// Loading a glyph presets its bitmap's place and size, so the span needs no rendering.
+InkSpan inkSpanOf(FT_Face face, std::string_view utf8) {
+    InkSpan span;
+    int pen = 0;
+    for (size_t at = 0; at < utf8.size();) {
+        const char32_t c = nextCodePoint(utf8, &at);
+        if (isControl(c) || FT_Load_Char(face, c, kLoadFlags) != 0) continue;
+        const FT_GlyphSlot glyph = face->glyph;
+        if (glyph->bitmap.width > 0) {
+            span.left = std::min(span.left, pen + glyph->bitmap_left);
+            span.right =
+                std::max(span.right, pen + glyph->bitmap_left + static_cast<int>(glyph->bitmap.width));
+        }
+        pen += advanceOf(face);
+        span.right = std::max(span.right, pen);
+    }
+    return span;
+}
+
 }  // namespace
 
 TextExtent SystemFont::measure(int pixelSize, std::string_view utf8) {
     Face* face = faceFor(pixelSize);
     TextExtent extent{0, lineHeight(pixelSize)};
     if (!face) return extent;
-    for (size_t at = 0; at < utf8.size();) {
-        const char32_t c = nextCodePoint(utf8, &at);
-        if (isControl(c)) continue;
-        if (FT_Load_Char(face->face, c, kLoadFlags) == 0) extent.width += advanceOf(face->face);
-    }
+    const InkSpan span = inkSpanOf(face->face, utf8);
+    extent.width = span.right - span.left;
     return extent;
 }
 
@@ -189,7 +212,8 @@ void SystemFont::render(int pixelSize, std::string_view utf8, uint8_t* surface, 
                         int bytesPerRow, int left, int top, bool bottomUp) {
     Face* face = faceFor(pixelSize);
     if (!face) return;
-    int penX = left;
+    // Ink left of the first pen position moves the line right, so that it stays inside its measure.
+    int penX = left - inkSpanOf(face->face, utf8).left;
     for (size_t at = 0; at < utf8.size();) {
         const char32_t c = nextCodePoint(utf8, &at);
         if (isControl(c)) continue;

@@ -27,6 +27,7 @@ void SystemClock::sleep(int64_t ms) {
 struct RunLoop::Timer {
     std::function<void()> fire;
     int64_t repeatMs;
+    uint64_t createdInTurn;
     bool armed = false;
     int64_t fireAtMs = 0;
 };
@@ -46,7 +47,7 @@ RunLoop::RunLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {}
 RunLoop::~RunLoop() = default;
 
 RunLoop::TimerId RunLoop::addTimer(std::function<void()> fire, int64_t repeatMs) {
-    auto timer = std::make_unique<Timer>(Timer{std::move(fire), std::max<int64_t>(repeatMs, 1)});
+    auto timer = std::make_unique<Timer>(Timer{std::move(fire), std::max<int64_t>(repeatMs, 1), turn_});
     for (size_t i = 0; i < timers_.size(); ++i) {
         if (!timers_[i]) {
             timers_[i] = std::move(timer);
@@ -117,11 +118,12 @@ int64_t RunLoop::nextDueMs() const {
 
 void RunLoop::fireDueTimers() {
     const int64_t now = clock_->nowMs();
-    // A timer added by a callback waits for the next turn; one removed by a callback does not fire.
-    const size_t count = timers_.size();
-    for (size_t i = 0; i < count && !quitting_; ++i) {
+    // A timer added by a callback waits for the next turn, even in the slot of one removed this
+    // turn; one removed by a callback does not fire.
+    const uint64_t turn = turn_++;
+    for (size_t i = 0; i < timers_.size() && !quitting_; ++i) {
         Timer* timer = timers_[i].get();
-        if (!timer || !timer->armed || timer->fireAtMs > now) continue;
+        if (!timer || timer->createdInTurn > turn || !timer->armed || timer->fireAtMs > now) continue;
         // The repeat is measured from now, so a late timer fires once and does not catch up.
         timer->fireAtMs = now + timer->repeatMs;
         auto fire = timer->fire;  // the callback may remove its own timer

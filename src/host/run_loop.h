@@ -75,6 +75,7 @@ private:
     std::vector<std::function<void()>> posted_;
     std::function<void()> pump_;
     int64_t maxSleepMs_ = 4;
+    uint64_t turn_ = 0;  // counts the turns that fired timers
     bool quitting_ = false;
 };
 

@@ -109,9 +109,18 @@ GLfixed ratio(int value, int size) {
     return size > 0 ? static_cast<GLfixed>(int64_t{value} * kOne / size) : 0;
 }
 
+// Screen copies take columns from the device's left and rows from its top; a view whose device
+// runs the other way along an axis mirrors it. View 1 shows logical (x, y) at device
+// (319 - y, 479 - x), view 3 at (y, x), with device rows counted from the bottom.
+struct DeviceMirror {
+    bool x;
+    bool y;
+};
+constexpr DeviceMirror kDeviceMirror[4] = {{false, false}, {true, false}, {true, true}, {false, true}};
+
 // Screen to a texture: the copy lands in device space, rows bottom up.
-void copyScreenToTexture(GrpFrameBuffer* destination, int dx, int dy, int w, int h, int sx, int sy, int side,
-                         const GLint* viewport) {
+void copyScreenToTexture(GrpFrameBuffer* destination, int dx, int dy, int w, int h, int readX, int readY,
+                         int side) {
     if (g_chkMatrix) {
         __utilFontOut();
     } else {
@@ -120,7 +129,6 @@ void copyScreenToTexture(GrpFrameBuffer* destination, int dx, int dy, int w, int
         pact2DEnd();
     }
     int yOffset = side - dy - h;
-    int readY = viewport[1] + side - h - sy;
     if (yOffset < 0) {
         h += yOffset;
         readY -= yOffset;
@@ -129,7 +137,7 @@ void copyScreenToTexture(GrpFrameBuffer* destination, int dx, int dy, int w, int
     if (w <= 0 || h <= 0) return;
     const GLint previous = boundTexture();
     glBindTexture(GL_TEXTURE_2D, destination->id);
-    pactCopyTexSubImage2D(GL_TEXTURE_2D, 0, dx, yOffset, sx + viewport[0], readY, w, h);
+    pactCopyTexSubImage2D(GL_TEXTURE_2D, 0, dx, yOffset, readX, readY, w, h);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
@@ -429,14 +437,18 @@ void TK_grpCopyFrameBuffer(GrpFrameBuffer* destination, int dx, int dy, int w, i
         std::swap(sx, sy);
         std::swap(w, h);
     }
+    const DeviceMirror mirror = kDeviceMirror[__viewType & 3];
     if (save) {
         const int side = quarterTurn ? __mainFrameBuffer->width : __mainFrameBuffer->height;
-        copyScreenToTexture(destination, dx, dy, w, h, sx, sy, side, viewport);
+        // The texture keeps the part at (dx, side - dy - h) in every view; only where it is read
+        // from follows the turn.
+        const int readX = viewport[0] + (mirror.x ? viewport[2] - sx - w : sx);
+        const int readY = viewport[1] + (mirror.y ? sy : side - h - sy);
+        copyScreenToTexture(destination, dx, dy, w, h, readX, readY, side);
         return;
     }
-    // In device space the logical y runs against device x (view 1) or device y (view 3).
-    if (__viewType == 1) dx = viewport[2] - dx - w;
-    if (__viewType == 3) dy = viewport[3] - dy - h;
+    if (mirror.x) dx = viewport[2] - dx - w;
+    if (mirror.y) dy = viewport[3] - dy - h;
     copyTextureToScreen(source, dx, dy, w, h, sx, sy, *context, viewport);
 }
 

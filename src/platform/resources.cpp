@@ -58,6 +58,11 @@ ResourceRef TK_knlGetResourceID(const char* name, int* size) {
     return keep(std::move(*bytes));
 }
 
+std::optional<std::vector<uint8_t>> ReadResourceIfPresent(const char* name) {
+    if (name == nullptr || !isPlainName(name)) return std::nullopt;
+    return find(name);
+}
+
 int TK_knlGetResource(ResourceRef reference, void* buffer, int size) {
     if (reference.index < 0 || static_cast<size_t>(reference.index) >= pending.size()) return 0;
     auto& bytes = pending[static_cast<size_t>(reference.index)];

@@ -54,6 +54,14 @@ ArchiveChain linkArchive(int32_t archiveSize) {
     return {.end = pos, .last = prev};
 }
 
+/// New bytes in a block make any texture built from its old bytes stale.
+void dropTextures(MediaHandle block) {
+    MediaBlockHeader h = WV_mediaHeader(block);
+    if (h.attachmentKind == MediaAttachmentKind::None) return;
+    WV_releaseMediaAttachment(h);
+    chain().setHeader(headerOf(block), h);
+}
+
 void releaseArena() {
     if (!arena.empty()) {
         BlockChain blocks = chain();
@@ -205,7 +213,9 @@ void MemCpyMedia(MediaHandle dst, int32_t dstPos, MediaHandle src, int32_t srcPo
     if (n <= 0 || dstPos < 0 || srcPos < 0) return;
     const int64_t fits = std::min<int64_t>(
         {n, static_cast<int64_t>(to.size()) - dstPos, static_cast<int64_t>(from.size()) - srcPos});
-    if (fits > 0) std::memmove(to.data() + dstPos, from.data() + srcPos, static_cast<size_t>(fits));
+    if (fits <= 0) return;
+    std::memmove(to.data() + dstPos, from.data() + srcPos, static_cast<size_t>(fits));
+    dropTextures(dst);
 }
 
 void MemCpyMedia2(MediaHandle dst, int32_t dstPos, const void* src, int32_t srcPos, int32_t n,
@@ -216,6 +226,7 @@ void MemCpyMedia2(MediaHandle dst, int32_t dstPos, const void* src, int32_t srcP
     if (n <= 0) return;
     uint8_t* out = to.data() + dstPos;
     std::memmove(out, static_cast<const uint8_t*>(src) + srcPos, static_cast<size_t>(n));
+    dropTextures(dst);
     if (what != MediaCopy::Text || n < 2) return;
     if (WV_textsDropFinalBreak() && (out[n - 2] == '\n' || out[n - 2] == '\r')) {
         out[n - 2] = 0;

@@ -108,7 +108,7 @@ void WV_setMediaAttachment(MediaHandle handle, MediaAttachmentKind kind, int32_t
 uint8_t* WV_GETDPTR(MediaHandle handle);
 
 /// Copies n bytes between two blocks (they may be the same). Bytes that would fall outside either
-/// block are not copied.
+/// block are not copied. Both copies drop the textures cached for the picture the block held.
 void MemCpyMedia(MediaHandle dst, int32_t dstPos, MediaHandle src, int32_t srcPos, int32_t n);
 
 /// How MemCpyMedia2 treats what it copies.

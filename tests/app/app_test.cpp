@@ -8,12 +8,17 @@
 #include <sstream>
 
 #include "app/app_delegate.h"
+#include "app/application.h"
 #include "app/clet.h"
 #include "app/gl_view.h"
 #include "app/own_music.h"
+#include "game/shell/frame.h"
+#include "game/shell/game_keys.h"
+#include "game/shell/sound_cues.h"
 #include "game/shell/system_events.h"
 #include "host/clock.h"
 #include "host/files.h"
+#include "host/run_loop.h"
 #include "runtime/screen.h"
 
 namespace {
@@ -53,12 +58,52 @@ protected:
 
 TEST_F(CletTest, VolumeKeysStepByTwentyWithinBoundsEvenWhilePaused) {
     WV_bSuspended = true;
-    for (int press = 0; press < 6; ++press) handleCletEvent(CletEvent::KeyPressed, PhoneKeyCode::VolumeUp, -1);
+    for (int press = 0; press < 6; ++press)
+        handleCletEvent(CletEvent::KeyPressed, PhoneKeyCode::VolumeUp, -1);
     EXPECT_EQ(WV_nWeaverVol, 100);
     handleCletEvent(CletEvent::KeyPressed, PhoneKeyCode::VolumeDown, -1);
     EXPECT_EQ(WV_nWeaverVol, 80);
-    for (int press = 0; press < 6; ++press) handleCletEvent(CletEvent::KeyPressed, PhoneKeyCode::VolumeDown, -1);
+    for (int press = 0; press < 6; ++press)
+        handleCletEvent(CletEvent::KeyPressed, PhoneKeyCode::VolumeDown, -1);
     EXPECT_EQ(WV_nWeaverVol, 0);
+}
+
+TEST_F(CletTest, KeysReachTheGameNarrowedAndReleasesAlwaysAs255) {
+    struct Case {
+        int type;
+        int code;
+        int key;  // what the game finds in swData
+    };
+    const Case cases[] = {
+        {CletEvent::KeyPressed, PhoneKeyCode::OkAlternative, GameKey::Ok},
+        {CletEvent::KeyPressed, 0x10000 + '1', 1},      // only the low 16 bits count
+        {CletEvent::KeyPressed, 0x2FFFF, GameKey::Up},  // -1 once narrowed
+        {CletEvent::KeyReleased, PhoneKeyCode::Left, GameKey::Released},
+        {CletEvent::KeyReleased, 12345, GameKey::Released},
+    };
+    for (const Case& c : cases) {
+        swData = -7;
+        handleCletEvent(c.type, c.code, -1);
+        EXPECT_EQ(swData, c.key) << c.type << " " << c.code;
+    }
+    // Dropped codes and every key while paused leave the game alone.
+    for (const bool paused : {false, true}) {
+        WV_bSuspended = paused;
+        swData = -7;
+        handleCletEvent(CletEvent::KeyPressed, paused ? '5' : 77, -1);
+        handleCletEvent(paused ? CletEvent::KeyReleased : 7, '5', -1);
+        EXPECT_EQ(swData, -7) << paused;
+    }
+}
+
+TEST_F(CletTest, SceneSoundSurvivesAnAmbienceTheSoundSetLacks) {
+    // The map table may name any loop; the sanitizers see a read past the effect table.
+    for (const int loop : {0, 5, 1000, -1000}) {
+        Sound_nBGM_Ambi = loop;
+        Event_SetSoundVolumePause();
+        Event_SetSoundVolumeResume();
+    }
+    Sound_nBGM_Ambi = 0;
 }
 
 TEST_F(CletTest, DuringLoadingPauseAndResumeLeaveTheFrameTimerAloneAndTheEndWritesNothing) {
@@ -98,6 +143,60 @@ TEST(GlViewTest, TouchesAreTurnedIntoLandscapeGameCoordinates) {
     EAGLView::gamePointOfTouch(EAGLView::viewPointOfLogical(479, 0), &x, &y);
     EXPECT_EQ(x, 479);
     EXPECT_EQ(y, 0);
+}
+
+/// Remembers where the pointer events that reach the native views land.
+class PointerProbe : public host::View {
+public:
+    PointerProbe() : View(host::Rect{0, 0, 480, 320}) {}
+    bool pointer(host::PointerPhase, double x, double y) override {
+        seen.emplace_back(x, y);
+        return true;
+    }
+    std::vector<std::pair<double, double>> seen;
+};
+
+class ApplicationTest : public CletTest {
+protected:
+    void SetUp() override {
+        CletTest::SetUp();
+        host::RunLoop::main().setClock(std::make_unique<host::VirtualClock>());
+        std::string error;
+        app = Application::launch({.video = host::VideoMode::Offscreen, .audio = false}, &error);
+        ASSERT_TRUE(app) << error;
+    }
+    void TearDown() override {
+        app.reset();
+        CletTest::TearDown();
+    }
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(ApplicationTest, WindowPointsLandOnThePictureAndBarsHoldToItsEdge) {
+    auto* probe = app->views().root().add(std::make_unique<PointerProbe>());
+    const host::LogicalTransform t = app->display().transform();
+    app->windowPointer(host::PointerPhase::Press, t.originX + 100 * t.scale, t.originY + 50 * t.scale);
+    app->windowPointer(host::PointerPhase::Move, -500, 100000);
+    app->windowPointer(host::PointerPhase::Release, 100000, -3);
+    const std::vector<std::pair<double, double>> expected{{100, 50}, {0, 319}, {479, 0}};
+    EXPECT_EQ(probe->seen, expected);
+    app->views().root().remove(probe);
+}
+
+TEST_F(ApplicationTest, ScriptedKeysStayOutOfTheGameWhileTheFieldIsOpen) {
+    app->view().textInputOpen(TextField::Number);
+    swData = -7;
+    app->phoneKey('5', true);
+    EXPECT_EQ(swData, -7);
+    app->phoneKey('5', false);
+    EXPECT_EQ(swData, GameKey::Released);
+    app->view().textInputClose();
+    app->phoneKey('5', true);
+    EXPECT_EQ(swData, 5);
+    app->phoneKey('5', false);
+    EXPECT_EQ(swData, GameKey::Released);
+    app->phoneKey(PhoneKeyCode::Function9, true);  // no key of the keyboard: straight to the game
+    EXPECT_EQ(swData, 280);
 }
 
 TEST(GlViewTest, EachKindHasItsLimit) {
@@ -291,28 +390,39 @@ TEST_F(ProgramTest, BadLinesAndFailedExpectationsNameTheLine) {
     }
 }
 
-TEST_F(ProgramTest, WithoutItsBundleTheGameSaysSoInOneLine) {
+TEST_F(ProgramTest, WithoutItsBundleOrADisplayTheGameSaysSoInOneLine) {
     fs::copy_file(beside("velmor"), work / "velmor");
-    std::string output;
-    EXPECT_NE(run((work / "velmor").string(), &output), 0);
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_NE(output.find("no game data"), std::string::npos) << output;
+    const std::pair<std::string, const char*> cases[] = {
+        {(work / "velmor").string(), "no game data"},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + work.string() + " " + beside("velmor").string(),
+         "no display"},
+    };
+    for (const auto& [command, message] : cases) {
+        std::string output;
+        EXPECT_NE(run("timeout 20 " + command, &output), 0) << command;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_NE(output.find(message), std::string::npos) << output;
+    }
 }
 
 TEST_F(ProgramTest, RealWindowUnderXvfbTakesClicksAndEndsCleanlyOnSigterm) {
     if (run("command -v xvfb-run && command -v xdotool") != 0) GTEST_SKIP() << "xvfb-run or xdotool missing";
     fs::create_directories(work / "data");
-    // The game runs in a virtual X server; xdotool clicks its window, then SIGTERM ends it.
+    // The game runs in a virtual X server. xdotool accepts the terms and confirms the title at
+    // the points of the logical screen, scaled by the window's size; SIGTERM then ends the game.
+    // Only a game that took both clicks reaches the main menu and writes the volume file there.
     const std::string inner =
         "XDG_DATA_HOME=" + (work / "data").string() + " " + beside("velmor").string() +
         " & pid=$!; "
         "for i in $(seq 100); do w=$(xdotool search --name Velmor 2>/dev/null | head -1); "
-        "[ -n \"$w\" ] && break; sleep 0.1; done; [ -n \"$w\" ] || exit 90; sleep 3; "
-        "xdotool mousemove --window $w 240 200 click 1; sleep 1; "
-        "xdotool mousemove --window $w 240 280 click 1; sleep 1; "
+        "[ -n \"$w\" ] && break; sleep 0.1; done; [ -n \"$w\" ] || exit 90; "
+        "eval $(xdotool getwindowgeometry --shell $w); s=$((WIDTH / 480)); "
+        "click() { xdotool mousemove --window $w $(($1 * s)) $(($2 * s)) click 1; }; "
+        "sleep 7; click 240 297; sleep 3; click 240 160; sleep 2; "
         "kill -0 $pid || exit 91; kill -TERM $pid; wait $pid";
     std::string output;
     EXPECT_EQ(run("xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + inner + "'", &output), 0) << output;
+    EXPECT_EQ(readFile(work / "data" / "velmor" / "systemvol"), std::string(4, '\0')) << output;
 }
 
 }  // namespace

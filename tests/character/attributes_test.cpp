@@ -161,7 +161,7 @@ TEST_F(CharacterTest, WeakMonstersWalkSlowerBehindAStrongHero) {
 }
 
 TEST_F(CharacterTest, SummonedCreatureGrowsWithItsSummonersSkill) {
-    load({{ActData, 57, "nUnitIndex", 30}});
+    load({{ActData, 57, "nUnitIndex", 30}}, {{"ActUnit_strValueExp1", 31, "50"}});
     const int master = hero(1, 20);
     const int summon = CharMan_Create(CharKind::Monster, kNone);
     charPool[summon].levelWord.setMain(20);
@@ -172,9 +172,8 @@ TEST_F(CharacterTest, SummonedCreatureGrowsWithItsSummonersSkill) {
     EXPECT_EQ(attr(summon, Attr::MaxHp), (20 * 200 + 300) / 3);
     EXPECT_EQ(attr(summon, Attr::AttackDelay), 7);
 
+    actPool[40] = ActRecord{.level = 1, .actionId = 57};
     charPool[master].actionSlots[3] = 40;
-    g_charLinks.actionId = [](int record) { return record == 40 ? 57 : -1; };
-    g_charLinks.actionValue1 = [](int, int unit) { return unit == 31 ? 50 : 0; };
     Char_SetRecalculate(summon, Attr::Attack);
     EXPECT_EQ(attr(summon, Attr::Attack), 150 * 60 / 100);
 }

@@ -4,8 +4,14 @@
 
 #include <initializer_list>
 
+#include "game/character/actions.h"
+#include "game/character/ai.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
+#include "game/character/character_update.h"
+#include "game/character/combat_hits.h"
+#include "game/character/effects.h"
+#include "game/character/hate.h"
 #include "game/character/pools.h"
 #include "game/item/inventory.h"
 #include "game/item/item_links.h"
@@ -27,6 +33,12 @@ protected:
         ItemMan_Init();
         Inven_Init();
         CharLinks_Reset();
+        ActMan_Init();
+        Hate_Init();
+        Effect_Init();
+        CharUpdateHooks_Reset();
+        CombatHooks_Reset();
+        AiHooks_Reset();
         ItemLinks_Reset();
         Formula_Reset();
         MapGrid_Reset();

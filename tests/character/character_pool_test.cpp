@@ -54,20 +54,14 @@ TEST_F(CharacterTest, RetakenRowStartsIdleWithoutTheOldEquipment) {
     EXPECT_TRUE(c.has(CharState::Normal));
 }
 
-std::vector<int> freedActions;
-std::vector<int> hateResets;
-
 TEST_F(CharacterTest, FreeingReleasesItemsActionsHateAndLinks) {
     load(kSwordTables);
-    freedActions.clear();
-    hateResets.clear();
-    g_charLinks.freeAction = [](int record) { freedActions.push_back(record); };
-    g_charLinks.resetHate = [](int row, int all) { hateResets.push_back(row * 10 + all); };
     const int itemsBefore = ItemMan_CountUsed();
 
     const int master = hero(1, 20);
     ASSERT_TRUE(Char_CheckValid(master) == false);  // 0 HP until its HP is set
     charPool[master].equipment[Equip::kMainHand] = item(kSword);
+    actPool[12] = ActRecord{.level = 1, .actionId = 7};
     charPool[master].actionSlots[2] = 12;
     const int summon = CharMan_Create(CharKind::Monster, kNone);
     Char_SetAttribute(summon, Attr::Hp, 40);
@@ -76,13 +70,20 @@ TEST_F(CharacterTest, FreeingReleasesItemsActionsHateAndLinks) {
     charPool[master].setSummonPartner(summon);
     charPool[summon].setSummonRole(LinkRole::Linked);
     charPool[summon].setSummonPartner(master);
+    Hate_Set(0, master, summon, 10);
+    Hate_Set(1, summon, master, 10);
+    Hate_Set(2, summon, summon, 10);
 
     CharMan_Dellocate(master);
     EXPECT_TRUE(charPool[master].isFree());
     EXPECT_EQ(ItemMan_CountUsed(), itemsBefore);
     // The shared stand and walk records stay; the row's own record is freed.
-    EXPECT_EQ(freedActions, std::vector<int>{12});
-    EXPECT_EQ(hateResets, std::vector<int>{master * 10 + 1});
+    EXPECT_TRUE(actPool[12].isFree());
+    EXPECT_FALSE(actPool[SharedAct::kHeroStand].isFree());
+    // Hate of the row and against it goes; the rest stays.
+    EXPECT_EQ(Hate_nInfo[0], HateEntry::kFree);
+    EXPECT_EQ(Hate_nInfo[1], HateEntry::kFree);
+    EXPECT_EQ(Char_GetHatePoint(summon, summon), 10);
     EXPECT_EQ(Char_GetAttribute(summon, Attr::Hp), 0);
     EXPECT_FALSE(Char_CheckValid(summon));
     EXPECT_EQ(charPool[summon].summonRole(), LinkRole::None);

@@ -6,6 +6,7 @@
 #include "game/character/equipment.h"
 #include "game/character/experience.h"
 #include "game/character/movement.h"
+#include "game/character/shortcuts.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
@@ -134,8 +135,6 @@ TEST_F(CharacterTest, LevelLimitAndClassDecideWearing) {
 // Seal kind 100 holds a hero class in its value.
 constexpr int kSeal = 100;
 
-int closedSkills = -1;
-
 TEST_F(CharacterTest, HiredHeroGetsLevelBonusAndKeepsEssenceSkills) {
     load({{Class, 0, "nStatCount", 1},
           {ClassStat, 0, "nStatus", 2},
@@ -153,7 +152,6 @@ TEST_F(CharacterTest, HiredHeroGetsLevelBonusAndKeepsEssenceSkills) {
           {ActData, 29, "nMaxLevel", 15},
           {ActData, 30, "nMaxLevel", 15},
           {ActData, 31, "nMaxLevel", 15}});
-    g_charLinks.setHeroSkillInfo = [](int, bool, int mask) { closedSkills = mask; };
     const int main = hero(2, 9);
     const int seal = item(kSeal, 0);
     const int itemsBefore = ItemMan_CountUsed();
@@ -164,6 +162,7 @@ TEST_F(CharacterTest, HiredHeroGetsLevelBonusAndKeepsEssenceSkills) {
     EXPECT_EQ(Char_GetStatusMain(row, 2), 9 + 1);  // one point for level 5
     EXPECT_EQ(charPool[row].skillPoints, 8);
     EXPECT_EQ(charPool[row].side, Side::kPlayer);
+    const int closedSkills = PlayerInfo::ClosedSkills::get(playerData[row].info);
     EXPECT_EQ(closedSkills & 3, 0);  // the two essence skills stay open
     const int open = 12 - std::popcount(static_cast<unsigned>(closedSkills));
     EXPECT_GE(open, 12 - 6);

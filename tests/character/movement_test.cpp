@@ -4,6 +4,7 @@
 #include "character_fixture.h"
 #include "game/character/character_creation.h"
 #include "game/character/movement.h"
+#include "game/character/party_state.h"
 
 namespace {
 
@@ -212,12 +213,9 @@ TEST(PathList, HoldsAHundredCells) {
 
 namespace {
 
-std::vector<int> partyBegins;
-
 TEST_F(CharacterTest, MovingThePartyOnItsMapReplacesEveryMember) {
     load({});
     MapGrid_Reset(20, 12);
-    partyBegins.clear();
     g_charLinks.findBestLoc = [](int x, int y, int, int& ox, int& oy) {
         // The nearest free cell in the row below, from the left.
         for (ox = x; ox < Map_nRowTileCnt; ++ox)
@@ -225,9 +223,7 @@ TEST_F(CharacterTest, MovingThePartyOnItsMapReplacesEveryMember) {
                 if (Map_GetObject(ox, oy) == kNone && Map_CheckCoord(ox, oy)) return true;
         return false;
     };
-    g_charLinks.setPartyBegin = [](int map, int x, int y) {
-        partyBegins.push_back(map * 10000 + x * 100 + y);
-    };
+    Party_nLoc = 0;
     const int lead = placed(hero(0, 3), 2, 2);
     const int follower = placed(hero(1, 3), 3, 2);
     const int fallen = placed(hero(2, 3), 4, 2);
@@ -245,7 +241,7 @@ TEST_F(CharacterTest, MovingThePartyOnItsMapReplacesEveryMember) {
     EXPECT_EQ(charPool[fallen].tileX, 4);  // the fallen stay behind
     EXPECT_EQ(Map_GetObject(2, 2), kNone);
     EXPECT_EQ(charPool[lead].inCombat, 0);
-    EXPECT_TRUE(partyBegins.empty());
+    EXPECT_EQ(Party_nLoc, 0u);  // a move on the same map keeps the entry tile
 
     // An event on the arrival cell takes over.
     Map_SetEvent(0, 11);

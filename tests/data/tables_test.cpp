@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/data/image_packs.h"
 #include "game/data/registrations.h"
@@ -139,6 +140,57 @@ TEST(ImagePacks, LoadRangesAndWholeSets) {
     UnLoadResourceImage(cast.records, 0);
     EXPECT_FALSE(cast[0]);
     EXPECT_TRUE(cast[1]);
+    WV_releaseMediaData();
+}
+
+/// A pack of one entry, "set", whose image i is the four bytes i, i, i, i.
+Bytes packOfOneEntry(uint32_t grouped, uint32_t imageCount, int stored) {
+    Bytes pack;
+    appendLittleEndian(pack, 1, 4);
+    appendText(pack, "set", tve::kNameSize);
+    const size_t images = 4 + tve::kEntrySize;
+    for (int i = 0; i < tve::kMaxImages; ++i)
+        appendLittleEndian(pack, i < stored ? static_cast<uint32_t>(images + 4 * static_cast<size_t>(i)) : 0,
+                           4);
+    for (int i = 0; i < tve::kMaxImages; ++i) appendLittleEndian(pack, i < stored ? 4 : 0, 4);
+    appendLittleEndian(pack, grouped, 4);
+    appendLittleEndian(pack, imageCount, 4);
+    for (int i = 0; i < stored; ++i) pack.insert(pack.end(), 4, static_cast<uint8_t>(i));
+    return pack;
+}
+
+TEST(ImagePacks, TheEntrysGroupFlagAndTheRangeChooseTheImages) {
+    pack::Content content = pack::blankContent();
+    pack::Problems problems;
+    ASSERT_TRUE(pack::loadIntoArena(content, pack::buildBundle(content, problems)));
+    struct Case {
+        const char* what;
+        uint32_t grouped, imageCount;
+        int first, count, answer;
+        std::vector<int> images;  // the image each handle holds, from handle 0
+    };
+    const Case cases[] = {
+        {"ungrouped entry: one image whatever its count", 0, 5, -1, -1, 1, {0}},
+        {"a range of a group", 1, 10, 3, 2, 2, {3, 4}},
+        {"a count that covers the group loads it all from 0",
+         1,
+         10,
+         3,
+         10,
+         10,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a group of none still copies image 0", 1, 0, -1, -1, 0, {0}},
+    };
+    for (const Case& c : cases) {
+        const Bytes pack = packOfOneEntry(c.grouped, c.imageCount, 10);
+        Pool<MediaHandle, 12> set;
+        EXPECT_EQ(LoadResourceImage(pack, "set", set.records, c.first, c.count), c.answer) << c.what;
+        for (size_t j = 0; j < c.images.size(); ++j) {
+            ASSERT_TRUE(set[static_cast<int>(j)]) << c.what;
+            EXPECT_EQ(WV_GETDPTR(set[static_cast<int>(j)])[0], c.images[j]) << c.what << ", handle " << j;
+        }
+        EXPECT_FALSE(set[static_cast<int>(c.images.size())]) << c.what;
+    }
     WV_releaseMediaData();
 }
 

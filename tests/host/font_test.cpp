@@ -40,7 +40,8 @@ TEST(SystemFont, LineHeightsOfTheThreeSizes) {
 
 TEST(SystemFont, DrawnTextStaysInsideItsMeasure) {
     host::SystemFont& font = systemFont();
-    for (const char* text : {"Velmor", "Épée", "剑と魔法", "검사", "WWW|"}) {
+    // "J", "j" and "_" reach left of their pen, "f" and "y" right of their advance.
+    for (const char* text : {"Velmor", "Épée", "剑と魔法", "검사", "WWW|", "Jack", "j", "_", "fly", "Wf"}) {
         for (int size : {11, 13, 14}) {
             const host::TextExtent extent = font.measure(size, text);
             ASSERT_GT(extent.width, 0) << text;
@@ -48,8 +49,8 @@ TEST(SystemFont, DrawnTextStaysInsideItsMeasure) {
             std::vector<uint8_t> surface(static_cast<size_t>(width) * 32);
             font.render(size, text, surface.data(), width, 32, width, 10, 0, false);
             const Coverage c = coverageOf(surface, width, 32);
-            EXPECT_GE(c.firstColumn, 10 - 1) << text << " at " << size;
-            EXPECT_LE(c.lastColumn, 10 + extent.width) << text << " at " << size;
+            EXPECT_GE(c.firstColumn, 10) << text << " at " << size;
+            EXPECT_LT(c.lastColumn, 10 + extent.width) << text << " at " << size;
             EXPECT_GE(c.firstRow, 0);
             EXPECT_LT(c.lastRow, extent.height) << text << " at " << size;
         }

@@ -75,3 +75,31 @@ TEST_F(RunLoopTest, ReportsReadableSockets) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+TEST(RunLoopTurns, ATimerMadeByACallbackWaitsForTheNextTurnEvenInAFreedSlot) {
+    RunLoop loop{std::make_unique<VirtualClock>()};
+    const int64_t start = loop.nowMs();
+    int lateFirings = 0;
+    RunLoop::TimerId late = RunLoop::kNoId;
+    RunLoop::TimerId doomed = RunLoop::kNoId;
+    const RunLoop::TimerId first = loop.addTimer([&] {
+        // Free a later slot and take it again with a timer that is already due.
+        loop.removeTimer(doomed);
+        late = loop.addTimer([&] { ++lateFirings; });
+        loop.armTimer(late, start);
+    });
+    doomed = loop.addTimer([] {});
+    loop.armTimer(first, start);
+    loop.runOnce(false);
+    EXPECT_EQ(late, doomed) << "the new timer should reuse the freed slot";
+    EXPECT_EQ(lateFirings, 0);
+    loop.removeTimer(first);
+    loop.runOnce(false);
+    EXPECT_EQ(lateFirings, 1);
+}
+
+}  // namespace
+}  // namespace host

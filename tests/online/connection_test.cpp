@@ -1,9 +1,5 @@
 #include "game/online/connection.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,70 +11,13 @@
 #include "game/shell/save_slots.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
+#include "online/loopback_peer.h"
 #include "platform/sockets.h"
+#include "runtime/key_layout.h"
 #include "runtime/strings.h"
 #include "shell/shell_fixture.h"
 
 namespace {
-
-/// The game server's stand-in: a listener on loopback that the test drives step by step.
-class Peer {
-public:
-    Peer() {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 4);
-        socklen_t size = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-    }
-    ~Peer() {
-        if (client_ >= 0) close(client_);
-        close(listener_);
-    }
-    int port() const { return port_; }
-    bool accept() {
-        pollfd waiting{listener_, POLLIN, 0};
-        if (poll(&waiting, 1, 0) != 1) return false;
-        client_ = ::accept(listener_, nullptr, nullptr);
-        return client_ >= 0;
-    }
-    void send(const std::string& bytes) {
-        ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
-    }
-    /// What has arrived so far, without waiting.
-    std::string take() {
-        std::string got;
-        for (;;) {
-            pollfd waiting{client_, POLLIN, 0};
-            if (poll(&waiting, 1, 0) != 1) return got;
-            char buffer[4096];
-            const ssize_t count = recv(client_, buffer, sizeof buffer, 0);
-            if (count <= 0) {
-                closedByClient_ = true;
-                return got;
-            }
-            got.append(buffer, size_t(count));
-        }
-    }
-    bool closedByClient() {
-        take();
-        return closedByClient_;
-    }
-    void hangUp() {
-        close(client_);
-        client_ = -1;
-    }
-
-private:
-    int listener_ = -1;
-    int client_ = -1;
-    int port_ = 0;
-    bool closedByClient_ = false;
-};
 
 std::string frame(const std::string& body) {
     const size_t total = body.size() + 2;
@@ -94,8 +33,8 @@ protected:
         ShellTest::SetUp();
         ResetTick(0);
         g_nowTick = g_preTick = now();
-        Net_Init();
         MessageBox_Reset();
+        Net_Init();
         Net_SetServerForTesting("127.0.0.1", peer.port());
     }
     void TearDown() override {
@@ -105,17 +44,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    /// Turns the run loop (timers included) until `done` holds, for at most two seconds.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            advance(1);
-            host::RunLoop::main().runOnce(false);
-            usleep(200);
-        }
-        return true;
-    }
     /// A running game that was loaded from a local slot.
     static void inOfflineGame(int gameState = GameState::Field) {
         nState = ShellState::Game;
@@ -144,7 +72,7 @@ protected:
         EXPECT_EQ(Net_nErrorCode, code);
     }
 
-    Peer peer;
+    LoopbackPeer peer;
 };
 
 TEST_F(Connection, EmptyAddressFailsFromTheLoopAndKeepsTheGame) {
@@ -162,12 +90,37 @@ TEST_F(Connection, EmptyAddressFailsFromTheLoopAndKeepsTheGame) {
     expectGameKeptWithError(NetNextTask::ConnectionError);
 }
 
+TEST_F(Connection, YesToConnectFromTheFieldEndsBackInTheField) {
+    Net_SetServerForTesting("", 0);
+    KeySet_Create(0);
+    inOfflineGame();
+    Net_nNextTask = NetNextTask::ReturnToTown;
+    Msg_SetText(Text::ConnectQuestion, MsgFormat::YesNo);
+    MsgBox_PressKey(KeySet_nData[kKeyRoleOk]);
+    EXPECT_EQ(Net_nState, NetState::Connecting);
+    ASSERT_TRUE(pumpUntil([] { return Net_nState == NetState::Offline; }));
+    expectGameKeptWithError(NetNextTask::ConnectionError);
+    MsgBox_PressKey(KeySet_nData[kKeyRoleOk]);
+    EXPECT_EQ(nGameState, GameState::Field);
+    EXPECT_EQ(Msg_bSet, 0);
+}
+
 TEST_F(Connection, FailureOnTheGameOverPageStaysThere) {
     Net_SetServerForTesting("", 0);
     inOfflineGame(GameState::GameOver);
     Net_Connect(NetNextTask::BuyRevival);
     ASSERT_TRUE(pumpUntil([] { return Net_nState == NetState::Offline; }));
     expectGameKeptWithError(NetNextTask::ConnectionError, GameState::GameOver);
+}
+
+TEST_F(Connection, AGameFromTheServerEndsWithItsConnection) {
+    Net_SetServerForTesting("", 0);
+    inOfflineGame();
+    SaveSlot_nFrom = SlotPurpose::Online;
+    Net_Connect(NetNextTask::None);
+    ASSERT_TRUE(pumpUntil([] { return Net_nState == NetState::Offline; }));
+    EXPECT_EQ(nState, ShellState::MainMenu);
+    EXPECT_EQ(Msg_nTextID, static_cast<int>(Text::ServerError));
 }
 
 TEST_F(Connection, NoticeReplyInPiecesThenKeepAliveWhenIdle) {
@@ -190,12 +143,12 @@ TEST_F(Connection, NoticeReplyInPiecesThenKeepAliveWhenIdle) {
     EXPECT_EQ(got, kKeepAliveRequest);
     EXPECT_EQ(Net_nState, NetState::Idle);
     frameAfter(100);
-    pumpUntil([] { return false; });
+    settle();
     EXPECT_EQ(peer.take(), "");
 
     // Its echo is read and changes nothing.
     peer.send(frame(std::string{char(NetCommand::KeepAlive), 1}));
-    pumpUntil([] { return false; });
+    settle();
     EXPECT_EQ(Net_nState, NetState::Idle);
 }
 
@@ -230,7 +183,7 @@ TEST_F(Connection, UnreadableRepliesEndTheConnectionAsAnError) {
     };
     for (const std::string& rubbish : cases) {
         SCOPED_TRACE(testing::PrintToString(rubbish));
-        Peer server;
+        LoopbackPeer server;
         Net_SetServerForTesting("127.0.0.1", server.port());
         MessageBox_Reset();
         Net_Connect(NetNextTask::OnlineNpc);

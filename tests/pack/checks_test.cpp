@@ -2,13 +2,21 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "game/data/image_packs.h"
+#include "game/data/map_records.h"
+#include "game/data/registrations.h"
 #include "game/data/strings.h"
 #include "pack/bundle.h"
 #include "pack/checks.h"
 #include "pack/content.h"
+#include "pack/fixture.h"
+#include "pack/maps.h"
+#include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
 
 namespace {
@@ -53,6 +61,14 @@ std::string piece(const std::string& rowText) {
     return text;
 }
 
+/// A palette that words every entry but one.
+std::string paletteWithout(int missing) {
+    std::string text = "index\tname\tcolour\n";
+    for (int i = 0; i < 256; ++i)
+        if (i != missing) text += std::to_string(i) + "\tc" + std::to_string(i) + "\t#102030\n";
+    return text;
+}
+
 struct BrokenSource {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;
@@ -68,38 +84,38 @@ TEST(PackChecks, EachContentCheckFiresWithFileLineAndReason) {
         {"formula token",
          {{"text/en/item_classes.txt", "3.strExpress = V 2 x\n"}},
          "item_classes.txt",
-         0,
+         1,
          "\"x\" is not a number"},
         {"formula underflow",
          {{"text/en/item_classes.txt", "3.strExpress = V *\n"}},
          "item_classes.txt",
-         0,
+         1,
          "needs two values"},
         {"formula left over",
          {{"text/en/item_classes.txt", "3.strExpress = V 2\n"}},
          "item_classes.txt",
-         0,
+         1,
          "leaves 2 values"},
         {"formula divides by zero",
          {{"text/en/item_classes.txt", "3.strExpress = V 0 /\n"}},
          "item_classes.txt",
-         0,
+         1,
          "divides by zero"},
         {"translated formula",
          {{"text/en/item_classes.txt", "3.strExpress = V 2 *\n"},
           {"text/fr/item_classes.txt", "3.strExpress = V 3 *\n"}},
          "item_classes.txt",
-         0,
+         1,
          "differs from the English formula"},
         {"named key at another row",
          {{"tables/maps.tsv", "id\tkey\n5\tcreation_stage\n"}},
          "maps.tsv",
-         0,
+         2,
          "ids/maps.h names it 238"},
         {"named row with another key",
          {{"tables/maps.tsv", "id\tkey\n238\tyard\n"}},
          "maps.tsv",
-         0,
+         2,
          "names it \"creation_stage\""},
         {"character not in the legend",
          {{"maps/a.map", plainMap(152, "a", "..?\n")}},
@@ -154,24 +170,98 @@ TEST(PackChecks, EachContentCheckFiresWithFileLineAndReason) {
         {"blank in the default name",
          {{"text/en/messages.txt", "default_name = Ash Vale\n"}},
          "messages.txt",
-         0,
+         1,
          "holds a blank"},
         {"default name too wide",
          {{"text/en/messages.txt", "default_name = WWWWWWWWWWWWWWWW\n"}},
          "messages.txt",
-         0,
+         1,
          "wider than the 90-pixel"},
         {"named heroes alike",
          {{"text/en/named_heroes.txt", "0.strName = Orla\n5.strName = Orla\n"}},
          "named_heroes.txt",
-         0,
+         2,
          "hero 5 \"Orla\" shares its name"},
         {"named hero called like a class",
          {{"text/en/classes.txt", "1.strName = Warden\n"},
           {"text/en/named_heroes.txt", "2.strName = Warden\n"}},
          "named_heroes.txt",
-         0,
+         1,
          "hero 2 \"Warden\""},
+        {"name where the code fills in a number",
+         {{"text/en/messages.txt", "100 = Join %d?\n"}},
+         "messages.txt",
+         1,
+         "\"%d\" stands where the code fills in a name"},
+        {"fewer placeholders than the code fills in",
+         {{"text/en/symbols.txt", "page_of_pages = page %d\n"}},
+         "symbols.txt",
+         1,
+         "holds 1 placeholders where the code fills in 2"},
+        {"number wider than the formatter takes",
+         {{"text/en/phrases.txt", "date_month = .%016d\n"}},
+         "phrases.txt",
+         1,
+         "at most 15 wide"},
+        {"placeholder in a plain text",
+         {{"text/en/phrases.txt", "second_web_address = https://a.example/%d\n"}},
+         "phrases.txt",
+         1,
+         "where the code fills in none"},
+        {"doubled percent in a name template",
+         {{"text/en/messages.txt", "arena_result = 100%% : %s\n"}},
+         "messages.txt",
+         1,
+         "shows \"%%\" as it stands"},
+        {"description line without its break",
+         {{"text/en/phrases.txt", "44 = Level %d\n"}},
+         "phrases.txt",
+         1,
+         "[44] must begin with \"&\""},
+        {"marker worded otherwise",
+         {{"text/en/symbols.txt", "line_break = |\n"}},
+         "symbols.txt",
+         1,
+         "must read \"&\""},
+        {"palette entry drawn with but not worded",
+         {{"art/palette.tsv", paletteWithout(55)}},
+         "palette.tsv",
+         0,
+         "entry 55 is drawn with, but not worded"},
+        {"map tune the game does not play",
+         {{"tables/maps.tsv", "id\tkey\tnSound\n152\tyard\t20\n"}},
+         "maps.tsv",
+         2,
+         "MapInfo_nSound: 20 is not a map's tune"},
+        {"class name longer than a hero's name",
+         {{"text/en/classes.txt", "2.strName = Lightbringer\n"}},
+         "classes.txt",
+         1,
+         "takes 12 bytes, more than its 8"},
+        {"map loaded but hero never placed",
+         {{"tables/events.tsv", "id\tkey\tnSolo\tnDataIndex\tnDataCount\n0\topening\t1\t0\t2\n"},
+          {"tables/event_commands.tsv", "id\tkey\tnCmd\n0\tload\t45\n1\ttalk\t3\n"}},
+         "events.tsv",
+         2,
+         "never places the hero (49) after it"},
+        {"map changed by an event that does not run alone",
+         {{"tables/events.tsv", "id\tkey\tnSolo\tnDataIndex\tnDataCount\n5\twarp\t0\t3\t2\n"},
+          {"tables/event_commands.tsv", "id\tkey\tnCmd\n3\tload\t45\n4\tplace\t49\n"}},
+         "events.tsv",
+         2,
+         "must run alone"},
+        {"first event on no map",
+         {{"tables/events.tsv", "id\tkey\tnSolo\tnDataIndex\tnDataCount\n0\topening\t1\t0\t1\n"},
+          {"tables/event_commands.tsv", "id\tkey\tnCmd\n0\ttalk\t3\n"}},
+         "events.tsv",
+         2,
+         "event 0 starts a new game on no map"},
+        {"map loaded twice before placing",
+         {{"tables/events.tsv", "id\tkey\tnSolo\tnDataIndex\tnDataCount\n0\topening\t1\t0\t3\n"},
+          {"tables/event_commands.tsv", "id\tkey\tnCmd\n0\tload\t45\n1\tload_again\t45\n2\tplace\t49\n"}},
+         "event_commands.tsv",
+         3,
+         "loads a map again before placing the hero"},
         {"map key differs from its row",
          {{"maps/a.map", plainMap(152, "a", grid3)}, {"tables/maps.tsv", "id\tkey\n152\tb\n"}},
          "a.map",
@@ -203,6 +293,258 @@ TEST(PackChecks, FormulasThatEvaluatePass) {
     for (const char* formula : {"V", "V 2 * L +", "100 V 3 * - 2 /", "  7  ", "10 V 1 - /"})
         EXPECT_EQ(pack::formulaFault(formula), "") << formula;
     EXPECT_NE(pack::formulaFault(""), "");
+}
+
+TEST(PackChecks, TemplatesThatTakeWhatTheCodeFillsInPass) {
+    const struct {
+        const char* text;
+        const char* fills;
+        bool mayOmit;
+    } cases[] = {{"%d gold", "d", false}, {".%02d", "d", false},     {"%15d", "d", false},
+                 {"%d/%d", "dd", false},  {"[%s] ", "s", false},     {"100%% of %d", "d", false},
+                 {"first", "d", true},    {"Empty Slot", "", false}, {"%3dth", "d", true}};
+    for (const auto& good : cases)
+        EXPECT_EQ(pack::templateFault(good.text, good.fills, good.mayOmit), "") << good.text;
+}
+
+const std::string kRequiredMapRows =
+    "id\tkey\tnNotSave\n0\theroes_room\t1\n238\tcreation_stage\t1\n240\tonline_town\t0\n241\tarena\t1\n"
+    "242\tsiege\t1\n243\tsiege_keep\t1\n244\tbonus_hub\t1\n";
+
+std::string filledMap(int id, const std::string& key, int width, int height,
+                      const std::string& objects = "") {
+    std::string grid;
+    for (int y = 0; y < height; ++y) grid += std::string(static_cast<size_t>(width), '.') + "\n";
+    return plainMap(id, key, grid, objects);
+}
+
+TEST(PackChecks, TheRequiredMapsAreLaidOutAsTheCodeEntersThem) {
+    std::string blockedStreet = filledMap(240, "online_town", 16, 16);
+    blockedStreet[blockedStreet.find("grid\n") + 5 + 14 * 17 + 12] = '~';  // (12, 14) is water
+    std::string blockedStand = filledMap(238, "creation_stage", 15, 10);
+    blockedStand[blockedStand.find("grid\n") + 5 + 6 * 16 + 3] = '~';  // (3, 6)
+    std::string savingArena = kRequiredMapRows;
+    savingArena.replace(savingArena.find("arena\t1"), 7, "arena\t0");
+    std::string noSaveTown = kRequiredMapRows;
+    noSaveTown.replace(noSaveTown.find("online_town\t0"), 13, "online_town\t1");
+    const BrokenSource cases[] = {
+        {"creation stage of another size",
+         {{"maps/stage.map", filledMap(238, "creation_stage", 14, 10)}},
+         "stage.map",
+         1,
+         "is 14 x 10, not 15 x 10"},
+        {"creation stand blocked",
+         {{"maps/stage.map", blockedStand}},
+         "stage.map",
+         0,
+         "on (3, 6), which is blocked"},
+        {"monster on the creation stage",
+         {{"maps/stage.map", filledMap(238, "creation_stage", 15, 10, "objects\nmonster 3 8 8\n")}},
+         "stage.map",
+         0,
+         "may hold no monster"},
+        {"arrival street blocked", {{"maps/town.map", blockedStreet}}, "town.map", 0, "on (12, 14)"},
+        {"object in the heroes' room",
+         {{"maps/home.map", filledMap(0, "heroes_room", 12, 12, "objects\nnpc 4 1 1\n")}},
+         "home.map",
+         0,
+         "may hold no NPC, sign or spawn point"},
+        {"creation stage missing",
+         {{"maps/stage.map", filledMap(152, "yard", 3, 2)}},
+         "maps",
+         0,
+         "map 238 is not authored"},
+        {"arena without the no-save bit",
+         {{"tables/maps.tsv", savingArena}},
+         "maps.tsv",
+         5,
+         "map 241 needs nNotSave 1"},
+        {"town that refuses saving",
+         {{"tables/maps.tsv", noSaveTown}},
+         "maps.tsv",
+         4,
+         "map 240 must allow saving"},
+    };
+    for (const BrokenSource& broken : cases) {
+        std::vector<std::pair<std::string, std::string>> files = {
+            {"tables/save_keys.txt", keys()},
+            {"maps/terrains.tsv", kTerrains},
+            {"tables/tile_groups.tsv", kAllTiles},
+            {"tables/maps.tsv", kRequiredMapRows},
+            {"maps/stage.map", filledMap(238, "creation_stage", 15, 10)},
+            {"maps/town.map", filledMap(240, "online_town", 16, 16)}};
+        for (const auto& file : broken.files) {
+            std::erase_if(files, [&](const auto& other) { return other.first == file.first; });
+            files.push_back(file);
+        }
+        ContentFolder folder(files);
+        pack::Problems problems;
+        const pack::Content content = pack::readContent(folder.root(), problems);
+        const pack::World world = pack::readWorld(content, problems);
+        ASSERT_TRUE(problems.empty()) << broken.what << ": " << problems.list[0].reason;
+        pack::checkRequiredMaps(content, world, problems);
+        ASSERT_EQ(problems.list.size(), 1u)
+            << broken.what << (problems.empty() ? "" : ": " + problems.list[0].reason);
+        EXPECT_EQ(problems.list[0].file.filename(), broken.file) << broken.what;
+        EXPECT_EQ(problems.list[0].line, broken.line) << broken.what;
+        EXPECT_NE(problems.list[0].reason.find(broken.reason), std::string::npos)
+            << broken.what << ": " << problems.list[0].reason;
+    }
+}
+
+/// Where the first image of a pack's named set lies in the pack.
+size_t firstImageOf(const Bytes& pack, std::string_view name) {
+    TvePackEntry entry;
+    for (uint32_t i = 0; readTvePackEntry(pack, i, entry); ++i)
+        if (entry.name == name) return entry.offset[0];
+    ADD_FAILURE() << "no set " << name;
+    return 0;
+}
+
+/// Lowers the image count of a pack's named set.
+void shrinkSet(Bytes& pack, std::string_view name, uint32_t images) {
+    TvePackEntry entry;
+    for (uint32_t i = 0; readTvePackEntry(pack, i, entry); ++i)
+        if (entry.name == name) {
+            const size_t count = 4 + (i + 1) * tve::kEntrySize - 4;  // the entry's last field
+            for (size_t b = 0; b < 4; ++b) pack[count + b] = static_cast<uint8_t>(images >> (8 * b));
+            return;
+        }
+    ADD_FAILURE() << "no set " << name;
+}
+
+/// Where the first single image of the archive lies in it.
+size_t firstArchiveImage(const pack::Bundle& bundle) {
+    ByteReader index(bundle.files.at("didedeve.bdx"));
+    for (const Registration& entry : registrations()) {
+        const uint32_t count = entry.isSet() ? index.littleEndian(4) : 1;
+        const uint32_t handle = count ? index.littleEndian(4) : 0;
+        if (entry.kind == RegistrationKind::Image) return handle;
+        if (count > 1) index.skip(size_t{4} * (count - 1));
+    }
+    ADD_FAILURE() << "no image registered";
+    return 0;
+}
+
+TEST(PackChecks, BrokenBundleImagesAndIndexAreFound) {
+    const pack::Content content = pack::blankContent();
+    pack::Problems problems;
+    const pack::Bundle built = pack::buildBundle(content, problems);
+    ASSERT_TRUE(problems.empty());
+    pack::checkIndex(built, problems);
+    pack::checkArenaImages(built, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].file << ": " << problems.list[0].reason;
+
+    const struct {
+        const char* what;
+        std::function<void(pack::Bundle&)> breakIt;
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"grey image in a pack",
+         [](pack::Bundle& b) { b.files.at("npc.tve")[firstImageOf(b.files.at("npc.tve"), "imgNPC")] = 3; },
+         "npc.tve", "imgNPC[0]: kind below 9"},
+        {"pixel beyond the palette",
+         [](pack::Bundle& b) {
+             Bytes& bar = b.files.at("didedeve.bar");
+             const size_t image = firstArchiveImage(b);
+             bar[image + kArenaImageHeadSize + 3 * bar[image + 6]] = 200;
+         },
+         "didedeve.bar", "pixel outside the palette"},
+        {"see-through ground tile",
+         [](pack::Bundle& b) {
+             Bytes& tiles = b.files.at("tile0.dat");
+             const auto image = tileSetImage(tiles, 0);
+             tiles[static_cast<size_t>(image->data() - tiles.data()) + 5] = 1;
+         },
+         "tile0.dat", "tile 0 is not a 32 x 32 opaque ground tile"},
+        {"set renamed",
+         [](pack::Bundle& b) {
+             Bytes& pack = b.files.at("npc.tve");
+             pack[4] = 'X';
+         },
+         "npc.tve", "no entry \"imgNPC\""},
+        {"set with fewer images than the code shows",
+         [](pack::Bundle& b) { shrinkSet(b.files.at("effect_common.tve"), "imgTarget", 8); },
+         "effect_common.tve", "imgTarget holds 8 images; the code shows image 9"},
+        {"index with a value too many",
+         [](pack::Bundle& b) { appendLittleEndian(b.files.at("didedeve.bdx"), 0, 4); }, "didedeve.bdx",
+         "8 bytes after the registrations"},
+        {"index cut short", [](pack::Bundle& b) { b.files.at("didedeve.bdx").resize(400); }, "didedeve.bdx",
+         "the index ends"},
+    };
+    for (const auto& broken : cases) {
+        pack::Bundle bundle = built;
+        broken.breakIt(bundle);
+        pack::Problems found;
+        pack::checkIndex(bundle, found);
+        pack::checkArenaImages(bundle, found);
+        ASSERT_EQ(found.list.size(), 1u) << broken.what << (found.empty() ? "" : ": " + found.list[0].reason);
+        EXPECT_EQ(found.list[0].file, broken.file) << broken.what;
+        EXPECT_NE(found.list[0].reason.find(broken.reason), std::string::npos)
+            << broken.what << ": " << found.list[0].reason;
+    }
+}
+
+/// A transparent picture of that size, with one opaque pixel of `colour` (0xAARRGGBB) at (1, 1).
+Bytes pictureOf(int width, int height, uint32_t colour = 0xFF204060) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    std::memcpy(cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface) + 4, &colour,
+                4);
+    cairo_surface_mark_dirty(surface);
+    Bytes png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<Bytes*>(closure)->insert(static_cast<Bytes*>(closure)->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+TEST(PackChecks, PicturesHaveTheirSizesRealAlphaAndOnePlace) {
+    const struct {
+        const char* what;
+        std::map<std::string, Bytes> files;
+        const char* reason;  // empty: no fault
+    } cases[] = {
+        {"sizes that fit",
+         {{"logo.png", pictureOf(256, 64)},
+          {"en/i_04.png", pictureOf(500, 430)},
+          {"free.png", pictureOf(3, 3)}},
+         ""},
+        {"wrong size",
+         {{"agree.png", pictureOf(480, 300)}},
+         "is 480 x 300, but the code needs at least 480 x 320"},
+        {"too small", {{"ja/i_04.png", pictureOf(494, 400)}}, "needs at least 494 x 425"},
+        {"opaque magenta", {{"free.png", pictureOf(3, 3, 0xFFFF00FF)}}, "opaque magenta at (1, 1)"},
+        {"also at the top level",
+         {{"ja/i_04.png", pictureOf(494, 425)}, {"i_04.png", pictureOf(494, 425)}},
+         "i_04.png at the top level would win"},
+    };
+    for (const auto& picture : cases) {
+        pack::Bundle bundle;
+        bundle.files = picture.files;
+        pack::Problems problems;
+        pack::checkPictures(bundle, problems);
+        if (!*picture.reason) {
+            EXPECT_TRUE(problems.empty()) << picture.what << ": " << problems.list[0].reason;
+            continue;
+        }
+        ASSERT_EQ(problems.list.size(), 1u) << picture.what;
+        EXPECT_NE(problems.list[0].reason.find(picture.reason), std::string::npos)
+            << picture.what << ": " << problems.list[0].reason;
+    }
+    // A stand-in is magenta on purpose.
+    pack::Bundle standIn;
+    standIn.files["free.png"] = pictureOf(3, 3, 0xFFFF00FF);
+    standIn.standIns.insert("free.png");
+    pack::Problems problems;
+    pack::checkPictures(standIn, problems);
+    EXPECT_TRUE(problems.empty());
 }
 
 /// A picture with one opaque square at (4, 4) to (11, 11).

@@ -47,16 +47,16 @@ struct BrokenSource {
 
 TEST(PackChecks, NameTheFileLineAndReason) {
     const BrokenSource cases[] = {
-        {"value too wide", "tables/actions.tsv", "id\tkey\tnMana1\n3\tbolt\t256\n", 2, "does not fit"},
-        {"signed range", "tables/actions.tsv", "id\tkey\tnIcon\n3\tbolt\t-129\n", 2, "does not fit"},
+        {"value too wide", "tables/actions.tsv", "id\tkey\tnMana1\n5\tbolt\t256\n", 2, "does not fit"},
+        {"signed range", "tables/actions.tsv", "id\tkey\tnIcon\n5\tbolt\t-129\n", 2, "does not fit"},
         {"unknown column", "tables/actions.tsv", "id\tkey\tnManna\n", 1, "unknown column"},
         {"row outside the table", "tables/actions.tsv", "id\tkey\tnMana1\n97\tbolt\t1\n", 2,
          "not within 0-96"},
-        {"row twice", "tables/actions.tsv", "id\tkey\n3\ta\n3\tb\n", 3, "twice"},
-        {"not a number", "tables/actions.tsv", "id\tkey\tnMana1\n3\tbolt\tlots\n", 2, "not a number"},
+        {"row twice", "tables/actions.tsv", "id\tkey\n5\ta\n5\tb\n", 3, "twice"},
+        {"not a number", "tables/actions.tsv", "id\tkey\tnMana1\n5\tbolt\tlots\n", 2, "not a number"},
         {"unknown text key", "text/en/messages.txt", "not_a_message = Hello\n", 1, "unknown key"},
         {"no such text column", "text/en/actions.txt", "bolt.strNmae = Bolt\n", 1, "no text column"},
-        {"placeholders differ", "text/fr/messages.txt", "not_enough_mp = %d manque\n", 0,
+        {"placeholders differ", "text/fr/messages.txt", "not_enough_mp = %d manque\n", 1,
          "placeholders differ"},
     };
     for (const BrokenSource& broken : cases) {
@@ -94,7 +94,7 @@ TEST(PackColumns, PackNarrowElementsFromTheHighBits) {
 
 TEST(PackBundle, IsTheSameEveryTime) {
     ContentFolder folder({{"tables/save_keys.txt", keys()},
-                          {"tables/actions.tsv", "id\tkey\tnMana1\tnIcon\n3\tbolt\t9\t-1\n"},
+                          {"tables/actions.tsv", "id\tkey\tnMana1\tnIcon\n5\tbolt\t9\t-1\n"},
                           {"text/en/actions.txt", "bolt.strName = Bolt\n"}});
     pack::Problems problems;
     const pack::Content content = pack::readContent(folder.root(), problems);
@@ -125,8 +125,11 @@ TEST(PackBundle, ArchiveBlocksCarryTheirLength) {
 }
 
 TEST(PackFont, UnpacksToThePaletteWithinItsLimit) {
-    ContentFolder folder({{"tables/save_keys.txt", keys()},
-                          {"art/palette.tsv", "index\tname\tcolour\n137\tyellow\t#f0d020\n"}});
+    // The entries the game draws with by number, white and black among them, and one yellow.
+    std::string palette = "index\tname\tcolour\n0\twhite\t#ffffff\n3\tblack\t#000000\n137\tyellow\t#f0d020\n";
+    for (int entry : {1, 2, 19, 55, 61, 66, 80, 92, 109, 121, 129})
+        palette += std::to_string(entry) + "\tgrey\t#808080\n";
+    ContentFolder folder({{"tables/save_keys.txt", keys()}, {"art/palette.tsv", palette}});
     pack::Problems problems;
     const pack::Bundle bundle = pack::buildBundle(pack::readContent(folder.root(), problems), problems);
     ASSERT_TRUE(problems.empty());

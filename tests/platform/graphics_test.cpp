@@ -239,6 +239,53 @@ TEST_F(Graphics, ScreenCopyRoundTripsAndAShakeMovesItDown) {
     TK_grpDestroyOffScreenFrameBuffer(saved);
 }
 
+TEST_F(Graphics, PartsOfTheScreenComeBackWhereTheyAreDrawnInEveryTurn) {
+    for (const int view : {0, 1, 2, 3}) {
+        TKX_grpEnd();
+        pactSetRotateView(view);
+        TKX_WIPI_DeviceRotate(view);
+        TKX_grpBegin();
+        // A pixel of the screen as drawn in this view, found in the picture read back in view 1.
+        const auto seen = [view](const std::vector<uint8_t>& rgb, int x, int y) {
+            switch (view) {
+            case 0: return at(rgb, y, 319 - x);
+            case 2: return at(rgb, 479 - y, x);
+            case 3: return at(rgb, 479 - x, 319 - y);
+            default: return at(rgb, x, y);
+            }
+        };
+        fill(0, 0, 480, 480, 0x000000);
+        // Marks at the part's top-left and bottom-right corners, and one outside it.
+        fill(100, 50, 10, 10, 0xFF0000);
+        fill(290, 140, 10, 10, 0x00FF00);
+        fill(20, 20, 10, 10, 0x0000FF);
+        GrpFrameBuffer* saved = TK_grpCreateOffScreenFrameBuffer(512, 512);
+        GrpFrameBuffer* screen = TK_grpGetScreenFrameBuffer();
+        TK_grpCopyFrameBuffer(saved, 100, 50, 200, 100, screen, 100, 50, &gc);
+        TK_grpCopyFrameBuffer(saved, 0, 300, 200, 100, screen, 100, 50, &gc);
+        fill(0, 0, 480, 480, 0x000000);
+        TK_grpCopyFrameBuffer(screen, 100, 50, 200, 100, saved, 100, 50, &gc);
+        TK_grpCopyFrameBuffer(screen, 10, 200, 200, 100, saved, 0, 300, &gc);  // brought back elsewhere
+        const auto rgb = picture();
+        for (const int dy : {0, 150}) {
+            const int left = dy ? 10 : 100, top = dy ? 200 : 50;
+            EXPECT_EQ(seen(rgb, left, top), kRed) << "view " << view << ", part at " << left << ", " << top;
+            EXPECT_EQ(seen(rgb, left + 199, top + 99), kGreen)
+                << "view " << view << ", part at " << left << ", " << top;
+            EXPECT_EQ(seen(rgb, left - 1, top), kBlack)
+                << "view " << view << ", part at " << left << ", " << top;
+            EXPECT_EQ(seen(rgb, left + 200, top + 99), kBlack)
+                << "view " << view << ", part at " << left << ", " << top;
+        }
+        EXPECT_EQ(seen(rgb, 25, 25), kBlack) << "view " << view;
+        TK_grpDestroyOffScreenFrameBuffer(saved);
+    }
+    TKX_grpEnd();
+    pactSetRotateView(1);
+    TKX_WIPI_DeviceRotate(1);
+    TKX_grpBegin();
+}
+
 TEST_F(Graphics, TextQueuedBeforeACopyIsInTheCopy) {
     TK_grpSetContext(&gc, kGrpKeyColor, 0xFFFFFF);
     TKX_grpDrawStringByUTF8(nullptr, 10, 40, "MMMM", 0, &gc);
@@ -353,6 +400,38 @@ TEST_F(Graphics, RuntimePicturesPutTheirLastGivenRowOnTop) {
     EXPECT_GE(at(rgb, 60, 51).r, 240);
     TK_grpDestroyImage(image);
     TK_grpDestroyImage(cut);
+}
+
+TEST_F(Graphics, ImagesDrawThePartAtSxSyAndBlendByTheirOwnModes) {
+    // 2 x 2 given bottom row first: top row red, green; bottom row blue, white.
+    const uint8_t pixels[] = {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+    GrpImage* image = nullptr;
+    ASSERT_EQ(WV_grpCreateImage(&image, pixels, 0, sizeof pixels, 2, 2), 0);
+    pactBindTexture(GL_TEXTURE_2D, image->frameBuffer.id);
+    pactTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    pactTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    TK_grpDrawImage(nullptr, 10, 10, 1, 1, image, 1, 0, &gc);  // green
+    TK_grpDrawImage(nullptr, 12, 10, 1, 1, image, 0, 1, &gc);  // blue
+
+    fill(0, 100, 100, 10, 0x640000);  // red 100 under the blended draws
+    GrpContext half = gc;
+    TK_grpSetContext(&half, kGrpKeyAlpha, 128);
+    TK_grpDrawImage(nullptr, 10, 100, 1, 1, image, 1, 1, &half);  // white at half
+    GrpContext plainAdd = gc;
+    TK_grpSetContext(&plainAdd, kGrpKeyBlendMode, kGrpBlendKeep);  // images: one, one
+    TK_grpDrawImage(nullptr, 12, 100, 1, 1, image, 1, 0, &plainAdd);
+    const auto rgb = picture();
+    EXPECT_GE(at(rgb, 10, 10).g, 240);
+    EXPECT_LE(at(rgb, 10, 10).r, 10);
+    EXPECT_GE(at(rgb, 12, 10).b, 240);
+    EXPECT_LE(at(rgb, 12, 10).g, 10);
+    const Rgb mixed = at(rgb, 10, 100);
+    EXPECT_NEAR(mixed.r, 178, 4);
+    EXPECT_NEAR(mixed.g, 128, 4);
+    const Rgb added = at(rgb, 12, 100);
+    EXPECT_NEAR(added.r, 100, 2);
+    EXPECT_GE(added.g, 240);
+    TK_grpDestroyImage(image);
 }
 
 TEST_F(Graphics, TilesAreRgb565) {

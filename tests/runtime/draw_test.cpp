@@ -272,6 +272,23 @@ TEST_F(Drawing, RecolouringRebuildsTheTexture) {
     EXPECT_EQ((std::array{rgb[0], rgb[1], rgb[2]}), (std::array{0, 0, 0}));
 }
 
+TEST_F(Drawing, NewBytesInAKeptBlockAreDrawnAndNotTheOldTexture) {
+    // Reloading into a block that is large enough keeps the block; its cached textures must not stay.
+    MediaHandle block = image(4, 4, 0, 0, false, {kRed}, [](int, int) { return 0; });
+    CopyImage(0, 0, block);
+    const MediaHandle green = image(4, 4, 0, 0, false, {kGreen}, [](int, int) { return 0; });
+    const MediaHandle blue = image(4, 4, 0, 0, false, {kBlue}, [](int, int) { return 0; });
+    MemCpyMedia(block, 0, green, 0, WV_mediaCapacity(green));
+    CopyImage(10, 0, block);
+    ASSERT_EQ(SetMediaSize(block, WV_mediaCapacity(blue)), 1);
+    MemCpyMedia2(block, 0, WV_GETDPTR(blue), 0, WV_mediaCapacity(blue), MediaCopy::Bytes);
+    CopyImage(20, 0, block);
+    finish();
+    EXPECT_TRUE(near(at(1, 1), kRed));
+    EXPECT_TRUE(near(at(11, 1), kGreen));
+    EXPECT_TRUE(near(at(21, 1), kBlue));
+}
+
 TEST_F(Drawing, ATileDrawnBothWaysKeepsATextureOfEachKind) {
     // 32 x 32: top half red, bottom half blue; the transparency flag is ignored for ground tiles.
     const MediaHandle tile =

@@ -156,6 +156,7 @@ TEST_F(MapGridTest, FindBestLocWalksThroughACrowdToTheFirstFreeCell) {
     }
     Map_SetInfo(0, 1, 8);
     for (int cx = 1; cx <= 4; ++cx) Map_SetObject(MapObject::kCharacter, cx, cx, 1);
+    Map_SetObject(MapObject::kWaitingHero, 2, 2, 1);  // walked over like any character
     ASSERT_TRUE(Map_FindBestLoc(1, 1, 0, x, y));
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 1);

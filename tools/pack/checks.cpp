@@ -16,9 +16,11 @@
 #include "game/data/ids/monsters.h"
 #include "game/data/ids/npcs.h"
 #include "game/data/ids/quests.h"
+#include "game/data/ids/text_formats.h"
 #include "game/data/ids/texts.h"
 #include "game/data/image_packs.h"
 #include "game/data/map_records.h"
+#include "game/data/registrations.h"
 #include "game/data/strings.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/events.h"
@@ -30,6 +32,7 @@
 #include "game/data/tables/quests.h"
 #include "game/data/tables/texts.h"
 #include "host/font.h"
+#include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
 
 namespace pack {
@@ -78,14 +81,12 @@ const NamedTable kNamedTables[] = {
 
 /// The sizes of the images of every set in an image pack.
 int64_t imagePackCost(ByteView pack) {
-    ByteReader reader(pack);
-    const uint32_t sets = reader.littleEndian(4);
+    const uint32_t sets = ByteReader(pack).littleEndian(4);
     int64_t cost = 0;
-    for (uint32_t set = 0; set < sets && reader.ok(); ++set) {
-        reader.seek(4 + set * tve::kEntrySize + tve::kNameSize + 4 * tve::kMaxImages);
-        for (int i = 0; i < tve::kMaxImages; ++i)
-            if (const uint32_t size = reader.littleEndian(4)) cost += blockCost(size);
-    }
+    TvePackEntry entry;
+    for (uint32_t set = 0; set < sets && readTvePackEntry(pack, set, entry); ++set)
+        for (const uint32_t size : entry.size)
+            if (size) cost += blockCost(size);
     return cost;
 }
 
@@ -134,6 +135,184 @@ std::string textIn(const Content& content, const std::string& language, const st
     }
     return "";
 }
+
+/// The language folder whose file words that text as `textIn` finds it, and the line.
+std::pair<std::string, int> wordedAt(const Content& content, const std::string& language,
+                                     const std::string& column, int row) {
+    if (const int line = content.textLine(language, column, row)) return {language, line};
+    return {"en", content.textLine("en", column, row)};
+}
+
+/// The widest number field the game's formatter takes.
+constexpr int kMaxNumberWidth = 15;
+
+const TextColumnBase& columnOf(TextList list) {
+    switch (list) {
+    case TextList::Messages: return TextStr_strText;
+    case TextList::Symbols: return Symbol_strText;
+    case TextList::Phrases: break;
+    }
+    return WV_CONST_STRING;
+}
+
+/// Calls `each(language, row, text)` for every worded text of the run in every language.
+template <typename Each>
+void eachWorded(const Content& content, const TextColumnBase& column, int first, int last, Each&& each) {
+    const std::string name = column.name();
+    for (const auto& [language, set] : content.texts) {
+        const auto rows = set.find(name);
+        if (rows == set.end()) continue;
+        for (auto text = rows->second.lower_bound(first); text != rows->second.end() && text->first <= last;
+             ++text)
+            each(language, text->first, text->second);
+    }
+}
+
+/// What a number placeholder is: "%d", "%3d" or "%03d", with a width the formatter takes.
+bool isNumberPlaceholder(std::string_view placeholder) {
+    if (placeholder.size() < 2 || placeholder.front() != '%' || placeholder.back() != 'd') return false;
+    const std::string_view digits = placeholder.substr(1, placeholder.size() - 2);
+    if (digits.empty()) return true;
+    int width = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), width);
+    return error == std::errc{} && end == digits.data() + digits.size() && width <= kMaxNumberWidth;
+}
+
+/// A cell that a walker can stand on and that no object of the map takes.
+bool isFreeCell(const TileRecord& laid, int x, int y) {
+    if (x < 0 || y < 0 || x >= laid.width || y >= laid.height) return false;
+    if (laid.info[static_cast<size_t>(y * laid.width + x)].blocking) return false;
+    for (const UpperCell& upper : laid.upper)
+        if (upper.x == x && upper.y == y && upper.info.blocking) return false;
+    return std::ranges::none_of(laid.objects,
+                                [&](const MapObjectEntry& object) { return object.x == x && object.y == y; });
+}
+
+struct Spot {
+    int x, y;
+};
+
+/// A map that the code enters by its id.
+struct RequiredMap {
+    int id;
+    /// Whether the campaign cannot start without it; the others are checked once authored.
+    bool mustExist;
+    int width = 0;  // 0: any size
+    int height = 0;
+    std::vector<Spot> freeCells;  // where the code places heroes or arrivals
+    bool noMonsters = false;
+    bool noObjects = false;
+};
+
+const RequiredMap kRequiredMaps[] = {
+    // The heroes' room: waiting heroes stand on fixed cells, and the waiting hero takes NPC slot 0.
+    {0, false, 0, 0, {{2, 3}, {4, 3}, {6, 3}, {8, 3}, {8, 5}, {5, 9}}, true, true},
+    // The backdrop of character creation.
+    {238, true, 15, 10, {{3, 6}}, true},
+    // The online town: where arrivals stand.
+    {240, true, 0, 0, {{11, 14}, {12, 14}, {13, 14}}},
+    {243, false, 0, 0, {{3, 10}, {12, 11}, {7, 14}}},
+    // The bonus hub: where a fallen hero revives.
+    {244, false, 0, 0, {{7, 8}}},
+};
+
+/// Maps where saving would record a place the game cannot be resumed in.
+constexpr int kNoSaveMaps[] = {0, 238, 241, 242, 243, 244};
+/// The online town is where a saved game returns to after online play.
+constexpr int kSaveableMaps[] = {240};
+
+/// Image sets that the code indexes up to a fixed image; the set must reach it.
+struct SetMinimum {
+    std::string_view name;
+    size_t images;
+};
+const SetMinimum kSetMinimums[] = {
+    {"imgUI_Num", 17},    // the key labels
+    {"imgUI_Text", 8},    // the captions, 7 the OK
+    {"imgUI_TabOff", 7},  // the tabs
+    {"imgButton", 4},     // cap, two slices, cap
+    {"imgMenuStr", 5},    // the menu's options, 4 help
+    // Sets of the image packs.
+    {"imgTouchEffect", 9},  // the frames of a touch
+    {"imgTarget", 10},      // 0-4 ground or NPC, 5-9 enemy
+    {"imgEffect_Mine", 4},  // the mine's frames
+    {"imgEffect_Fire", 5},  // the burning frames
+    {"imgEffect_Cold", 5},  // the freezing frames
+};
+
+/// The least number of images a set must hold, or 0 when the code names none.
+size_t minimumImages(std::string_view set) {
+    for (const SetMinimum& minimum : kSetMinimums)
+        if (minimum.name == set) return minimum.images;
+    return 0;
+}
+
+/// One block of the archive: what a handle points at.
+std::optional<ByteView> blockOf(ByteView archive, uint32_t handle) {
+    constexpr uint32_t kHeader = 20;
+    if (handle < kHeader || handle > archive.size()) return std::nullopt;
+    ByteReader header(archive, handle - kHeader + 8);
+    const uint32_t length = header.bigEndian(4);
+    if (length < kHeader || handle - kHeader + length > archive.size()) return std::nullopt;
+    return archive.subspan(handle, length - kHeader);
+}
+
+/// The first fault of one image, given where it is; false when it has none.
+bool reportImage(ByteView image, const std::string& where, const std::string& file, Problems& problems) {
+    if (const char* fault = arenaImageProblem(image)) {
+        problems.add(file, 0, where + ": " + fault);
+        return true;
+    }
+    return false;
+}
+
+/// The least size of a picture: the code cuts fixed cells from it, so it may be larger.
+struct PictureSize {
+    std::string_view name;
+    int width, height;
+};
+const PictureSize kPictureSizes[] = {
+    {"logo.png", 253, 52},        {"agree.png", 480, 320},    {"i_04.png", 494, 425},
+    {"i_05.png", 512, 512},       {"022.png", 512, 512},      {"011.png", 512, 512},
+    {"033.png", 512, 512},        {"i_01.png", 512, 512},     {"i_03.png", 512, 512},
+    {"skill_icon.png", 512, 512}, {"worldmap.png", 512, 512}, {"npc_01.png", 512, 512},
+    {"npc_02.png", 512, 512},     {"npc_03.png", 512, 512},   {"item.png", 512, 448},
+    {"i_06.png", 228, 250},       {"i_07.png", 256, 190},     {"done01.png", 160, 42},
+    {"done02.png", 160, 42},      {"i_00.png", 469, 399},     {"pad_touch.png", 480, 320},
+    {"pad_key.png", 480, 320},
+};
+
+/// Opaque magenta, which the game's picture loader turns see-through but keeps.
+constexpr uint32_t kOpaqueMagenta = 0xFFFF00FF;  // alpha, red, green, blue
+
+/// Palette entries the code draws with by number: white and black, the text colours, and the
+/// colours of target names from far weaker to far stronger.
+constexpr int kHardWiredColours[] = {0, 1, 2, 3, 19, 55, 61, 66, 80, 92, 109, 121, 129, 137};
+
+/// A column whose values outside `allowed` the code ignores without a word.
+struct ValueSet {
+    const NumberColumn& column;
+    std::vector<std::pair<int, int>> allowed;  // ranges, both ends included
+    const char* meaning;
+};
+const ValueSet kValueSets[] = {
+    {MapInfo_nSound, {{0, 12}, {36, 38}}, "a map's tune or ambience"},
+    {Evt_nSound, {{0, 1}, {8, 8}, {10, 10}, {36, 36}}, "an event's sound"},
+};
+
+/// A text copied into a byte field of fixed size, its terminating zero aside.
+struct TextBytes {
+    const TextColumnBase& column;
+    size_t bytes;
+};
+const TextBytes kTextBytes[] = {
+    {Class_strName, 8},     // offered as a hero's name, which holds 8 bytes
+    {MapInfo_strName, 63},  // the map's name field
+};
+
+/// Script commands that move the party between maps.
+constexpr int kLoadMapCommand = 45;
+constexpr int kPlaceHeroCommand = 49;
 
 cairo_status_t readFrom(void* closure, unsigned char* data, unsigned int length) {
     auto* view = static_cast<ByteView*>(closure);
@@ -190,7 +369,7 @@ void checkFormulas(const Content& content, Problems& problems) {
         if (rows != english.end())
             for (const auto& [row, formula] : rows->second)
                 if (const std::string fault = formulaFault(formula); !fault.empty())
-                    problems.add(file, 0,
+                    problems.add(file, content.textLine("en", name, row),
                                  name + "[" + std::to_string(row) + "] \"" + formula + "\": " + fault);
         // The game evaluates the text of the player's language, so all must agree.
         for (const auto& [language, set] : content.texts) {
@@ -200,7 +379,8 @@ void checkFormulas(const Content& content, Problems& problems) {
                     rows != english.end() && rows->second.contains(row) && rows->second.at(row) == formula;
                 if (!same)
                     problems.add(
-                        content.root / "text" / language / (std::string(column->table.source) + ".txt"), 0,
+                        content.root / "text" / language / (std::string(column->table.source) + ".txt"),
+                        content.textLine(language, name, row),
                         name + "[" + std::to_string(row) + "] differs from the English formula");
             }
         }
@@ -218,11 +398,11 @@ void checkNamedRows(const Content& content, Problems& problems) {
             const int at = rows->second.rowOf(key);
             const std::string& authored = rows->second.keys[id];
             if (at >= 0 && at != static_cast<int>(id))
-                problems.add(rows->second.file, 0,
+                problems.add(rows->second.file, rows->second.lineOf(at),
                              "\"" + key + "\" is row " + std::to_string(at) + ", but " + named.header +
                                  " names it " + std::to_string(id));
             else if (!authored.empty() && authored != key)
-                problems.add(rows->second.file, 0,
+                problems.add(rows->second.file, rows->second.lineOf(static_cast<int>(id)),
                              "row " + std::to_string(id) + " is \"" + authored + "\", but " + named.header +
                                  " names it \"" + key + "\"");
         }
@@ -245,16 +425,17 @@ void checkNames(const Content& content, Problems& problems) {
     for (const char* language : kLanguageFolders) {
         // A language that words none of these names shows the English ones, checked once.
         if (language != std::string_view("en") && namesIn(language) == english) continue;
-        const fs::path folder = content.root / "text" / language;
         const std::string defaultName =
             textIn(content, language, TextStr_strText.name(), static_cast<int>(Text::DefaultName));
+        const auto [nameFolder, nameLine] =
+            wordedAt(content, language, TextStr_strText.name(), static_cast<int>(Text::DefaultName));
+        const fs::path messages = content.root / "text" / nameFolder / "messages.txt";
         if (!defaultName.empty()) {
             if (defaultName.find(' ') != std::string::npos)
-                problems.add(folder / "messages.txt", 0,
-                             "the default name \"" + defaultName + "\" holds a blank");
+                problems.add(messages, nameLine, "the default name \"" + defaultName + "\" holds a blank");
             // Without the system font the game cannot run either; there is nothing to measure with.
             if (font && font->measure(kNameFontSize, defaultName).width > kNameFieldWidth)
-                problems.add(folder / "messages.txt", 0,
+                problems.add(messages, nameLine,
                              "the default name \"" + defaultName + "\" is wider than the " +
                                  std::to_string(kNameFieldWidth) + "-pixel name field");
         }
@@ -264,11 +445,393 @@ void checkNames(const Content& content, Problems& problems) {
         taken.erase("");
         for (int row = 0; row < HeroN.rows; ++row) {
             const std::string name = textIn(content, language, HeroN_strName.name(), row);
+            const auto [heroFolder, heroLine] = wordedAt(content, language, HeroN_strName.name(), row);
             if (!name.empty() && !taken.insert(name).second)
-                problems.add(folder / "named_heroes.txt", 0,
+                problems.add(content.root / "text" / heroFolder / "named_heroes.txt", heroLine,
                              "the named hero " + std::to_string(row) + " \"" + name +
                                  "\" shares its name with another hero, a class or the default name");
         }
+    }
+}
+
+std::string templateFault(std::string_view text, std::string_view fills, bool mayOmit) {
+    const std::vector<std::string> found = placeholders(text);
+    if (found.empty() && mayOmit) return "";
+    if (found.size() != fills.size()) {
+        const std::string wanted =
+            fills.empty() ? "none" : std::to_string(fills.size()) + " (" + std::string(fills) + ")";
+        return "it holds " + std::to_string(found.size()) + " placeholders where the code fills in " + wanted;
+    }
+    for (size_t i = 0; i < found.size(); ++i) {
+        const bool fits = fills[i] == 's' ? found[i] == "%s" : isNumberPlaceholder(found[i]);
+        if (!fits)
+            return "\"" + found[i] + "\" stands where the code fills in " +
+                   (fills[i] == 's' ? "a name (%s)" : "a number (%d, at most 15 wide)");
+    }
+    if (fills.find('s') != std::string_view::npos && text.find("%%") != std::string_view::npos)
+        return "a name template shows \"%%\" as it stands";
+    return "";
+}
+
+void checkTextFormats(const Content& content, Problems& problems) {
+    auto fileOf = [&](const std::string& language, const TextColumnBase& column) {
+        return content.root / "text" / language / (std::string(column.table.source) + ".txt");
+    };
+    for (const TextFormat& format : kTextFormats) {
+        const TextColumnBase& column = columnOf(format.list);
+        eachWorded(content, column, format.first, format.last,
+                   [&](const std::string& language, int row, const std::string& text) {
+                       if (const std::string fault = templateFault(text, format.fills, format.mayOmit);
+                           !fault.empty())
+                           problems.add(
+                               fileOf(language, column), content.textLine(language, column.name(), row),
+                               column.name() + "[" + std::to_string(row) + "] \"" + text + "\": " + fault);
+                   });
+    }
+    for (const LeadingBreak& lines : kLeadingBreaks) {
+        const TextColumnBase& column = columnOf(lines.list);
+        eachWorded(content, column, lines.first, lines.last,
+                   [&](const std::string& language, int row, const std::string& text) {
+                       if (!text.starts_with('&'))
+                           problems.add(fileOf(language, column),
+                                        content.textLine(language, column.name(), row),
+                                        column.name() + "[" + std::to_string(row) +
+                                            "] must begin with \"&\", or it runs into the line before");
+                   });
+    }
+    for (const FixedText& fixed : kFixedTexts) {
+        const TextColumnBase& column = columnOf(fixed.list);
+        eachWorded(content, column, fixed.row, fixed.row,
+                   [&](const std::string& language, int row, const std::string& text) {
+                       if (text != fixed.text)
+                           problems.add(fileOf(language, column),
+                                        content.textLine(language, column.name(), row),
+                                        column.name() + "[" + std::to_string(row) + "] must read \"" +
+                                            std::string(fixed.text) + "\", which the text layout reads");
+                   });
+    }
+}
+
+void checkValueSets(const Content& content, Problems& problems) {
+    for (const ValueSet& set : kValueSets) {
+        const TableRows& rows = content.tables.at(std::string(set.column.table.name));
+        const std::vector<int>& values = rows.cells.at(std::string(set.column.field));
+        for (size_t row = 0; row < rows.keys.size(); ++row) {
+            if (!rows.lineOf(static_cast<int>(row))) continue;
+            const int value = values[row];
+            if (std::ranges::none_of(
+                    set.allowed, [&](auto range) { return range.first <= value && value <= range.second; }))
+                problems.add(rows.file, rows.lineOf(static_cast<int>(row)),
+                             set.column.name() + ": " + std::to_string(value) + " is not " + set.meaning +
+                                 " that the game plays");
+        }
+    }
+    for (const TextBytes& limit : kTextBytes)
+        for (const auto& [language, set] : content.texts) {
+            const auto rows = set.find(limit.column.name());
+            if (rows == set.end()) continue;
+            for (const auto& [row, text] : rows->second)
+                if (text.size() > limit.bytes)
+                    problems.add(
+                        content.root / "text" / language / (std::string(limit.column.table.source) + ".txt"),
+                        content.textLine(language, limit.column.name(), row),
+                        limit.column.name() + "[" + std::to_string(row) + "] takes " +
+                            std::to_string(text.size()) + " bytes, more than its " +
+                            std::to_string(limit.bytes));
+        }
+}
+
+void checkEventScripts(const Content& content, Problems& problems) {
+    const TableRows& events = content.tables.at(std::string(Evt.name));
+    const TableRows& script = content.tables.at(std::string(EvtData.name));
+    const std::vector<int>& begin = events.cells.at(std::string(Evt_nDataIndex.field));
+    const std::vector<int>& count = events.cells.at(std::string(Evt_nDataCount.field));
+    const std::vector<int>& solo = events.cells.at(std::string(Evt_nSolo.field));
+    const std::vector<int>& command = script.cells.at(std::string(EvtData_nCmd.field));
+    for (int event = 0; event < Evt.rows; ++event) {
+        const int line = events.lineOf(event);
+        if (!line) continue;
+        const std::string name = "event " + std::to_string(event);
+        const size_t first = static_cast<size_t>(begin[static_cast<size_t>(event)]);
+        const size_t end = first + static_cast<size_t>(count[static_cast<size_t>(event)]);
+        if (end > command.size()) {
+            problems.add(events.file, line, name + ": its script runs past the last script row");
+            continue;
+        }
+        bool loads = false, awaitsPlace = false;
+        for (size_t row = first; row < end; ++row) {
+            if (command[row] == kLoadMapCommand) {
+                if (awaitsPlace)
+                    problems.add(script.file, script.lineOf(static_cast<int>(row)),
+                                 name + " loads a map again before placing the hero");
+                loads = awaitsPlace = true;
+            } else if (command[row] == kPlaceHeroCommand) {
+                awaitsPlace = false;
+            }
+        }
+        if (awaitsPlace)
+            problems.add(events.file, line,
+                         name + " loads a map (command 45) but never places the hero (49) after it");
+        else if (loads && !solo[static_cast<size_t>(event)])
+            problems.add(events.file, line, name + " changes the map, so it must run alone (nSolo 1)");
+        else if (event == 0 && !loads)
+            problems.add(
+                events.file, line,
+                "event 0 starts a new game on no map: it must load one (45) and place the hero (49)");
+    }
+}
+
+void checkPalette(const Content& content, Problems& problems) {
+    if (std::ranges::none_of(content.paletteAuthored, [](bool worded) { return worded; })) return;
+    const fs::path file = content.root / "art" / "palette.tsv";
+    std::set<int> needed(std::begin(kHardWiredColours), std::end(kHardWiredColours));
+    for (const int colour : columnValues(content, StrClr_nColor)) needed.insert(colour);
+    for (const int index : needed)
+        if (index >= 0 && index < static_cast<int>(content.paletteAuthored.size()) &&
+            !content.paletteAuthored[static_cast<size_t>(index)])
+            problems.add(file, 0, "entry " + std::to_string(index) + " is drawn with, but not worded");
+}
+
+void checkRequiredMaps(const Content& content, const World& world, Problems& problems) {
+    const TableRows& info = content.tables.at(std::string(MapInfo.name));
+    const std::vector<int>& notSave = info.cells.at(std::string(MapInfo_nNotSave.field));
+    const fs::path mapsFolder = content.root / "maps";
+    for (const RequiredMap& required : kRequiredMaps) {
+        const auto authored = world.maps.find(required.id);
+        if (authored == world.maps.end()) {
+            if (required.mustExist)
+                problems.add(mapsFolder, 0, "map " + std::to_string(required.id) + " is not authored");
+            continue;
+        }
+        const fs::path& file = authored->second.file;
+        const std::string name = "map " + std::to_string(required.id);
+        const TileRecord laid = laidOutMap(world, required.id);
+        if (required.width && (laid.width != required.width || laid.height != required.height)) {
+            problems.add(file, 1,
+                         name + " is " + std::to_string(laid.width) + " x " + std::to_string(laid.height) +
+                             ", not " + std::to_string(required.width) + " x " +
+                             std::to_string(required.height));
+            continue;
+        }
+        for (const Spot& spot : required.freeCells)
+            if (!isFreeCell(laid, spot.x, spot.y))
+                problems.add(file, 0,
+                             name + ": the code places heroes on (" + std::to_string(spot.x) + ", " +
+                                 std::to_string(spot.y) + "), which is blocked, taken or outside");
+        for (const MapObjectEntry& object : laid.objects) {
+            const bool monster = object.kind == static_cast<int>(MapObjectKind::MonsterSpawn);
+            if (required.noObjects || (required.noMonsters && monster)) {
+                problems.add(file, 0,
+                             name + " may hold no " +
+                                 (required.noObjects ? "NPC, sign or spawn point" : "monster") +
+                                 ", but has one at (" + std::to_string(object.x) + ", " +
+                                 std::to_string(object.y) + ")");
+                break;
+            }
+        }
+    }
+    for (const int map : kNoSaveMaps)
+        if (!notSave[static_cast<size_t>(map)])
+            problems.add(
+                info.file, info.lineOf(map),
+                "map " + std::to_string(map) + " needs nNotSave 1: a game saved there cannot be resumed");
+    for (const int map : kSaveableMaps)
+        if (notSave[static_cast<size_t>(map)])
+            problems.add(info.file, info.lineOf(map), "map " + std::to_string(map) + " must allow saving");
+}
+
+void checkIndex(const Bundle& bundle, Problems& problems) {
+    const std::string file = "didedeve.bdx";
+    const auto found = bundle.files.find(file);
+    if (found == bundle.files.end()) return;
+    const auto list = registrations();
+    const auto sets = std::ranges::count_if(list, [](const Registration& entry) { return entry.isSet(); });
+    if (list.size() != static_cast<size_t>(kRegistrationCount) || sets != kSetRegistrationCount)
+        problems.add(file, 0,
+                     "the registration list has " + std::to_string(list.size()) + " entries, " +
+                         std::to_string(sets) + " of them sets; the game reads " +
+                         std::to_string(kRegistrationCount) + " and " +
+                         std::to_string(kSetRegistrationCount));
+    ByteReader index(found->second);
+    for (const Registration& entry : list) {
+        if (index.remaining() < 4) {
+            problems.add(file, 0, "the index ends before " + std::string(entry.name));
+            return;
+        }
+        if (!entry.isSet()) {
+            index.skip(4);
+            continue;
+        }
+        const uint32_t count = index.littleEndian(4);
+        if (index.remaining() < size_t{4} * count) {
+            problems.add(file, 0, "the index ends inside " + std::string(entry.name));
+            return;
+        }
+        index.skip(size_t{4} * count);
+        if (entry.kind == RegistrationKind::Texts && count != static_cast<uint32_t>(entry.texts->table.rows))
+            problems.add(file, 0,
+                         std::string(entry.name) + " holds " + std::to_string(count) + " texts, but " +
+                             std::string(entry.texts->table.name) + " has " +
+                             std::to_string(entry.texts->table.rows) + " rows");
+        if (const size_t least = minimumImages(entry.name); count < least)
+            problems.add(file, 0,
+                         std::string(entry.name) + " holds " + std::to_string(count) +
+                             " images; the code shows image " + std::to_string(least - 1));
+    }
+    // What follows the registrations is the archive's check code alone.
+    if (index.remaining() != 4)
+        problems.add(file, 0,
+                     "the index has " + std::to_string(index.remaining()) +
+                         " bytes after the registrations, not the 4 of the check code");
+}
+
+namespace {
+/// The archive's images, found through the index.
+void checkArchiveImages(const Bundle& bundle, Problems& problems) {
+    const auto archive = bundle.files.find("didedeve.bar");
+    const auto indexFile = bundle.files.find("didedeve.bdx");
+    if (archive != bundle.files.end() && indexFile != bundle.files.end()) {
+        ByteReader index(indexFile->second);
+        for (const Registration& entry : registrations()) {
+            const uint32_t count = entry.isSet() ? index.littleEndian(4) : 1;
+            if (index.remaining() < size_t{4} * count) break;
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t handle = index.littleEndian(4);
+                if (entry.kind != RegistrationKind::Image && entry.kind != RegistrationKind::ImageSet)
+                    continue;
+                const std::string where =
+                    std::string(entry.name) + (entry.isSet() ? "[" + std::to_string(i) + "]" : "");
+                const auto block = blockOf(archive->second, handle);
+                if (!block)
+                    problems.add(archive->first, 0, where + " points at no block");
+                else
+                    reportImage(*block, where, archive->first, problems);
+            }
+        }
+    }
+}
+
+/// The image packs: each set the loaders name, within its capacity.
+void checkImagePacks(const Bundle& bundle, Problems& problems) {
+    std::map<std::string, int> setsOfFile;
+    for (const PackedSet& set : packedSets()) ++setsOfFile[std::string(set.file)];
+    for (const auto& [file, sets] : setsOfFile) {
+        const auto pack = bundle.files.find(file);
+        if (pack == bundle.files.end()) {
+            problems.add(file, 0, "the image pack is missing");
+            continue;
+        }
+        const uint32_t entries = pack->second.size() >= 4 ? ByteReader(pack->second).littleEndian(4) : 0;
+        if (entries != static_cast<uint32_t>(sets))
+            problems.add(file, 0,
+                         "the pack has " + std::to_string(entries) + " entries, but the loaders read " +
+                             std::to_string(sets));
+    }
+    for (const PackedSet& set : packedSets()) {
+        const auto pack = bundle.files.find(std::string(set.file));
+        if (pack == bundle.files.end()) continue;
+        const ByteView bytes = pack->second;
+        const uint32_t entries = bytes.size() >= 4 ? ByteReader(bytes).littleEndian(4) : 0;
+        TvePackEntry entry;
+        bool found = false;
+        for (uint32_t i = 0; i < entries && !found; ++i)
+            found = readTvePackEntry(bytes, i, entry) && entry.name == set.entry;
+        const std::string file(set.file);
+        if (!found) {
+            problems.add(file, 0, "no entry \"" + std::string(set.entry) + "\"");
+            continue;
+        }
+        if (const size_t least = minimumImages(set.entry); static_cast<size_t>(entry.images()) < least)
+            problems.add(file, 0,
+                         std::string(set.entry) + " holds " + std::to_string(entry.images()) +
+                             " images; the code shows image " + std::to_string(least - 1));
+        if (entry.images() > set.capacity) {
+            problems.add(file, 0,
+                         std::string(set.entry) + " holds " + std::to_string(entry.images()) +
+                             " images, more than the " + std::to_string(set.capacity) + " its set takes");
+            continue;
+        }
+        for (int i = 0; i < entry.images(); ++i) {
+            const std::string where = std::string(set.entry) + "[" + std::to_string(i) + "]";
+            const uint64_t end = uint64_t{entry.offset[i]} + entry.size[i];
+            if (end > bytes.size()) {
+                problems.add(file, 0, where + " lies past the end of the pack");
+                break;
+            }
+            if (reportImage(bytes.subspan(entry.offset[i], entry.size[i]), where, file, problems)) break;
+        }
+    }
+}
+
+/// Ground tiles are drawn straight through as 32 x 32 opaque squares.
+void checkTileSets(const Bundle& bundle, Problems& problems) {
+    for (int set = 0; set < kTileSetFiles; ++set) {
+        const std::string file = "tile" + std::to_string(set) + ".dat";
+        const auto tiles = bundle.files.find(file);
+        if (tiles == bundle.files.end()) continue;
+        for (int i = 0; i < tileSetImageCount(tiles->second); ++i) {
+            const auto image = tileSetImage(tiles->second, i);
+            const std::string where = "tile " + std::to_string(i);
+            if (!image) {
+                problems.add(file, 0, where + " is missing");
+                break;
+            }
+            if (reportImage(*image, where, file, problems)) break;
+            const ByteView head = *image;
+            if (head[1] != kTileSize || head[2] != kTileSize || head[5] != 0) {
+                problems.add(file, 0, where + " is not a 32 x 32 opaque ground tile");
+                break;
+            }
+        }
+    }
+}
+}  // namespace
+
+void checkArenaImages(const Bundle& bundle, Problems& problems) {
+    checkArchiveImages(bundle, problems);
+    checkImagePacks(bundle, problems);
+    checkTileSets(bundle, problems);
+}
+
+void checkPictures(const Bundle& bundle, Problems& problems) {
+    for (const auto& [name, png] : bundle.files) {
+        if (!name.ends_with(".png") || bundle.standIns.contains(name)) continue;
+        const std::string stem = fs::path(name).filename().string();
+        if (name != stem && bundle.files.contains(stem))
+            problems.add(name, 0,
+                         "is drawn for a language, but " + stem + " at the top level would win over it");
+        ByteView rest = png;
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFrom, &rest);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            problems.add(name, 0, "cannot be decoded");
+            cairo_surface_destroy(surface);
+            continue;
+        }
+        cairo_surface_flush(surface);
+        const int width = cairo_image_surface_get_width(surface),
+                  height = cairo_image_surface_get_height(surface);
+        for (const PictureSize& size : kPictureSizes) {
+            if (size.name != stem) continue;
+            if (width < size.width || height < size.height)
+                problems.add(name, 0,
+                             "is " + std::to_string(width) + " x " + std::to_string(height) +
+                                 ", but the code needs at least " + std::to_string(size.width) + " x " +
+                                 std::to_string(size.height));
+        }
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* pixels = cairo_image_surface_get_data(surface);
+        for (int y = 0, found = 0; y < height && !found; ++y)
+            for (int x = 0; x < width && !found; ++x) {
+                uint32_t pixel = 0;
+                std::memcpy(&pixel, pixels + y * stride + x * 4, 4);
+                if (pixel == kOpaqueMagenta) {
+                    found = 1;
+                    problems.add(name, 0,
+                                 "has opaque magenta at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                     "); draw see-through parts with alpha");
+                }
+            }
+        cairo_surface_destroy(surface);
     }
 }
 
@@ -337,6 +900,9 @@ void checkBundle(const Content& content, const Bundle& bundle, Problems& problem
         fs::path source = content.root / "art" / "pictures" / sheet.picture;
         checkSheetCells(source.replace_extension(".svg"), sheet.picture, png->second, sheet.cells, problems);
     }
+    checkPictures(bundle, problems);
+    checkIndex(bundle, problems);
+    checkArenaImages(bundle, problems);
     const ArenaEstimate arena = estimateArena(bundle);
     if (arena.total() > kMediaFreeSpace)
         problems.add(content.root, 0,

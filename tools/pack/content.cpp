@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "checks.h"
 #include "game/data/compiled_columns.h"
@@ -96,9 +97,27 @@ std::map<std::string, int> namedRows(const Table& table) {
     return out;
 }
 
+/// The keys of a table's rows by id, without its checks: those are reported where the table itself
+/// is read, once, and a table may refer to its own rows.
+std::vector<std::string> keysOf(const fs::path& root, const Table& table) {
+    std::vector<std::string> keys(static_cast<size_t>(table.rows));
+    std::ifstream in(root / "tables" / (std::string(table.source) + ".tsv"));
+    bool header = true;
+    for (std::string line; std::getline(in, line);) {
+        if (trim(line).empty() || line.starts_with('#')) continue;
+        if (std::exchange(header, false)) continue;
+        const std::vector<std::string> cells = splitTabs(line);
+        int id = 0;
+        if (cells.size() > 1 && !cells[1].empty() && parseInt(cells[0], id) && table.contains(id))
+            keys[static_cast<size_t>(id)] = cells[1];
+    }
+    return keys;
+}
+
 TableRows readTable(const fs::path& root, const Table& table, Problems& problems) {
     TableRows rows{.table = &table, .file = root / "tables" / (std::string(table.source) + ".tsv")};
     rows.keys.resize(static_cast<size_t>(table.rows));
+    rows.lines.resize(static_cast<size_t>(table.rows));
     const auto numberIt = schema().numbers.find(std::string(table.name));
     static const std::vector<const NumberColumn*> none;
     const auto& columns = numberIt == schema().numbers.end() ? none : numberIt->second;
@@ -111,6 +130,7 @@ TableRows readTable(const fs::path& root, const Table& table, Problems& problems
     std::vector<std::string> header;
     std::vector<const NumberColumn*> headerColumns;
     std::set<int> seen;
+    std::map<const Table*, std::vector<std::string>> referred;
     for (int number = 1; std::getline(in, line); ++number) {
         if (trim(line).empty() || line.starts_with('#')) continue;
         const std::vector<std::string> cells = splitTabs(line);
@@ -139,13 +159,16 @@ TableRows readTable(const fs::path& root, const Table& table, Problems& problems
             problems.add(rows.file, number, "row " + std::to_string(id) + " is authored twice");
         ++rows.authored;
         rows.keys[static_cast<size_t>(id)] = cells.size() > 1 ? cells[1] : "";
+        rows.lines[static_cast<size_t>(id)] = number;
         for (size_t c = 2; c < cells.size() && c < header.size(); ++c) {
             const NumberColumn* column = headerColumns[c - 2];
             if (!column || cells[c].empty()) continue;
             int value = 0;
-            if (column->options.refersTo) {
-                const auto target = readTable(root, *column->options.refersTo, problems);
-                value = target.rowOf(cells[c]);
+            if (const Table* target = column->options.refersTo) {
+                if (!referred.contains(target)) referred[target] = keysOf(root, *target);
+                const std::vector<std::string>& keys = referred[target];
+                const auto found = std::ranges::find(keys, cells[c]);
+                value = found == keys.end() ? -1 : static_cast<int>(found - keys.begin());
                 if (value < 0)
                     problems.add(
                         rows.file, number,
@@ -224,6 +247,7 @@ void readTexts(Content& content, const std::string& language, Problems& problems
             std::string& text = set[column->name()][row];
             if (!text.empty()) problems.add(file, number, "\"" + key + "\" is worded twice");
             text = unquote(trim(line.substr(equals + 3)));
+            content.textLines[language][column->name()][row] = number;
         }
     }
 }
@@ -246,7 +270,8 @@ void checkTranslations(const Content& content, Problems& problems) {
                 const std::string original =
                     base != english.end() && base->second.contains(row) ? base->second.at(row) : "";
                 if (placeholders(text) != placeholders(original))
-                    problems.add(content.root / "text" / language / (sourceOf(column) + ".txt"), 0,
+                    problems.add(content.root / "text" / language / (sourceOf(column) + ".txt"),
+                                 content.textLine(language, column, row),
                                  column + "[" + std::to_string(row) +
                                      "]: its placeholders differ from the English text's");
             }
@@ -273,7 +298,7 @@ std::vector<uint8_t> readSaveKeys(const fs::path& file, Problems& problems) {
     return keys;
 }
 
-std::vector<uint32_t> readPalette(const fs::path& file, Problems& problems) {
+std::vector<uint32_t> readPalette(const fs::path& file, std::vector<bool>& authored, Problems& problems) {
     // Until the palette is drawn: white at 0, black at 3, a grey ramp elsewhere.
     std::vector<uint32_t> palette(256);
     for (uint32_t i = 0; i < 256; ++i) palette[i] = (255 - i) * 0x010101u;
@@ -293,6 +318,7 @@ std::vector<uint32_t> readPalette(const fs::path& file, Problems& problems) {
             continue;
         }
         palette[static_cast<size_t>(index)] = static_cast<uint32_t>(colour);
+        authored[static_cast<size_t>(index)] = true;
     }
     return palette;
 }
@@ -312,6 +338,19 @@ std::map<std::string, std::string> readMapFiles(const fs::path& folder) {
 int TableRows::rowOf(const std::string& key) const {
     const auto it = std::ranges::find(keys, key);
     return key.empty() || it == keys.end() ? -1 : static_cast<int>(it - keys.begin());
+}
+
+int TableRows::lineOf(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < lines.size() ? lines[static_cast<size_t>(row)] : 0;
+}
+
+int Content::textLine(const std::string& language, const std::string& column, int row) const {
+    const auto set = textLines.find(language);
+    if (set == textLines.end()) return 0;
+    const auto rows = set->second.find(column);
+    if (rows == set->second.end()) return 0;
+    const auto line = rows->second.find(row);
+    return line == rows->second.end() ? 0 : line->second;
 }
 
 bool fits(Width width, int value) {
@@ -343,11 +382,16 @@ Content readContent(const fs::path& root, Problems& problems) {
     for (const char* language : kLanguageFolders) readTexts(content, language, problems);
     checkTranslations(content, problems);
     content.saveKeys = readSaveKeys(root / "tables" / "save_keys.txt", problems);
-    content.palette = readPalette(root / "art" / "palette.tsv", problems);
+    content.paletteAuthored.assign(256, false);
+    content.palette = readPalette(root / "art" / "palette.tsv", content.paletteAuthored, problems);
     content.mapFiles = readMapFiles(root / "maps");
     checkFormulas(content, problems);
     checkNamedRows(content, problems);
     checkNames(content, problems);
+    checkTextFormats(content, problems);
+    checkPalette(content, problems);
+    checkValueSets(content, problems);
+    checkEventScripts(content, problems);
     return content;
 }
 

@@ -32,23 +32,32 @@ struct TableRows {
     std::filesystem::path file;
     std::vector<std::string> keys;                  // by row; empty for padding
     std::map<std::string, std::vector<int>> cells;  // by field name, one value per row
+    std::vector<int> lines;                         // by row: where it is authored, 0 for padding
     int authored = 0;
 
     int rowOf(const std::string& key) const;
+    int lineOf(int row) const;
 };
 
 /// Texts of one language: by column name ("ActData_strName") and row.
 using TextSet = std::map<std::string, std::map<int, std::string>>;
+/// Where each text of one language is worded: by column name and row.
+using TextLines = std::map<std::string, std::map<int, int>>;
 
 struct Content {
     std::filesystem::path root;
     std::map<std::string, TableRows> tables;  // by table name
     std::map<std::string, TextSet> texts;     // by language folder
+    std::map<std::string, TextLines> textLines;
     std::vector<uint8_t> saveKeys;
-    std::vector<uint32_t> palette;  // 256 entries of 0xRRGGBB
+    std::vector<uint32_t> palette;      // 256 entries of 0xRRGGBB
+    std::vector<bool> paletteAuthored;  // by index: worded in palette.tsv, not a stand-in grey
     /// The texts of content/maps by file name: terrains.tsv and the map and piece sources. A test
     /// may add a small map here before building.
     std::map<std::string, std::string> mapFiles;
+
+    /// The line of content/text/<language>/... that words the text, or 0 when none does.
+    int textLine(const std::string& language, const std::string& column, int row) const;
 };
 
 /// The language folders of content/text, in the order of the game's language numbers.

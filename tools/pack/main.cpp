@@ -6,8 +6,10 @@
 #include "bundle.h"
 #include "checks.h"
 #include "content.h"
+#include "maps.h"
 #include "movies.h"
 #include "pictures.h"
+#include "tunes.h"
 
 namespace {
 int usage() {
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     }
     if (!reportOnly && (bundleDir.empty() || columns.empty())) return usage();
 
+    pack::setRenderCacheFolder(VELMOR_PACK_CACHE);
     pack::Problems problems;
     const pack::Content source = pack::readContent(content, problems);
     // Pictures take the longest; they are drawn while the rest is built.
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
     pack::merge(bundle, std::move(pictures));
     problems.list.insert(problems.list.end(), pictureProblems.list.begin(), pictureProblems.list.end());
     pack::checkBundle(source, bundle, problems);
+    pack::Problems worldRead;  // faults of the map sources were reported where the maps were built
+    pack::checkRequiredMaps(source, pack::readWorld(source, worldRead), problems);
     for (const pack::Problem& problem : problems.list)
         std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
     if (!problems.empty()) return 1;

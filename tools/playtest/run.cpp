@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "app/application.h"
-#include "app/clet.h"
 #include "host/png.h"
 #include "host/run_loop.h"
 #include "playtest/script.h"
@@ -35,9 +34,9 @@ bool runCommand(Application& app, const Command& command, std::string* failure) 
     case Command::Move: app.pointer(PointerPhase::Move, command.x, command.y); break;
     case Command::Release: app.pointer(PointerPhase::Release, command.x, command.y); break;
     case Command::Key:
-        handleCletEvent(CletEvent::KeyPressed, command.x, -1);
+        app.phoneKey(command.x, true);
         pass(command.y);
-        handleCletEvent(CletEvent::KeyReleased, command.x, -1);
+        app.phoneKey(command.x, false);
         break;
     case Command::Type: app.text(command.text); break;
     case Command::Enter: app.textEdit(host::TextEdit::Submit); break;

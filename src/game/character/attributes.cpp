@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/character/actions.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
 #include "game/character/equipment.h"
 #include "game/character/pools.h"
+#include "game/character/targeting.h"
 #include "game/data/ids/maps.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
@@ -105,16 +107,16 @@ int fromWornItems(int row, Attr a, int value, bool firstPass) {
 int fromPassiveSkills(int row, Attr a, int value) {
     for (int record : rec(row).actionSlots) {
         if (record == kNone) continue;
-        const int action = g_charLinks.actionId(record);
+        const int action = Action_GetId(record);
         if (!ActData.contains(action)) continue;
-        if (g_charLinks.checkCondition(row, ActData_nCondition[action]) != kConditionMet) continue;
+        if (Char_CheckCondition(row, ActData_nCondition[action]) != kConditionMet) continue;
         if (action == kActionShadowStep && !rec(row).has(CharState::Invisible)) continue;
         const int first = ActData_nUnitIndex[action];
         for (int unit = first; unit < first + ActData_nUnitCount[action]; ++unit) {
             if (ActUnit_nType[unit] != kUnitPassive || ActUnit_nOption2[unit] != static_cast<int>(a))
                 continue;
-            if (g_charLinks.actionValue2(record, unit) != 0) continue;
-            value = CalculateValue(ActUnit_nOption1[unit], value, g_charLinks.actionValue1(record, unit));
+            if (Action_GetValue2(record, unit - first) != 0) continue;
+            value = CalculateValue(ActUnit_nOption1[unit], value, Action_GetValue1(record, unit - first));
         }
     }
     return value;
@@ -153,7 +155,7 @@ int flattenArenaAttack(int row, int c) {
 int capAttackDelay(int row, int value) {
     const int record = rec(row).actionSlots[ActSlot::kDefaultAttack];
     int firstActive = 0, frames = 0, wait = 0;
-    if (record == kNone || !g_charLinks.frameTiming(record, firstActive, frames, wait)) return value;
+    if (record == kNone || !Action_GetFrameTiming(record, firstActive, frames, wait)) return value;
     if (firstActive >= frames + wait + value) return firstActive - frames - wait + 1;
     return value;
 }
@@ -177,7 +179,7 @@ int fromStatusRules(int row, Attr a, int value) {
     for (int i = 0; i < Status.rows; ++i) {
         if (Status_nAttribute[i] != static_cast<int>(a)) continue;
         if (((Status_nClass[i] >> c.heroClass) & 1) == 0) continue;
-        if (g_charLinks.checkCondition(row, Status_nCondition[i]) != kConditionMet) continue;
+        if (Char_CheckCondition(row, Status_nCondition[i]) != kConditionMet) continue;
         const int s = Char_GetStatus(row, Status_nStatus[i]);
         int d = Status_nExpress[i];
         if (Status_nOption[i] == 1) {
@@ -194,12 +196,12 @@ int fromStatusRules(int row, Attr a, int value) {
 // The summoner's record of an action, -1 when it has not learned it.
 int learnedRecord(int row, int action) {
     for (int record : rec(row).actionSlots)
-        if (record != kNone && g_charLinks.actionId(record) == action) return record;
+        if (record != kNone && Action_GetId(record) == action) return record;
     return kNone;
 }
 
-int summonUnitValue(int record, int action, int unit) {
-    return g_charLinks.actionValue1(record, ActData_nUnitIndex[action] + unit);
+int summonUnitValue(int record, int unit) {
+    return Action_GetValue1(record, unit);
 }
 
 // A summoned creature's values follow its level and the summoner's skills. Answers false for an
@@ -215,24 +217,22 @@ bool summonedValue(int row, Attr a, int& out) {
     const int vigour = learnedRecord(master, kActionSummonVigour);
     switch (a) {
     case Attr::Attack:
-        out = summon == kNone ? 3 * L : (summonUnitValue(summon, kActionSummon, 1) + 100) * 3 * L / 100;
+        out = summon == kNone ? 3 * L : (summonUnitValue(summon, 1) + 100) * 3 * L / 100;
         return true;
     case Attr::Defence:
         out = Mon_GetDefaultAttr(a, L) / 2;
-        if (guard != kNone) out = out * (summonUnitValue(guard, kActionSummonGuard, 1) + 100) / 100;
+        if (guard != kNone) out = out * (summonUnitValue(guard, 1) + 100) / 100;
         return true;
     case Attr::MagicResist:
         out = Mon_GetDefaultAttr(a, L) / 2;
-        if (guard != kNone) out += summonUnitValue(guard, kActionSummonGuard, 2);
+        if (guard != kNone) out += summonUnitValue(guard, 2);
         return true;
     case Attr::MaxHp:
         out = (L * (L + 180) + 300) / 3;
-        if (vigour != kNone) out = out * (summonUnitValue(vigour, kActionSummonVigour, 0) + 100) / 100;
+        if (vigour != kNone) out = out * (summonUnitValue(vigour, 0) + 100) / 100;
         return true;
     case Attr::WalkDelay: out = 0; return true;
-    case Attr::AttackDelay:
-        out = guard == kNone ? 7 : 7 - summonUnitValue(guard, kActionSummonGuard, 0);
-        return true;
+    case Attr::AttackDelay: out = guard == kNone ? 7 : 7 - summonUnitValue(guard, 0); return true;
     default: return false;
     }
 }
@@ -402,7 +402,7 @@ void Char_AddAttribute(int row, Attr a, int delta) {
     cached(row, a) += delta;
     flag(row, a) = 0;
     if (a == Attr::Hp && delta < 0 && rec(row).has(CharState::Asleep))
-        g_charLinks.resetState(row, static_cast<int>(CharState::Asleep));
+        Char_ResetState(row, static_cast<int>(CharState::Asleep));
     if (a == Attr::Hp || a == Attr::Mp) {
         const int maximum = Char_GetAttribute(row, a == Attr::Hp ? Attr::MaxHp : Attr::MaxMp);
         int& current = cached(row, a);
@@ -525,15 +525,15 @@ void Char_InfluenceFromItem(int row, int item, int slot, bool on) {
 }
 
 void Char_InfluenceFromAction(int row, int record, bool on) {
-    const int action = g_charLinks.actionId(record);
+    const int action = Action_GetId(record);
     if (!ActData.contains(action)) return;
     const int first = ActData_nUnitIndex[action];
     for (int unit = first; unit < first + ActData_nUnitCount[action]; ++unit) {
         if (ActUnit_nType[unit] != kUnitPassive) continue;
         const int target = ActUnit_nOption2[unit];
-        if (g_charLinks.actionValue2(record, unit) == 1) {
+        if (Action_GetValue2(record, unit - first) == 1) {
             if (target < 0 || target >= kStatCount) continue;
-            const int v = g_charLinks.actionValue1(record, unit);
+            const int v = Action_GetValue1(record, unit - first);
             Char_AddStatusSub(row, target, on ? v : -v);
         } else if (target >= 0 && target < kAttrCount) {
             Char_SetRecalculate(row, static_cast<Attr>(target));

@@ -2,13 +2,18 @@
 
 #include <vector>
 
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
+#include "game/character/character_drawing.h"
+#include "game/character/character_images.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
 #include "game/character/equipment.h"
 #include "game/character/experience.h"
+#include "game/character/hate.h"
 #include "game/character/movement.h"
 #include "game/character/pools.h"
+#include "game/character/shortcuts.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/maps.h"
@@ -121,7 +126,7 @@ void addLevelBonus(Pool<int, kStatCount>& stats, int heroClass, int level) {
 
 void learnClassActions(int row, int heroClass) {
     for (int i = 0; i < ClassAct.rows; ++i)
-        if (ClassAct_nClass[i] == heroClass) g_charLinks.addAction(row, ClassAct_nActData[i], 1, 1);
+        if (ClassAct_nClass[i] == heroClass) Char_AddAction(row, ClassAct_nActData[i], 1, 1);
 }
 
 // The class skills a hired hero may learn: its essence skills, then those its kind allows.
@@ -171,10 +176,10 @@ int loadMonsterImages(int id, int img, int type) {
     if (type == kHeroLike) {
         if (img == kHeroLikeArcherSet) Create_nClass = kHeroLikeArcherClass;
         g_nMonster = id;
-        return g_charLinks.loadImages(0, Create_nClass, kNone, kNone);
+        return CharImg_GetFirstSlot(CharImg_Load(0, Create_nClass, kNone, kNone));
     }
     g_nMonster = id;
-    return g_charLinks.loadImages(1, img, Monster_nPalette[id], MonImg_nDefaultPal[img]);
+    return CharImg_GetFirstSlot(CharImg_Load(1, img, Monster_nPalette[id], MonImg_nDefaultPal[img]));
 }
 
 bool findMonsterPlace(int x, int y, bool exact, int& px, int& py) {
@@ -200,7 +205,7 @@ void learnMonsterSkills(int row, int id, int img, int level) {
     else
         skills[0] = MonImg_nSkill[img];
     for (int skill : skills)
-        if (skill != kNone) g_charLinks.addAction(row, skill, g_charLinks.properLevel(skill, level), 0);
+        if (skill != kNone) Char_AddAction(row, skill, ActData_GetProperLevel(skill, level), 0);
 }
 
 void placeOnScreen(int row) {
@@ -245,11 +250,10 @@ int CharMan_MoveToMap(int mapId, int x, int y) {
     if (!charPool.contains(selected)) return kNone;
     CharRecord& lead = rec(selected);
     const int fromMap = Map_nID;
-    if (keepsNoSave(mapId) && !keepsNoSave(fromMap))
-        g_charLinks.setPartyBegin(fromMap, lead.tileX, lead.tileY);
+    if (keepsNoSave(mapId) && !keepsNoSave(fromMap)) Party_SetBegin(fromMap, lead.tileX, lead.tileY);
     const bool sameMap = mapId == fromMap;
     if (sameMap) {
-        g_charLinks.resetAllHate();
+        Hate_Init();
     } else {
         g_charLinks.loadMap(mapId);
     }
@@ -261,11 +265,11 @@ int CharMan_MoveToMap(int mapId, int x, int y) {
     for (int row = 0; row < kPlayerRows; ++row) {
         if (rec(row).kind != CharKind::Player) continue;
         Char_StopCombat(row);
-        g_charLinks.processLoc(row);
-        g_charLinks.processImg(row);
+        Char_ProcessLoc(row);
+        Char_ProcessImg(row);
     }
     Map_nRepaint = 0;
-    if (!sameMap && !keepsNoSave(mapId)) g_charLinks.setPartyBegin(mapId, lead.tileX, lead.tileY);
+    if (!sameMap && !keepsNoSave(mapId)) Party_SetBegin(mapId, lead.tileX, lead.tileY);
     if (Map_GetEvent(lead.tileX, lead.tileY)) {
         const int event = g_charLinks.eventAt(lead.tileX, lead.tileY);
         if (event != kNone) {
@@ -298,7 +302,7 @@ int Char_CreateHero(int userRow, int sealItem) {
         CharMan_Dellocate(row);
         return kNone;
     }
-    g_charLinks.loadFace(row, kind.named ? kind.namedRow + kNamedHeroFaces : kind.heroClass);
+    CharFaceImg_Load(row, kind.named ? kind.namedRow + kNamedHeroFaces : kind.heroClass);
     learnClassActions(row, kind.heroClass);
     Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
     Char_SetAttribute(row, Attr::Mp, Char_GetAttribute(row, Attr::MaxMp));
@@ -314,7 +318,7 @@ int Char_CreateHero(int userRow, int sealItem) {
         Hero_strName[row] = Class_strName[kind.heroClass];
         dropRandomSkills(skills, kind.gifted);
     }
-    g_charLinks.setHeroSkillInfo(row, kind.named, closedSkillMask(kind.heroClass, skills));
+    Player_SetHeroSkillInfo(row, kind.named, closedSkillMask(kind.heroClass, skills));
 
     c.avatarParts.fill(kNone);
     for (int dataId : Class_BaseItem[kind.heroClass]) produceAndWear(row, dataId, true);
@@ -346,15 +350,15 @@ int CharMan_CreateMonster(int id, int level, int x, int y, int direction, bool w
     c.actionSlots[ActSlot::kStand] = standRecordFor(type);
     c.actionSlots[ActSlot::kWalk] = walkRecordFor(type);
     if (id == kOwnStandMonster && type > kHeroLike) {
-        const int own = g_charLinks.createOwnStand(row);
+        const int own = Char_CreateOwnStand(row);
         if (own != kNone) c.actionSlots[ActSlot::kStand] = own;
     }
-    g_charLinks.addAction(row, Monster_nDefaultAttack[id], 1, 0);
+    Char_AddAction(row, Monster_nDefaultAttack[id], 1, 0);
     if (withSkills) learnMonsterSkills(row, id, img, level);
 
     c.currentAction = c.actionSlots[ActSlot::kStand];
-    g_charLinks.setAction(row, c.currentAction, kNone);
-    g_charLinks.setImage(row, firstSlot);
+    Char_SetAction(row, c.currentAction, kNone);
+    Char_SetImage(row, firstSlot);
     c.inCombat = 0;
     Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
     Char_SetAttribute(row, Attr::Mp, Char_GetAttribute(row, Attr::MaxMp));

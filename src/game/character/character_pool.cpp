@@ -1,11 +1,18 @@
 #include "game/character/character_pool.h"
 
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
+#include "game/character/character_drawing.h"
+#include "game/character/character_images.h"
 #include "game/character/character_links.h"
+#include "game/character/effects.h"
+#include "game/character/hate.h"
 #include "game/character/pools.h"
+#include "game/character/shortcuts.h"
 #include "game/data/tables/texts.h"
 #include "game/item/item_pool.h"
 #include "game/item/item_rules.h"
+#include "game/ui/avatar_parts.h"
 
 Pool<CharRecord, kCharPoolSize> charPool;
 int CharMan_nProcess = 0;
@@ -74,7 +81,7 @@ void resetRecord(int row, CharKind kind) {
 
 void freeLearnedActions(CharRecord& c) {
     for (int& record : c.actionSlots) {
-        if (record != kNone && record < SharedAct::kFirst) g_charLinks.freeAction(record);
+        if (record != kNone && record < SharedAct::kFirst) ActMan_Free(record);
         record = kNone;
     }
 }
@@ -86,7 +93,7 @@ void freeEquipment(CharRecord& c) {
         c.equipment[slot] = kNone;
     }
     for (int& part : c.avatarParts) {
-        if (part != kNone) g_charLinks.deleteAvatarPart(part);
+        if (part != kNone) Parts_Delete(part);
         part = kNone;
     }
 }
@@ -103,7 +110,7 @@ void fallToZeroHp(int row) {
     Char_SetAttribute(row, Attr::Hp, 0);
 }
 void returnToSide(int row) {
-    g_charLinks.resetState(row, static_cast<int>(CharState::Controlled));
+    Char_ResetState(row, static_cast<int>(CharState::Controlled));
 }
 
 constexpr LinkBytes kSummonLink{&CharRecord::summonRole, &CharRecord::setSummonRole,
@@ -161,13 +168,13 @@ void CharMan_Dellocate(int row) {
     CharRecord& c = charPool[row];
     if (c.isFree()) return;
     // Hate held against the row goes too, or the row's next user would inherit it.
-    g_charLinks.resetHate(row, 1);
+    Char_ResetHate(row, 1);
     Char_InitSummon(row);
     Char_InitControl(row);
     g_charLinks.freeActionObjects(row);
     freeLearnedActions(c);
     freeEquipment(c);
-    if (c.effectRow != kNone) g_charLinks.freeEffect(c.effectRow);
+    Char_FreeEffect(row);
     c.effectRow = kNone;
     c.kind = CharKind::Free;
 }
@@ -210,12 +217,12 @@ int CharMan_CreatePlayer(int heroClass, const Pool<int, kStatCount>& stats, int 
     g_nMonster = kNone;
     int firstSlot = kNone;
     if (loadImages) {
-        firstSlot = g_charLinks.loadImages(0, heroClass, heroIndex, kNone);
+        firstSlot = CharImg_GetFirstSlot(CharImg_Load(0, heroClass, heroIndex, kNone));
         if (firstSlot == kNone) return kNone;
     }
     row = CharMan_Create(CharKind::Player, row);
     if (row == kNone) return kNone;
-    g_charLinks.initPlayer(row);
+    Player_Init(row);
     CharRecord& c = charPool[row];
     c.heroClass = heroClass;
     c.monsterId = 0;
@@ -223,10 +230,10 @@ int CharMan_CreatePlayer(int heroClass, const Pool<int, kStatCount>& stats, int 
     for (int i = 0; i < kStatCount; ++i) c.stats[i].setMain(stats[i]);
     c.actionSlots[ActSlot::kStand] = SharedAct::kHeroStand;
     c.actionSlots[ActSlot::kWalk] = SharedAct::kHeroWalk;
-    if (loadImages) g_charLinks.setImage(row, firstSlot);
+    if (loadImages) Char_SetImage(row, firstSlot);
     c.side = Side::kPlayer;
     c.currentAction = c.actionSlots[ActSlot::kStand];
-    g_charLinks.setAction(row, c.currentAction, kNone);
+    Char_SetAction(row, c.currentAction, kNone);
     c.avatarParts.fill(kNone);
     return row;
 }

@@ -1,6 +1,7 @@
 #include "game/character/equipment.h"
 
 #include "game/character/attributes.h"
+#include "game/character/character_images.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
 #include "game/item/held_item.h"
@@ -8,6 +9,7 @@
 #include "game/item/item_rules.h"
 #include "game/item/map_items.h"
 #include "game/shell/frame.h"
+#include "game/ui/avatar_parts.h"
 #include "game/ui/message_box.h"
 
 namespace {
@@ -33,13 +35,13 @@ bool holdsTwoHanded(int row) {
 }
 
 void registerAvatarPart(int row, int item, bool useHeroIndex) {
-    const int part = g_charLinks.avatarPartOf(item);
+    const int part = Parts_ItemToParts(Item_GetWearSlot(item));
     if (part < 0 || part >= kAvatarParts) return;
     const int heroClass = rec(row).heroClass;
-    int heroIndex = useHeroIndex ? g_charLinks.heroIndex(row) : heroClass;
+    int heroIndex = useHeroIndex ? CharImg_GetHeroIndex(row) : heroClass;
     if (heroIndex == kNone) heroIndex = heroClass;
     rec(row).avatarParts[part] =
-        g_charLinks.registerAvatarPart(Item_GetItemData(item), Item_GetClass(item), heroClass, heroIndex);
+        Parts_Register(Item_GetItemData(item), Item_GetClass(item), heroClass, heroIndex);
 }
 
 void putOn(int row, int item, int slot, bool useHeroIndex) {
@@ -133,9 +135,9 @@ void Char_UnwearToInven(int row, int equipSlot, int bag, int slot) {
     else if (Inven_SaveItem(item) == kNone)
         Char_DropItem(row, item);
     rec(row).equipment[equipSlot] = kNone;
-    const int part = g_charLinks.avatarPartOf(item);
+    const int part = Parts_ItemToParts(Item_GetWearSlot(item));
     if (part >= 0 && part < kAvatarParts) {
-        if (rec(row).avatarParts[part] != kNone) g_charLinks.deleteAvatarPart(rec(row).avatarParts[part]);
+        if (rec(row).avatarParts[part] != kNone) Parts_Delete(rec(row).avatarParts[part]);
         rec(row).avatarParts[part] = kNone;
     }
     Char_InfluenceFromItem(row, item, equipSlot, false);

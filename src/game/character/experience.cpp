@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
+#include "game/character/character_drawing.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
+#include "game/character/effects.h"
+#include "game/character/hate.h"
 #include "game/character/movement.h"
 #include "game/data/ids/maps.h"
 #include "game/data/tables/heroes.h"
@@ -100,7 +104,7 @@ void Char_LevelUp(int row) {
     c.experience -= Char_GetNextExperience(c.level());
     Char_AddStatusMain(row, static_cast<int>(Stat::Level), 1);
     const int level = c.level();
-    g_charLinks.addEffect(row, row, kLevelUpEffect, 0);
+    Char_AddEffect(row, row, kLevelUpEffect, 0);
     g_charLinks.npcLevelUp(row, level);
     if (level % 5 == 0) addCycleStat(row, level);
     Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
@@ -115,8 +119,8 @@ void Char_StopCombat(int row) {
     CharRecord& c = charPool[row];
     c.inCombat = 0;
     c.lastAttacker = kNone;
-    g_charLinks.resetHate(row, 0);
-    g_charLinks.setAction(row, c.actionSlots[ActSlot::kStand], kNone);
+    Char_ResetHate(row, 0);
+    Char_SetAction(row, c.actionSlots[ActSlot::kStand], kNone);
 }
 
 bool Char_Revive(int row, int x, int y, int direction, int hp, int mp) {
@@ -126,12 +130,12 @@ bool Char_Revive(int row, int x, int y, int direction, int hp, int mp) {
     removeFallenTokens(row);
     CharRecord& c = charPool[row];
     c.currentAction = c.actionSlots[ActSlot::kStand];
-    g_charLinks.setAction(row, c.currentAction, kNone);
+    Char_SetAction(row, c.currentAction, kNone);
     if (x != kNone) {
         c.tileX = kNone;  // placed afresh: the cells it fell on are not touched
         Char_SetLocation(row, px, py);
-        g_charLinks.processLoc(row);
-        g_charLinks.processImg(row);
+        Char_ProcessLoc(row);
+        Char_ProcessImg(row);
     }
     Char_SetAttribute(row, Attr::Hp, hp);
     Char_SetAttribute(row, Attr::Mp, mp);

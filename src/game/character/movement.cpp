@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/character/actions.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
 #include "game/world/formula.h"
@@ -173,7 +174,7 @@ bool Char_MoveAside(int row, int d) {
     for (int dir : kAsideOrder[d]) {
         if (!Char_MoveByDir(row, c.tileX, c.tileY, dir)) continue;
         c.direction = dir;
-        g_charLinks.setAction(row, c.actionSlots[ActSlot::kWalk], kNone);
+        Char_SetAction(row, c.actionSlots[ActSlot::kWalk], kNone);
         return true;
     }
     return false;

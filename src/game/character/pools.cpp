@@ -3,9 +3,7 @@
 Pool<int, kPartySize> nPlayerList = Pool<int, kPartySize>::filled(kNone);
 Pool<int, 3> nEnemyList = Pool<int, 3>::filled(kNone);
 
-// Not built yet: the learned actions and the character images are their own modules.
-void CharImg_InitGame() {}
-void ActMan_Init() {}
-bool Char_IsWalking(int) {
-    return false;
+bool Char_IsWalking(int row) {
+    const CharRecord& c = charPool[row];
+    return c.currentAction != kNone && c.currentAction == c.actionSlots[ActSlot::kWalk];
 }

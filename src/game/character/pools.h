@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/character/actions.h"
 #include "game/character/character_pool.h"
 #include "runtime/pool.h"
 
-// The party lists, and the names of the learned-action pool and character images that the shell
-// clears at start-up.
+// The party lists, and the name of the learned-action pool that the shell clears at start-up.
 
 inline constexpr int kPartySize = 3;
 /// The party's member rows; -1 for an empty place.
@@ -12,7 +12,5 @@ extern Pool<int, kPartySize> nPlayerList;
 /// The opposing party of online combat.
 extern Pool<int, 3> nEnemyList;
 
-void CharImg_InitGame();
-void ActMan_Init();
 /// True while the character at `row` does its walk action.
 bool Char_IsWalking(int row);

@@ -3,53 +3,66 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/data/character_packs.h"
 #include "platform/resources.h"
 #include "runtime/media_arena.h"
 
 namespace {
+// A missing file answers false here; callers that cannot go on without it say so and stop.
 bool readBundleResource(std::string_view name, Bytes& out) {
-    const std::string file(name);
-    int size = 0;
-    const ResourceRef reference = TK_knlGetResourceID(file.c_str(), &size);
-    out.assign(static_cast<size_t>(std::max(size, 0)), 0);
-    return TK_knlGetResource(reference, out.data(), size) == size;
+    auto bytes = ReadResourceIfPresent(std::string(name).c_str());
+    if (!bytes) return false;
+    out = std::move(*bytes);
+    return true;
 }
 
 ResourceReader g_resourceReader = readBundleResource;
 
-struct PackEntry {
-    size_t at;  // offset of the entry in the pack
-    int imageCount;
-};
+// File names outlive the list: they are kept here once made.
+std::string_view keptName(std::string name) {
+    static std::deque<std::string> names;
+    return names.emplace_back(std::move(name));
+}
+
+void addCharacterPacks(std::vector<PackedSet>& out) {
+    for (int heroClass = 0; heroClass < CharBodyFileName.size(); ++heroClass)
+        out.push_back({CharBodyFileName[heroClass], "imgChar",
+                       heroClass == kThiefClass ? kThiefBodyImages : kBodyImages});
+    out.push_back({"knight1.tve", "imgChar", kBodyImages});
+    for (int head = 0; head < kHeroHeads; ++head)
+        out.push_back({keptName("class_" + std::to_string(head) + ".tve"), "imgHead",
+                       hasLongHead(head) ? kLongHeadImages : kHeadImages});
+    // The knight's second pose exists for every head: hero-like monsters wear it with others.
+    for (int head = 0; head < kHeroHeads; ++head)
+        out.push_back({keptName("class_" + std::to_string(head) + "_1.tve"), "imgHead",
+                       hasLongHead(head) ? kLongHeadImages : kHeadImages});
+    for (int row = 0; row < kMonsterPackRows; ++row)
+        if (*g_StrMonsterFileName[row])
+            out.push_back({g_StrMonsterFileName[row], "imgMon",
+                           monImgSetCnt[row] * kMonsterVariantImages + kMonsterShadows});
+    out.push_back({"etc.tve", "imgMon", kEtcMonsterImages});
+    out.push_back({"boss.tve", "imgMon", kBossImages});
+}
 
 /// The first directory entry of that name, if any.
-bool findEntry(ByteView pack, std::string_view name, PackEntry& found) {
+bool findEntry(ByteView pack, std::string_view name, TvePackEntry& found) {
     ByteReader reader(pack);
     const uint32_t entries = reader.littleEndian(4);
-    for (uint32_t i = 0; i < entries && reader.ok(); ++i) {
-        const size_t at = 4 + size_t{i} * tve::kEntrySize;
-        ByteReader entry(pack, at);
-        if (entry.text(tve::kNameSize) != name) continue;
-        entry.seek(at + tve::kNameSize + 2 * 4 * tve::kMaxImages);
-        const uint32_t grouped = entry.littleEndian(4);
-        const uint32_t count = entry.littleEndian(4);
-        if (!entry.ok()) return false;
-        found = {at, grouped ? static_cast<int>(std::min<uint32_t>(count, tve::kMaxImages)) : 1};
-        return true;
-    }
+    for (uint32_t i = 0; i < entries && readTvePackEntry(pack, i, found); ++i)
+        if (found.name == name) return true;
     return false;
 }
 
 /// Copies image `image` of the entry into `handle`; an image outside the pack leaves an empty block.
-void copyImage(ByteView pack, const PackEntry& entry, int image, MediaHandle& handle) {
-    ByteReader reader(pack, entry.at + tve::kNameSize + 4 * static_cast<size_t>(image));
-    const uint32_t offset = reader.littleEndian(4);
-    reader.seek(entry.at + tve::kNameSize + 4 * tve::kMaxImages + 4 * static_cast<size_t>(image));
-    const uint32_t size = reader.littleEndian(4);
-    if (!reader.ok() || offset > pack.size() || size > pack.size() - offset) return;
+void copyImage(ByteView pack, const TvePackEntry& entry, int image, MediaHandle& handle) {
+    if (image < 0 || image >= tve::kMaxImages) return;
+    const uint32_t offset = entry.offset[image], size = entry.size[image];
+    if (offset > pack.size() || size > pack.size() - offset) return;
     if (!SetMediaSize(handle, static_cast<int32_t>(size))) return;
     MemCpyMedia2(handle, 0, pack.data(), static_cast<int32_t>(offset), static_cast<int32_t>(size),
                  MediaCopy::Bytes);
@@ -60,10 +73,20 @@ void loadWhole(const Bytes& pack, std::string_view entry, std::span<MediaHandle>
 }
 }  // namespace
 
+bool readTvePackEntry(ByteView pack, uint32_t i, TvePackEntry& entry) {
+    ByteReader reader(pack, 4 + size_t{i} * tve::kEntrySize);
+    entry.name = reader.text(tve::kNameSize);
+    for (uint32_t& offset : entry.offset) offset = reader.littleEndian(4);
+    for (uint32_t& size : entry.size) size = reader.littleEndian(4);
+    entry.grouped = reader.littleEndian(4);
+    entry.imageCount = reader.littleEndian(4);
+    return reader.ok();
+}
+
 std::span<const EffectSet> effectSets() {
     static const EffectSet all[] = {
-#define EFFECT_SET(global, entry, capacity, released) \
-    {entry, global.records, &g_LoadImgCnt_##global, released},
+#define EFFECT_SET(global, counter, entry, capacity, released) \
+    {entry, global.records, &g_LoadImgCnt_##counter, released},
 #define BOUND_EFFECT_SET EFFECT_SET
 #include "game/data/effect_sets.def"
 #undef EFFECT_SET
@@ -79,6 +102,7 @@ std::span<const PackedSet> packedSets() {
         for (const EffectSet& set : effectSets())
             if (std::ranges::none_of(out, [&](const PackedSet& known) { return known.entry == set.entry; }))
                 out.push_back({"effect_common.tve", set.entry, static_cast<int>(set.handles.size())});
+        addCharacterPacks(out);
         return out;
     }();
     return all;
@@ -116,12 +140,12 @@ void TveFileClose(Bytes* buffer) {
 
 int LoadResourceImage(ByteView pack, std::string_view name, std::span<MediaHandle> handles, int first,
                       int count) {
-    PackEntry entry;
+    TvePackEntry entry;
     if (!findEntry(pack, name, entry)) return 0;
     int start = first, wanted = count;
-    if (first == -1 || count == -1 || count >= entry.imageCount || first < 0) {
+    if (first == -1 || count == -1 || count >= entry.images() || first < 0) {
         start = 0;
-        wanted = entry.imageCount;
+        wanted = entry.images();
     }
     // At least one image is copied, even from a group of none, as the pack's readers expect.
     const int copies = std::min<int>(std::max(wanted, 1), static_cast<int>(handles.size()));

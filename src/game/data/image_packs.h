@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -19,14 +20,30 @@ inline constexpr size_t kEntrySize = kNameSize + 2 * 4 * kMaxImages + 4 + 4;
 static_assert(kEntrySize == 6440);
 }  // namespace tve
 
+/// One directory entry of an image pack, as stored.
+struct TvePackEntry {
+    std::string_view name;
+    /// Offset of each image from the start of the pack, and its size in bytes.
+    uint32_t offset[tve::kMaxImages] = {};
+    uint32_t size[tve::kMaxImages] = {};
+    /// 0: the entry holds image 0 alone; otherwise imageCount images.
+    uint32_t grouped = 0;
+    uint32_t imageCount = 0;
+
+    int images() const {
+        return grouped ? static_cast<int>(std::min<uint32_t>(imageCount, tve::kMaxImages)) : 1;
+    }
+};
+/// Directory entry `i` of the pack; false when the pack is too short to hold it.
+bool readTvePackEntry(ByteView pack, uint32_t i, TvePackEntry& entry);
+
 // The sets that the two loaders fill, with their capacity (the most images a set can take).
 inline Pool<MediaHandle, 72> imgNPC;
 inline Pool<MediaHandle, 120> imgEffect_Act;
-// Each set keeps the number of images loaded in g_LoadImgCnt_<set>.
-#define EFFECT_SET(global, entry, capacity, released) \
-    inline Pool<MediaHandle, capacity> global;        \
-    inline int g_LoadImgCnt_##global = 0;
-#define BOUND_EFFECT_SET(global, entry, capacity, released) inline int g_LoadImgCnt_##global = 0;
+#define EFFECT_SET(global, counter, entry, capacity, released) \
+    inline Pool<MediaHandle, capacity> global;                 \
+    inline int g_LoadImgCnt_##counter = 0;
+#define BOUND_EFFECT_SET(global, counter, entry, capacity, released) inline int g_LoadImgCnt_##counter = 0;
 #include "game/data/effect_sets.def"
 #undef EFFECT_SET
 #undef BOUND_EFFECT_SET

@@ -125,16 +125,13 @@ void fail() {
     raiseResult(ShellResult::ConnectError);
 }
 
-/// Writes what the socket takes now; false when the stream failed (already reported).
+/// Writes what the socket takes now; false when the stream failed. The caller reports that.
 bool flushOutgoing() {
     while (!conn.outgoing.empty()) {
         const int written =
             TK_netSocketWrite(conn.socket, conn.outgoing.data(), static_cast<int>(conn.outgoing.size()));
         if (written == kKnlWouldBlock) return true;
-        if (written <= 0) {
-            fail();
-            return false;
-        }
+        if (written <= 0) return false;
         conn.outgoing.erase(conn.outgoing.begin(), conn.outgoing.begin() + written);
     }
     if (conn.closeWhenSent) {
@@ -158,7 +155,7 @@ void onWritable(int socket, int result, void*) {
         return;
     }
     if (Net_nState == NetState::Connecting) sendLogin();
-    flushOutgoing();
+    if (!flushOutgoing()) fail();
 }
 
 // ---- reading
@@ -177,7 +174,7 @@ bool takeMessages() {
             return false;
         }
         if (conn.incoming.size() < static_cast<size_t>(total)) {
-            // Part of a reply has come: the busy box shows it, the reply deadline still holds.
+            // Some of a reply has come: the busy box shows it, the reply deadline still holds.
             if (Net_nState == NetState::Waiting) Net_nState = NetState::Received;
             return true;
         }
@@ -391,7 +388,8 @@ void Net_Send(int command, int argument) {
         Net_nIdleTime = now() + kNetKeepAliveMs;
     else
         arm(NetState::Waiting, kNetReplyTimeoutMs);
-    flushOutgoing();
+    // Called from the game's own code, so a failed stream is told from the loop.
+    if (!flushOutgoing()) reportSoon(ShellResult::ConnectError);
 }
 
 bool Net_Recv(std::span<const uint8_t> body) {

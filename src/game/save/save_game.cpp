@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/character/attributes.h"
+#include "game/character/character_images.h"
 #include "game/character/character_pool.h"
 #include "game/character/experience.h"
 #include "game/character/movement.h"
@@ -24,6 +25,7 @@
 #include "game/save/scrambler.h"
 #include "game/save/serialiser.h"
 #include "game/shell/save_slots.h"
+#include "game/ui/avatar_parts.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
 #include "game/world/quest_state.h"
@@ -397,12 +399,13 @@ int readCharacter(int row, bool place) {
     for (int s = 0; s < kStatCount; ++s) Create_nStatus[s] = get(FieldWidth::kByte);
 
     const bool named = member || (row >= kPlayerRows && Net_nState != 0);
-    const int heroIndex = named && row != 0 ? g_saveLinks.heroIndexOfName(name.c_str()) : -1;
+    const int heroIndex = named && row != 0 ? CharImg_GetHeroIndexStr(name) : -1;
     if (CharMan_CreatePlayer(Create_nClass, Create_nStatus, level, named, row, heroIndex) != row) return -1;
     CharRecord& c = charPool[row];
     c.tileX = kNone;
     c.tileY = kNone;
-    if (row < kPlayerRows) g_saveLinks.loadFace(row, heroIndex, Create_nClass);
+    // A named hero's image index is also its face number.
+    if (row < kPlayerRows) CharFaceImg_Load(row, heroIndex != -1 ? heroIndex : Create_nClass);
 
     if (member) {
         const int slot = flags & SaveCharFlags::kPartySlotMask;
@@ -415,7 +418,12 @@ int readCharacter(int row, bool place) {
 
     for (int slot = 0; slot < Equip::kSlots; ++slot) {
         c.equipment[slot] = Data_LoadItem(stream());
-        if (c.equipment[slot] != kNone) g_saveLinks.registerPart(row, c.equipment[slot]);
+        const int item = c.equipment[slot];
+        const int part = item != kNone ? Parts_ItemToParts(Item_GetWearSlot(item)) : -1;
+        if (part == -1) continue;
+        const int dataId = Item_GetItemData(item);
+        c.avatarParts[part] = Parts_Register(dataId, ItemData_GetClass(dataId), c.heroClass,
+                                             heroIndex != -1 ? heroIndex : c.heroClass);
     }
     c.experience = get(FieldWidth::kWord);
     c.skillPoints = get(FieldWidth::kByte);
@@ -640,7 +648,8 @@ int Save_DoLoad(int slot) {
     Map_nID = Net_nState != 0 ? kOnlineHomeMap : static_cast<int>(PartyLoc::Map::get(Party_nLoc));
     if (!g_saveLinks.loadMap(Map_nID)) return 0;
     nSelectedCharacter = -1;
-    g_saveLinks.releaseImages();
+    CharIllustImg_Release();
+    CharFaceImg_Release();
     for (int row = 0; row < kCharacterSections; ++row)
         if (readCharacter(row, true) == -1) return 0;
     selectFirstLivingMember();

@@ -40,21 +40,6 @@ void startAction(int row) {
 void fallen(int row) {
     charPool[row].states.set(CharState::Dead);
 }
-int noHero(const char*) {
-    return -1;
-}
-void face(int row, int heroIndex, int heroClass) {
-    g_charLinks.loadFace(row, heroIndex != -1 ? heroIndex + kHeroClasses : heroClass);
-}
-void registerWornPart(int row, int item) {
-    const int part = g_charLinks.avatarPartOf(item);
-    if (part < 0 || part >= kAvatarParts) return;
-    CharRecord& c = charPool[row];
-    const int dataId = itemPool[item].dataId();
-    const int heroIndex = g_charLinks.heroIndex(row);
-    c.avatarParts[part] = g_charLinks.registerAvatarPart(dataId, ItemData_GetClass(dataId), c.heroClass,
-                                                         heroIndex != -1 ? heroIndex : c.heroClass);
-}
 void nothing() {}
 void rebuildField() {
     InitObjectPool();
@@ -78,10 +63,6 @@ SaveLinks standAlone() {
         .addAction = learn,
         .startCharacter = startAction,
         .setDead = fallen,
-        .heroIndexOfName = noHero,
-        .loadFace = face,
-        .registerPart = registerWornPart,
-        .releaseImages = nothing,
         .releaseMenuPictures = nothing,
         .afterLoad = rebuildField,
         .countAutoSave = nothing,

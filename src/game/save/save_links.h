@@ -18,14 +18,6 @@ struct SaveLinks {
     void (*startCharacter)(int row);
     /// Char_SetState(row, 1, 0): a dead party member's fallen state.
     void (*setDead)(int row);
-    /// CharImg_GetHeroIndexStr: the named-hero image set of a name, or -1.
-    int (*heroIndexOfName)(const char* name);
-    /// Loads the face portrait of a row (the hero set's, else the class's).
-    void (*loadFace)(int row, int heroIndex, int heroClass);
-    /// Parts_ItemToParts and Parts_Register for a worn item.
-    void (*registerPart)(int row, int item);
-    /// Releases the character illustration and face images before a load.
-    void (*releaseImages)();
     /// Frees the main menu's background pictures.
     void (*releaseMenuPictures)();
     /// After a load: InitObjectPool, make_vpbutton, Focus_SetLocation on the selected hero and

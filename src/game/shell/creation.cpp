@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
 #include "game/character/character_creation.h"
+#include "game/character/character_drawing.h"
+#include "game/character/character_images.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
 #include "game/character/equipment.h"
@@ -27,6 +30,7 @@
 #include "game/shell/game_keys.h"
 #include "game/shell/system_events.h"
 #include "game/touch/virtual_pad.h"
+#include "game/ui/avatar_parts.h"
 #include "game/ui/bitmap_font.h"
 #include "game/ui/drawing_kit.h"
 #include "game/ui/markup.h"
@@ -129,8 +133,8 @@ void createClassHeroes() {
 }
 
 void releaseClassImages() {
-    if (g_links.releaseIllustrations) g_links.releaseIllustrations();
-    if (g_links.releaseFaces) g_links.releaseFaces();
+    CharIllustImg_Release();
+    CharFaceImg_Release();
 }
 
 void startGame() {
@@ -138,7 +142,7 @@ void startGame() {
     StrCpy(Hero_strName[0], Msg_strInput);
     Evt_nEvent = 0;
     releaseClassImages();
-    if (g_links.loadFace) g_links.loadFace(0, Create_nClass);
+    CharFaceImg_Load(0, Create_nClass);
     UnLoad_PNGImage(&gBackBox);
     UnLoad_PNGImage(&gMainMenuBackimg);
     Parts_Init();
@@ -258,7 +262,7 @@ void drawClassName(int x, int y, int align, int style) {
 }
 
 GrpImage* faceOf(int slot) {
-    return g_links.face ? g_links.face(slot) : nullptr;
+    return slot >= 0 && slot < g_FaceImage.size() ? g_FaceImage[slot] : nullptr;
 }
 
 void drawClassFaces() {
@@ -294,7 +298,8 @@ void drawClassChoice() {
 
 /// The chosen class's illustration, faint and mirrored, behind the panel.
 void drawIllustration() {
-    GrpImage* picture = g_links.illustration ? g_links.illustration(Create_nClass) : nullptr;
+    GrpImage* picture =
+        Create_nClass >= 0 && Create_nClass < g_IllustImage.size() ? g_IllustImage[Create_nClass] : nullptr;
     if (!picture) return;
     const Cell& cell = CharIllustPos[std::clamp(Create_nClass, 0, kHeroClasses - 1)];
     GrpContext faint;
@@ -404,8 +409,8 @@ void Create_Init() {
     Parts_Init();
     ItemMan_Init();
     for (int heroClass = 0; heroClass < kHeroClasses; ++heroClass) {
-        if (g_links.loadFace) g_links.loadFace(heroClass, heroClass);
-        if (g_links.loadIllustration) g_links.loadIllustration(heroClass, heroClass);
+        CharFaceImg_Load(heroClass, heroClass);
+        CharIllustImg_Load(heroClass, heroClass);
     }
     Create_nClass = 0;
     Init_ResetStatus(0);
@@ -416,7 +421,7 @@ void Create_Init() {
     // The hero after the shown class is the one controlled until a class is touched.
     Hero_nIndex = (Create_nClass + 1) % kHeroClasses;
     if (charPool.contains(Hero_nIndex) && !charPool[Hero_nIndex].isFree())
-        g_charLinks.setAction(Hero_nIndex, charPool[Hero_nIndex].actionSlots[ActSlot::kStand], kNone);
+        Char_SetAction(Hero_nIndex, charPool[Hero_nIndex].actionSlots[ActSlot::kStand], kNone);
     Map_nRepaint = 0;
     selectHero(Hero_nIndex);
     Create_SetState(CreatePage::ClassChoice);
@@ -442,7 +447,7 @@ void Create_Draw() {
     if (g_links.drawObjects) g_links.drawObjects();
     drawPanel();
     Hero_nIndex = Create_nClass;
-    if (g_links.processLocation) g_links.processLocation(Hero_nIndex);
+    Char_ProcessLoc(Hero_nIndex);
     if (nGameSubState != CreatePage::ClassChoice) drawIllustration();
     switch (nGameSubState) {
     case CreatePage::ClassChoice: drawClassChoice(); break;

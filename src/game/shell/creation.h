@@ -29,17 +29,9 @@ inline constexpr int kMinRolledStatSum = 54;
 struct CreationLinks {
     /// Empties the dialogue procedures, the quests, the moved NPCs and the party.
     void (*resetWorld)() = nullptr;
-    /// Face portraits and illustrations of the classes, by slot.
-    void (*loadFace)(int slot, int face) = nullptr;
-    void (*loadIllustration)(int slot, int heroClass) = nullptr;
-    void (*releaseFaces)() = nullptr;
-    void (*releaseIllustrations)() = nullptr;
-    GrpImage* (*face)(int slot) = nullptr;
-    GrpImage* (*illustration)(int slot) = nullptr;
-    /// One field tick of the characters; the objects of the map; a character's screen position.
+    /// One field tick of the characters; the objects of the map.
     void (*processCharacters)() = nullptr;
     void (*drawObjects)() = nullptr;
-    void (*processLocation)(int row) = nullptr;
     /// The translucent framed box of the equipment panels.
     void (*drawEquipBox)(int x, int y, int w, int h) = nullptr;
     /// Registers the avatar parts of the worn items of a row.

@@ -1,5 +1,6 @@
 #include "game/shell/frame.h"
 
+#include "game/character/character_images.h"
 #include "game/character/pools.h"
 #include "game/data/png_resources.h"
 #include "game/item/item_pool.h"
@@ -14,6 +15,7 @@
 #include "game/shell/system_events.h"
 #include "game/touch/touch_router.h"
 #include "game/touch/virtual_pad.h"
+#include "game/ui/avatar_parts.h"
 #include "game/ui/message_box.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"

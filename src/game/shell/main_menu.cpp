@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/character/character_drawing.h"
 #include "game/character/character_pool.h"
 #include "game/character/pools.h"
 #include "game/data/cells/backdrop.h"
@@ -174,7 +175,7 @@ void drawLocalPage() {
     const int slot = Array_nIndex;
     const int level = Array_nList.contains(slot) ? Array_nList[slot] : kNone;
     if (level > 0) {
-        if (g_links.drawPlayerDefault) g_links.drawPlayerDefault(Save_nMainPlayer, UI_nX - 5, UI_nY - 5, 0);
+        Char_DrawPlayerDefault(Save_nMainPlayer, UI_nX - 5, UI_nY - 5, 0);
         SetFontType(kFontMedium, kColorWhite, -1, kAlignCenter);
         DrawStr(274, 106, Hero_strName[0]);
         const std::string levelText = "LV." + std::to_string(level);

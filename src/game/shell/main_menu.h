@@ -34,8 +34,6 @@ struct MainMenuLinks {
     void (*drawUIViewPopup)() = nullptr;
     /// The busy box of the game-server client.
     void (*netDraw)() = nullptr;
-    /// The standing picture of a character.
-    void (*drawPlayerDefault)(int row, int x, int y, int direction) = nullptr;
     /// The equipment page of a character.
     void (*drawEquip)(int row, int mode, int page) = nullptr;
     /// The description box: 1 when it is due, its drawing, and the rectangle it covers.

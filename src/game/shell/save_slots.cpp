@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/character/attributes.h"
+#include "game/character/character_images.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
 #include "game/character/pools.h"
@@ -76,7 +77,7 @@ void makePlaceholderCharacters(int named) {
         Hero_nIndex = row;
         Char_SetAttribute(row, Attr::Hp, kPlaceholderHp);
         Char_SetAttribute(row, Attr::MaxHp, kPlaceholderHp);
-        g_charLinks.loadFace(heroClass, heroClass);
+        CharFaceImg_Load(heroClass, heroClass);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/shell/frame.h"
 #include "game/shell/sound_cues.h"
 #include "game/shell/system_events.h"
+#include "game/ui/avatar_parts.h"
 #include "game/ui/drawing_kit.h"
 #include "game/ui/input_form.h"
 #include "game/ui/markup.h"

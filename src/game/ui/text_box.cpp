@@ -139,7 +139,7 @@ void readCode(Layout& l) {
     const char kind = bytes > 1 ? l.text[static_cast<size_t>(l.pos + 1)] : '\0';
     if (kind == Markup::kOptionCode) {
         const int n = Markup_OptionNumber(l.text, l.pos);
-        if (n >= 0) {
+        if (Text_nOptLine.contains(n)) {
             const bool makesOptions = TextOpt_GetType(n) != OptionKind::Item;
             if (l.mode == TextMode::Record) {
                 Text_nOptLine[n] = l.lines;

@@ -1,5 +1,6 @@
 #include "game/world/field_drawing.h"
 
+#include "game/character/character_drawing.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
 #include "game/character/pools.h"
@@ -42,7 +43,7 @@ void addCharacter(int row, int tx, int ty, int x, int y, bool waitingHero) {
     if (!charPool.contains(row)) return;
     const CharRecord& c = charPool[row];
     if (c.tileX != tx || c.tileY != ty) return;
-    if (waitingHero) g_charLinks.processLoc(row);
+    if (waitingHero) Char_ProcessLoc(row);
     Object_Add(c.height, DrawEntry::kCharacter, row, x, y);
 }
 

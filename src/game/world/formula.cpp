@@ -127,4 +127,3 @@ int Fast_Distance(int x1, int y1, int x2, int y2) {
     const int m = Min(dx, dy);
     return dx + dy + m / 8 - m / 2 - m / 4;
 }
-

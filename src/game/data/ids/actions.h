@@ -2,5 +2,13 @@
 
 /// The actions that the rules single out. Each row of that id has the same name as its key.
 namespace ActionId {
-enum Id : int {};
+enum Id : int {
+    Stand = 0,
+    Walk = 1,
+    OffHandAttack = 3,
+    Attack = 7,
+    Volley = 8,
+    Charge = 21,
+    Spin = 23,
+};
 }  // namespace ActionId

@@ -52,5 +52,10 @@ enum Id : int {
     GreatArmourScroll = 536,
     HeroBadgeBox = 539,
     FestivalCoin = 540,
+    RecipeBook = 323,
+    CollectionScroll1 = 514,
+    CollectionScroll2 = 515,
+    ServerTicket = 538,
+    RevivalCharm = 537,
 };
 }  // namespace ItemId

@@ -1,0 +1,743 @@
+#include "game/character/combat_hits.h"
+
+#include <algorithm>
+
+#include "game/character/actions.h"
+#include "game/character/attributes.h"
+#include "game/character/buffs.h"
+#include "game/character/character_pool.h"
+#include "game/character/effects.h"
+#include "game/character/experience.h"
+#include "game/character/hate.h"
+#include "game/character/movement.h"
+#include "game/character/targeting.h"
+#include "game/data/tables/actions.h"
+#include "game/data/tables/monsters.h"
+#include "game/item/item_rules.h"
+#include "game/shell/sound_cues.h"
+#include "game/ui/markup.h"
+#include "game/world/formula.h"
+#include "game/world/game_screen.h"
+#include "game/world/game_state.h"
+#include "game/world/map_grid.h"
+#include "runtime/random.h"
+#include "runtime/strings.h"
+
+int Effect_nHitType = HitType::kNormal;
+
+namespace {
+
+/// Two characters that both turn hits back would pass one hit between them for ever.
+constexpr int kMaxTurnBacks = 16;
+int turnBackDepth = 0;
+
+constexpr int kMissEffect = 5;
+constexpr int kHitMark = 2;
+constexpr int kMissSound = 33;
+constexpr int kSwingMissSound = 20;
+constexpr int kParrySound = 31;
+constexpr int kBlockSound = 32;
+constexpr int kEnchantStrikeAction = 75;
+constexpr int kInvisibleSeconds = 5;
+/// States a strike of a hit may give.
+constexpr int kHitStateMask = 11;
+
+enum Unit : int {
+    Physical = 1,
+    Magic = 2,
+    OverTime = 3,
+    Heal = 4,
+    ChangeState = 5,
+    Buff = 6,
+    Passive = 7,
+    Dispel = 8,
+    CoolDownReset = 9,
+    ChangeAttr = 10,
+    Recalculate = 11,
+    HpToMp = 12,
+    Nothing = 13,
+    Summon = 14,
+    StatBuff = 15,
+    Bonus = 16,
+    Steal = 17,
+    Taunt = 18,
+    Drain = 19,
+    Bomb = 20,
+};
+
+void noLaunch(int, int, int) {}
+void noSpecial(int, int) {}
+void noSteal(int, int, int, int) {}
+void noBomb(int, int) {}
+
+constexpr CombatHooks kNoHooks{
+    .launch = noLaunch,
+    .specialSkill = noSpecial,
+    .steal = noSteal,
+    .layBomb = noBomb,
+};
+
+CharRecord& rec(int row) {
+    return charPool[row];
+}
+int attr(int row, Attr a) {
+    return Char_GetAttribute(row, a);
+}
+int attr(int row, int a) {
+    return a >= 0 && a < kAttrCount ? Char_GetAttribute(row, static_cast<Attr>(a)) : 0;
+}
+int levelOf(int row) {
+    return Char_GetStatus(row, static_cast<int>(Stat::Level));
+}
+int itemClassIn(int row, int slot) {
+    const int item = rec(row).equipment[slot];
+    return item == kNone ? kNone : Item_GetClass(item);
+}
+bool isOneOf(int value, std::initializer_list<int> set) {
+    return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+int missSound(int attacker) {
+    if (rec(attacker).kind == CharKind::Monster) return kMissSound;
+    const int weapon = itemClassIn(attacker, Equip::kMainHand);
+    const int offHand = itemClassIn(attacker, Equip::kOffHand);
+    if (weapon == 5) return kMissSound;
+    if (weapon == 0 || weapon == 1 || offHand == 0 || offHand == 1 || weapon == 4) return kSwingMissSound;
+    return kMissSound;
+}
+
+void showMiss(int attacker, int target, int kind) {
+    Char_AddEffect(attacker, target, kMissEffect, kind);
+}
+
+/// A monster that outranks its victim hits harder.
+int levelBonus(int attacker, int target, int amount) {
+    if (rec(attacker).kind != CharKind::Monster) return amount;
+    const int diff = levelOf(attacker) - levelOf(target);
+    return diff > 0 ? CalculateValue(CalcOp::PercentMore, amount, std::min(diff, 5) * 10) : amount;
+}
+
+int criticalStrike(int attacker, int target, int amount, int action) {
+    Effect_nHitType = HitType::kCritical;
+    amount = Char_OnCritical(attacker, target, amount * 2, action);
+    nScreenWave = attacker == pSelectedCharacter ? 0 : -1;
+    return amount;
+}
+
+int skillBonus(int attacker, int action, int amount) {
+    const int bonus = attr(attacker, Attr::MarkedDamageBonus);
+    return ActData_nSkill[action] && bonus > 0 ? CalculateValue(CalcOp::PercentMore, amount, bonus) : amount;
+}
+
+void takeHit(int attacker, int target, int amount) {
+    Char_AddAttribute(target, Attr::Hp, -amount);
+    Char_CalculateHatePoint(target, attacker, static_cast<int>(CalcOp::Add), amount);
+    Player_AddHate(target);
+}
+
+void markAttacker(int attacker, int target) {
+    rec(attacker).inCombat = 1;
+    rec(target).lastAttacker = attacker;
+}
+
+bool turnsBack(int target) {
+    const int chance = attr(target, Attr::StrikeBackChance);
+    return chance > 0 && turnBackDepth < kMaxTurnBacks && Rand(0, 100) < chance;
+}
+
+void physicalHitLook(int attacker, int target, int action, int total) {
+    const bool critical = Effect_nHitType == HitType::kCritical;
+    Char_AddEffect(attacker, target, critical ? EffectType::kHeroDamage : EffectType::kDamage, total);
+    if (action == 94) Char_AddEffect(attacker, target, 38, 0);
+    if (action == 35) Effect_nHitType = 25;
+    if (action == 11) Effect_nHitType = 15;
+    if (action == ActionId::Charge) DoPlaySound(critical ? 45 : 44);
+    if (action == 20) DoPlaySound(42);
+    Char_AddEffect(attacker, target, Effect_nHitType, 0);
+    Char_AddEffect(attacker, target, kHitMark, 0);
+}
+
+void magicHitLook(int attacker, int target, int action, int amount) {
+    const bool critical = Effect_nHitType == HitType::kCritical;
+    Char_AddEffect(attacker, target, critical ? EffectType::kHeroDamage : EffectType::kDamage, amount);
+    if (action == 47) Effect_nHitType = 13;
+    if (action == 56 || action == 60) Effect_nHitType = 8;
+    if (action == 58) Effect_nHitType = 9;
+    if (action == 69) Effect_nHitType = 14;
+    if (action == 73) Char_AddEffect(attacker, target, 1, 4);
+    if (action == 69 || action == 47) DoPlaySound(68);
+    if (action == 56) DoPlaySound(critical ? 59 : 58);
+    Char_AddEffect(attacker, target, Effect_nHitType, 0);
+}
+
+// The walk: a step along the path, or back to standing where the path gives out.
+void walkStep(int row) {
+    CharRecord& c = rec(row);
+    if (c.target == kNone && nGameState == GameState::Field) return;
+    if (Char_MoveAsPath(row)) return;
+    if (c.side == Side::kMonsters && c.target != kNone && rec(c.target).side == Side::kPlayer)
+        Char_CalculateHatePoint(row, c.target, static_cast<int>(CalcOp::Divide), 3);
+    Char_SetAction(row, c.actionSlots[ActSlot::kStand], kNone);
+}
+
+bool isLaunched(int act) {
+    return isOneOf(act, {2, 4, 5, 6, 11, 56, 69, 91, 92, 93});
+}
+
+void launch(int row, int record) {
+    CharRecord& c = rec(row);
+    for (int i = 0; i < kTargetListSize && c.targetList[i] != kNone; ++i)
+        g_combatHooks.launch(record, row, c.targetList[i]);
+    if (c.has(CharState::Invisible)) Char_ResetState(row, static_cast<int>(CharState::Invisible));
+}
+
+/// Entries that died or were freed since the action began take nothing.
+void dropFallenTargets(CharRecord& c) {
+    for (int& t : c.targetList)
+        if (t != kNone && (rec(t).isFree() || rec(t).has(CharState::Dead))) t = kNone;
+}
+
+struct UnitContext {
+    int caster;
+    int record;
+    int act;
+    int level;
+    int first;
+    int bonus = 0;
+};
+
+template <class F>
+void forTargets(int caster, F&& apply) {
+    for (int& t : rec(caster).targetList)
+        if (t != kNone && !apply(t)) t = kNone;
+}
+
+int listCount(int caster) {
+    return rec(caster).targetCount;
+}
+
+void hpToMp(int caster, int g, int h) {
+    int lost = static_cast<int>(int64_t{h} * attr(caster, Attr::MaxHp) / 100);
+    lost = std::min(lost, attr(caster, Attr::Hp) - 1);
+    if (lost < 1) return;
+    const int gained = g * lost / 100;
+    if (listCount(caster) > 0) Char_AddAttribute(caster, Attr::Hp, -lost);
+    forTargets(caster, [&](int t) {
+        Char_AddAttribute(t, Attr::Mp, gained);
+        Char_AddEffect(caster, t, 36, gained);
+        return true;
+    });
+}
+
+void drain(int caster, int o1, int o2, int g) {
+    int last = 0;
+    forTargets(caster, [&](int t) {
+        const int d = std::min(attr(t, o1), g);
+        if (o1 >= 0 && o1 < kAttrCount) Char_AddAttribute(t, static_cast<Attr>(o1), -d);
+        Char_AddEffect(caster, t, EffectType::kDamage, d);
+        Char_AddEffect(caster, t, 3, 0);
+        Char_AddEffect(caster, t, kHitMark, 0);
+        last = d;
+        return true;
+    });
+    if (listCount(caster) > 0 && o2 >= 0 && o2 < kAttrCount) {
+        Char_AddAttribute(caster, static_cast<Attr>(o2), last);
+        Char_AddEffect(caster, caster, 36, last);
+    }
+}
+
+void applyUnit(UnitContext& u, int unit) {
+    const int row = u.first + unit;
+    const int kind = ActUnit_nType[row];
+    const int o1 = ActUnit_nOption1[row];
+    const int o2 = ActUnit_nOption2[row];
+    const int g = ActData_GetValue1(u.act, u.level, unit);
+    const int h = ActData_GetValue2(u.act, u.level, unit);
+    const int caster = u.caster;
+    switch (kind) {
+    case Physical: {
+        int amount = CalculateValue(o1, attr(caster, o2), g) + u.bonus;
+        const int offHand = rec(caster).equipment[Equip::kOffHand];
+        if (u.act == ActionId::OffHandAttack && rec(caster).activeFramesDone == 1 && offHand != kNone)
+            amount = Char_CalculateAttributeFromItem(caster, Attr::Attack, offHand, Equip::kOffHand, 0);
+        forTargets(caster,
+                   [&](int t) { return Char_Action_DD(caster, t, u.act, amount) >= 1 || u.act == 32; });
+        break;
+    }
+    case Magic: {
+        const int amount = CalculateValue(o1, attr(caster, o2), g);
+        forTargets(caster,
+                   [&](int t) { return Char_Action_MagicDD(caster, t, u.act, amount + u.bonus, 0) >= 1; });
+        if (u.act == 60) Char_AddEffect(caster, caster, 33, 0);
+        if (u.act == 58) Char_AddEffect(caster, caster, 34, 0);
+        break;
+    }
+    case Heal: {
+        int amount = CalculateValue(CalcOp::PercentMore, g, attr(caster, Attr::HealBonus));
+        if (o1 == static_cast<int>(CalcOp::Subtract)) amount = -amount;
+        forTargets(caster, [&](int t) {
+            Char_Action_Heal(caster, t, o2, amount);
+            return true;
+        });
+        break;
+    }
+    case ChangeState:
+        forTargets(caster, [&](int t) {
+            Char_Action_ChangeState(caster, t, o1, o2, g, h);
+            return true;
+        });
+        break;
+    case Dispel:
+        forTargets(caster, [&](int t) {
+            Char_Action_Dispell(caster, t, g, Char_IsHostile(caster, t) ? 1 : 0);
+            return true;
+        });
+        break;
+    case CoolDownReset:
+        forTargets(caster, [&](int t) {
+            Char_Action_InitSkill(caster, t);
+            return true;
+        });
+        break;
+    case Recalculate:
+        if (o2 >= 0 && o2 < kAttrCount) Char_SetRecalculate(caster, static_cast<Attr>(o2));
+        break;
+    case HpToMp: hpToMp(caster, g, h); break;
+    case Bonus: u.bonus = g; break;
+    case Taunt:
+        forTargets(caster, [&](int t) {
+            if (Char_GetImageType(t) == 1) return true;
+            Char_CalculateHatePoint(t, caster, static_cast<int>(CalcOp::Add), g);
+            Char_AddEffect(caster, t, EffectType::kFollowCall, 5);
+            return true;
+        });
+        break;
+    case Drain: drain(caster, o1, o2, g); break;
+    case Bomb: g_combatHooks.layBomb(u.record, caster); break;
+    case OverTime:
+        forTargets(caster, [&](int t) {
+            return Char_Action_DOT(caster, t, row, g, h, ActData_nMagic[u.act], 1) >= 1;
+        });
+        break;
+    case Buff:
+    case StatBuff:
+        forTargets(caster, [&](int t) { return Char_Action_Buf(caster, t, row, g, h, o2) != 0; });
+        break;
+    case ChangeAttr: Char_Action_ChangeAttr(caster, caster, o1, o2, g); break;
+    case Summon: Char_Action_Summon(caster, u.record, o1); break;
+    case Steal:
+        forTargets(caster, [&](int t) {
+            g_combatHooks.steal(caster, t, g, h);
+            return true;
+        });
+        break;
+    default: break;
+    }
+}
+
+void applyUnits(int row, int record) {
+    CharRecord& c = rec(row);
+    dropFallenTargets(c);
+    // A hit may put the caster to sleep and replace its action: read the action once.
+    UnitContext u{row, record, actPool[record].actionId, actPool[record].level, 0};
+    u.first = ActData_nUnitIndex[u.act];
+    const int count = ActData_nUnitCount[u.act];
+    for (int i = 0; i < count; ++i) applyUnit(u, i);
+    const int cast = ActData_nCastParam[u.act];
+    if (cast != kNone)
+        for (const int t : c.targetList)
+            if (t != kNone) Char_AddEffect(row, t, cast, 0);
+    if (c.has(CharState::Invisible)) {
+        if (g_bInvisibleState == 1)
+            Char_StopCombat(row);
+        else
+            Char_ResetState(row, static_cast<int>(CharState::Invisible));
+    }
+}
+
+struct SoundRow {
+    int first, last, sound;
+};
+constexpr SoundRow kSkillSounds[] = {
+    {4, 6, 28},   {11, 11, 28}, {9, 9, 67},   {46, 46, 67}, {10, 10, 34}, {44, 44, 34}, {68, 68, 34},
+    {12, 12, 51}, {33, 33, 51}, {21, 21, 43}, {22, 22, 46}, {23, 23, 47}, {24, 24, 48}, {25, 25, 49},
+    {32, 32, 50}, {34, 34, 52}, {35, 35, 53}, {36, 36, 54}, {37, 37, 55}, {45, 45, 66}, {48, 48, 70},
+    {49, 49, 69}, {56, 56, 57}, {57, 57, 60}, {58, 58, 61}, {59, 59, 63}, {60, 60, 62}, {61, 61, 64},
+    {70, 70, 73}, {71, 71, 75}, {72, 72, 72}, {73, 73, 74},
+};
+
+struct MonsterSound {
+    int first, last, attack, death;
+};
+// Most deaths sound one above the attack; a few rows break the pattern on purpose.
+constexpr MonsterSound kMonsterSounds[] = {
+    {0, 0, 82, 83},     {16, 16, 82, 83},   {33, 34, 82, 83},   {1, 2, 98, 99},      {18, 18, 98, 99},
+    {3, 3, 94, 95},     {6, 6, 94, 95},     {4, 4, 96, 97},     {5, 5, 106, 107},    {7, 7, 84, 85},
+    {28, 28, 84, 85},   {8, 8, 86, 87},     {9, 9, 104, 105},   {10, 10, 92, 93},    {11, 11, 76, 77},
+    {12, 12, 78, 79},   {24, 24, 78, 79},   {32, 32, 78, 79},   {50, 50, 78, 79},    {13, 13, 114, 115},
+    {26, 26, 114, 115}, {35, 35, 114, 115}, {14, 14, 88, 79},   {25, 25, 88, 79},    {15, 15, 88, 89},
+    {31, 31, 88, 89},   {37, 44, 88, 89},   {51, 51, 88, 89},   {17, 17, 108, 109},  {19, 19, 90, 91},
+    {20, 20, 100, 101}, {21, 21, 102, 103}, {23, 23, 102, 103}, {27, 27, 102, 103},  {22, 22, 110, 111},
+    {29, 29, 112, 113}, {30, 30, 78, 115},  {36, 36, 80, 81},   {45, 45, 12, kNone},
+};
+
+const MonsterSound* monsterSoundOf(int row) {
+    const int image = Monster_nImageIndex[charPool[row].monsterId];
+    for (const MonsterSound& s : kMonsterSounds)
+        if (image >= s.first && image <= s.last) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+CombatHooks g_combatHooks = kNoHooks;
+
+void CombatHooks_Reset() {
+    g_combatHooks = kNoHooks;
+    Effect_nHitType = HitType::kNormal;
+    nScreenWave = -1;
+    g_nReturn = 0;
+    turnBackDepth = 0;
+}
+
+void Char_ProcessAction(int row) {
+    CharRecord& c = rec(row);
+    const int record = c.currentAction;
+    const int act = Action_GetId(record);
+    if (act == kNone || act == ActionId::Stand) return;
+    if (act == ActionId::Walk) {
+        walkStep(row);
+        return;
+    }
+    g_bInvisibleState = 0;
+    Char_Action_Skill_Sound(act);
+    if (isLaunched(act)) {
+        launch(row, record);
+    } else if (act == ActionId::Volley || act == ActionId::Charge || act == ActionId::Spin) {
+        g_combatHooks.specialSkill(row, record);
+    } else {
+        applyUnits(row, record);
+    }
+}
+
+bool Char_CheckPerfectEvade(int attacker, int target) {
+    int g = 0;
+    if (rec(target).kind == CharKind::Monster) {
+        const int d = levelOf(target) - levelOf(attacker);
+        if (d > 0) g = d * d;
+    }
+    return Rand(0, 100) < std::min(70, g + attr(target, Attr::FullEvasionChance));
+}
+
+bool Char_CheckMagicEvasion(int caster, int target) {
+    if (!Char_IsHostile(caster, target)) return false;
+    return Char_CheckPerfectEvade(caster, target) || Rand(0, 100) < attr(target, Attr::MagicResist);
+}
+
+int Char_GetDefRate(int attacker, int defence) {
+    const int64_t divisor = int64_t{levelOf(attacker)} * 400 + defence + 4000;
+    if (divisor <= 0) return 100;
+    return static_cast<int>(std::min<int64_t>(100, int64_t{defence} * 400 / divisor));
+}
+
+int Char_CheckShieldDef(int attacker, int target, int amount) {
+    if (Rand(0, 100) < attr(target, Attr::BlockChance))
+        return CalculateValue(CalcOp::PercentLess, amount,
+                              Char_GetDefRate(attacker, attr(target, Attr::ShieldDefence) * 10));
+    return amount;
+}
+
+int Char_Action_DD(int attacker, int target, int action, int amount) {
+    if (Char_CheckPerfectEvade(attacker, target) ||
+        Rand(0, 100) >= attr(attacker, Attr::HitRate) - attr(target, Attr::Evasion)) {
+        DoPlaySound(missSound(attacker));
+        showMiss(attacker, target, 0);
+        return 0;
+    }
+    if (Rand(0, 100) < attr(target, Attr::ParryChance)) {
+        if (rec(attacker).target == 0) DoPlaySound(kParrySound);
+        showMiss(attacker, target, 2);
+        return 0;
+    }
+    if (turnsBack(target)) {
+        ++turnBackDepth;
+        g_nReturn = Char_Action_DD(target, attacker, action, amount);
+        --turnBackDepth;
+        return 0;
+    }
+    if (Rand(0, 100) < attr(target, Attr::BlockChance)) {
+        if (rec(attacker).target == 0) DoPlaySound(kBlockSound);
+        showMiss(attacker, target, 1);
+        return 0;
+    }
+    Effect_nHitType = HitType::kNormal;
+    amount = levelBonus(attacker, target, amount);
+    amount = Char_CheckShieldDef(attacker, target, CalculateValue(CalcOp::PercentOf, amount, Rand(90, 111)));
+    amount = CalculateValue(CalcOp::PercentLess, amount, attr(target, Attr::DamageReduction));
+    amount =
+        CalculateValue(CalcOp::PercentLess, amount, Char_GetDefRate(attacker, attr(target, Attr::Defence)));
+    int extra = 0;
+    const int strikeChance = attr(attacker, Attr::MagicStrikeChance);
+    if (strikeChance > 0 && Rand(0, 100) < strikeChance) {
+        extra = Char_Action_MagicDD(attacker, target, kEnchantStrikeAction,
+                                    attr(attacker, Attr::MagicStrikePower), 1);
+        const int current = rec(attacker).currentAction;
+        if (extra > 0) {
+            if (actPool.contains(current) && !actPool[current].isFree())
+                actPool[current].effectIndex = kEnchantStrikeEffect;
+            Char_OnEnchant(attacker, target);
+        }
+    }
+    if (Rand(0, 100) < attr(attacker, Attr::CriticalChance))
+        amount = criticalStrike(attacker, target, amount, action);
+    amount =
+        CalculateValue(CalcOp::PercentMore, std::max(amount, 1), attr(attacker, Attr::PhysicalDamageBonus));
+    amount = skillBonus(attacker, action, amount);
+    const int r = Char_OnAttack(attacker, target, amount, 1);
+    Char_AddAttribute(attacker, Attr::Mp, static_cast<int>(int64_t{r} * attr(attacker, Attr::MpDrain) / 100));
+    Char_AddAttribute(attacker, Attr::Hp,
+                      static_cast<int>(0 - int64_t{r} * attr(target, Attr::DamageReflect) / 100 +
+                                       int64_t{r} * attr(attacker, Attr::HpDrain) / 100));
+    takeHit(attacker, target, r);
+    physicalHitLook(attacker, target, action, extra + r);
+    markAttacker(attacker, target);
+    if (isOneOf(action, {2, 3, 7})) Char_Action_NormalAttack_Sound(attacker, Effect_nHitType);
+    return r;
+}
+
+int Char_Action_MagicDD(int attacker, int target, int action, int amount, int quiet) {
+    if (Char_CheckPerfectEvade(attacker, target)) {
+        if (rec(attacker).kind != CharKind::Monster) DoPlaySound(missSound(attacker));
+        showMiss(attacker, target, 0);
+        return 0;
+    }
+    const int back = attr(target, Attr::StrikeBackChance);
+    if (back >= 1 && turnBackDepth < kMaxTurnBacks && Rand(0, 100) < back) {
+        ++turnBackDepth;
+        g_nReturn = Char_Action_MagicDD(target, attacker, action, amount, 0);
+        --turnBackDepth;
+        return 0;
+    }
+    Effect_nHitType = HitType::kNormal;
+    amount = levelBonus(attacker, target, amount);
+    amount = CalculateValue(CalcOp::PercentOf, amount, Rand(90, 111));
+    if (action == 47)
+        amount = CalculateValue(CalcOp::PercentMore, amount, attr(attacker, Attr::HammerDamageBonus));
+    amount = Char_CheckShieldDef(attacker, target, amount);
+    amount = CalculateValue(CalcOp::PercentLess, amount, attr(target, Attr::MagicResist));
+    if (Rand(0, 100) < attr(attacker, Attr::MagicCriticalChance))
+        amount = criticalStrike(attacker, target, amount, action);
+    amount = CalculateValue(CalcOp::PercentMore, amount, attr(attacker, Attr::MagicDamageBonus));
+    amount = skillBonus(attacker, action, amount);
+    if (quiet == 0) amount = Char_OnAttack(attacker, target, amount, 2);
+    amount = std::max(amount, 1);
+    takeHit(attacker, target, amount);
+    if (quiet == 0) magicHitLook(attacker, target, action, amount);
+    Char_AddEffect(attacker, target, kHitMark, 0);
+    markAttacker(attacker, target);
+    if (action == ActionId::Attack) Char_Action_NormalAttack_Sound(attacker, Effect_nHitType);
+    return amount;
+}
+
+int Char_OnCritical(int attacker, int target, int amount, int action) {
+    const int stun = static_cast<int>(CharState::Stunned);
+    if (attr(attacker, Attr::StunOnCriticalChance) > 0)
+        Char_Action_ChangeState(attacker, target, kHitStateMask, stun, 2,
+                                attr(attacker, Attr::StunOnCriticalChance));
+    if (action == 47)
+        Char_Action_ChangeState(
+            attacker, target, kHitStateMask, stun, 3,
+            attr(attacker, Attr::CriticalStunChance) + attr(attacker, Attr::HammerStunChance));
+    if (action == 56 || action == 60)
+        Char_Action_ChangeState(attacker, target, kHitStateMask, stun,
+                                attr(attacker, Attr::CriticalStunSeconds) + 1,
+                                attr(attacker, Attr::CriticalStunChance));
+    if (Rand(0, 100) < attr(attacker, Attr::VanishOnCriticalChance) &&
+        Char_Action_ChangeState(attacker, attacker, kHitStateMask, static_cast<int>(CharState::Invisible),
+                                kInvisibleSeconds, 100) == 1)
+        Char_AddEffect(attacker, attacker, 25, 0);
+    if (attr(attacker, Attr::CriticalExtraDamage) > 0) amount += attr(attacker, Attr::CriticalExtraDamage);
+    if (attr(attacker, Attr::CriticalDamageBonus) > 0)
+        amount = CalculateValue(CalcOp::PercentMore, amount, attr(attacker, Attr::CriticalDamageBonus));
+    return amount;
+}
+
+void Char_OnEnchant(int attacker, int target) {
+    const int chance = attr(attacker, Attr::EnchantStunChance);
+    if (chance > 0)
+        Char_Action_ChangeState(attacker, target, kHitStateMask, static_cast<int>(CharState::Stunned), 2,
+                                chance);
+}
+
+namespace {
+
+int buffValueOf(int unit) {
+    // The chance buffs keep a plain number in their first formula.
+    return AsciiToInt(ActUnit_strValueExp1[unit]);
+}
+
+void counterBlow(int attacker, int target) {
+    const int chance = attr(target, Attr::CounterBlowChance);
+    if (chance > 0 && Rand(0, 100) < chance) {
+        const int blow = CalculateValue(CalcOp::PercentMore, attr(target, Attr::Attack),
+                                        attr(target, Attr::PhysicalDamageBonus));
+        Char_AddAttribute(attacker, Attr::Hp, -blow);
+        Char_AddEffect(target, attacker, EffectType::kDamage, blow);
+        Char_AddEffect(target, attacker, 3, 0);
+        Char_AddEffect(target, attacker, kHitMark, 0);
+        const CharRecord& t = rec(target);
+        const CharRecord& a = rec(attacker);
+        Char_AddEffect(target, target, 32,
+                       GetDirectionFromLocation(t.direction, t.tileX, t.tileY, a.tileX, a.tileY, t.bodySize,
+                                                a.bodySize));
+    }
+    if (attr(target, Attr::SleepStrikerChance) > 0)
+        Char_Action_ChangeState(target, attacker, kHitStateMask, static_cast<int>(CharState::Asleep), 3,
+                                attr(target, Attr::SleepStrikerChance));
+}
+
+}  // namespace
+
+int Char_OnAttack(int attacker, int target, int amount, int kind) {
+    const int extraChance = attr(attacker, Attr::ExtraHitChance);
+    if (extraChance > 0 && Rand(0, 100) < extraChance)
+        amount +=
+            CalculateValue(CalcOp::PercentMore, attr(attacker, Attr::Attack),
+                           attr(attacker, kind == 1 ? Attr::PhysicalDamageBonus : Attr::MagicDamageBonus));
+    if (attr(attacker, Attr::StunOnHitChance) > 0)
+        Char_Action_ChangeState(attacker, target, kHitStateMask, static_cast<int>(CharState::Stunned), 1,
+                                attr(attacker, Attr::StunOnHitChance));
+    const int buffChance = attr(attacker, Attr::HitBuffChance);
+    if (buffChance > 0 && Rand(0, 100) < buffChance) Char_GiveBuf(attacker, attacker, 174, buffValueOf(174));
+    const int rushChance = attr(attacker, Attr::HitRushChance);
+    if (rushChance > 0 && Rand(0, 100) < rushChance) Char_GiveBuf(attacker, attacker, 39, buffValueOf(39));
+    if (attr(attacker, Attr::HitExtraDamage) > 0 && Rand(0, 100) < 10)
+        amount += attr(attacker, Attr::HitExtraDamage);
+    if (kind == 1 && Char_GetDistance(attacker, target) < 2) counterBlow(attacker, target);
+    const int share = attr(target, Attr::SummonDamageShare);
+    const int summon = rec(target).summonPartner();
+    if (amount > 0 && share > 0 && rec(target).summonRole() == LinkRole::Master && Char_CheckValid(summon)) {
+        const int s = static_cast<int>(int64_t{amount} * share / -100);
+        Char_AddAttribute(summon, Attr::Hp, s);
+        return amount + s;
+    }
+    return amount;
+}
+
+int Char_Action_ChangeState(int caster, int target, int mask, int state, int seconds, int chance) {
+    if (chance != 100 && Rand(0, 100) >= chance) return 0;
+    if (Char_CheckMagicEvasion(caster, target)) return 0;
+    CharRecord& t = rec(target);
+    if (state == static_cast<int>(CharState::Normal)) {
+        for (int s = 0; s < kStateCount; ++s)
+            if ((mask >> s & 1) && t.has(static_cast<CharState>(s))) Char_ResetState(target, s);
+        return 1;
+    }
+    const bool boss = t.kind == CharKind::Monster && Monster_nType[t.monsterId] > 3;
+    if (Char_GetImageType(target) == 1) return 0;
+    if (boss &&
+        (state == static_cast<int>(CharState::Withdrawn) || state == static_cast<int>(CharState::Controlled)))
+        return 0;
+    if ((t.kind == CharKind::Player || boss) && isOneOf(state, {2, 3, 4, 5, 6, 10}))
+        seconds = std::clamp(seconds / 2, 1, 3);
+    if (state == static_cast<int>(CharState::Controlled)) {
+        Char_InitControl(caster);
+        t.side = rec(caster).side;
+        Char_StopCombat(target);
+        t.setControlRole(LinkRole::Linked);
+        t.setControlPartner(caster);
+        rec(caster).setControlRole(LinkRole::Master);
+        rec(caster).setControlPartner(target);
+        Char_SetRecalculate(target, Attr::WalkDelay);
+    }
+    if (state == static_cast<int>(CharState::Controlled) || state == static_cast<int>(CharState::Asleep)) {
+        const bool sameSide = state == static_cast<int>(CharState::Controlled);
+        for (int i = 0; i < kCharPoolSize; ++i) {
+            if (i == target || !Char_CheckValid(i) || (rec(i).side == t.side) != sameSide) continue;
+            if (rec(i).target == target) Char_SetAction(i, rec(i).actionSlots[ActSlot::kStand], kNone);
+            Char_CalculateHatePoint(i, target, 0, sameSide ? 0 : 1);
+        }
+    }
+    if (state == static_cast<int>(CharState::Invisible) && target != caster) Char_StopCombat(target);
+    return Char_SetState(target, state, seconds);
+}
+
+void Char_Action_Heal(int caster, int target, int attribute, int amount) {
+    if (amount > 0 && Rand(0, 100) < attr(caster, Attr::MagicCriticalChance)) amount *= 2;
+    if (attribute >= 0 && attribute < kAttrCount)
+        Char_AddAttribute(target, static_cast<Attr>(attribute), amount);
+    if (amount <= 0 || rec(target).kind == CharKind::Monster) return;
+    const int buffChance = attr(caster, Attr::HealBuffChance);
+    if (buffChance > 0 && Rand(0, 100) < buffChance) {
+        Char_GiveBuf(caster, target, 175, buffValueOf(175));
+        Char_AddEffect(caster, target, 19, 0);
+    }
+    const CharRecord& t = rec(target);
+    for (int y = Map_GetBeginTileY(t.tileY, 2); y <= Map_GetEndTileY(t.tileY, 2); ++y) {
+        for (int x = Map_GetBeginTileX(t.tileX, 2); x <= Map_GetEndTileX(t.tileX, 2); ++x) {
+            const int o = Map_GetObjectIDWithType(x, y, MapObject::kCharacter);
+            if (o == kNone || rec(o).isFree() || rec(o).target != target || rec(o).side == t.side) continue;
+            if (o == t.target)
+                Char_CalculateHatePoint(o, caster, static_cast<int>(CalcOp::Add), amount / 3);
+            else if (Rand(0, 100) < 30)
+                Char_CalculateHatePoint(o, caster, static_cast<int>(CalcOp::Add), amount / 5);
+        }
+    }
+}
+
+void Char_Action_Dispell(int, int target, int count, int enemy) {
+    CharRecord& t = rec(target);
+    if (!t.anyBuff()) return;
+    int removed = 0;
+    for (int s = 0; s < kBuffSlots; ++s) {
+        const uint32_t word = t.buffs[s];
+        if (!BuffSlot::Active::get(word) || static_cast<int>(BuffFields::Friendly::get(word)) != enemy)
+            continue;
+        Char_Dispell(target, s);
+        if (++removed == count) break;
+    }
+}
+
+void Char_Action_InitSkill(int, int target) {
+    const CharRecord& t = rec(target);
+    for (const int r : t.actionSlots)
+        if (r >= 0 && r < kCharacterActRecords && r != t.currentAction) actPool[r].readyTime = 0;
+}
+
+void Char_Action_Skill_Sound(int action) {
+    for (const SoundRow& s : kSkillSounds)
+        if (action >= s.first && action <= s.last) {
+            DoPlaySound(s.sound);
+            return;
+        }
+}
+
+void Char_Action_NormalAttack_Sound(int row, int hitType) {
+    const CharRecord& c = rec(row);
+    if (c.kind == CharKind::Monster) {
+        if (const MonsterSound* sound = monsterSoundOf(row)) DoPlaySound(sound->attack);
+        return;
+    }
+    if (hitType != HitType::kNormal && hitType != HitType::kCritical) return;
+    const bool critical = hitType == HitType::kCritical;
+    const int weapon = itemClassIn(row, Equip::kMainHand);
+    const int offHand = itemClassIn(row, Equip::kOffHand);
+    int sound = kNone;
+    if (weapon == kNone && offHand == kNone)
+        sound = critical ? 26 : 25;
+    else if (weapon == 2 || weapon == 3)
+        sound = critical ? 125 : 124;
+    else if (weapon == 4)
+        sound = critical ? 24 : 23;
+    else if (weapon == 5)
+        sound = critical ? 29 : 28;
+    else if (weapon == 0 || weapon == 1 || offHand == 0 || offHand == 1)
+        sound = critical ? 22 : 21;
+    if (sound != kNone) DoPlaySound(sound);
+}
+
+void Char_Action_Dead_Sound(int row) {
+    if (charPool[row].kind != CharKind::Monster) return;
+    const MonsterSound* sound = monsterSoundOf(row);
+    if (sound != nullptr && sound->death != kNone) DoPlaySound(sound->death);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "runtime/pool.h"
+
+// The image packs of heroes and monsters: their file names and how many images each holds. The
+// character code loads them; pack writes them.
+
+/// The body pack of each hero class.
+extern const Pool<const char*, 6> CharBodyFileName;
+/// The pack of each monster image row; empty for rows without one.
+extern const Pool<const char*, 52> g_StrMonsterFileName;
+/// Colour variants in each monster pack.
+extern const Pool<int, 52> monImgSetCnt;
+
+inline constexpr int kHeroHeads = 24;
+inline constexpr int kThiefClass = 3;
+/// Images of a body pack; the thief has three more frames (its off-hand blow).
+inline constexpr int kBodyImages = 58, kThiefBodyImages = 67;
+/// Images of a head pack; the thief's heads and three of the named heroes' have more.
+inline constexpr int kHeadImages = 55, kLongHeadImages = 64;
+/// Monster image rows that have a pack of their own, the images of one colour variant at most,
+/// and the shadows behind the variants.
+inline constexpr int kMonsterPackRows = 45;
+inline constexpr int kMonsterVariantImages = 33;
+inline constexpr int kMonsterShadows = 3;
+inline constexpr int kEtcMonsterImages = 4;
+inline constexpr int kBossImages = 19;
+
+/// Heads with the thief's extra frames: its own, and the named heroes drawn on it.
+constexpr bool hasLongHead(int head) {
+    return head == kThiefClass || (head >= 12 && head <= 14);
+}
