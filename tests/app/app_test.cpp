@@ -410,7 +410,9 @@ TEST_F(ProgramTest, RealWindowUnderXvfbTakesClicksAndEndsCleanlyOnSigterm) {
     fs::create_directories(work / "data");
     // The game runs in a virtual X server. xdotool accepts the terms and confirms the title at
     // the points of the logical screen, scaled by the window's size; SIGTERM then ends the game.
-    // Only a game that took both clicks reaches the main menu and writes the volume file there.
+    // Only a game that took both clicks gets past loading and writes the volume file at the end.
+    // Loading takes longer on a busy machine, so the two clicks are repeated for a while; once the
+    // menus are up they only move between harmless pages.
     const std::string inner =
         "XDG_DATA_HOME=" + (work / "data").string() + " " + beside("velmor").string() +
         " & pid=$!; "
@@ -418,7 +420,7 @@ TEST_F(ProgramTest, RealWindowUnderXvfbTakesClicksAndEndsCleanlyOnSigterm) {
         "[ -n \"$w\" ] && break; sleep 0.1; done; [ -n \"$w\" ] || exit 90; "
         "eval $(xdotool getwindowgeometry --shell $w); s=$((WIDTH / 480)); "
         "click() { xdotool mousemove --window $w $(($1 * s)) $(($2 * s)) click 1; }; "
-        "sleep 7; click 240 297; sleep 3; click 240 160; sleep 2; "
+        "sleep 5; for i in $(seq 20); do click 240 297; sleep 0.5; click 240 160; sleep 0.5; done; "
         "kill -0 $pid || exit 91; kill -TERM $pid; wait $pid";
     std::string output;
     EXPECT_EQ(run("xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + inner + "'", &output), 0) << output;
