@@ -11,6 +11,10 @@
 #include "game/data/map_records.h"
 #include "game/data/registrations.h"
 #include "game/data/strings.h"
+#include "game/data/tables/events.h"
+#include "game/data/tables/maps.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/quests.h"
 #include "pack/bundle.h"
 #include "pack/checks.h"
 #include "pack/content.h"
@@ -262,6 +266,11 @@ TEST(PackChecks, EachContentCheckFiresWithFileLineAndReason) {
          "event_commands.tsv",
          3,
          "loads a map again before placing the hero"},
+        {"reserved event condition authored",
+         {{"tables/event_conditions.tsv", "id\tkey\tnType\n105\tat_gate\t2\n"}},
+         "event_conditions.tsv",
+         2,
+         "must keep kind 5"},
         {"map key differs from its row",
          {{"maps/a.map", plainMap(152, "a", grid3)}, {"tables/maps.tsv", "id\tkey\n152\tb\n"}},
          "a.map",
@@ -286,6 +295,55 @@ TEST(PackChecks, EachContentCheckFiresWithFileLineAndReason) {
         EXPECT_EQ(problems.list[0].line, broken.line) << broken.what;
         EXPECT_NE(problems.list[0].reason.find(broken.reason), std::string::npos)
             << broken.what << ": " << problems.list[0].reason;
+    }
+}
+
+TEST(PackChecks, UnauthoredRowsAreInertUnlessTheirValuesWouldBeActedOn) {
+    pack::Problems problems;
+    pack::checkInertPadding(pack::blankContent(), problems);
+    EXPECT_TRUE(problems.empty()) << problems.list[0].reason;
+
+    // Each case changes unauthored rows as a careless blank would leave them; "" means still inert.
+    const struct {
+        const char* what;
+        std::vector<pack::CellEdit> cells;
+        const char* reason;
+    } cases[] = {
+        {"chain on quest 0", {{QuestLink, 4, "nQuest", 0}}, "QuestLink_nQuest names quest 0"},
+        {"chain after quest 3", {{QuestLink, 4, "nPreQuest", 3}}, "names quest 3"},
+        {"spawn map alone", {{QuestGen, 2, "nMap", 12}}, ""},
+        {"spawn map and quest", {{QuestGen, 2, "nMap", 12}, {QuestGen, 2, "nQuest", 5}}, "names map 12 and"},
+        {"quest of type 0", {{QuestData, 9, "nType", 0}}, "not scripted"},
+        {"page of NPC 0", {{NPCDlg, 1, "nNPC", 0}}, "NPCDlg_nNPC names NPC 0"},
+        {"service of NPC 4", {{NPCSpec, 0, "nNPCData", 4}}, "names NPC 4"},
+        {"portal of NPC 0", {{Portal, 12, "nNPCData", 0}}, "names NPC 0"},
+        {"dialogue that opens, of no NPC", {{DlgProc, 3, "nCondType", 0}}, ""},
+        {"dialogue that opens for NPC 3",
+         {{DlgProc, 3, "nCondType", 0}, {DlgProc, 3, "nNPC", 3}},
+         "condition 0"},
+        {"link from map 0", {{MapLink, 7, "nMap2", 0}}, "MapLink_nMap2 names map 0"},
+        {"scroll entry of monster 0", {{NScroll, 48, "nMonster", 0}}, "names monster 0"},
+        {"event with no conditions", {{Evt, 5, "nCondBegin", 0}, {Evt, 5, "nCondEnd", 0}}, "fires at once"},
+        {"event on an unauthored condition", {{Evt, 5, "nCondBegin", 3}, {Evt, 5, "nCondEnd", 4}}, ""},
+        {"event on a condition that holds",
+         {{Evt, 5, "nCondBegin", 3},
+          {Evt, 5, "nCondEnd", 5},
+          {EvtCond, 3, "nType", 2},
+          {EvtCond, 4, "nType", 0}},
+         "rows 3-4 is of kind 5"},
+    };
+    for (const auto& broken : cases) {
+        pack::Content content = pack::blankContent();
+        for (const pack::CellEdit& cell : broken.cells) pack::edit(content, {cell});
+        pack::Problems found;
+        pack::checkInertPadding(content, found);
+        if (!*broken.reason) {
+            EXPECT_TRUE(found.empty()) << broken.what << ": " << found.list[0].reason;
+            continue;
+        }
+        ASSERT_EQ(found.list.size(), 1u) << broken.what;
+        EXPECT_NE(found.list[0].reason.find(broken.reason), std::string::npos)
+            << broken.what << ": " << found.list[0].reason;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/data/compiled_columns.h"
 #include "game/data/ids/actions.h"
 #include "game/data/ids/events.h"
 #include "game/data/ids/items.h"
@@ -539,6 +540,142 @@ void checkValueSets(const Content& content, Problems& problems) {
                             std::to_string(text.size()) + " bytes, more than its " +
                             std::to_string(limit.bytes));
         }
+    checkInertPadding(content, problems);
+}
+
+namespace {
+/// One cell of the content, padding included.
+int cellOf(const Content& content, const NumberColumn& column, int row) {
+    const auto table = content.tables.find(std::string(column.table.name));
+    if (table == content.tables.end()) return column.options.blank;
+    const auto cells = table->second.cells.find(std::string(column.field));
+    return cells == table->second.cells.end() ? column.options.blank
+                                              : cells->second[static_cast<size_t>(row)];
+}
+
+/// Why `row` of a table would be acted on, or empty when it is inert.
+using LiveReason = std::string (*)(const Content& content, int row);
+
+/// The reason when the cell names a row of `target`, else empty.
+std::string naming(const Content& content, const NumberColumn& column, int row, const Table& target,
+                   const char* what) {
+    const int value = cellOf(content, column, row);
+    return target.contains(value) ? column.name() + " names " + what + " " + std::to_string(value) : "";
+}
+
+std::string firstOf(std::initializer_list<std::string> reasons) {
+    for (const std::string& reason : reasons)
+        if (!reason.empty()) return reason;
+    return "";
+}
+
+std::string liveQuestLink(const Content& content, int row) {
+    return firstOf({naming(content, QuestLink_nQuest, row, QuestData, "quest"),
+                    naming(content, QuestLink_nPreQuest, row, QuestData, "quest")});
+}
+
+// A spawn row is loaded only on its map while its quest runs, so either not being real is enough.
+std::string liveQuestGen(const Content& content, int row) {
+    const std::string map = naming(content, QuestGen_nMap, row, MapInfo, "map");
+    const std::string quest = naming(content, QuestGen_nQuest, row, QuestData, "quest");
+    return map.empty() || quest.empty() ? "" : map + " and " + quest;
+}
+
+std::string liveQuest(const Content& content, int row) {
+    const int type = cellOf(content, QuestData_nType, row);
+    return type == kScriptedQuestType ? "" : "QuestData_nType is " + std::to_string(type) + ", not scripted";
+}
+
+std::string liveNpcPage(const Content& content, int row) {
+    return naming(content, NPCDlg_nNPC, row, NPCData, "NPC");
+}
+
+std::string liveNpcService(const Content& content, int row) {
+    return naming(content, NPCSpec_nNPCData, row, NPCData, "NPC");
+}
+
+std::string livePortal(const Content& content, int row) {
+    return naming(content, Portal_nNPCData, row, NPCData, "NPC");
+}
+
+std::string liveDialogue(const Content& content, int row) {
+    const int condition = cellOf(content, DlgProc_nCondType, row);
+    if (condition >= kNeverOpensDialogue) return "";
+    const std::string npc = naming(content, DlgProc_nNPC, row, NPCData, "NPC");
+    return npc.empty() ? "" : npc + " and opens under condition " + std::to_string(condition);
+}
+
+std::string liveMapLink(const Content& content, int row) {
+    return firstOf({naming(content, MapLink_nMap1, row, MapInfo, "map"),
+                    naming(content, MapLink_nMap2, row, MapInfo, "map")});
+}
+
+std::string liveScrollEntry(const Content& content, int row) {
+    return naming(content, NScroll_nMonster, row, Monster, "monster");
+}
+
+// An event fires when all its conditions hold, so it stays still only while one of them never does.
+std::string liveEvent(const Content& content, int row) {
+    const int begin = cellOf(content, Evt_nCondBegin, row), end = cellOf(content, Evt_nCondEnd, row);
+    if (begin >= end) return "it has no conditions and fires at once";
+    for (int condition = begin; condition < end && EvtCond.contains(condition); ++condition)
+        if (cellOf(content, EvtCond_nType, condition) == kNeverCondition) return "";
+    return "none of its condition rows " + std::to_string(begin) + "-" + std::to_string(end - 1) +
+           " is of kind " + std::to_string(kNeverCondition) + ", which never holds";
+}
+
+static_assert(!QuestData.contains(kNoQuest) && !MapInfo.contains(kNoMap) && !NPCData.contains(kNoNpc) &&
+              !Monster.contains(kNoMonster) && EvtCond.contains(kNeverConditionRow));
+
+struct PaddingRule {
+    const Table& table;
+    LiveReason live;
+};
+
+const PaddingRule kPaddingRules[] = {
+    {QuestLink, liveQuestLink}, {QuestGen, liveQuestGen}, {QuestData, liveQuest},  {NPCDlg, liveNpcPage},
+    {NPCSpec, liveNpcService},  {Portal, livePortal},     {DlgProc, liveDialogue}, {MapLink, liveMapLink},
+    {NScroll, liveScrollEntry}, {Evt, liveEvent},
+};
+
+void checkBlanksFit(const Content& content, Problems& problems) {
+    auto check = [&](const NumberColumn& column) {
+        if (!fits(column.width, column.options.blank))
+            problems.add(content.root / "tables" / (std::string(column.table.source) + ".tsv"), 0,
+                         column.name() + ": its blank " + std::to_string(column.options.blank) +
+                             " does not fit its column");
+    };
+    for (const Registration& entry : registrations())
+        if (entry.column) check(*entry.column);
+    for (const NumberColumn* column : compiledColumns()) check(*column);
+}
+}  // namespace
+
+void checkInertPadding(const Content& content, Problems& problems) {
+    checkBlanksFit(content, problems);
+    const TableRows& conditions = content.tables.at(std::string(EvtCond.name));
+    for (const PaddingRule& rule : kPaddingRules) {
+        const TableRows& rows = content.tables.at(std::string(rule.table.name));
+        for (int row = 0; row < rule.table.rows; ++row) {
+            if (rows.lineOf(row)) continue;
+            const std::string reason = rule.live(content, row);
+            if (reason.empty()) continue;
+            // Unauthored events test the reserved condition row; authoring it is what made them live.
+            const bool reservedRow = &rule.table == &Evt &&
+                                     cellOf(content, Evt_nCondBegin, row) <= kNeverConditionRow &&
+                                     kNeverConditionRow < cellOf(content, Evt_nCondEnd, row);
+            if (reservedRow && conditions.lineOf(kNeverConditionRow))
+                problems.add(conditions.file, conditions.lineOf(kNeverConditionRow),
+                             "unauthored event " + std::to_string(row) + " tests condition row " +
+                                 std::to_string(kNeverConditionRow) + ", which must keep kind " +
+                                 std::to_string(kNeverCondition) + " (never) while any event is unauthored");
+            else
+                problems.add(rows.file, 0,
+                             "unauthored row " + std::to_string(row) + " of " + std::string(rule.table.name) +
+                                 " would be acted on: " + reason);
+            break;  // one report a table: its other unauthored rows hold the same values
+        }
+    }
 }
 
 void checkEventScripts(const Content& content, Problems& problems) {

@@ -37,6 +37,12 @@ void checkTextFormats(const Content& content, Problems& problems);
 /// ignored (sound numbers), and texts fit the byte fields they are copied into.
 void checkValueSets(const Content& content, Problems& problems);
 
+/// Rows nobody authored hold each column's blank, and must then never be acted on: no chain,
+/// spawn, link, page, service, dialogue, portal or scroll entry of theirs names a real quest, map,
+/// NPC or monster, an unauthored quest is a scripted one, and an unauthored event tests a condition
+/// that never holds. Every blank also fits its column.
+void checkInertPadding(const Content& content, Problems& problems);
+
 /// Event scripts keep the map and the hero's place together: a script that loads a map (which
 /// the save records apart from the hero's tile) places the hero after it and runs alone, and the
 /// first event, which starts a new game on no map, does both.

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "game/data/column.h"
+#include "game/data/tables/padding.h"
 
 inline constexpr Table Evt{"Evt", 76, "events"};
 inline Column<> Evt_nSolo{Evt, "nSolo", U1};
 inline Column<> Evt_nRepeat{Evt, "nRepeat", U1};
-inline Column<> Evt_nCondBegin{Evt, "nCondBegin", U8};
-inline Column<> Evt_nCondEnd{Evt, "nCondEnd", U8};
+inline Column<> Evt_nCondBegin{Evt, "nCondBegin", U8, {.blank = kNeverConditionRow}};
+inline Column<> Evt_nCondEnd{Evt, "nCondEnd", U8, {.blank = kNeverConditionRow + 1}};
 inline Column<> Evt_nDataIndex{Evt, "nDataIndex", U16};
 inline Column<> Evt_nDataCount{Evt, "nDataCount", U8};
 inline Column<> Evt_nSound{Evt, "nSound", U8};
 
 inline constexpr Table EvtCond{"EvtCond", 106, "event_conditions"};
-inline Column<> EvtCond_nType{EvtCond, "nType", U8};
+inline Column<> EvtCond_nType{EvtCond, "nType", U8, {.blank = kNeverCondition}};
 inline Column<> EvtCond_nOption1{EvtCond, "nOption1", U8};
 inline Column<> EvtCond_nOption2{EvtCond, "nOption2", S32, {.compiled = true}};
 

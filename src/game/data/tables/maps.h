@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/column.h"
+#include "game/data/tables/padding.h"
 
 inline constexpr Table MapInfo{"MapInfo", 255, "maps"};
 inline TextColumn<MapInfo> MapInfo_strName{"strName"};
@@ -10,8 +11,8 @@ inline Column<> MapInfo_nPattern{MapInfo, "nPattern", U8};
 inline Column<> MapInfo_nNotSave{MapInfo, "nNotSave", U1, {.compiled = true}};
 
 inline constexpr Table MapLink{"MapLink", 123, "map_links"};
-inline Column<> MapLink_nMap1{MapLink, "nMap1", U8};
-inline Column<> MapLink_nMap2{MapLink, "nMap2", U8};
+inline Column<> MapLink_nMap1{MapLink, "nMap1", U8, {.blank = kNoMap}};
+inline Column<> MapLink_nMap2{MapLink, "nMap2", U8, {.blank = kNoMap}};
 inline Column<> MapLink_nDirection{MapLink, "nDirection", U1};
 inline Column<> MapLink_nBegin1{MapLink, "nBegin1", U8};
 inline Column<> MapLink_nEnd1{MapLink, "nEnd1", U8};
@@ -38,12 +39,12 @@ inline Column<> TileGrp_nBegin{TileGrp, "nBegin", U16};
 inline Column<> TileGrp_nEnd{TileGrp, "nEnd", U16};
 
 inline constexpr Table Portal{"Portal", 13, "portals"};
-inline Column<> Portal_nNPCData{Portal, "nNPCData", U8};
+inline Column<> Portal_nNPCData{Portal, "nNPCData", U8, {.blank = kNoNpc}};
 inline Column<> Portal_nMap{Portal, "nMap", U8};
 inline Column<> Portal_nX{Portal, "nX", U8};
 inline Column<> Portal_nY{Portal, "nY", U8};
 
 inline constexpr Table NScroll{"NScroll", 50, "collection"};
-inline Column<> NScroll_nMonster{NScroll, "nMonster", U8};
+inline Column<> NScroll_nMonster{NScroll, "nMonster", U8, {.blank = kNoMonster}};
 inline Column<> NScroll_nHigh{NScroll, "nHigh", U1};
 inline TextColumn<NScroll> NScroll_strDesc{"strDesc"};

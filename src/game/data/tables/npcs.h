@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/column.h"
+#include "game/data/tables/padding.h"
 
 inline constexpr Table NPCData{"NPCData", 187, "npcs"};
 inline TextColumn<NPCData> NPCData_strName{"strName"};
@@ -8,11 +9,11 @@ inline Column<> NPCData_nImageIndex{NPCData, "nImageIndex", S8};
 inline Column<> NPCData_nStyle{NPCData, "nStyle", U4};
 
 inline constexpr Table NPCDlg{"NPCDlg", 41, "npc_pages"};
-inline Column<> NPCDlg_nNPC{NPCDlg, "nNPC", U8};
+inline Column<> NPCDlg_nNPC{NPCDlg, "nNPC", U8, {.blank = kNoNpc}};
 inline TextColumn<NPCDlg> NPCDlg_strText{"strText"};
 
 inline constexpr Table NPCSpec{"NPCSpec", 60, "npc_services"};
-inline Column<> NPCSpec_nNPCData{NPCSpec, "nNPCData", U8};
+inline Column<> NPCSpec_nNPCData{NPCSpec, "nNPCData", U8, {.blank = kNoNpc}};
 inline Column<> NPCSpec_nType{NPCSpec, "nType", U8};
 
 inline constexpr Table NPCType{"NPCType", 32, "services"};
@@ -28,9 +29,9 @@ inline TextColumn<Notice> Notice_strText{"strText"};
 
 inline constexpr Table DlgProc{"DlgProc", 31, "dialogues"};
 inline TextColumn<DlgProc> DlgProc_strTitle{"strTitle"};
-inline Column<> DlgProc_nCondType{DlgProc, "nCondType", U4};
+inline Column<> DlgProc_nCondType{DlgProc, "nCondType", U4, {.blank = kNeverOpensDialogue}};
 inline Column<> DlgProc_nCondValue{DlgProc, "nCondValue", U8};
-inline Column<> DlgProc_nNPC{DlgProc, "nNPC", U8};
+inline Column<> DlgProc_nNPC{DlgProc, "nNPC", U8, {.blank = kNoNpc}};
 inline Column<> DlgProc_nSelect{DlgProc, "nSelect", S8};
 inline Column<> DlgProc_nRemove{DlgProc, "nRemove", U1};
 inline TextColumn<DlgProc> DlgProc_strText{"strText"};

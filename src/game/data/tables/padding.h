@@ -1,0 +1,23 @@
+#pragma once
+
+// Values that rows nobody authored take, chosen so that such a row is never acted on: an all-zero
+// row would name quest 0, map 0, NPC 0 or monster 0, or be an event with no conditions, which
+// fires at once.
+
+/// No quest has this number (quests are 0-194), so no chain, spawn or lookup ever matches it.
+inline constexpr int kNoQuest = 255;
+/// No map has this id (maps are 0-254).
+inline constexpr int kNoMap = 255;
+/// No NPC data row has this id (NPCs are 0-186).
+inline constexpr int kNoNpc = 255;
+/// No monster has this id (monsters are 0-215).
+inline constexpr int kNoMonster = 255;
+/// A scripted quest: never offered by an NPC, never met by itself.
+inline constexpr int kScriptedQuestType = 7;
+/// A dialogue procedure condition that never opens.
+inline constexpr int kNeverOpensDialogue = 5;
+/// An event condition kind that never holds.
+inline constexpr int kNeverCondition = 5;
+/// The condition row that unauthored events test: the last one, which stays a never-condition
+/// (its own blank kind) while any event is unauthored.
+inline constexpr int kNeverConditionRow = 105;
