@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "online/loopback_peer.h"
 #include "platform/sockets.h"
 #include "shell/shell_fixture.h"
+#include "support/loopback_peer.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "game/shell/save_slots.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
-#include "online/loopback_peer.h"
 #include "platform/sockets.h"
 #include "runtime/key_layout.h"
 #include "runtime/strings.h"
 #include "shell/shell_fixture.h"
+#include "support/loopback_peer.h"
 
 namespace {
 

@@ -14,67 +14,11 @@
 #include <vector>
 
 #include "host/run_loop.h"
+#include "support/loopback_peer.h"
 
 namespace {
 
-/// A loopback listener that the test drives by hand: accept, send, read, hang up.
-class Peer {
-public:
-    Peer() {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 4);
-        socklen_t size = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-    }
-    ~Peer() {
-        if (client_ >= 0) close(client_);
-        close(listener_);
-    }
-
-    int port() const { return port_; }
-    /// Takes the connection if one is waiting.
-    bool accept() {
-        pollfd waiting{listener_, POLLIN, 0};
-        if (poll(&waiting, 1, 0) != 1) return false;
-        client_ = ::accept(listener_, nullptr, nullptr);
-        return client_ >= 0;
-    }
-    void send(const std::string& bytes) {
-        ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
-    }
-    std::string receive(size_t n) {
-        std::string got;
-        while (got.size() < n) {
-            pollfd waiting{client_, POLLIN, 0};
-            if (poll(&waiting, 1, 2000) != 1) break;
-            char buffer[65536];
-            const ssize_t count = recv(client_, buffer, std::min(sizeof buffer, n - got.size()), 0);
-            if (count <= 0) break;
-            got.append(buffer, size_t(count));
-        }
-        return got;
-    }
-    void hangUp() {
-        close(client_);
-        client_ = -1;
-    }
-    /// Closes so that the other side sees a reset, not an orderly end.
-    void reset() {
-        linger abort{1, 0};
-        setsockopt(client_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-        hangUp();
-    }
-
-private:
-    int listener_ = -1;
-    int client_ = -1;
-    int port_ = 0;
-};
+using Peer = LoopbackPeer;
 
 /// A port on which nothing listens.
 int closedPort() {

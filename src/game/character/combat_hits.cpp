@@ -145,14 +145,26 @@ bool turnsBack(int target) {
     return chance > 0 && turnBackDepth < kMaxTurnBacks && Rand(0, 100) < chance;
 }
 
+/// The sound project's effects that the hit looks play.
+namespace HitSound {
+enum Id : int {
+    Justice = 42,
+    Charge = 44,
+    ChargeCritical = 45,
+    FireBall = 58,
+    FireBallCritical = 59,
+    Hammer = 68
+};
+}
+
 void physicalHitLook(int attacker, int target, int action, int total) {
     const bool critical = Effect_nHitType == HitType::kCritical;
     Char_AddEffect(attacker, target, critical ? EffectType::kHeroDamage : EffectType::kDamage, total);
     if (action == 94) Char_AddEffect(attacker, target, 38, 0);
     if (action == 35) Effect_nHitType = 25;
-    if (action == 11) Effect_nHitType = 15;
-    if (action == ActionId::Charge) DoPlaySound(critical ? 45 : 44);
-    if (action == 20) DoPlaySound(42);
+    if (action == ActionId::IceArrow) Effect_nHitType = 15;
+    if (action == ActionId::Charge) DoPlaySound(critical ? HitSound::ChargeCritical : HitSound::Charge);
+    if (action == ActionId::Justice) DoPlaySound(HitSound::Justice);
     Char_AddEffect(attacker, target, Effect_nHitType, 0);
     Char_AddEffect(attacker, target, kHitMark, 0);
 }
@@ -160,13 +172,13 @@ void physicalHitLook(int attacker, int target, int action, int total) {
 void magicHitLook(int attacker, int target, int action, int amount) {
     const bool critical = Effect_nHitType == HitType::kCritical;
     Char_AddEffect(attacker, target, critical ? EffectType::kHeroDamage : EffectType::kDamage, amount);
-    if (action == 47) Effect_nHitType = 13;
-    if (action == 56 || action == 60) Effect_nHitType = 8;
+    if (action == ActionId::Hammer) Effect_nHitType = 13;
+    if (action == ActionId::FireBall || action == 60) Effect_nHitType = 8;
     if (action == 58) Effect_nHitType = 9;
-    if (action == 69) Effect_nHitType = 14;
+    if (action == ActionId::Holy) Effect_nHitType = 14;
     if (action == 73) Char_AddEffect(attacker, target, 1, 4);
-    if (action == 69 || action == 47) DoPlaySound(68);
-    if (action == 56) DoPlaySound(critical ? 59 : 58);
+    if (action == ActionId::Holy || action == ActionId::Hammer) DoPlaySound(HitSound::Hammer);
+    if (action == ActionId::FireBall) DoPlaySound(critical ? HitSound::FireBallCritical : HitSound::FireBall);
     Char_AddEffect(attacker, target, Effect_nHitType, 0);
 }
 
@@ -548,7 +560,7 @@ int Char_OnCritical(int attacker, int target, int amount, int action) {
         Char_Action_ChangeState(
             attacker, target, kHitStateMask, stun, 3,
             attr(attacker, Attr::CriticalStunChance) + attr(attacker, Attr::HammerStunChance));
-    if (action == 56 || action == 60)
+    if (action == ActionId::FireBall || action == 60)
         Char_Action_ChangeState(attacker, target, kHitStateMask, stun,
                                 attr(attacker, Attr::CriticalStunSeconds) + 1,
                                 attr(attacker, Attr::CriticalStunChance));

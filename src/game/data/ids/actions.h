@@ -8,7 +8,12 @@ enum Id : int {
     OffHandAttack = 3,
     Attack = 7,
     Volley = 8,
+    IceArrow = 11,
+    Justice = 20,
     Charge = 21,
     Spin = 23,
+    Hammer = 47,
+    FireBall = 56,
+    Holy = 69,
 };
 }  // namespace ActionId

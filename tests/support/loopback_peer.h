@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -60,9 +61,28 @@ public:
         take();
         return closedByClient_;
     }
+    /// Waits up to two seconds for `n` bytes; fewer when the other side stops sending.
+    std::string receive(size_t n) {
+        std::string got;
+        while (got.size() < n) {
+            pollfd waiting{client_, POLLIN, 0};
+            if (poll(&waiting, 1, 2000) != 1) break;
+            char buffer[65536];
+            const ssize_t count = recv(client_, buffer, std::min(sizeof buffer, n - got.size()), 0);
+            if (count <= 0) break;
+            got.append(buffer, size_t(count));
+        }
+        return got;
+    }
     void hangUp() {
         close(client_);
         client_ = -1;
+    }
+    /// Closes so that the other side sees a reset, not an orderly end.
+    void reset() {
+        linger abort{1, 0};
+        setsockopt(client_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        hangUp();
     }
 
 private:
