@@ -56,11 +56,11 @@ TEST_F(CombatTest, MonsterNoticesHuntsAndKillsAHero) {
     EXPECT_LE(Char_GetDistance(wolf, hero), 1);
 
     run(5);
-    EXPECT_EQ(nGameState, GameState::GameOver);
+    EXPECT_EQ(nGameState, GAMESTATE_GAMEOVER);
     // The aftermath runs once: back in field play nothing ends the game again.
-    nGameState = GameState::Field;
+    nGameState = GAMESTATE_FIELD;
     run(10);
-    EXPECT_EQ(nGameState, GameState::Field);
+    EXPECT_EQ(nGameState, GAMESTATE_FIELD);
     EXPECT_EQ(charPool[hero].frameCounter, 3);  // the body lies still
     EXPECT_EQ(Map_GetObject(5, 5), kNone);
     run(40);

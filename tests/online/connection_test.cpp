@@ -45,7 +45,7 @@ protected:
     }
 
     /// A running game that was loaded from a local slot.
-    static void inOfflineGame(int gameState = GameState::Field) {
+    static void inOfflineGame(int gameState = GAMESTATE_FIELD) {
         nState = ShellState::Game;
         nGameState = gameState;
         SaveSlot_nFrom = SlotPurpose::Load;
@@ -64,7 +64,7 @@ protected:
         EXPECT_EQ(got, kLoginRequest);
         EXPECT_EQ(Net_nState, NetState::Waiting);
     }
-    void expectGameKeptWithError(int code, int gameState = GameState::Frozen) {
+    void expectGameKeptWithError(int code, int gameState = GAMESTATE_FROZEN) {
         EXPECT_EQ(Net_nState, NetState::Offline);
         EXPECT_EQ(nState, ShellState::Game);
         EXPECT_EQ(nGameState, gameState);
@@ -101,16 +101,16 @@ TEST_F(Connection, YesToConnectFromTheFieldEndsBackInTheField) {
     ASSERT_TRUE(pumpUntil([] { return Net_nState == NetState::Offline; }));
     expectGameKeptWithError(NetNextTask::ConnectionError);
     MsgBox_PressKey(KeySet_nData[kKeyRoleOk]);
-    EXPECT_EQ(nGameState, GameState::Field);
+    EXPECT_EQ(nGameState, GAMESTATE_FIELD);
     EXPECT_EQ(Msg_bSet, 0);
 }
 
 TEST_F(Connection, FailureOnTheGameOverPageStaysThere) {
     Net_SetServerForTesting("", 0);
-    inOfflineGame(GameState::GameOver);
+    inOfflineGame(GAMESTATE_GAMEOVER);
     Net_Connect(NetNextTask::BuyRevival);
     ASSERT_TRUE(pumpUntil([] { return Net_nState == NetState::Offline; }));
-    expectGameKeptWithError(NetNextTask::ConnectionError, GameState::GameOver);
+    expectGameKeptWithError(NetNextTask::ConnectionError, GAMESTATE_GAMEOVER);
 }
 
 TEST_F(Connection, AGameFromTheServerEndsWithItsConnection) {
@@ -207,12 +207,12 @@ TEST_F(Connection, PeerHangingUpIsAnErrorUnlessAClosingWasAsked) {
 
 TEST_F(Connection, AskedCloseFromAnOnlineScreenReturnsToTheField) {
     connectAndLogIn(NetNextTask::OnlineNpc);
-    inOfflineGame(GameState::Mail);
+    inOfflineGame(GAMESTATE_MAIL);
     Net_Disconnect(NetNextTask::LeaveToField);
     EXPECT_EQ(Net_nState, NetState::Disconnecting);
     ASSERT_TRUE(pumpUntil([] { return Net_nState == NetState::Offline; }));
     EXPECT_EQ(nState, ShellState::Game);
-    EXPECT_EQ(nGameState, GameState::Field);
+    EXPECT_EQ(nGameState, GAMESTATE_FIELD);
     EXPECT_EQ(Msg_bSet, 0);
     EXPECT_TRUE(pumpUntil([&] { return peer.closedByClient(); }));
 }
@@ -241,9 +241,9 @@ TEST_F(Connection, OnlineScreensSayTheyAreUnavailableOverTheFrozenField) {
     };
     for (auto entry : entries) {
         MessageBox_Reset();
-        inOfflineGame(GameState::Mail);
+        inOfflineGame(GAMESTATE_MAIL);
         entry();
-        EXPECT_EQ(nGameState, GameState::Frozen);
+        EXPECT_EQ(nGameState, GAMESTATE_FROZEN);
         EXPECT_EQ(Msg_nTextID, static_cast<int>(Text::ServerError));
         EXPECT_EQ(Net_nState, NetState::Offline);
     }

@@ -27,7 +27,7 @@ protected:
         StrCpy2(Class_nStatus1.handle, "\x03\x31\x01");
         StrCpy2(Class_nStatus2.handle, "\x24\x43\x15");
         nState = ShellState::Game;
-        nGameState = GameState::Create;
+        nGameState = GAMESTATE_CREATE;
     }
     void TearDown() override {
         Class_nStatus1.handle = Class_nStatus2.handle = {};

@@ -156,9 +156,9 @@ TEST_F(Frame, StateChangeArmsTheFrameTimerAndRestartsTheFrameCount) {
     runFor(nTimerGap + 5);
     ASSERT_EQ(firings().size(), 1u);
     EXPECT_EQ(firings()[0], changed + nTimerGap);
-    SetCurrentState(ShellState::Game, GameState::Load);
+    SetCurrentState(ShellState::Game, GAMESTATE_START);
     EXPECT_EQ(nState, ShellState::Game);
-    EXPECT_EQ(nGameState, GameState::Load);
+    EXPECT_EQ(nGameState, GAMESTATE_START);
 }
 
 TEST_F(Frame, ButtonAnimationDeliversItsKeyAtTheFifthFrame) {

@@ -36,7 +36,7 @@ protected:
         ShellTest::SetUp();
         objView = &view;
         Msg_strInput = {};
-        nGameState = GameState::Field;
+        nGameState = GAMESTATE_FIELD;
     }
     void TearDown() override {
         objView = nullptr;
@@ -102,7 +102,7 @@ TEST_F(SystemEvents, LongTextIsCutAtACharacterBoundary) {
     close(TextField::WideName, long_text);
     EXPECT_EQ(storedText(Msg_strInput), long_text.substr(0, 62));
 
-    nGameState = GameState::Mail;
+    nGameState = GAMESTATE_MAIL;
     close(TextField::Message, std::string(300, 'm'));
     EXPECT_EQ(storedText(Net_strMsg), std::string(63, 'm'));
     close(TextField::Name, "Brin");
@@ -116,10 +116,10 @@ TEST_F(SystemEvents, NumbersReadTheirLeadingDigitsWithinRange) {
     };
     for (const Case c : {Case{"12abc", 12}, Case{"abc", 0}, Case{"", 0}, Case{"2147483647", 2147483647},
                          Case{"99999999999", 2147483647}, Case{"-5", 0}}) {
-        nGameState = GameState::Field;
+        nGameState = GAMESTATE_FIELD;
         close(TextField::Number, c.text);
         EXPECT_EQ(Cursor_nCount, c.value) << c.text;
-        nGameState = GameState::Mail;
+        nGameState = GAMESTATE_MAIL;
         close(TextField::Number, c.text);
         EXPECT_EQ(Net_nPrice, c.value) << c.text;
     }

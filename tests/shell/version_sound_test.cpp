@@ -47,7 +47,7 @@ TEST(SoundCues, MapsHaveTheirAmbience) {
 
 TEST(SoundCues, LeavingTheMapLetsTheNextTuneStart) {
     SoundCues_Reset();
-    nGameState = GameState::Field;
+    nGameState = GAMESTATE_FIELD;
     Map_nID = -1;
     g_curBGMIndex = 11;
     SetPlayLoopSound(0);

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         TouchLinks_Reset();
         nState = ShellState::Game;
-        nGameState = GameState::UserRegist;
+        nGameState = GAMESTATE_REGISTER;
         makeTouchObjectList();
     }
     /// Frames until a rectangle fires, at most 20.
@@ -62,10 +62,10 @@ TEST_F(TouchObjectsTest, TableHoldsThirtyAndDropsTheRest) {
 }
 
 TEST_F(TouchObjectsTest, ScreensWithoutRectanglesLeaveTheListEmpty) {
-    nGameState = GameState::Field;
+    nGameState = GAMESTATE_FIELD;
     makeTouchObjectList();
     EXPECT_EQ(getNewTouchObj(), 0);
-    nGameState = GameState::Mail;
+    nGameState = GAMESTATE_MAIL;
     makeTouchObjectList();
     EXPECT_EQ(getNewTouchObj(), 6);
 }

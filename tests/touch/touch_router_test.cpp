@@ -110,7 +110,7 @@ protected:
     void SetUp() override {
         RouterTest::SetUp();
         nState = ShellState::Game;
-        nGameState = GameState::Menu;
+        nGameState = GAMESTATE_MENU;
         Popup_nType = 1;
         Array_nCount = 4;
         Array_nIndex = 0;
@@ -157,7 +157,7 @@ TEST_F(ProgressListTest, DragEndSelectsNothing) {
 
 TEST_F(RouterTest, RecipeGridPastTheLastRowSelectsNothing) {
     nState = ShellState::Game;
-    nGameState = GameState::Menu;
+    nGameState = GAMESTATE_MENU;
     Popup_nType = 0;
     Array_nCount = 23;  // five rows of five, the last one short
     g_pPopupKey->__SetEnable(g_pPopupKey, 1);

@@ -52,7 +52,7 @@ protected:
         g_touchLinks.minimapState = [] { return minimap; };
         g_touchLinks.setMinimapState = [](int state) { minimap = state; };
         nState = ShellState::Game;
-        nGameState = GameState::Field;
+        nGameState = GAMESTATE_FIELD;
         Map_nID = 1;
         Msg_bSet = 0;
         Desc_bOn = 0;
@@ -125,10 +125,10 @@ TEST_F(PadTest, MinimapButtonShowsTheMapThenTheWorldMap) {
     EXPECT_EQ(minimap, 1);
     EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
     EXPECT_EQ(minimap, 2);
-    EXPECT_EQ(nGameState, GameState::WorldMap);
+    EXPECT_EQ(nGameState, GAMESTATE_WORLDMAP);
     EXPECT_TRUE(sent().empty());
 
-    nGameState = GameState::Field;
+    nGameState = GAMESTATE_FIELD;
     minimap = 0;
     Net_nState = NetState::Idle;
     EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
@@ -166,7 +166,7 @@ TEST_F(PadTest, TouchesThatThePadDoesNotTake) {
     VP_UIsuspend(1);
     EXPECT_EQ(VP_touchesProcessTouch(50, 300), 0);
     VP_UIresume();
-    nGameState = GameState::NpcTalk;
+    nGameState = GAMESTATE_NPC_TALK;
     EXPECT_EQ(VP_touchesProcessTouch(50, 300), 0);
     EXPECT_TRUE(sent().empty());
     ItemEff_nInfo[0] = 3;

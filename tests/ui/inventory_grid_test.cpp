@@ -72,7 +72,7 @@ TEST_F(InventoryGridTest, SelectedSlotOfTheShownBagIsPublished) {
 TEST_F(InventoryGridTest, NetworkShopShowsTheOnlineMoneyIcon) {
     draw(0);
     EXPECT_EQ(gemPixels(), 0);
-    nGameState = GameState::NpcService;
+    nGameState = GAMESTATE_NPC_FUNC;
     g_descLinks.npcFunctionType = [] { return 17; };
     draw(0);
     EXPECT_GT(gemPixels(), 10);

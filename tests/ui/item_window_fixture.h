@@ -150,7 +150,7 @@ protected:
         charPool[kHero].levelWord.word = 40;
         pSelectedCharacter = kHero;
         nState = ShellState::Game;
-        nGameState = GameState::Menu;
+        nGameState = GAMESTATE_MENU;
         nGameSubState = 0;
         g_nCurrentTime = 1000;
     }

@@ -25,7 +25,7 @@ protected:
                               std::to_string(y));
         };
         g_worldLinks.drawCharacter = [](int row) { g_drawn.push_back("char " + std::to_string(row)); };
-        nGameState = GameState::Field;
+        nGameState = GAMESTATE_FIELD;
         Camera_Reset();
         MapGrid_Reset(20, 12);
         Focus_SetLimits(20, 12);
@@ -55,7 +55,7 @@ TEST_F(FieldDrawingTest, RowByRowThenHeightByHeight) {
     EXPECT_EQ(g_drawn, (std::vector<std::string>{"npc 9 0,6", "char 6", "char 7", "npc 4 128,38", "char 8"}));
 
     g_drawn.clear();
-    nGameState = GameState::Create;
+    nGameState = GAMESTATE_CREATE;
     DrawObject();
     EXPECT_EQ(g_drawn, (std::vector<std::string>{"char 6", "char 7", "char 8"})) << "no NPCs at creation";
 }

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         GameScreen_Reset();
-        nGameState = GameState::Field;
+        nGameState = GAMESTATE_FIELD;
         // The tile textures go before the context does.
         MapLoad_Reset();
         WV_releaseMediaData();
@@ -115,10 +115,10 @@ TEST_F(MapDrawTest, FieldPlayShakesAfterAHeavyHit) {
     build(worldContent({}, {{"shake.map", mapSource(154, grid)}}));
     Map_Load(154, 0, 0);
     GameScreen_Reset();
-    nGameState = GameState::Field;
+    nGameState = GAMESTATE_FIELD;
     DrawGamePlay();
     EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kWall);
-    EXPECT_EQ(nPrevGameState, GameState::Field);
+    EXPECT_EQ(nPrevGameState, GAMESTATE_FIELD);
 
     g_gameScreen.lastHitKind = [] { return kHeavyHit; };
     nScreenWave = 0;
@@ -141,8 +141,8 @@ TEST_F(MapDrawTest, OtherStatesShowTheFieldFrozen) {
     GameScreen_Reset();
     static int windows = 0;
     windows = 0;
-    g_gameScreen.window[GameState::NpcTalk] = [] { ++windows; };
-    nGameState = GameState::NpcTalk;
+    g_gameScreen.window[GAMESTATE_NPC_TALK] = [] { ++windows; };
+    nGameState = GAMESTATE_NPC_TALK;
     DrawGamePlay();
     EXPECT_EQ(g_SaveLCD, 1);
     EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kWall) << "the backdrop has its ground";
@@ -156,7 +156,7 @@ TEST_F(MapDrawTest, OtherStatesShowTheFieldFrozen) {
     EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kGrass);
 
     // An event that starts a new game has no field behind it.
-    nGameState = GameState::Event;
+    nGameState = GAMESTATE_EVENT;
     nPrevGameState = 0;
     DrawGamePlay();
     const HwColor black = WV_paletteColor(kColorBlack);

@@ -312,7 +312,7 @@ TEST_F(MapLoadWorldTest, AnEventsLoadClearsTheMapsChestsAndStallsAndQuietsEveryN
     EXPECT_NE(Map_GetObject(2, 2), kNone) << "in field play the stall stays";
     EXPECT_TRUE(quieted.empty());
 
-    nGameState = GameState::Event;
+    nGameState = GAMESTATE_EVENT;
     Map_Load(155, 0, 0);
     ASSERT_EQ(g_npcs.size(), 3u);
     EXPECT_EQ(Map_GetObject(2, 2), kNone);

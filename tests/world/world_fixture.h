@@ -73,7 +73,7 @@ inline void resetWorld() {
     ItemMan_Init();
     ItemMap_Init();
     Map_nID = kNone;
-    nGameState = GameState::Field;
+    nGameState = GAMESTATE_FIELD;
     RandSeed(11);
     g_spawns.clear();
     g_npcs.clear();

@@ -147,7 +147,7 @@ WalkVerdict continueWalk(int row, int record, int target) {
     CharRecord& c = rec(row);
     if (target == kNone) {
         const bool atDest = c.tileX == c.destX && c.tileY == c.destY;
-        if (nGameState != GameState::Field && !atDest) {
+        if (nGameState != GAMESTATE_FIELD && !atDest) {
             const int i = c.pathIndex;
             if (i < 1 || i >= kPathSteps || c.pathX[i] == kNone) Char_SetPath(row, c.destX, c.destY, 0);
             restartFrames(c);
@@ -198,7 +198,7 @@ void queueNext(int row, int record, int target) {
         break;
     case AfterAction::kStand: queue(stand, kNone); break;
     case AfterAction::kRepeat:
-        if (act == ActionId::Walk && target == kNone && nGameState == GameState::Field)
+        if (act == ActionId::Walk && target == kNone && nGameState == GAMESTATE_FIELD)
             queue(stand, kNone);
         else
             queue(record, target);
@@ -222,7 +222,7 @@ void faceTarget(int row, int target) {
 
 void startWithoutTarget(int row, bool arrived) {
     CharRecord& c = rec(row);
-    if (nGameState == GameState::Field) {
+    if (nGameState == GAMESTATE_FIELD) {
         if (row == pSelectedCharacter) c.inCombat = 0;
         return;
     }

@@ -452,7 +452,7 @@ void Char_DoBeforeCombat(int row) {
 }
 
 int Char_ProcessAI(int row) {
-    if (nGameState == GameState::Event) return 0;
+    if (nGameState == GAMESTATE_EVENT) return 0;
     CharRecord& c = rec(row);
     const int repeated = repeatSkill(row);
     if (repeated != -1) return repeated;

@@ -62,7 +62,7 @@ void noSelection() {}
 void noFall() {
     const bool online = Net_nState != 0 && SaveSlot_nFrom == SlotPurpose::Online &&
                         (Map_nID < kFirstTrainingMap || Map_nID > kLastTrainingMap);
-    ChangeGameState(GameState::GameOver);
+    ChangeGameState(GAMESTATE_GAMEOVER);
     nGameSubState = online ? 0 : kGameOverPage;
 }
 void clearCoolDowns(int row) {
@@ -331,7 +331,7 @@ void placeWalking(int row) {
         const int event = g_charUpdateHooks.eventOnStep(c.tileX, c.tileY);
         if (event != kNone) {
             Evt_nEvent = event;
-            ChangeGameState(GameState::Event);
+            ChangeGameState(GAMESTATE_EVENT);
         }
     }
 }
@@ -409,7 +409,7 @@ int Char_ProcessOneFrame(int row) {
 namespace {
 
 void reportPartyFallen() {
-    if (nGameState == GameState::Field && Party_IsDeadAll(1)) g_charUpdateHooks.partyFallen();
+    if (nGameState == GAMESTATE_FIELD && Party_IsDeadAll(1)) g_charUpdateHooks.partyFallen();
 }
 
 }  // namespace

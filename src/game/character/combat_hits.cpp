@@ -185,7 +185,7 @@ void magicHitLook(int attacker, int target, int action, int amount) {
 // The walk: a step along the path, or back to standing where the path gives out.
 void walkStep(int row) {
     CharRecord& c = rec(row);
-    if (c.target == kNone && nGameState == GameState::Field) return;
+    if (c.target == kNone && nGameState == GAMESTATE_FIELD) return;
     if (Char_MoveAsPath(row)) return;
     if (c.side == Side::kMonsters && c.target != kNone && rec(c.target).side == Side::kPlayer)
         Char_CalculateHatePoint(row, c.target, static_cast<int>(CalcOp::Divide), 3);

@@ -161,7 +161,7 @@ int applyTool() {
 }
 
 int largestCount(int item) {
-    if (nGameState == GameState::NpcService && source() == kServiceListSource) return kMaxStack;
+    if (nGameState == GAMESTATE_NPC_FUNC && source() == kServiceListSource) return kMaxStack;
     return Item_GetCumCount(item);
 }
 
@@ -271,7 +271,7 @@ int Cursor_PressKey(int key) {
     if (isOk(key, false) && source() == CursorSource::BagTab &&
         Bag_GetItem(CursorWord::slot(Cursor_nInfo)) != kNone) {
         const bool screenOwnsKey =
-            nGameState == GameState::Menu && nGameSubState == 2 && current == CursorMode::Point;
+            nGameState == GAMESTATE_MENU && nGameSubState == 2 && current == CursorMode::Point;
         if (screenOwnsKey) return 0;
         uint32_t word = static_cast<uint32_t>(Cursor_nInfo);
         CursorWord::Bag::set(word, CursorWord::slot(Cursor_nInfo));

@@ -271,7 +271,7 @@ void useStatStone(int item) {
     g_itemLinks.notice(g_strCommon);
     Item_Consume(item);
     g_itemLinks.saveAfterUse();
-    ChangeGameState(GameState::Field);
+    ChangeGameState(GAMESTATE_FIELD);
 }
 
 bool isPotion(int id) {

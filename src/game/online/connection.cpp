@@ -262,15 +262,15 @@ bool isFailure(int followUp) {
 
 bool onOnlineScreen() {
     switch (nGameState) {
-    case GameState::Mail:
-    case GameState::Storage:
-    case GameState::Market:
-    case GameState::UserRegist:
-    case GameState::Login:
-    case GameState::Siege:
-    case GameState::OnlineMoney:
-    case GameState::Guild:
-    case GameState::CashShop: return true;
+    case GAMESTATE_MAIL:
+    case GAMESTATE_NET_INVEN:
+    case GAMESTATE_TRADE:
+    case GAMESTATE_REGISTER:
+    case GAMESTATE_LOGIN:
+    case GAMESTATE_CASTLE:
+    case GAMESTATE_NET_MONEY:
+    case GAMESTATE_GUILD:
+    case GAMESTATE_CASH_SHOP: return true;
     default: return false;
     }
 }
@@ -285,11 +285,11 @@ void showError(int followUp) {
 void keepOfflineGame(int followUp) {
     if (isFailure(followUp)) {
         // The game-over page keeps its own choices; elsewhere the field waits behind the message.
-        if (nGameState != GameState::GameOver) ChangeGameState(GameState::Frozen);
+        if (nGameState != GAMESTATE_GAMEOVER) ChangeGameState(GAMESTATE_FROZEN);
         showError(followUp);
         return;
     }
-    if (onOnlineScreen() || nGameState == GameState::Frozen) ChangeGameState(GameState::Field);
+    if (onOnlineScreen() || nGameState == GAMESTATE_FROZEN) ChangeGameState(GAMESTATE_FIELD);
 }
 
 void performInGame(int followUp) {

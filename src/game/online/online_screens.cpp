@@ -23,9 +23,9 @@ constexpr int kFirstMarketGroup = 1;
 /// Every online screen ends here: the field waits behind a message that the server is out of
 /// reach, and OK on it returns to the field.
 void notAvailable() {
-    if (nGameState == GameState::Frozen && Msg_bSet) return;
+    if (nGameState == GAMESTATE_FROZEN && Msg_bSet) return;
     Net_nErrorCode = NetNextTask::ConnectionError;
-    ChangeGameState(GameState::Frozen);
+    ChangeGameState(GAMESTATE_FROZEN);
     Msg_SetText(Text::ServerError, MsgFormat::TouchToClose);
 }
 

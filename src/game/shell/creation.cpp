@@ -147,7 +147,7 @@ void startGame() {
     UnLoad_PNGImage(&gMainMenuBackimg);
     Parts_Init();
     if (g_links.registerAvatarParts) g_links.registerAvatarParts(0);
-    ChangeGameState(GameState::Event);
+    ChangeGameState(GAMESTATE_EVENT);
     Analytics_Event(0, charPool[0].heroClass);
 }
 

@@ -453,7 +453,7 @@ void EVENT_KEYPRESS() {
 void EVENT_KEYRELEASE() {
     if (nState != ShellState::Game) return;
     bKeyReleased = 1;
-    if (nGameState == GameState::Field && CheckControlPad() == 1 && Char_IsWalking(pSelectedCharacter))
+    if (nGameState == GAMESTATE_FIELD && CheckControlPad() == 1 && Char_IsWalking(pSelectedCharacter))
         S_bKeyPressed = 0;
 }
 

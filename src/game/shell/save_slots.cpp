@@ -153,12 +153,12 @@ void confirmSlot() {
             Msg_SetText(Text::EmptySlotToLoad, MsgFormat::TouchToClose);
         } else {
             releaseFaces();
-            SetCurrentState(ShellState::Game, GameState::Load);
+            SetCurrentState(ShellState::Game, GAMESTATE_START);
         }
         break;
     case SlotPurpose::NewGame:
         if (empty) {
-            SetCurrentState(ShellState::Game, GameState::Create);
+            SetCurrentState(ShellState::Game, GAMESTATE_CREATE);
         } else {
             Msg_SetText(Text::NewGameOverSlot, MsgFormat::YesNo);
             Msg_nCursor = 1;

@@ -88,7 +88,7 @@ int DoStopSound(int sound) {
 }
 
 void SetPlayLoopSound(int) {
-    if (nGameState == GameState::Event) {
+    if (nGameState == GAMESTATE_EVENT) {
         if (Evt.contains(Evt_nEvent)) switchTune(EventTuneOfClass(Evt_nSound[Evt_nEvent]));
         return;
     }

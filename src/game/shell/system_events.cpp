@@ -76,7 +76,7 @@ void endMovieScene() {
 }
 
 bool onMailScreen() {
-    return nGameState == GameState::Mail;
+    return nGameState == GAMESTATE_MAIL;
 }
 
 /// Gives the handle a 64-byte block holding the text; the handle keeps its old block on failure.

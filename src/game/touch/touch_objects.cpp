@@ -129,9 +129,9 @@ void setTouchObj(int id, int x, int y, int w, int h, int key, int delay) {
 
 void makeTouchObjectList(int) {
     initTouchObj();
-    if (nState == ShellState::Game && nGameState == GameState::Mail) {
+    if (nState == ShellState::Game && nGameState == GAMESTATE_MAIL) {
         setMailRectangles();
-    } else if (nState == ShellState::Game && nGameState == GameState::UserRegist) {
+    } else if (nState == ShellState::Game && nGameState == GAMESTATE_REGISTER) {
         setRegistrationRectangles();
     } else if (nState == ShellState::Score && nGameState == kNoGameState) {
         if (nGameSubState == ScorePage::Ranking) setRankingListRectangles();
@@ -174,7 +174,7 @@ void execTouchObj(int n) {
     g_touchLinks.descSetRepaint(1);
     swData = object.key;
     if (object.key == -1) return;
-    if (nGameState == GameState::Mail) {
+    if (nGameState == GAMESTATE_MAIL) {
         fireOnMailScreen(object);
         return;
     }

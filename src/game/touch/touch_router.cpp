@@ -61,8 +61,8 @@ void closeDescription() {
 }
 
 bool npcScrollState() {
-    return nGameState == GameState::NpcQuest || nGameState == GameState::TextPage ||
-           nGameState == GameState::Dialogue || nGameState == GameState::QuestDesc;
+    return nGameState == GAMESTATE_NPC_QUEST || nGameState == GAMESTATE_TEXT_PAGE ||
+           nGameState == GAMESTATE_DLGPROC || nGameState == GAMESTATE_QUEST_DESC;
 }
 
 void pressGameOver(int x, int y) {
@@ -189,7 +189,7 @@ int SellectkeyButtonBox(int x, int y, int x0, int x1, int y0, int y1, int step, 
 void EVENT_POINT_PRESS(int x, int y) {
     nTouchPress_prev_X = x;
     nTouchPress_prev_Y = y;
-    if (nGameState == GameState::GameOver) {
+    if (nGameState == GAMESTATE_GAMEOVER) {
         pressGameOver(x, y);
         return;
     }
@@ -201,7 +201,7 @@ void EVENT_POINT_PRESS(int x, int y) {
         g_touchLinks.popupTouch(TouchPhase::Press, x, y);
         return;
     }
-    if (nState == ShellState::Game && nGameState == GameState::UserRegist) {
+    if (nState == ShellState::Game && nGameState == GAMESTATE_REGISTER) {
         pointPressTouchObj(x, y);
         return;
     }
@@ -222,7 +222,7 @@ void EVENT_POINT_MOVE(int x, int y) {
     if (nState != ShellState::Game) return;
     if (npcScrollState())
         g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Move, y);
-    else if (nGameState == GameState::Menu)
+    else if (nGameState == GAMESTATE_MENU)
         g_pPopupKey->__KeyEvent(g_pPopupKey, ScrollEvent::Move, y);
     // A drag over the field re-plans the tapped walk once the path finder is in.
 }
@@ -236,11 +236,11 @@ void EVENT_POINT_RELEASE(int x, int y) {
         g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Release, y);
         return;
     }
-    if (nState == ShellState::Game && nGameState == GameState::Menu && Popup_nType == RecipeGrid) {
+    if (nState == ShellState::Game && nGameState == GAMESTATE_MENU && Popup_nType == RecipeGrid) {
         releaseOnRecipeGrid(x, y);
         return;
     }
-    if (nState == ShellState::Game && nGameState == GameState::Menu && Popup_nType == ProgressList) {
+    if (nState == ShellState::Game && nGameState == GAMESTATE_MENU && Popup_nType == ProgressList) {
         releaseOnProgressList(x, y);
         return;
     }
@@ -314,19 +314,19 @@ void TouchPress_Mainmenu(int x, int y) {
 
 void TouchPress_Game(int x, int y) {
     switch (nGameState) {
-    case GameState::Event: pressEventScript(x, y); return;
-    case GameState::Create: Create_TouchPress(x, y); return;
-    case GameState::Field: return;  // the tapped walk waits for the path finder
+    case GAMESTATE_EVENT: pressEventScript(x, y); return;
+    case GAMESTATE_CREATE: Create_TouchPress(x, y); return;
+    case GAMESTATE_FIELD: return;  // the tapped walk waits for the path finder
     default: break;
     }
     if (gButtonTouchState.active) return;
     switch (nGameState) {
-    case GameState::Menu: pressGameMenu(x, y); break;
-    case GameState::Frozen: pressButton(-1, -1, kNone, GameKey::Ok); break;
-    case GameState::QuestDesc: pressQuestDescription(x, y); break;
-    case GameState::WorldMap:
+    case GAMESTATE_MENU: pressGameMenu(x, y); break;
+    case GAMESTATE_FROZEN: pressButton(-1, -1, kNone, GameKey::Ok); break;
+    case GAMESTATE_QUEST_DESC: pressQuestDescription(x, y); break;
+    case GAMESTATE_WORLDMAP:
         g_touchLinks.setMinimapState(0);
-        ChangeGameState(GameState::Field);
+        ChangeGameState(GAMESTATE_FIELD);
         break;
     default: break;
     }

@@ -178,11 +178,11 @@ int routeBeforePad(int x, int y, int type) {
         if (Msg_bSet == 1) return 0;
     }
     switch (nGameState) {
-    case GameState::Field:
+    case GAMESTATE_FIELD:
         g_touchLinks.overlayOpenKey(type, x, y);
-        return nGameState == GameState::Field ? -1 : 0;
-    case GameState::Menu: return g_touchLinks.overlayView(type, x, y);
-    case GameState::WorldMap: g_touchLinks.worldMapPressKey(type, x, y); return 1;
+        return nGameState == GAMESTATE_FIELD ? -1 : 0;
+    case GAMESTATE_MENU: return g_touchLinks.overlayView(type, x, y);
+    case GAMESTATE_WORLDMAP: g_touchLinks.worldMapPressKey(type, x, y); return 1;
     default: return 0;
     }
 }
@@ -190,7 +190,7 @@ int routeBeforePad(int x, int y, int type) {
 void openGameMenu() {
     if (!padMode() || onArena() || GetUIViewOpen()) return;
     VP_UIsuspend(1);
-    ChangeGameState(GameState::Menu);
+    ChangeGameState(GAMESTATE_MENU);
     g_touchLinks.overlayMenuInit(0);
     SetUIViewOpen(1);
 }
@@ -202,7 +202,7 @@ void toggleMinimap() {
         g_touchLinks.setMinimapState(1);
     } else if (state == 1) {
         g_touchLinks.setMinimapState(2);
-        ChangeGameState(GameState::WorldMap);
+        ChangeGameState(GAMESTATE_WORLDMAP);
     }
 }
 
@@ -378,7 +378,7 @@ int CheckControlPad() {
 }
 
 int CheckGameState() {
-    return nState == ShellState::Game && nGameState == GameState::Field ? 1 : 0;
+    return nState == ShellState::Game && nGameState == GAMESTATE_FIELD ? 1 : 0;
 }
 
 void VP_UIsuspend(int suspended) {
@@ -495,7 +495,7 @@ void vp_drawForeGround() {}
 void drawObject() {
     const bool shown =
         g_touchLinks.npcBoxOpen() ||
-        (nState == ShellState::Game && (nGameState == GameState::Field || nGameState == GameState::Menu));
+        (nState == ShellState::Game && (nGameState == GAMESTATE_FIELD || nGameState == GAMESTATE_MENU));
     if (UIEXmode || !shown) return;
     for (VPObject& object : VP_objList) {
         if (!object.inUse()) continue;

@@ -168,7 +168,7 @@ int npcFunctionType() {
     return g_descLinks.npcFunctionType ? g_descLinks.npcFunctionType() : -1;
 }
 bool inService() {
-    return inGame() && nGameState == GameState::NpcService;
+    return inGame() && nGameState == GAMESTATE_NPC_FUNC;
 }
 
 bool classAllowed(int mask, int heroClassId) {
@@ -338,7 +338,7 @@ void appendPowerLine(int item) {
 }
 
 bool showsOwnLuck() {
-    if (!inGame() || nGameState != GameState::Menu) return false;
+    if (!inGame() || nGameState != GAMESTATE_MENU) return false;
     return nGameSubState == kEquipmentPage ||
            (nGameSubState == kBagPage && cursorSource() == CursorSource::Equipment);
 }
@@ -446,7 +446,7 @@ void buildItemText(int kind, int item) {
         }
     }
     if (inService()) appendServiceLines(item);
-    if (inGame() && nGameState == GameState::Storage &&
+    if (inGame() && nGameState == GAMESTATE_NET_INVEN &&
         (cursorSource() == CursorSource::Bag || cursorSource() == GoodsSource::kList))
         offer(DescButton::PutIn);
     if (equip && hasRow(ItemClass_strName, Item_GetClass(item)))

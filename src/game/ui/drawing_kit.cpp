@@ -470,7 +470,7 @@ void UI_DrawTextImgButton(int x, int y, int w, int h, MediaHandle text, int imag
     const MediaHandle caption = imgUI_Text.contains(image) ? imgUI_Text[image] : MediaHandle{};
     const int imageW = imageWidth(caption), imageH = imageHeight(caption);
     SetFont(3);
-    const bool cashShopPrice = nState == ShellState::Game && nGameState == GameState::CashShop &&
+    const bool cashShopPrice = nState == ShellState::Game && nGameState == GAMESTATE_CASH_SHOP &&
                                nGameSubState == 1 && Msg_bSet && Msg_nTextID == 194 && image == 4;
     if (cashShopPrice) {
         const MediaHandle unit = Symbol_strText[Sym::OnlineMoneyUnit];

@@ -25,7 +25,7 @@ constexpr int kMoneyFont = 3;
 constexpr int kGridExtent = 152;
 
 bool inNetworkShop() {
-    return nState == ShellState::Game && nGameState == GameState::NpcService && g_descLinks.npcFunctionType &&
+    return nState == ShellState::Game && nGameState == GAMESTATE_NPC_FUNC && g_descLinks.npcFunctionType &&
            g_descLinks.npcFunctionType() == kNetworkShopService;
 }
 

@@ -101,7 +101,7 @@ void drawYesNo(int top, int height) {
 
 void drawSlotRow(int y) {
     const int slots =
-        nGameState == GameState::Menu && nGameSubState == kPartyPage ? kPartySlots : kShortcutSlots;
+        nGameState == GAMESTATE_MENU && nGameSubState == kPartyPage ? kPartySlots : kShortcutSlots;
     const int first = UI_nX + (UI_nW - (kSlotPitch * slots - 4)) / 2;
     for (int slot = 0; slot < slots; ++slot) {
         const int x = first + kSlotPitch * slot;
@@ -137,7 +137,7 @@ struct Answer {
 using Action = bool (*)(const Answer&);
 
 bool startNewGame(const Answer& a) {
-    if (a.yes) SetCurrentState(ShellState::Game, GameState::Create);
+    if (a.yes) SetCurrentState(ShellState::Game, GAMESTATE_CREATE);
     return false;
 }
 
@@ -162,24 +162,24 @@ bool connectQuestion(const Answer& a) {
         return true;
     }
     if ((Net_nNextTask == kDeclineToField1 || Net_nNextTask == kDeclineToField2) && (a.no || a.clear))
-        ChangeGameState(GameState::Field);
+        ChangeGameState(GAMESTATE_FIELD);
     else
         Analytics_Event(2, 9);
     return false;
 }
 
 bool backToNpcTalk(const Answer& a) {
-    if (a.ok || a.clear) ChangeGameState(GameState::NpcTalk);
+    if (a.ok || a.clear) ChangeGameState(GAMESTATE_NPC_TALK);
     return false;
 }
 
 bool backToField(const Answer& a) {
-    if (a.ok || a.clear) ChangeGameState(GameState::Field);
+    if (a.ok || a.clear) ChangeGameState(GAMESTATE_FIELD);
     return false;
 }
 
 bool backToFieldOnYes(const Answer& a) {
-    if (a.yes) ChangeGameState(GameState::Field);
+    if (a.yes) ChangeGameState(GAMESTATE_FIELD);
     return false;
 }
 
@@ -240,7 +240,7 @@ bool leaveOnlinePlay(const Answer& a) {
     }
     if (a.no || a.clear) {
         Msg_InitBox();
-        if (nGameState == GameState::UserRegist) {
+        if (nGameState == GAMESTATE_REGISTER) {
             // Leaving the registration is refused: its follow-up connects again instead.
             if (Net_nNextTask == FollowUp::LeaveToLogin) Net_nNextTask = FollowUp::ConnectForLogin;
             if (Net_nNextTask == FollowUp::LeaveToField) Net_nNextTask = FollowUp::ConnectToField;
@@ -379,8 +379,8 @@ void MsgBox_PressKey(int key) {
     a.yes = a.ok && firstButton;
     a.no = a.ok && !firstButton && Msg_nCursor == 1;
     if (const Action action = actionOf(Msg_nTextID); action && action(a)) return;
-    if (nState == ShellState::Game && nGameState == GameState::Frozen && (a.ok || a.clear))
-        ChangeGameState(GameState::Field);
+    if (nState == ShellState::Game && nGameState == GAMESTATE_FROZEN && (a.ok || a.clear))
+        ChangeGameState(GAMESTATE_FIELD);
     bool moved = false;
     if (Msg_nFormat == MsgFormat::YesNo) moved = IForm_PressKeyDir(key, Msg_nCursor, 2) == 1;
     if (Msg_nFormat == MsgFormat::TextField) moved = IForm_PressKeyDir(key, Msg_nCursor, 3) == 1;

@@ -131,7 +131,7 @@ void useSkill() {
     const int result = Char_CheckDoAction(hero(), record, pauseTime());
     switch (result) {
     case SCKeyState::kReady:
-        ChangeGameState(GameState::Field);
+        ChangeGameState(GAMESTATE_FIELD);
         Char_DoAction(hero(), record);
         return;
     case 0: refuse(Text::NotEnoughMp); return;
@@ -142,7 +142,7 @@ void useSkill() {
 }
 
 void useSelected() {
-    if (nGameState == GameState::Menu && nGameSubState == kSkillsPage)
+    if (nGameState == GAMESTATE_MENU && nGameSubState == kSkillsPage)
         useSkill();
     else
         Inven_UseItem();
@@ -207,7 +207,7 @@ void openBox(int dataId, int command) {
 }
 
 void openHeld(int command) {
-    if (nGameState == GameState::Mail) {
+    if (nGameState == GAMESTATE_MAIL) {
         Net_Send(kMailServerRequest, 0);
         return;
     }

@@ -82,7 +82,7 @@ bool breaksByWord() {
 }
 
 bool inEventScript() {
-    return nState == ShellState::Game && nGameState == GameState::Event;
+    return nState == ShellState::Game && nGameState == GAMESTATE_EVENT;
 }
 
 /// What the walk of one layout keeps.

@@ -56,7 +56,7 @@ void addObjectOn(int tx, int ty, int x, int y) {
     case MapObject::kWaitingHero: addCharacter(id, tx, ty, x, y, true); break;
     case MapObject::kNpc:
     case MapObject::kMapObject:
-        if (nGameState != GameState::Create)
+        if (nGameState != GAMESTATE_CREATE)
             Object_Add(Map_GetTileHeight(tx, ty), DrawEntry::kNpc, id, x, y - kNpcRaise);
         break;
     default: break;

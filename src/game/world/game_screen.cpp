@@ -37,18 +37,18 @@ struct StateLook {
 
 StateLook lookOf(int state) {
     switch (state) {
-    case GameState::Create: return {Backdrop::None, false};
-    case GameState::Menu: return {Backdrop::Menu, false};
-    case GameState::Frozen: return {Backdrop::Frozen, false};
-    case GameState::Event: return {Backdrop::Event, false};
-    case GameState::Mail: return {Backdrop::None, false};
-    case GameState::Storage: return {Backdrop::Live, false};
-    case GameState::Market:
-    case GameState::UserRegist:
-    case GameState::Siege:
-    case GameState::OnlineMoney:
-    case GameState::Guild:
-    case GameState::CashShop: return {Backdrop::None, false};
+    case GAMESTATE_CREATE: return {Backdrop::None, false};
+    case GAMESTATE_MENU: return {Backdrop::Menu, false};
+    case GAMESTATE_FROZEN: return {Backdrop::Frozen, false};
+    case GAMESTATE_EVENT: return {Backdrop::Event, false};
+    case GAMESTATE_MAIL: return {Backdrop::None, false};
+    case GAMESTATE_NET_INVEN: return {Backdrop::Live, false};
+    case GAMESTATE_TRADE:
+    case GAMESTATE_REGISTER:
+    case GAMESTATE_CASTLE:
+    case GAMESTATE_NET_MONEY:
+    case GAMESTATE_GUILD:
+    case GAMESTATE_CASH_SHOP: return {Backdrop::None, false};
     default: return {Backdrop::Frozen, true};
     }
 }
@@ -96,7 +96,7 @@ void eventBackdrop() {
 }
 
 void drawFieldPlay() {
-    nPrevGameState = GameState::Field;
+    nPrevGameState = GAMESTATE_FIELD;
     const bool shaking = g_gameScreen.lastHitKind && g_gameScreen.lastHitKind() == kHeavyHit;
     if (shaking && nScreenWave >= 0 && nScreenWave < kScreenWaveFrames) {
         if (nScreenWave == 0) {
@@ -119,8 +119,8 @@ void drawFieldPlay() {
 void drawBackdrop(int state, Backdrop backdrop) {
     switch (backdrop) {
     case Backdrop::None:
-        if (state == GameState::Create) Create_Draw();
-        if (state == GameState::Mail) VP_drawObjects();
+        if (state == GAMESTATE_CREATE) Create_Draw();
+        if (state == GAMESTATE_MAIL) VP_drawObjects();
         break;
     case Backdrop::Frozen: frozen(DrawGameBack, true); break;
     case Backdrop::Live: DrawGameBack(); break;
@@ -141,7 +141,7 @@ void drawOverlays() {
         return;
     }
     // A request under way keeps the frozen field moving under the busy box.
-    if (nGameState == GameState::Frozen) drawField();
+    if (nGameState == GAMESTATE_FROZEN) drawField();
     Net_Draw();
 }
 }  // namespace
@@ -161,7 +161,7 @@ void DrawGameBack() {
 }
 
 void DrawGamePlay() {
-    if (nGameState == GameState::Field) {
+    if (nGameState == GAMESTATE_FIELD) {
         drawFieldPlay();
         return;
     }

@@ -3,34 +3,33 @@
 // The in-game state machine and the game frame. Not built yet: ChangeGameState only records the
 // state and the game frame does nothing.
 
-namespace GameState {
-enum Id : int {
-    Create = 0,
-    Load = 1,
-    Field = 2,
-    Menu = 3,
-    Frozen = 4,
-    NpcTalk = 5,
-    NpcQuest = 6,
-    TextPage = 7,
-    NpcService = 8,
-    Dialogue = 9,
-    QuestDesc = 10,
-    GameOver = 11,
-    Event = 12,
-    Mail = 13,
-    Storage = 14,
-    Market = 15,
-    UserRegist = 16,
-    Login = 17,
-    Siege = 18,
-    OnlineMoney = 19,
-    Guild = 20,
-    WorldMap = 22,
-    CashShop = 23,
-    OverlayPopup = 25,
+/// What the player sees while the top-level state is the game; 21 and 24 are never entered.
+enum GameState : int {
+    GAMESTATE_CREATE = 0,
+    GAMESTATE_START = 1,
+    GAMESTATE_FIELD = 2,
+    GAMESTATE_MENU = 3,
+    GAMESTATE_FROZEN = 4,
+    GAMESTATE_NPC_TALK = 5,
+    GAMESTATE_NPC_QUEST = 6,
+    GAMESTATE_TEXT_PAGE = 7,
+    GAMESTATE_NPC_FUNC = 8,
+    GAMESTATE_DLGPROC = 9,
+    GAMESTATE_QUEST_DESC = 10,
+    GAMESTATE_GAMEOVER = 11,
+    GAMESTATE_EVENT = 12,
+    GAMESTATE_MAIL = 13,
+    GAMESTATE_NET_INVEN = 14,
+    GAMESTATE_TRADE = 15,
+    GAMESTATE_REGISTER = 16,
+    GAMESTATE_LOGIN = 17,
+    GAMESTATE_CASTLE = 18,
+    GAMESTATE_NET_MONEY = 19,
+    GAMESTATE_GUILD = 20,
+    GAMESTATE_WORLDMAP = 22,
+    GAMESTATE_CASH_SHOP = 23,
+    GAMESTATE_UIVIEW_POPUP = 25,
 };
-}  // namespace GameState
 
 extern int nGameState;
 /// The loaded map; -1 while none is loaded.

@@ -354,7 +354,7 @@ void Map_Load(int map, int checkEvents, int showName) {
     layMap(map);
     if (map == MapId::OnlineTown) g_worldLinks.npcCreate(0, kNpcOnlineKeeper, 1, kNone, kNone);
     placeChanceVisitors(map);
-    if (nGameState == GameState::Event) clearForEvent();
+    if (nGameState == GAMESTATE_EVENT) clearForEvent();
     Map_LoadImageData(map);
     g_worldLinks.genInit();
     QuestGen_Load();
