@@ -5,6 +5,7 @@
 
 #include "app/clet.h"
 #include "game/shell/system_events.h"
+#include "game/story/event_script.h"
 #include "host/files.h"
 #include "host/movie.h"
 #include "host/run_loop.h"
@@ -17,6 +18,12 @@ namespace {
 
 void resumeSceneSound() {
     Event_SetSoundVolumeResume();
+}
+
+/// A story scene's movie: the game hears that it starts, then the player shows it.
+void startStoryMovie(int kind) {
+    EX_handleEvent(kind == 0 ? SystemEvent::OpeningMovieStarted : SystemEvent::EndingMovieStarted, 0);
+    playMoviePlayer(kind);
 }
 
 class DecodedMovieScreen final : public AppMovieScreen {
@@ -97,6 +104,8 @@ void DidedeVEAppDelegate::applicationDidFinishLaunching() {
     }
     SystemEvents_SetHooks(
         SystemEventHooks{.endMoviePlayer = ::endMoviePlayer, .resumeSceneSound = resumeSceneSound});
+    EventScene_SetHooks(
+        EventSceneHooks{.startMovie = startStoryMovie, .silenceSound = Event_SetSoundVolumePause});
     Store_SetEventSink(EX_handleEvent);
     Store_AppInitialize();
     startClet(0, 0);

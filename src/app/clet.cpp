@@ -3,9 +3,17 @@
 #include <algorithm>
 
 #include "game/character/character_images.h"
+#include "game/data/compiled_columns.h"
 #include "game/data/image_packs.h"
 #include "game/data/png_resources.h"
+#include "game/data/registrations.h"
 #include "game/data/strings.h"
+#include "game/online/backup_screens.h"
+#include "game/overlay/button_effects.h"
+#include "game/overlay/equip_drag.h"
+#include "game/overlay/overlay.h"
+#include "game/overlay/popups.h"
+#include "game/overlay/tab_input.h"
 #include "game/save/device_settings.h"
 #include "game/shell/analytics.h"
 #include "game/shell/frame.h"
@@ -19,6 +27,7 @@
 #include "platform/pact.h"
 #include "runtime/files.h"
 #include "runtime/heap.h"
+#include "runtime/key_layout.h"
 #include "runtime/media_arena.h"
 #include "runtime/random.h"
 #include "runtime/screen.h"
@@ -27,6 +36,7 @@
 
 #include "game/touch/touch_links.h"
 #include "game/touch/touch_router.h"
+#include "game/world/game_state.h"
 #include "game/world/map_files.h"
 #include "game/world/world_links.h"
 #include "platform/sound.h"
@@ -95,8 +105,12 @@ void loadScreenBuffers() {
 
 void loadArchive() {
     WV_initializeHeapManager();
+    // The index is read in the order of the game's registrations, which bind every table handle.
+    WV_setMediaDataOffsetList(WV_initializeMediaDataOffsetList);
     WV_initializeMediaDataOffset();
     WV_initializeMediaData();
+    // The columns kept in the program rather than in the archive.
+    bindCompiledColumns();
 }
 
 void initialiseGame() {
@@ -204,7 +218,16 @@ void startClet(int, int) {
     g_StatusLoad = 1;
 
     g_touchLinks.keyEntry = handleCletEvent;
+    g_popupLinks.musicLibrarySupport = GetMusicLibrarySupport;
+    g_popupLinks.playMusicBase = [] { return getPlayMusicBase(); };
+    g_popupLinks.playOrPauseMusic = [] { playOrPauseMusic(); };
+    g_popupLinks.chooseMusic = [] {
+        EX_handleEvent(0, 0);
+        AddMusicOrShowMusic();
+    };
     World_FillLinks();
+    // The digit and arrow keys swap roles only on the screens that move a cursor with them.
+    KeySet_setStateReader([] { return KeyStateView{nState, nGameState, nGameSubState}; });
     Loading_SetHooks(LoadingHooks{
         .loadProcess = LoadProcess,
         .loadEnd = LoadEnd,
@@ -248,6 +271,8 @@ void WV_pauseClet() {
 
 void WV_resumeClet() {
     WV_bSuspended = false;
+    // A drag on the equipment page cannot survive the time away: its finger is gone.
+    InitDragUIViewEquip();
     if (g_StatusLoad == 1) return;
     WV_resumeTimer();
 }
@@ -344,4 +369,9 @@ void Clet_Reset() {
     VirtualPad_Reset();
     TouchRouter_Reset();
     TouchLinks_Reset();
+    Overlay_Reset();
+    EquipDrag_Reset();
+    ButtonEffects_Reset();
+    Popups_Reset();
+    BackupScreens_Reset();
 }

@@ -76,6 +76,12 @@ int Rand(int a, int b) {
     return wrap(static_cast<uint32_t>(a) + r % range);
 }
 
+int Dice_Play(int a, int b, int n) {
+    int sum = 0;
+    for (int i = 0; i < n; ++i) sum += Rand(a, b + 1);
+    return sum;
+}
+
 int Abs(int x) {
     return x < 0 ? wrap(0u - static_cast<uint32_t>(x)) : x;
 }

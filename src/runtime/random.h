@@ -12,6 +12,8 @@ void RandSeed(int s);
 /// A number in [min, max) of the two bounds, or the bound when they are equal. The state advances on
 /// every call, also for equal bounds.
 int Rand(int a, int b);
+/// The sum of n throws of a die showing a to b, both included; 0 for n below 1.
+int Dice_Play(int a, int b, int n);
 
 int Abs(int x);
 /// a when they are equal.

@@ -1,5 +1,9 @@
 #include "game/character/buffs.h"
 #include "combat_fixture.h"
+#include "game/data/ids/items.h"
+#include "game/data/ids/maps.h"
+#include "game/item/item_rules.h"
+#include "game/item/map_items.h"
 
 namespace {
 
@@ -106,6 +110,23 @@ TEST_F(BuffsTest, EffectRowsAreReclaimedFromMonstersOffTheWindow) {
     EXPECT_EQ(effectPool[row].count, 1u);
     // Damage numbers only between the selected hero and others.
     EXPECT_EQ(Char_AddEffect(far, far, EffectType::kDamage, 5), kNone);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BuffsTest, StealDropsTheLootBesideItsVictimExceptInOnlineCombat) {
+    const int thief = fighter(1, 5, 5);
+    const int wolf = monster(1, 6, 5);
+    Char_Action_Steal(thief, wolf, 100, 0);  // ten times 100 in a thousand: always money, never an item
+    ASSERT_EQ(ItemMap_GetCount(6, 5), 1);
+    const int coins = ItemMapEntry::item(ItemMap_nInfo[0]);
+    EXPECT_EQ(Item_GetItemData(coins), ItemId::Money);
+
+    Map_nID = MapId::Arena;
+    Char_Action_Steal(thief, wolf, 100, 100);
+    EXPECT_EQ(ItemMap_GetCount(6, 5), 1);
 }
 
 }  // namespace

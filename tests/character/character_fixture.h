@@ -36,9 +36,9 @@ protected:
         ActMan_Init();
         Hate_Init();
         Effect_Init();
-        CharUpdateHooks_Reset();
-        CombatHooks_Reset();
-        AiHooks_Reset();
+        CharUpdate_Reset();
+        Combat_Reset();
+        Ai_Reset();
         ItemLinks_Reset();
         Formula_Reset();
         MapGrid_Reset();

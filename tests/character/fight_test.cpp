@@ -1,20 +1,16 @@
 #include "combat_fixture.h"
+#include "game/data/ids/maps.h"
+#include "game/online/connection.h"
+#include "game/shell/save_slots.h"
+#include "game/ui/list_widget.h"
+#include "game/ui/message_box.h"
+#include "game/world/game_over.h"
+#include "game/world/map_warps.h"
+#include "game/world/spawner.h"
 
 namespace {
 
-int killedExperience = 0;
-
-// The world's monster death: the party shares the experience, then the body goes.
-void shareAndRemove(int row) {
-    killedExperience += charPool[row].experience;
-    Party_AddExperience(charPool[row].experience, charPool[row].level());
-    Map_ResetObject(charPool[row].tileX, charPool[row].tileY);
-    CharMan_Dellocate(row);
-}
-
 TEST_F(CombatTest, SelectedHeroKillsAMonsterAndLevels) {
-    killedExperience = 0;
-    g_charUpdateHooks.deadMonster = shareAndRemove;
     const int hero = fighter(1, 5, 5);
     nPlayerList[0] = hero;
     pSelectedCharacter = hero;
@@ -32,7 +28,6 @@ TEST_F(CombatTest, SelectedHeroKillsAMonsterAndLevels) {
     S_bKeyPressed = 0;
 
     EXPECT_TRUE(charPool[wolf].isFree());
-    EXPECT_EQ(killedExperience, Char_GetNextExperience(1) + 5);
     EXPECT_EQ(charPool[hero].level(), 2);
     EXPECT_EQ(Map_GetObject(8, 5), kNone);
     // With its victim gone the hero goes back to standing.
@@ -250,6 +245,157 @@ TEST_F(CombatTest, RemovingTheSelectedMemberSelectsAnother) {
     EXPECT_EQ(pSelectedCharacter, b);  // nobody is left to take over
     EXPECT_EQ(Party_GetCount(), 0);
     EXPECT_EQ(Party_IsDeadAll(1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CombatTest, WarpsIntoTheArenaAndBetweenTheOnlineTownsAskFirst) {
+    struct Case {
+        int from, to, state;
+        Text question;
+    };
+    const Case cases[] = {
+        {1, MapId::Arena, GAMESTATE_NPC_TALK, Text::ArenaFeeQuestion},
+        {MapId::OnlineTown, MapId::BonusHub, GAMESTATE_FROZEN, Text::LeaveForWarp},
+        {MapId::BonusHub, MapId::OnlineTown, GAMESTATE_FROZEN, Text::ConnectQuestion},
+    };
+    for (const Case& c : cases) {
+        load(kBasicActions());
+        MapGrid_Reset(20, 20);
+        Warp_Reset();
+        Msg_InitBox();
+        Net_nNextTask = 0;
+        Map_nID = c.from;
+        const int hero = fighter(1, 5, 5);
+        nPlayerList[0] = hero;
+        pSelectedCharacter = hero;
+        charPool[hero].direction = Direction::kRight;
+        Map_SetWarp(5, 5, Direction::kRight, c.to, 2, 2, Direction::kDown, kWarpSound);
+        S_bKeyPressed = 1;
+        S_nKeyCode = KeySet_nData[kKeyRoleRight];
+        EXPECT_EQ(Char_ProcessAI(hero), 1) << c.to;
+        EXPECT_EQ(Map_nID, c.from) << "the party waits for the answer";
+        EXPECT_EQ(nGameState, c.state) << c.to;
+        EXPECT_EQ(Msg_nTextID, static_cast<int>(c.question)) << c.to;
+        EXPECT_EQ(charPool[hero].currentAction, charPool[hero].actionSlots[ActSlot::kStand]);
+    }
+    EXPECT_EQ(Net_nNextTask, NetNextTask::ReturnToTown);
+    ForceStateChange = 0;
+    Msg_InitBox();
+    Net_nNextTask = 0;
+}
+
+// Online matches: heroes of another player, on the monsters' side, in the enemy list.
+class OnlineDeathTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        Net_nState = NetState::Waiting;
+        SaveSlot_nFrom = SlotPurpose::Online;
+        Net_nWinCount = 0;
+        Net_nDataInfo.fill(0);
+        nEnemyList.fill(kNone);
+    }
+    void TearDown() override {
+        Net_nState = NetState::Offline;
+        SaveSlot_nFrom = SlotPurpose::Load;
+        Net_nWinCount = 0;
+        Net_nDataInfo.fill(0);
+        nEnemyList.fill(kNone);
+    }
+    int opponent(int slot, int x, int y) {
+        const int row = fighter(1, x, y);
+        charPool[row].side = Side::kMonsters;
+        nEnemyList[slot] = row;
+        return row;
+    }
+    static void fall(int row) {
+        charPool[row].states.set(CharState::Dead);
+        Char_ProcessDead(row);
+    }
+};
+
+TEST_F(OnlineDeathTest, FallenPartyLosesTheMatchOnlyInAnOnlineGame) {
+    struct Case {
+        int map, netState, from, page, netAfter;
+    };
+    const Case cases[] = {
+        {MapId::Arena, NetState::Waiting, SlotPurpose::Online, GameOverPage::AwaitingResult, NetState::Idle},
+        {MapId::Siege, NetState::Waiting, SlotPurpose::Online, GameOverPage::AwaitingResult, NetState::Idle},
+        {245, NetState::Waiting, SlotPurpose::Online, GameOverPage::Fallen, NetState::Waiting},
+        {MapId::Arena, NetState::Offline, SlotPurpose::Online, GameOverPage::Fallen, NetState::Offline},
+        {MapId::Arena, NetState::Waiting, SlotPurpose::Load, GameOverPage::Fallen, NetState::Waiting},
+    };
+    for (const Case& c : cases) {
+        load(kBasicActions());
+        Map_nID = c.map;
+        Net_nState = c.netState;
+        SaveSlot_nFrom = c.from;
+        const int hero = fighter(1, 5, 5);
+        nPlayerList[0] = hero;
+        fall(hero);
+        EXPECT_EQ(nGameState, GAMESTATE_GAMEOVER) << c.map;
+        EXPECT_EQ(nGameSubState, c.page) << c.map;
+        EXPECT_EQ(Net_nState, c.netAfter) << c.map;
+    }
+}
+
+TEST_F(OnlineDeathTest, ArenaRoundEndsWhenTheLastOpponentFalls) {
+    Map_nID = MapId::Arena;
+    const int first = opponent(0, 8, 5);
+    const int second = opponent(1, 9, 5);
+    fall(first);
+    EXPECT_TRUE(charPool[first].isFree());
+    EXPECT_EQ(nEnemyList[0], kNone);
+    EXPECT_EQ(Net_nWinCount, 0);
+    EXPECT_EQ(nGameState, GAMESTATE_FIELD);
+
+    fall(second);
+    EXPECT_TRUE(charPool[second].isFree());
+    EXPECT_EQ(Net_nWinCount, 1);
+    EXPECT_EQ(nGameState, GAMESTATE_FROZEN);  // the next round is asked for
+
+    // The fifth win ends the match; outside field play the last body stays where it fell.
+    nGameState = GAMESTATE_FIELD;
+    Net_nWinCount = 4;
+    const int third = opponent(0, 8, 5);
+    fall(third);
+    EXPECT_EQ(nGameState, GAMESTATE_GAMEOVER);
+    nGameState = GAMESTATE_MENU;
+    const int fourth = opponent(0, 8, 6);
+    fall(fourth);
+    EXPECT_FALSE(charPool[fourth].isFree());
+    EXPECT_EQ(nEnemyList[0], fourth);
+}
+
+TEST_F(OnlineDeathTest, SiegeGuardsLeaveOnceTheFirstDefendersHaveFallen) {
+    Map_nID = MapId::Siege;
+    Net_nDataInfo[MatchWord::kSentIn] = 5;
+    const int first = opponent(0, 8, 5);
+    const int second = opponent(1, 9, 5);
+    fall(first);
+    EXPECT_EQ(Net_nDataInfo[MatchWord::kStage], 0);
+    fall(second);
+    EXPECT_EQ(Net_nDataInfo[MatchWord::kStage], 1);
+    EXPECT_EQ(Net_nDataInfo[MatchWord::kSentIn], 5);
+    // From then on each fallen defender counts down the ones still to come.
+    fall(opponent(0, 8, 5));
+    EXPECT_EQ(Net_nDataInfo[MatchWord::kSentIn], 4);
+    EXPECT_EQ(nEnemyList[0], kNone);
+}
+
+TEST_F(OnlineDeathTest, KeepCountsDefendersAndTheFifthWinEndsIt) {
+    Map_nID = MapId::SiegeKeep;
+    Net_nDataInfo[MatchWord::kSentIn] = 6;
+    for (int i = 0; i < 4; ++i) fall(opponent(0, 8, 5));
+    EXPECT_EQ(Net_nWinCount, 4);
+    EXPECT_EQ(Net_nState, NetState::Waiting);
+    fall(opponent(0, 8, 5));
+    EXPECT_EQ(Net_nWinCount, 0);
+    EXPECT_EQ(Net_nState, NetState::Idle);
+    EXPECT_EQ(Net_nDataInfo[MatchWord::kSentIn], 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/character/character_creation.h"
 #include "game/character/movement.h"
 #include "game/character/party_state.h"
+#include "game/data/tables/events.h"
 
 namespace {
 
@@ -214,7 +215,12 @@ TEST(PathList, HoldsAHundredCells) {
 namespace {
 
 TEST_F(CharacterTest, MovingThePartyOnItsMapReplacesEveryMember) {
-    load({});
+    // Event 33 waits on the bottom-left cell of map 1.
+    load({{Evt, 33, "nCondBegin", 0},
+          {Evt, 33, "nCondEnd", 1},
+          {EvtCond, 0, "nType", 3},
+          {EvtCond, 0, "nOption1", 1},
+          {EvtCond, 0, "nOption2", 0x000B000B}});
     MapGrid_Reset(20, 12);
     g_charLinks.findBestLoc = [](int x, int y, int, int& ox, int& oy) {
         // The nearest free cell in the row below, from the left.
@@ -245,7 +251,6 @@ TEST_F(CharacterTest, MovingThePartyOnItsMapReplacesEveryMember) {
 
     // An event on the arrival cell takes over.
     Map_SetEvent(0, 11);
-    g_charLinks.eventAt = [](int, int) { return 33; };
     EXPECT_EQ(CharMan_MoveToMap(Map_nID, 0, 48), kNone);
     EXPECT_EQ(Evt_nEvent, 33);
     EXPECT_EQ(nGameState, 12);

@@ -1,4 +1,5 @@
 #include "game/item/crafting.h"
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
 #include "game/character/character_pool.h"
 #include "game/character/party_state.h"
@@ -6,6 +7,7 @@
 #include "game/item/held_item.h"
 #include "game/item/item_use.h"
 #include "game/shell/frame.h"
+#include "game/ui/message_box.h"
 #include "game/ui/widgets.h"
 #include "item_fixture.h"
 
@@ -161,12 +163,55 @@ TEST_F(ItemUse, APotionIsSharedByWhatEachMemberMisses) {
     fitBags();
     const int potion = make(Potion, 2, 900);
     Inven_nItem[0][1] = potion;
+    g_nCurrentTime = 5000;
+    Potion_nCoolTime = 3;
+    Potion_nTime = 0;
     Item_Use(potion);
+    EXPECT_EQ(Potion_nTime, 8000) << "a used potion starts the cool-down";
+    EXPECT_EQ(Pause_nTime, 5000);
     EXPECT_EQ(members[0].hp, 1000) << "675 capped at the maximum";
     EXPECT_EQ(members[1].hp, 2000) << "225 capped at the maximum";
     EXPECT_EQ(Item_GetCumCount(potion), 1);
     Item_Use(potion);
     EXPECT_EQ(Item_GetCumCount(potion), 1) << "nobody misses anything: not used";
+}
+
+TEST_F(ItemUse, ASkillBookAsksOnlyWhenItCanTeach) {
+    struct Case {
+        int action, learned, heroLevel, openedBit;
+        Text expected;
+    };
+    const Case cases[] = {
+        {5, 0, 40, -1, Text::LevelTooLow},       // another class's skill
+        {21, 10, 40, -1, Text::SkillNotOpened},  // learned, not yet high enough for books
+        {21, 16, 40, -1, Text::SkillBookQuestion},
+        {21, 20, 40, -1, Text::SkillMastered},
+        {22, 1, 40, -1, Text::SkillMastered},  // a single-level skill is never raised
+        {21, 0, 40, -1, Text::SkillNotOpened},
+        {21, 0, 40, 1, Text::LevelTooLow},  // opened but not learned: the book does not teach it
+        {25, 0, 10, -1, Text::SkillNeedsLevel},
+        {25, 0, 30, -1, Text::SkillBookQuestion},
+        {22, 0, 40, -1, Text::LevelTooLow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "action " << c.action << " learned " << c.learned);
+        charPool[0] = CharRecord{};
+        charPool[0].heroClass = 0;
+        charPool[0].levelWord.setMain(c.heroLevel);
+        playerData[0].info = c.openedBit < 0 ? 0 : 1u << (12 + c.openedBit);
+        actPool[0] = ActRecord{};
+        if (c.learned > 0) {
+            actPool[0].actionId = c.action;
+            actPool[0].level = c.learned;
+            charPool[0].actionSlots[0] = 0;
+        }
+        const int book = make(SkillBook, 1, c.action);
+        Msg_nTextID = -1;
+        Item_Use(book);
+        EXPECT_EQ(Msg_nTextID, static_cast<int>(c.expected));
+        EXPECT_FALSE(itemPool[book].isFree()) << "only the answer uses the book up";
+        ItemMan_Dellocate(book);
+    }
 }
 
 TEST_F(ItemUse, AStatStoneAlwaysWorksForTheFirstFew) {

@@ -1,4 +1,5 @@
 #include "game/item/held_item.h"
+#include "game/item/item_use.h"
 
 #include "item_fixture.h"
 #include "runtime/key_layout.h"
@@ -129,6 +130,19 @@ TEST_F(HeldItem, DroppingAWornItemTakesItOffTheHero) {
     ASSERT_EQ(world().releasedParts.size(), 1u);
     EXPECT_EQ(world().releasedParts[0], 6);
     EXPECT_EQ(ItemMap_GetCount(5, 5), 1);
+}
+
+TEST_F(HeldItem, ApplyingAScrollStartsTheSparkle) {
+    const int scroll = make(WeaponScroll, 2);
+    Inven_nItem[0][1] = scroll;
+    Inven_nItem[0][2] = make(Sword);
+    Cursor_nMoveItem = scroll;
+    pointAt(0, 2);
+    Cursor_SetType(CursorMode::Apply);
+    Cursor_PressKey(ok());
+    ASSERT_NE(ItemEff_nInfo[ItemEffSlot::Word], ItemEffWord::kNone);
+    EXPECT_EQ(ItemEffWord::Kind::get(static_cast<uint32_t>(ItemEff_nInfo[ItemEffSlot::Word])),
+              ItemEffectKind::Enchant);
 }
 
 TEST_F(HeldItem, AScrollAppliesOnlyToFittingItems) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/data/tables/actions.h"
+#include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/texts.h"
 #include "game/item/inventory.h"
@@ -128,6 +130,15 @@ inline bool loadCatalogue() {
             {ItemData, 539, "nClass", 24},
             {ItemOpt, 21, "nType", 2},
             {ItemOpt, 22, "nType", 2},
+            // Hero class 0 has the skills 20-31: 21 a ranked skill, 22 a single-level one, 25 its
+            // hidden skill.
+            {Class, 0, "nSkillIndex", 20},
+            {Class, 0, "nSkillCount", 12},
+            {ActData, 21, "nMaxLevel", 20},
+            {ActData, 22, "nMaxLevel", 5},
+            {ActData, 25, "nMaxLevel", 5},
+            {ActData, 25, "nHidden", 1},
+            {ActData, 25, "nBeginLevel", 30},
         },
         {{"ItemData_strName", LevelTenSword, "Short sword"},
          {"ItemClass_strExpress", 0, "V 10 *"},
@@ -158,7 +169,7 @@ protected:
         g_itemLinks.isAlive = [](int row) { return row != -1; };
         g_itemLinks.isDead = [](int) { return false; };
         g_itemLinks.influenceFromItem = [](int, int, int, bool) {};
-        g_itemLinks.saveAfterUse = [] {};
+        g_itemLinks.saveAfterUse = [] { return true; };
         g_itemLinks.monsterDefaultAttribute = [](int, int level) { return 100 * level; };
         g_itemLinks.equipment = [](int, int slot) { return world().equipment[slot]; };
         g_itemLinks.setEquipment = [](int, int slot, int item) { world().equipment[slot] = item; };

@@ -1,4 +1,5 @@
 #include "game/shell/frame.h"
+#include "game/world/info_messages.h"
 #include "item_fixture.h"
 
 namespace item_test {
@@ -46,9 +47,7 @@ TEST_F(MapItems, PickingUpATile) {
 TEST_F(MapItems, WhatFindsNoRoomStaysOnTheTile) {
     fitBags(kMaxMoney);
     for (int slot = 1; slot < 16; ++slot) Inven_nItem[0][slot] = make(Armour);
-    static int notices = 0;
-    notices = 0;
-    g_itemLinks.noRoomNotice = [](int, int, bool show) { notices += show ? 1 : 0; };
+    InfoMsg_Init();
     const int sword = make(Sword), coins = make(Money, 1, 5), bomb = make(532);
     const int material = make(Material, 2);
     for (int item : {sword, coins, bomb, material}) ItemMap_DropItem(item, 7, 8);
@@ -57,7 +56,7 @@ TEST_F(MapItems, WhatFindsNoRoomStaysOnTheTile) {
     EXPECT_EQ(Char_PickItemAll(0, 7, 8), 0);
     EXPECT_EQ(ItemMap_GetCount(7, 8), 3) << "the material went to its own bag";
     EXPECT_TRUE(Map_GetItem(7, 8));
-    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(InfoMsg_InUse(kInfoBand)) << "the no-room notice";
     EXPECT_EQ(Inven_GetMoney(), kMaxMoney);
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "game/character/pools.h"
 #include "game/data/image_packs.h"
 #include "game/data/map_records.h"
 #include "game/data/registrations.h"
@@ -52,6 +53,9 @@ std::string keys() {
 }
 
 const std::string kTerrains = "grass\t#40a040\t0\t0\t0\nwater\t#2050a0\t0\t1\t1\n";
+const std::string kOpening =
+    "event 0 opening\nsolo\nscript\nfade_out colour=#000000\ncaption movie line=p: Long ago.\n"
+    "load_map map=village\nplace_hero tile=1,1\n";
 const std::string kAllTiles = "id\tkey\tnBegin\tnEnd\n0\tall\t0\t1000\n";
 
 std::string plainMap(int id, const std::string& key, const std::string& grid,
@@ -70,6 +74,15 @@ std::string paletteWithout(int missing) {
     std::string text = "index\tname\tcolour\n";
     for (int i = 0; i < 256; ++i)
         if (i != missing) text += std::to_string(i) + "\tc" + std::to_string(i) + "\t#102030\n";
+    return text;
+}
+
+/// The ten text colours with digit codes, but colour `row`'s code is `code`.
+std::string textColoursWithCode(int row, char code) {
+    std::string text = "id\tkey\tnCode\tnColor\n";
+    for (int i = 0; i < 10; ++i)
+        text += std::to_string(i) + "\tcolour" + std::to_string(i) + "\t" +
+                std::to_string(i == row ? code : '0' + i) + "\t0\n";
     return text;
 }
 
@@ -232,6 +245,11 @@ TEST(PackChecks, EachContentCheckFiresWithFileLineAndReason) {
          "palette.tsv",
          0,
          "entry 55 is drawn with, but not worded"},
+        {"colour code that is no digit",
+         {{"tables/text_colours.tsv", textColoursWithCode(1, 'T')}},
+         "text_colours.tsv",
+         3,
+         "colour 1: nCode 84 is no digit"},
         {"map tune the game does not play",
          {{"tables/maps.tsv", "id\tkey\tnSound\n152\tyard\t20\n"}},
          "maps.tsv",
@@ -243,34 +261,90 @@ TEST(PackChecks, EachContentCheckFiresWithFileLineAndReason) {
          1,
          "takes 12 bytes, more than its 8"},
         {"map loaded but hero never placed",
-         {{"tables/events.tsv", "id\tkey\tnSolo\tnDataIndex\tnDataCount\n0\topening\t1\t0\t2\n"},
-          {"tables/event_commands.tsv", "id\tkey\tnCmd\n0\tload\t45\n1\ttalk\t3\n"}},
-         "events.tsv",
-         2,
-         "never places the hero (49) after it"},
+         {{"tables/maps.tsv", "id\tkey\n45\tvillage\n"},
+          {"events/000_opening.evt",
+           "event 0 opening\nsolo\nscript\nload_map map=village\ncaption movie line=p: Long ago.\n"}},
+         "000_opening.evt",
+         1,
+         "never places the hero (place_hero) after it"},
         {"map changed by an event that does not run alone",
-         {{"tables/events.tsv", "id\tkey\tnSolo\tnDataIndex\tnDataCount\n5\twarp\t0\t3\t2\n"},
-          {"tables/event_commands.tsv", "id\tkey\tnCmd\n3\tload\t45\n4\tplace\t49\n"}},
-         "events.tsv",
-         2,
-         "must run alone"},
+         {{"tables/maps.tsv", "id\tkey\n45\tvillage\n"},
+          {"events/000_opening.evt", kOpening},
+          {"events/005_warp.evt", "event 5 warp\nscript\nload_map map=village\nplace_hero tile=1,1\n"}},
+         "005_warp.evt",
+         1,
+         "must be solo"},
         {"first event on no map",
-         {{"tables/events.tsv", "id\tkey\tnSolo\tnDataIndex\tnDataCount\n0\topening\t1\t0\t1\n"},
-          {"tables/event_commands.tsv", "id\tkey\tnCmd\n0\ttalk\t3\n"}},
-         "events.tsv",
-         2,
+         {{"events/000_opening.evt",
+           "event 0 opening\nsolo\nscript\nfade_out colour=#000000\ncaption movie line=p: Long ago.\n"}},
+         "000_opening.evt",
+         1,
          "event 0 starts a new game on no map"},
         {"map loaded twice before placing",
-         {{"tables/events.tsv", "id\tkey\tnSolo\tnDataIndex\tnDataCount\n0\topening\t1\t0\t3\n"},
-          {"tables/event_commands.tsv", "id\tkey\tnCmd\n0\tload\t45\n1\tload_again\t45\n2\tplace\t49\n"}},
-         "event_commands.tsv",
-         3,
+         {{"tables/maps.tsv", "id\tkey\n45\tvillage\n"},
+          {"events/000_opening.evt",
+           "event 0 opening\nsolo\nscript\nload_map map=village\ncaption movie line=p: Long ago.\n"
+           "load_map map=village\nplace_hero tile=1,1\n"}},
+         "000_opening.evt",
+         6,
          "loads a map again before placing the hero"},
-        {"reserved event condition authored",
-         {{"tables/event_conditions.tsv", "id\tkey\tnType\n105\tat_gate\t2\n"}},
-         "event_conditions.tsv",
+        {"hunt with more goals than counters",
+         {{"tables/quests.tsv", "id\tkey\tnType\tnCBegin\tnCEnd\n0\twolves\t3\t0\t4\n"},
+          {"tables/quest_goals.tsv", "id\tkey\tnValue\n0\ta\t1\n1\tb\t1\n2\tc\t1\n3\td\t1\n"}},
+         "quests.tsv",
          2,
-         "must keep kind 5"},
+         "counts more than 3 goals"},
+        {"goal count out of range",
+         {{"tables/quests.tsv", "id\tkey\tnType\tnCBegin\tnCEnd\n0\twolves\t3\t0\t1\n"},
+          {"tables/quest_goals.tsv", "id\tkey\tnValue\n0\ta\t0\n"}},
+         "quest_goals.tsv",
+         2,
+         "not 1-127"},
+        {"scripted quest that pays",
+         {{"tables/quests.tsv", "id\tkey\tnType\n0\tstory\t7\n"},
+          {"tables/quest_rewards.tsv", "id\tkey\tnQuestData\tnOption\tnValue\n0\tgold\t0\t292\t5\n"}},
+         "quest_rewards.tsv",
+         2,
+         "pays nothing"},
+        {"collected item that no quest hears of",
+         {{"tables/quests.tsv", "id\tkey\tnType\tnCBegin\tnCEnd\n0\therbs\t0\t0\t1\n"},
+          {"tables/quest_goals.tsv", "id\tkey\tnOption\tnValue\n0\ta\t400\t1\n"}},
+         "quest_goals.tsv",
+         2,
+         "only classes 17 and 22"},
+        {"reward larger than a stack",
+         {{"tables/quest_rewards.tsv", "id\tkey\tnQuestData\tnOption\tnValue\n0\tpotions\t0\t293\t60\n"},
+          {"tables/items.tsv", "id\tkey\tnType\n293\thealth_potion_small\t1\n"}},
+         "quest_rewards.tsv",
+         2,
+         "more than the 50"},
+        {"two events waiting for one death",
+         {{"tables/monsters.tsv", "id\tkey\n40\tboss\n"},
+          {"tables/monster_images.tsv", "id\tkey\n0\tboss_look\n"},
+          {"events/005_a.evt", "event 5 a\nwhen killed boss\nscript\n"},
+          {"events/006_b.evt", "event 6 b\nwhen killed boss\nscript\n"}},
+         "006_b.evt",
+         2,
+         "only the first event of a kill starts"},
+        {"area that is no rectangle",
+         {{"tables/maps.tsv", "id\tkey\n45\tvillage\n"},
+          {"events/005_gate.evt", "event 5 gate\nwhen on village 5,2 to 3,4\nscript\n"}},
+         "005_gate.evt",
+         2,
+         "no rectangle"},
+        {"opening movie row taken",
+         {{"tables/maps.tsv", "id\tkey\n45\tvillage\n"},
+          {"events/000_opening.evt",
+           "event 0 opening\nsolo\nscript\nload_map map=village\nplace_hero tile=1,1\n"}},
+         "000_opening.evt",
+         5,
+         "opening movie plays"},
+        {"gold taken by a script",
+         {{"tables/items.tsv", "id\tkey\n292\tmoney\n"},
+          {"events/005_pay.evt", "event 5 pay\nscript\ntake_items item=money count=5\n"}},
+         "005_pay.evt",
+         3,
+         "cannot take money"},
         {"map key differs from its row",
          {{"maps/a.map", plainMap(152, "a", grid3)}, {"tables/maps.tsv", "id\tkey\n152\tb\n"}},
          "a.map",
@@ -289,8 +363,9 @@ TEST(PackChecks, EachContentCheckFiresWithFileLineAndReason) {
         pack::Problems problems;
         const pack::Content content = pack::readContent(folder.root(), problems);
         pack::buildBundle(content, problems);
-        ASSERT_EQ(problems.list.size(), 1u)
+        EXPECT_EQ(problems.list.size(), 1u)
             << broken.what << (problems.empty() ? "" : ": " + problems.list[0].reason);
+        if (problems.list.size() != 1) continue;
         EXPECT_EQ(problems.list[0].file.filename(), broken.file) << broken.what;
         EXPECT_EQ(problems.list[0].line, broken.line) << broken.what;
         EXPECT_NE(problems.list[0].reason.find(broken.reason), std::string::npos)
@@ -653,6 +728,59 @@ TEST(PackChecks, TheArenaBudgetCountsEveryStringBlock) {
     pack::checkBundle(content, bundle, problems);
     ASSERT_EQ(problems.list.size(), 1u);
     EXPECT_NE(problems.list[0].reason.find("media arena would need"), std::string::npos);
+}
+
+TEST(PackChecks, TheArenaBudgetHoldsAFullPartyOfTheHeaviestHeroSet) {
+    pack::Problems problems;
+    pack::Bundle bundle = pack::buildBundle(pack::blankContent(), problems);
+    const pack::ArenaEstimate before = pack::estimateArena(bundle);
+    EXPECT_GT(before.party, 0);
+    // Head 12 is among the heaviest heads; made heavier, it is loaded once for each of three
+    // members of one class, and the packs count it once.
+    std::string largest;
+    for (const auto& [name, bytes] : bundle.files)
+        if (name.ends_with(".tve") && (largest.empty() || bytes.size() > bundle.files.at(largest).size()))
+            largest = name;
+    ASSERT_NE(largest, "class_12.tve");
+    bundle.files.at("class_12.tve") = bundle.files.at(largest);
+    const pack::ArenaEstimate after = pack::estimateArena(bundle);
+    ASSERT_GT(after.imagePacks, before.imagePacks);
+    EXPECT_EQ(after.party - before.party, (kPartySize - 1) * (after.imagePacks - before.imagePacks));
+}
+
+TEST(PackChecks, OpenGroundChangesHeightOnlyThroughAFenceOrHeightSix) {
+    const std::string terrains =
+        "grass\t#40a040\t0\t0\t0\nwater\t#2050a0\t0\t1\t1\nhill\t#60a060\t1\t0\t0\nramp\t#80a080\t6\t0\t0\n";
+    auto mapOf = [](const std::string& grid) {
+        return "map 152 yard\nlegend\n. grass\n~ water\n^ hill\n/ ramp\ngrid\n" + grid;
+    };
+    const struct {
+        const char* grid;
+        const char* reason;  // empty: no problem
+    } cases[] = {
+        {"..^^\n..^^\n", "heights 0 and 1 meet at (1, 0) and (2, 0)"},
+        {"....\n.^^.\n", "at (1, 0) and (1, 1)"},
+        {"../^\n../^\n", ""},
+        {"..~^\n..~^\n", ""},
+    };
+    for (const auto& c : cases) {
+        ContentFolder folder({{"tables/save_keys.txt", keys()},
+                              {"maps/terrains.tsv", terrains},
+                              {"tables/tile_groups.tsv", kAllTiles},
+                              {"maps/yard.map", mapOf(c.grid)}});
+        pack::Problems problems;
+        const pack::Content content = pack::readContent(folder.root(), problems);
+        const pack::World world = pack::readWorld(content, problems);
+        ASSERT_TRUE(problems.empty()) << c.grid << problems.list[0].reason;
+        pack::checkHeightFences(world, problems);
+        if (!*c.reason) {
+            EXPECT_TRUE(problems.empty()) << c.grid << problems.list[0].reason;
+            continue;
+        }
+        ASSERT_EQ(problems.list.size(), 1u) << c.grid;
+        EXPECT_EQ(problems.list[0].file.filename(), "yard.map");
+        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos) << problems.list[0].reason;
+    }
 }
 
 }  // namespace

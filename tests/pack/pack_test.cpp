@@ -47,13 +47,17 @@ struct BrokenSource {
 
 TEST(PackChecks, NameTheFileLineAndReason) {
     const BrokenSource cases[] = {
-        {"value too wide", "tables/actions.tsv", "id\tkey\tnMana1\n5\tbolt\t256\n", 2, "does not fit"},
-        {"signed range", "tables/actions.tsv", "id\tkey\tnIcon\n5\tbolt\t-129\n", 2, "does not fit"},
+        {"value too wide", "tables/actions.tsv", "id\tkey\tnMana1\n90\tbolt\t256\n", 2, "does not fit"},
+        {"signed range", "tables/actions.tsv", "id\tkey\tnIcon\n90\tbolt\t-129\n", 2, "does not fit"},
         {"unknown column", "tables/actions.tsv", "id\tkey\tnManna\n", 1, "unknown column"},
         {"row outside the table", "tables/actions.tsv", "id\tkey\tnMana1\n97\tbolt\t1\n", 2,
          "not within 0-96"},
-        {"row twice", "tables/actions.tsv", "id\tkey\n5\ta\n5\tb\n", 3, "twice"},
-        {"not a number", "tables/actions.tsv", "id\tkey\tnMana1\n5\tbolt\tlots\n", 2, "not a number"},
+        {"row twice", "tables/actions.tsv", "id\tkey\n90\ta\n90\tb\n", 3, "twice"},
+        {"not a number", "tables/actions.tsv", "id\tkey\tnMana1\n90\tbolt\tlots\n", 2, "not a number"},
+        {"bomb that lays none", "tables/actions.tsv", "id\tkey\tnUnitCount\n13\tbomb\t1\n", 2,
+         "lay the bomb"},
+        {"volley without its count", "tables/actions.tsv", "id\tkey\tnUnitCount\n8\tvolley\t2\n", 2,
+         "needs 3 units"},
         {"unknown text key", "text/en/messages.txt", "not_a_message = Hello\n", 1, "unknown key"},
         {"no such text column", "text/en/actions.txt", "bolt.strNmae = Bolt\n", 1, "no text column"},
         {"placeholders differ", "text/fr/messages.txt", "not_enough_mp = %d manque\n", 1,
@@ -94,7 +98,7 @@ TEST(PackColumns, PackNarrowElementsFromTheHighBits) {
 
 TEST(PackBundle, IsTheSameEveryTime) {
     ContentFolder folder({{"tables/save_keys.txt", keys()},
-                          {"tables/actions.tsv", "id\tkey\tnMana1\tnIcon\n5\tbolt\t9\t-1\n"},
+                          {"tables/actions.tsv", "id\tkey\tnMana1\tnIcon\n90\tbolt\t9\t-1\n"},
                           {"text/en/actions.txt", "bolt.strName = Bolt\n"}});
     pack::Problems problems;
     const pack::Content content = pack::readContent(folder.root(), problems);

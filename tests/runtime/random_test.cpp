@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -32,6 +33,19 @@ TEST(Random, BoundsInEitherOrder) {
     EXPECT_NE(WV_nRndSeed, before);           // equal bounds still advance the state
     const int wide = Rand(INT_MIN, INT_MAX);  // the range does not fit an int
     EXPECT_LT(wide, INT_MAX);
+}
+
+TEST(Random, DiceIncludeBothFaces) {
+    RandSeed(5);
+    int low = INT_MAX, high = INT_MIN;
+    for (int i = 0; i < 400; ++i) {
+        const int sum = Dice_Play(-2, 2, 2);
+        low = std::min(low, sum);
+        high = std::max(high, sum);
+    }
+    EXPECT_EQ(low, -4);
+    EXPECT_EQ(high, 4) << "the top face is thrown too";
+    EXPECT_EQ(Dice_Play(1, 6, 0), 0);
 }
 
 TEST(Random, IntegerHelpers) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/character/actions.h"
 #include "save_fixture.h"
 
 namespace {
@@ -122,7 +123,8 @@ protected:
             hero(row, row < 3 ? row : kNone, (row + 1) % 6, 30 - row, names[row]);
         charPool[1].states.set(CharState::Dead);
         Char_SetAttribute(1, Attr::Hp, 0);
-        nSelectedCharacter = 0;
+        nSelectedCharacter = 0;  // row 0, in party slot 0
+        nSelectedCharIndex = 0;
         Save_nMainPlayer = 0;
         for (int row = 0; row < kPlayerRows; ++row) {
             for (int slot = 0; slot < Equip::kSlots; ++slot) {
@@ -236,6 +238,31 @@ TEST_F(SaveGame, ANewGameHeaderIsEightySevenBytesAndEmptyRowsThree) {
     EXPECT_EQ(Data_GetIntDirect(s, 20, 4), -1);
     const int row1 = 87 + Data_GetIntDirect(s, 87, 2);
     EXPECT_EQ(std::vector<uint8_t>(s.begin() + row1, s.begin() + row1 + 3), (std::vector<uint8_t>{0, 3, 0}));
+}
+
+TEST_F(SaveGame, LearnedActionsKeepTheirLevelsInTheGamesOwnRecords) {
+    // Without the test's stand-in records: the writer reads the game's learned-action pool.
+    clearGame();
+    SaveLinks_Reset();
+    CharLinks_Reset();
+    ActMan_Init();
+    hero(0, 0, 2, 1, "New");
+    charPool[0].actionSlots.fill(kNone);
+    const Pool<std::pair<int, int>, 2> learned{{{7, 4}, {12, 9}}};
+    for (int k = 0; k < learned.size(); ++k) {
+        const int record = ActMan_Allocate();
+        ASSERT_NE(record, kNone);
+        actPool[record].actionId = learned[k].first;
+        actPool[record].level = learned[k].second;
+        charPool[0].actionSlots[ActSlot::kDefaultAttack + k] = record;
+    }
+    ASSERT_EQ(Save_DoSave(0), 1);
+    const std::span<const uint8_t> s = savedStream(0);
+    // Size, flags, level, class, name length, "New", six stats, eight empty items, experience, points.
+    const int count = 87 + 2 + 4 + 3 + 6 + 8 * 4 + 4 + 1;
+    ASSERT_EQ(s[count], 2);
+    EXPECT_EQ(std::vector<uint8_t>(s.begin() + count + 1, s.begin() + count + 5),
+              (std::vector<uint8_t>{7, 4, 12, 9}));
 }
 
 TEST_F(SaveGame, ANoSaveMapWritesNothing) {

@@ -7,7 +7,9 @@
 #include "game/data/tables/texts.h"
 #include "game/shell/game_keys.h"
 #include "game/ui/message_box.h"
+#include "game/world/game_screen.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "runtime/strings.h"
 #include "shell/shell_fixture.h"
 
@@ -102,6 +104,23 @@ TEST_F(CreationTest, TouchingAClassShowsItAndHandsItTheControlOnTheNextKey) {
     InitButtonTouchState();
     Create_TouchPress(250, 60);  // between the cells
     EXPECT_EQ(gButtonTouchState.active, 0);
+}
+
+TEST_F(CreationTest, ClassPageOkPutsTheTalkBalloonsAway) {
+    Create_SetState(CreatePage::ClassChoice);
+    Talk_nInfo = 3;
+    Create_PressKey(GameKey::Ok);
+    EXPECT_EQ(Talk_nInfo, kNone);
+}
+
+// The opening event is drawn on black only while the state before it is the creation screen, even
+// after an earlier game in the same run left the field as the previous state.
+TEST_F(CreationTest, StartingTheGameEntersTheOpeningEventFromTheCreationScreen) {
+    nPrevGameState = GAMESTATE_FIELD;
+    Create_SetState(CreatePage::Confirm);
+    Create_PressKey(GameKey::Ok);
+    EXPECT_EQ(nGameState, GAMESTATE_EVENT);
+    EXPECT_EQ(nPrevGameState, GAMESTATE_CREATE);
 }
 
 }  // namespace

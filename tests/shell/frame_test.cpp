@@ -1,8 +1,10 @@
 #include "game/shell/frame.h"
 
+#include "game/character/shortcuts.h"
 #include "game/shell/game_keys.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
+#include "runtime/key_layout.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -156,21 +158,29 @@ TEST_F(Frame, StateChangeArmsTheFrameTimerAndRestartsTheFrameCount) {
     runFor(nTimerGap + 5);
     ASSERT_EQ(firings().size(), 1u);
     EXPECT_EQ(firings()[0], changed + nTimerGap);
-    SetCurrentState(ShellState::Game, GAMESTATE_START);
+    // The in-game state is entered through the state machine; the frozen field has no entry action.
+    SetCurrentState(ShellState::Game, GAMESTATE_FROZEN);
     EXPECT_EQ(nState, ShellState::Game);
-    EXPECT_EQ(nGameState, GAMESTATE_START);
+    EXPECT_EQ(nGameState, GAMESTATE_FROZEN);
 }
 
 TEST_F(Frame, ButtonAnimationDeliversItsKeyAtTheFifthFrame) {
     nState = ShellState::Game;
+    nGameState = GAMESTATE_FIELD;
+    Evt_nEvent = -1;
+    KeySet_Create(0);         // OK is no party key in this layout
+    pSelectedCharacter = -1;  // nobody takes the held key this frame
+    Key_nAutoHunt = 1 << 30;  // no menu opens by itself meanwhile
     Key_bActive = 1;
     SetButtonTouchState(1, 4, -1, 3, GameKey::Ok);
     for (int frame = 1; frame <= 4; ++frame) {
         ASSERT_TRUE(fireAfter(50));
-        EXPECT_EQ(bKeyPressed, 0) << frame;
+        EXPECT_EQ(S_bKeyPressed, 0) << frame;
     }
+    // The same frame's field step hands the key to the controlled hero.
     ASSERT_TRUE(fireAfter(50));
-    EXPECT_EQ(bKeyPressed, 1);
+    EXPECT_EQ(S_bKeyPressed, 1);
+    EXPECT_EQ(S_nKeyCode, GameKey::Ok);
     EXPECT_EQ(nKeyCode, GameKey::Ok);
     EXPECT_EQ(gButtonTouchState.active, 0);
     EXPECT_EQ(gButtonTouchState.key, -1);

@@ -2,6 +2,7 @@
 
 #include "game/online/connection.h"
 #include "game/shell/save_slots.h"
+#include "game/ui/description_box.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
 #include "shell/shell_fixture.h"
@@ -53,6 +54,21 @@ TEST_F(ScoreScreenTest, EmptySlotsAndABusyConnectionTakeNoTouch) {
     frames(3);
     EXPECT_EQ(nState, ShellState::Score);
     Net_nState = NetState::Offline;
+}
+
+TEST_F(ScoreScreenTest, RankingPageCornerClosesTheDescriptionShownOverTheList) {
+    nGameSubState = ScorePage::Ranking;
+    Desc_bOn = 1;
+    Desc_nDataID = 0;
+    Desc_nTime = g_nCurrentTime - 1;
+    Desc_nX = 250;
+    Desc_nY = 150;
+    Desc_nWidth = 100;
+    ASSERT_EQ(Desc_IsShow(), 1);
+    TouchPress_Score(250 + 60, 160);  // inside the box, beside its corner
+    EXPECT_EQ(Desc_bOn, 1);
+    TouchPress_Score(250 + 100 - 10, 160);
+    EXPECT_EQ(Desc_bOn, 0);
 }
 
 }  // namespace

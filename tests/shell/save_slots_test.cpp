@@ -117,6 +117,15 @@ TEST_F(SaveSlotsTest, RowsShowTheSavedHeroAndLevelOnlyOutsideTheScoreScreen) {
     EXPECT_EQ(text(Hero_strName[1]), "Arlen");
 }
 
+TEST_F(SaveSlotsTest, AClassWithoutPictureShowsAsTheFirst) {
+    saveGame(2, "Odd", 3, 5);
+    charPool[0].heroClass = 9;
+    ASSERT_EQ(Save_DoSave(2), 1);
+    SaveSlot_MakeArray(0);
+    EXPECT_EQ(Array_nList[2], 5);
+    EXPECT_EQ(Net_nDataInfo[2 * SlotInfo::Words + SlotInfo::HeroClass], 0);
+}
+
 TEST_F(SaveSlotsTest, DamagedAndForeignFilesAreListedAsEmpty) {
     saveGame(0, "Arlen", 1, 4);
     std::filesystem::copy_file(folder / "save0.dat", folder / "save2.dat");  // slot byte says 0

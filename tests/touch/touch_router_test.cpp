@@ -5,12 +5,19 @@
 #include <memory>
 #include <vector>
 
+#include "game/data/ids/services.h"
+#include "game/item/held_item.h"
 #include "game/online/connection.h"
 #include "game/shell/frame.h"
+#include "game/shell/game_keys.h"
 #include "game/shell/system_events.h"
+#include "game/story/npc_talk.h"
 #include "game/touch/scroll_object.h"
 #include "game/touch/touch_links.h"
+#include "game/ui/description_box.h"
+#include "game/ui/drawing_kit.h"
 #include "game/ui/message_box.h"
+#include "game/ui/text_box.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
 #include "host/clock.h"
@@ -177,6 +184,72 @@ TEST_F(RouterTest, RecipeGridPastTheLastRowSelectsNothing) {
     EXPECT_EQ(Array_nIndex, 22);
     EXPECT_EQ(Desc_bOn, 0);
     EXPECT_EQ(gButtonTouchState.active, 0);
+}
+
+class NpcScreenTest : public RouterTest {
+protected:
+    void SetUp() override {
+        RouterTest::SetUp();
+        nState = ShellState::Game;
+        Text_bPageCompleted = 1;
+        Text_nOptCount = 0;
+        Desc_bDisplay = 1;
+    }
+    void press(int x, int y) {
+        InitButtonTouchState();
+        EVENT_POINT_PRESS(x, y);
+    }
+};
+
+TEST_F(NpcScreenTest, TalkOptionsPageAndClose) {
+    nGameState = GAMESTATE_NPC_TALK;
+    Text_nOptCount = 2;
+    Text_nTouchPos[0] = {140, 100};
+    Text_nTouchPos[1] = {140, 130};
+    press(150, 128);
+    EXPECT_EQ(Text_nOptSIndex, 1);
+    EXPECT_EQ(gButtonTouchState.key, GameKey::Ok);
+
+    // While the page still types, any press finishes it, whatever lies under it.
+    Text_bPageCompleted = 0;
+    press(210, 280);
+    EXPECT_EQ(gButtonTouchState.key, GameKey::Ok);
+    EXPECT_EQ(gButtonTouchState.frame, -1);
+
+    Text_bPageCompleted = 1;
+    press(210, 280);
+    EXPECT_EQ(gButtonTouchState.key, GameKey::Back);
+}
+
+TEST_F(NpcScreenTest, QuestOfferHasTwoButtonsWithTheirOwnFrames) {
+    nGameState = GAMESTATE_NPC_QUEST;
+    State_nParam = NPCDlg_Set(0, QuestDialog::Offer, 3);
+    press(150, 280);
+    EXPECT_EQ(UI_nCursor, 0);
+    EXPECT_EQ(gButtonTouchState.button, 1);
+    press(262, 280);
+    EXPECT_EQ(UI_nCursor, 1);
+    EXPECT_EQ(gButtonTouchState.button, 6);
+    EXPECT_EQ(gButtonTouchState.key, GameKey::Ok);
+}
+
+TEST_F(NpcScreenTest, EquipmentSlotOpensItsDescriptionAndTheCornerClosesIt) {
+    nGameState = GAMESTATE_NPC_FUNC;
+    NPC_nFuncType = NpcFunc::HeroEquipment;
+    Cursor_nInfo = 0;
+    UI_SetCoord(241, 303, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    const int x = UI_nX + 23 + 147, y = UI_nY + 80 + 48;  // slot 3: right column, second row
+    press(x + 5, y + 5);
+    EXPECT_EQ(CursorWord::slot(Cursor_nInfo), 3);
+    EXPECT_EQ(CursorWord::source(Cursor_nInfo), CursorSource::Equipment);
+    EXPECT_EQ(Desc_bOn, 1);
+
+    Desc_nX = 20;
+    Desc_nY = 40;
+    Desc_nWidth = 200;
+    press(Desc_nX + Desc_nWidth - 30, Desc_nY);
+    EXPECT_EQ(Desc_bOn, 0);
+    EXPECT_EQ(CursorWord::slot(Cursor_nInfo), 3);
 }
 
 }  // namespace

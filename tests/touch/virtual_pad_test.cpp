@@ -17,6 +17,7 @@
 #include "game/ui/message_box.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
+#include "game/world/mini_map.h"
 #include "host/clock.h"
 #include "host/run_loop.h"
 #include "platform/kernel.h"
@@ -30,8 +31,6 @@ std::vector<std::pair<int, int>>& sent() {
 }
 constexpr int kPress = 2, kRelease = 3;
 
-int minimap = 0;
-
 class PadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,7 +39,7 @@ protected:
         TouchLinks_Reset();
         VirtualPad_Reset();
         sent().clear();
-        minimap = 0;
+        g_MinimapState = 0;
         g_touchLinks.keyEntry = [](int type, int code, int) {
             sent().emplace_back(type, code);
             return 1;
@@ -49,8 +48,6 @@ protected:
         nPlayerList[0] = 0;
         nPlayerList[1] = 1;
         nSelectedCharIndex = 0;
-        g_touchLinks.minimapState = [] { return minimap; };
-        g_touchLinks.setMinimapState = [](int state) { minimap = state; };
         nState = ShellState::Game;
         nGameState = GAMESTATE_FIELD;
         Map_nID = 1;
@@ -122,21 +119,21 @@ TEST_F(PadTest, PortraitOfTheSelectedHeroSendsZeroOncePerSecond) {
 
 TEST_F(PadTest, MinimapButtonShowsTheMapThenTheWorldMap) {
     EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
-    EXPECT_EQ(minimap, 1);
+    EXPECT_EQ(g_MinimapState, 1);
     EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
-    EXPECT_EQ(minimap, 2);
+    EXPECT_EQ(g_MinimapState, 2);
     EXPECT_EQ(nGameState, GAMESTATE_WORLDMAP);
     EXPECT_TRUE(sent().empty());
 
     nGameState = GAMESTATE_FIELD;
-    minimap = 0;
+    g_MinimapState = 0;
     Net_nState = NetState::Idle;
     EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
-    EXPECT_EQ(minimap, 0);
+    EXPECT_EQ(g_MinimapState, 0);
     Net_nState = NetState::Offline;
     Map_nID = MapId::Arena;
     EXPECT_EQ(VP_touchesProcessTouch(450, 10), 1);
-    EXPECT_EQ(minimap, 0);
+    EXPECT_EQ(g_MinimapState, 0);
 }
 
 TEST_F(PadTest, TouchModeHasNoDirectionsAndNoFire) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/world/info_messages.h"
 #include "item_window_fixture.h"
 
 namespace item_window {
@@ -141,8 +142,9 @@ TEST_F(DescriptionBoxTest, HidesBehindMenusAndMessagesAndAfterARepaint) {
     PMenu_Add(MenuCommand::Use);
     EXPECT_EQ(Desc_IsShow(), 0);
     PMenu_Init();
-    g_descLinks.infoMessageShowing = [] { return 1; };
+    infomsgPool[kInfoBalloon].packed = 0;  // a balloon is up
     EXPECT_EQ(Desc_IsShow(), 0);
+    InfoMsg_Init();
     EXPECT_NE(Desc_nDataID, -1);
 }
 

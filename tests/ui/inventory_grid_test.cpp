@@ -73,9 +73,10 @@ TEST_F(InventoryGridTest, NetworkShopShowsTheOnlineMoneyIcon) {
     draw(0);
     EXPECT_EQ(gemPixels(), 0);
     nGameState = GAMESTATE_NPC_FUNC;
-    g_descLinks.npcFunctionType = [] { return 17; };
+    NPC_nFuncType = 17;
     draw(0);
     EXPECT_GT(gemPixels(), 10);
+    NPC_nFuncType = 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/data/png_resources.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
+#include "game/data/tables/quests.h"
 #include "game/item/held_item.h"
 #include "game/item/inventory.h"
 #include "game/item/item_links.h"
@@ -49,6 +50,8 @@ enum Kind : int {
     Recipe = 324,
     LuckBox = 338,
     GreatWeaponScroll = 535,
+    /// A quest item that quest 0 asks to be handed over.
+    Letter = 400,
 };
 
 inline constexpr int kHero = 0;
@@ -82,6 +85,13 @@ protected:
                 {ItemData, LuckBox, "nClass", 24},
                 {ItemData, GreatWeaponScroll, "nClass", 20},
                 {ItemData, GreatWeaponScroll, "nType", 3},
+                {ItemData, Letter, "nClass", 17},
+                {ItemData, Letter, "nType", 2},
+                {QuestData, 0, "nType", 5},
+                {QuestData, 0, "nCBegin", 0},
+                {QuestData, 0, "nCEnd", 1},
+                {QuestC, 0, "nOption", Letter},
+                {QuestC, 0, "nValue", 1},
                 {StrClr, 0, "nCode", '0'},
                 {StrClr, 1, "nCode", '1'},
                 {StrClr, 3, "nCode", '3'},

@@ -2,6 +2,7 @@
 
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
+#include "game/ui/description_box.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -80,6 +81,34 @@ TEST_F(ListWidgetTest, DrawingStopsWhereTheTypeSaysAndPublishesTheSelectedCell) 
         Array_DrawDetail(Array_nList.records, ListType::Ranking, 0, 0, 1, 5, 1, 0, 0, 150, 21, 0, 3, -1), 2)
         << "the ranking page draws only the real entries";
     nState = ShellState::StartUp;
+}
+
+TEST_F(ListWidgetTest, SkillGridsSetTheirThirdColumnApart) {
+    struct Case {
+        int type, shift;
+    };
+    const int empty[4] = {-1, -1, -1, -1};
+    for (const Case& c :
+         {Case{ListType::Skills, 16}, Case{ListType::WideSkills, 188 - 4}, Case{ListType::Items, 0}}) {
+        Array_DrawDetail(empty, c.type, 0, 0, 4, 1, 4, 10, 0, 42, 42, 4, 0, 2);
+        EXPECT_EQ(Desc_nDataX, 10 + 2 * (42 + 4) + c.shift) << "type " << c.type;
+        Array_DrawDetail(empty, c.type, 0, 0, 4, 1, 4, 10, 0, 42, 42, 4, 0, 1);
+        EXPECT_EQ(Desc_nDataX, 10 + 42 + 4) << "type " << c.type;
+    }
+}
+
+TEST_F(ListWidgetTest, TheRowAfterTheSaveSlotsIsTheAutomaticSave) {
+    fill(0, 0, 480, 320, 0x000000);
+    Array_DrawID(ListType::SaveSlots, kNone, 20, 100, 440, 43, 3, -1);
+    // Its caption is written in cream under the row's name.
+    const std::vector<uint8_t> rgb = picture();
+    int cream = 0;
+    for (int y = 127; y < 143; ++y)
+        for (int x = 140; x < 340; ++x) {
+            const gl_testing::Rgb p = at(rgb, x, y);
+            cream += p.r > 230 && p.g > 220 && p.b > 140 && p.b < 200;
+        }
+    EXPECT_GT(cream, 10);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include "game/character/actions.h"
 #include "game/data/ids/texts.h"
+#include "game/story/quests.h"
 #include "game/ui/message_box.h"
+#include "game/ui/recipes.h"
+#include "game/world/game_state.h"
+#include "game/world/quest_state.h"
 #include "item_window_fixture.h"
 
 namespace item_window {
@@ -116,25 +120,37 @@ TEST_F(PopupMenuTest, BagRowSwitchesBagsAndOffersRemovalOfTheShownOne) {
 
 TEST_F(PopupMenuTest, PotionDuringItsCoolDownIsRefusedAndKept) {
     const int potion = holdInBag(make(Potion, 3));
-    Potion_nTime = g_nCurrentTime + 5000;
+    // The cool-down runs on the paused clock: the wall clock may be long past it while a menu is open.
+    const int wallClock = g_nCurrentTime;
+    Pause_nTime = 1000;
+    g_nCurrentTime = 90000;
+    Potion_nTime = Pause_nTime + 5000;
     Inven_UseItem();
     EXPECT_EQ(Msg_nTextID, static_cast<int>(Text::CannotUseNow));
     EXPECT_EQ(Item_GetCumCount(potion), 3);
+    g_nCurrentTime = wallClock;
     Potion_nTime = 0;
+    Pause_nTime = 0;
+}
+
+TEST_F(PopupMenuTest, AQuestItemOffersUseOnlyWhileAQuestWantsIt) {
+    holdInBag(make(Letter));
+    PMenu_CreateItem();
+    EXPECT_EQ(offered(), Commands{MenuCommand::PickUp}) << "no quest is running";
+    Quest_SetState(0, QuestState::Running);
+    PMenu_CreateItem();
+    EXPECT_EQ(offered(), (Commands{MenuCommand::Use, MenuCommand::PickUp}));
+    QuestState_Reset();
 }
 
 TEST_F(PopupMenuTest, LearntRecipeLeavesTheBagsAndThePool) {
-    static int inserted;
-    inserted = -1;
-    g_popupMenuLinks.insertRecipe = [](int recipe) {
-        inserted = recipe;
-        return 1;
-    };
+    Party_nRecipeBook.fill(0);
+    Inven_nItem[0][5] = make(RecipeBook);
     const int recipe = holdInBag(make(Recipe, 1, 12));
     PMenu_CreateItem();
     ASSERT_EQ(offered()[0], MenuCommand::LearnRecipe);
     PMenu_PressKey(KeySet_nData[kKeyRoleOk]);
-    EXPECT_EQ(inserted, 12);
+    EXPECT_EQ(Recipe_GetActive(12), 1);
     EXPECT_EQ(Inven_GetCursorInfo(recipe), kNone);
     EXPECT_NE(Item_GetItemData(recipe), Recipe) << "the record is freed";
 }

@@ -1,7 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "game/data/cells/labels.h"
+#include "game/story/npc_talk.h"
+#include "game/touch/scroll_object.h"
 #include "runtime/key_layout.h"
+#include "ui/item_window_fixture.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -170,10 +174,99 @@ TEST_F(TextBox, OptionLinesArePushedDownAndRight) {
     EXPECT_EQ(Text_nTouchPos[1].y, 50 + 3 * step + 34);
 }
 
+TEST_F(TextBox, AScrolledTypewriterMovesTheNpcTextWithItsWindow) {
+    ScrollObject_Initialize();
+    layOut("1&2&3", 400, 2, TextDisplay::Typewriter, TextScroll::Scrolled);
+    for (int frame = 0; frame < 10 && Text_nBeginLine == 0; ++frame) Text_Draw(0, 0, 0);
+    ASSERT_EQ(Text_nBeginLine, 1);
+    EXPECT_EQ(g_pNPCKey->position, -18.0f);
+}
+
+TEST_F(TextBox, AColourWithoutACodeOfItsOwnKeepsTheDefaultCode) {
+    StrClr_GetFormat(1);
+    EXPECT_EQ(std::string(MediaText(g_strCommon)), "$0");
+    ASSERT_EQ(layOut(std::string(MediaText(g_strCommon)) + "The lamp", 400), 1);
+    EXPECT_EQ(Text_GetWidth(held), width("The lamp") - 16);
+}
+
 TEST_F(TextBox, WidthOfTheFirstLineWithoutCodes) {
     EXPECT_EQ(Text_GetWidth(text("$2Name&second line")), width("Name") - 16);
     EXPECT_EQ(Text_GetWidth(text("$2&x")), 0);
     EXPECT_GT(Text_GetWidth(text(std::string(400, 'i'))), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace item_window;
+using gl_testing::Rgb;
+
+/// Option lines over the real window and item sheets.
+class OptionIcons : public ItemWindowTest {
+protected:
+    using UiTest::text;
+
+    void SetUp() override {
+        ItemWindowTest::SetUp();
+        StrCpy2(WV_CONST_STRING.handles[static_cast<int>(Phrase::OptionMark)], "$O%02d");
+        loadFrameSheet();
+        Load_PNGImage("011.png", &gMMenuText2, 0);
+        Load_PNGImage("item.png", &gItemImg, 0);
+        ASSERT_TRUE(gMMenuText2 && gItemImg);
+        WV_pLBuffer = TK_grpGetScreenFrameBuffer();
+    }
+    void TearDown() override {
+        WV_pLBuffer = nullptr;
+        UnLoad_PNGImage(&gItemImg);
+        UnLoad_PNGImage(&gMMenuText2);
+        ItemWindowTest::TearDown();
+    }
+    /// Lays out one option and draws its line with the text box's origin at (100, 100).
+    void drawOption(int kind, int value, int ground = 0x000000) {
+        fill(0, 0, 480, 320, ground);
+        TextOpt_Begin();
+        TextOpt_Add(kind, value, text("Quest"));
+        TextOpt_End();
+        Text_SetType(TextFont::Medium, 400, 4, TextDisplay::Complete, TextScroll::Paged, Palette::White);
+        Text_SetString();
+        Text_DrawLine(100, 100, 0);
+    }
+    std::vector<Rgb> region(int x, int y, int w, int h) {
+        const std::vector<uint8_t> rgb = picture();
+        std::vector<Rgb> pixels;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) pixels.push_back(at(rgb, i, j));
+        return pixels;
+    }
+};
+
+TEST_F(OptionIcons, EachQuestOptionShowsTheMarkOfTheQuestsState) {
+    struct Case {
+        int param;
+        Cell mark;
+    };
+    // An option line is pushed to (117, 117); its mark stands 21 px before the text.
+    constexpr int kMarkX = 96, kMarkY = 117;
+    for (const Case& c : {Case{QuestDialog::Offer, LabelsSheet::OptionQuestOffer},
+                          Case{QuestDialog::Running, LabelsSheet::OptionQuestRunning},
+                          Case{QuestDialog::Report, LabelsSheet::OptionQuestDone}}) {
+        SCOPED_TRACE(c.param);
+        drawOption(OptionKind::Dialogue, NPCDlg_Set(TalkOption::Quest, c.param, 0));
+        const std::vector<Rgb> drawn = region(kMarkX, kMarkY, 9, 14);
+        fill(0, 0, 480, 320, 0x000000);
+        DrawPngPart(gMMenuText2, c.mark, kMarkX, kMarkY, kAnchorLeft, nullptr);
+        EXPECT_GT(litPixels(kMarkX, kMarkY, 9, 14), 0);
+        EXPECT_EQ(drawn, region(kMarkX, kMarkY, 9, 14));
+    }
+}
+
+TEST_F(OptionIcons, AnItemOptionShowsTheItemsIcon) {
+    drawOption(OptionKind::Item, make(Potion), 0x808080);
+    EXPECT_EQ(Text_nType, TextType::Plain);
+    // The icon stands 28 px before the line, centred on the text's height; the item sheet's dark
+    // pixels show on the grey ground, which is read back where nothing draws.
+    EXPECT_GT(litPixels(72, 100 - (28 - GetFontHeight()) / 2, 28, 28, {pixel(2, 2)}), 50);
 }
 
 }  // namespace

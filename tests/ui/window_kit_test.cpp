@@ -10,6 +10,7 @@
 #include "game/ui/widgets.h"
 #include "runtime/arena_image.h"
 #include "runtime/key_layout.h"
+#include "ui/item_window_fixture.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -154,6 +155,53 @@ TEST_F(WindowKit, GridCursorWrapsInReadingOrder) {
     EXPECT_EQ(IForm_PressKeyDir(up, choice, 3), 1);
     EXPECT_EQ(choice, 2);
     EXPECT_EQ(IForm_PressKeyDir(up, choice, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace item_window;
+
+class CursorFrame : public ItemWindowTest {
+protected:
+    void SetUp() override {
+        ItemWindowTest::SetUp();
+        loadFrameSheet();
+        Load_PNGImage("item.png", &gItemImg, 0);
+        ASSERT_NE(gItemImg, nullptr);
+        WV_pLBuffer = TK_grpGetScreenFrameBuffer();
+        Cursor_nMoveItem = make(Potion);
+    }
+    void TearDown() override {
+        UnLoad_PNGImage(&gItemImg);
+        WV_pLBuffer = nullptr;
+        ItemWindowTest::TearDown();
+    }
+    /// Pixels of the rectangle that differ from the ground, which is read back where nothing draws.
+    int changed(int x, int y, int w, int h) { return litPixels(x, y, w, h, {pixel(2, 2)}); }
+    /// Draws the frame at (100, 100) over a blue ground with the cursor in `mode`.
+    void drawFrame(int mode) {
+        fill(0, 0, 480, 320, 0x336699);
+        Cursor_nInfo = CursorWord::make(mode, CursorSource::Bag, 0, 0);
+        UI_DrawCursorRect(100, 100, 40, 40, 1);
+    }
+};
+
+TEST_F(CursorFrame, TheHeldItemRidesOnTheFrame) {
+    // Carried: the icon hangs 14 px up and left of the frame, where the frame itself draws nothing.
+    drawFrame(CursorMode::Carry);
+    EXPECT_GT(changed(86, 86, 14, 14), 20);
+    // Applied: the kind's icon sits inside the frame, except while the effect of using it plays.
+    drawFrame(CursorMode::Apply);
+    EXPECT_EQ(changed(86, 86, 14, 14), 0);
+    EXPECT_GT(changed(104, 104, 24, 24), 20);
+    ItemEff_nInfo[ItemEffSlot::Word] = 0;
+    drawFrame(CursorMode::Apply);
+    EXPECT_EQ(changed(104, 104, 24, 24), 0);
+    ItemEff_nInfo[ItemEffSlot::Word] = ItemEffWord::kNone;
+    drawFrame(CursorMode::Point);
+    EXPECT_EQ(changed(104, 104, 24, 24), 0);
 }
 
 }  // namespace

@@ -8,23 +8,23 @@
 #include "game/world/field_drawing.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
-#include "game/world/world_links.h"
 
 namespace {
 
 std::vector<std::string> g_drawn;
+
+/// Notes the figures in the order they are drawn.
+void recordFigure(int type, int id, int x, int y) {
+    if (type == DrawEntry::kNpc)
+        g_drawn.push_back("npc " + std::to_string(id) + " " + std::to_string(x) + "," + std::to_string(y));
+    if (type == DrawEntry::kCharacter) g_drawn.push_back("char " + std::to_string(id));
+}
 
 class FieldDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_drawn.clear();
         CharMan_Init();
-        WorldLinks_Reset();
-        g_worldLinks.drawNpc = [](int slot, int x, int y) {
-            g_drawn.push_back("npc " + std::to_string(slot) + " " + std::to_string(x) + "," +
-                              std::to_string(y));
-        };
-        g_worldLinks.drawCharacter = [](int row) { g_drawn.push_back("char " + std::to_string(row)); };
         nGameState = GAMESTATE_FIELD;
         Camera_Reset();
         MapGrid_Reset(20, 12);
@@ -33,7 +33,6 @@ protected:
         Focus_nY = 160;
         Focus_ChangeLocation();
     }
-    void TearDown() override { WorldLinks_Reset(); }
 
     static void character(int row, int x, int y, int height) {
         charPool[row].tileX = x;
@@ -51,12 +50,12 @@ TEST_F(FieldDrawingTest, RowByRowThenHeightByHeight) {
     character(8, 1, 3, 0);
     Map_SetObject(MapObject::kCharacter, 8, 2, 3);  // a body two cells wide
     Map_SetObject(MapObject::kMapObject, 9, 0, 1);
-    DrawObject();
+    DrawObjectWith(recordFigure);
     EXPECT_EQ(g_drawn, (std::vector<std::string>{"npc 9 0,6", "char 6", "char 7", "npc 4 128,38", "char 8"}));
 
     g_drawn.clear();
     nGameState = GAMESTATE_CREATE;
-    DrawObject();
+    DrawObjectWith(recordFigure);
     EXPECT_EQ(g_drawn, (std::vector<std::string>{"char 6", "char 7", "char 8"})) << "no NPCs at creation";
 }
 
@@ -72,7 +71,7 @@ TEST_F(FieldDrawingTest, LayersHoldAWholeScreenOfEntries) {
             Map_SetSpriteInfo(x, y, 7);
         }
     Focus_SetLocation(256, 176);  // between tiles: 16 columns show, and all 12 rows with those below
-    DrawObject();
+    DrawObjectWith(recordFigure);
     EXPECT_EQ(Object_nIndex[kTopLayer], 16 * 12);
 }
 

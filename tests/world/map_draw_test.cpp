@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "game/character/combat_hits.h"
 #include "game/world/field_drawing.h"
 #include "game/world/game_screen.h"
 #include "game/world/game_state.h"
@@ -120,7 +121,7 @@ TEST_F(MapDrawTest, FieldPlayShakesAfterAHeavyHit) {
     EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kWall);
     EXPECT_EQ(nPrevGameState, GAMESTATE_FIELD);
 
-    g_gameScreen.lastHitKind = [] { return kHeavyHit; };
+    Effect_nHitType = kHeavyHit;
     nScreenWave = 0;
     DrawGamePlay();  // draws and keeps the still picture
     DrawGamePlay();  // shows it moved by the first offset: (4, 8)
@@ -131,6 +132,7 @@ TEST_F(MapDrawTest, FieldPlayShakesAfterAHeavyHit) {
     EXPECT_EQ(nScreenWave, kScreenWaveFrames);
     DrawGamePlay();
     EXPECT_EQ(nScreenWave, -1) << "the shake is over";
+    Effect_nHitType = 0;
 }
 
 TEST_F(MapDrawTest, OtherStatesShowTheFieldFrozen) {
@@ -139,10 +141,7 @@ TEST_F(MapDrawTest, OtherStatesShowTheFieldFrozen) {
     build(worldContent({}, {{"frozen.map", mapSource(154, grid)}}));
     Map_Load(154, 0, 0);
     GameScreen_Reset();
-    static int windows = 0;
-    windows = 0;
-    g_gameScreen.window[GAMESTATE_NPC_TALK] = [] { ++windows; };
-    nGameState = GAMESTATE_NPC_TALK;
+    nGameState = GAMESTATE_FROZEN;
     DrawGamePlay();
     EXPECT_EQ(g_SaveLCD, 1);
     EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kWall) << "the backdrop has its ground";
@@ -150,14 +149,14 @@ TEST_F(MapDrawTest, OtherStatesShowTheFieldFrozen) {
     Map_SetTile(7, 5, Map_GetTile(0, 0));
     DrawGamePlay();
     EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kWall);
-    EXPECT_EQ(windows, 2);
     g_SaveLCD = 0;
     DrawGamePlay();
     EXPECT_PRED2(near, pixel(7 * 32 + 16, 5 * 32 + 16), kGrass);
 
-    // An event that starts a new game has no field behind it.
+    // An event that starts a new game has no field behind it, and no map until its script loads one.
     nGameState = GAMESTATE_EVENT;
     nPrevGameState = 0;
+    Map_nID = kNone;
     DrawGamePlay();
     const HwColor black = WV_paletteColor(kColorBlack);
     EXPECT_PRED2(near, pixel(100, 100), (Rgb{black.red, black.green, black.blue}));

@@ -4,15 +4,22 @@
 #include <cstring>
 #include <set>
 
+#include "character/image_pack_fixture.h"
+#include "game/character/character_images.h"
+#include "game/character/hate.h"
+#include "game/character/party.h"
 #include "game/character/party_state.h"
 #include "game/character/pools.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
+#include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "game/shell/analytics.h"
+#include "game/world/info_messages.h"
 #include "game/world/quest_state.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
+#include "runtime/strings.h"
 #include "world_fixture.h"
 
 namespace {
@@ -106,9 +113,9 @@ TEST_F(MapLoadTest, ObjectPlacesAreOffsetAndKeptToSixBits) {
     MapGrid_Reset();
     const Bytes list{0, 2, 3, 0x12, 0x45, 3, 0x1f, 0xff};  // spawn points of monster 3
     ASSERT_TRUE(Map_LoadObject(16, 0, list, 0));
-    ASSERT_EQ(g_spawns.size(), 2u);
-    EXPECT_EQ(g_spawns[0], (Spawn{0, 25, 5, 20, 3})) << "x = 2 x 4 + 1 + 16";
-    EXPECT_EQ(g_spawns[1], (Spawn{0, (63 + 16) % 64, 63, 20, 3}));
+    ASSERT_EQ(spawns().size(), 2u);
+    EXPECT_EQ(spawns()[0], (Spawn{0, 25, 5, 20, 3})) << "x = 2 x 4 + 1 + 16";
+    EXPECT_EQ(spawns()[1], (Spawn{0, (63 + 16) % 64, 63, 20, 3}));
     EXPECT_FALSE(Map_LoadObject(0, 0, Bytes{0, 2, 3, 0x12}, 0));
 }
 
@@ -127,37 +134,37 @@ TEST_F(MapLoadTest, SpecialMapsTreatObjectsTheirOwnWay) {
     Map_nID = 241;
     Map_LoadObject(0, 0, objectList(0, 30, 3), 0);
     Map_LoadObject(0, 0, objectList(1, 30, 3), 0);
-    EXPECT_TRUE(g_npcs.empty()) << "the arena makes nothing";
-    EXPECT_TRUE(g_spawns.empty());
+    EXPECT_TRUE(npcs().empty()) << "the arena makes nothing";
+    EXPECT_TRUE(spawns().empty());
 
     Map_nID = 242;
     Map_LoadObject(0, 0, objectList(1, 30, 2), 0);
-    EXPECT_EQ(g_spawns, (std::vector<Spawn>{{2, 1, 1, 3, 0}, {2, 1, 1, 3, 0}}));
+    EXPECT_EQ(spawns(), (std::vector<Spawn>{{2, 1, 1, 3, 0}, {2, 1, 1, 3, 0}}));
 
-    g_spawns.clear();
+    GenData_Clear();
     Map_nID = 243;
     Map_LoadObject(0, 0, objectList(2, 0, 0), 0);
-    EXPECT_EQ(g_spawns, (std::vector<Spawn>{{2, 3, 10, 3, 0}, {2, 12, 11, 3, 0}, {2, 7, 14, 3, 0}}));
+    EXPECT_EQ(spawns(), (std::vector<Spawn>{{2, 3, 10, 3, 0}, {2, 12, 11, 3, 0}, {2, 7, 14, 3, 0}}));
 
     Map_nID = 10;
     Map_LoadObject(0, 0, objectList(2, 77, 1), 0);
-    EXPECT_EQ(g_npcs, (std::vector<Npc>{{2, 77, 1, 1, 1}})) << "a map object";
+    EXPECT_EQ(npcs(), (std::vector<Npc>{{2, 77, 1, 1, 1}})) << "a map object";
 }
 
 TEST_F(MapLoadTest, OnceAVisitMonstersExistByChanceExceptInTheBonusArea) {
     load({{Monster, 4, "nType", 7}, {Monster, 5, "nType", 4}});
     Map_nID = 10;
     Map_LoadObject(0, 0, objectList(1, 4, 200), 0);
-    EXPECT_GT(g_spawns.size(), 5u);
-    EXPECT_LT(g_spawns.size(), 45u) << "about 10 in 100";
-    g_spawns.clear();
+    EXPECT_GT(spawns().size(), 5u);
+    EXPECT_LT(spawns().size(), 45u) << "about 10 in 100";
+    GenData_Clear();
     Map_LoadObject(0, 0, objectList(1, 5, 50), 0);
-    EXPECT_EQ(g_spawns.size(), 50u);
+    EXPECT_EQ(spawns().size(), 50u);
     for (const int map : {245, 254}) {
-        g_spawns.clear();
+        GenData_Clear();
         Map_nID = map;
         Map_LoadObject(0, 0, objectList(1, 4, 50), 0);
-        EXPECT_EQ(g_spawns.size(), 50u) << map;
+        EXPECT_EQ(spawns().size(), 50u) << map;
     }
 }
 
@@ -167,14 +174,14 @@ TEST_F(MapLoadTest, OneChestAMapOfTheLastSpawnPointsLevel) {
     int made = 0;
     for (int seed = 0; seed < 60; ++seed) {
         RandSeed(seed);
-        g_npcs.clear();
+        NPCMan_Init();
         MapLoad_Reset();  // the one-chest rule starts afresh, as on every load
         Bytes list{0, 3, 6, 0x10, 0x41, 140, 0x00, 0x42, 140, 0x00, 0x43};
         Map_LoadObject(0, 0, list, 0);
-        ASSERT_LE(g_npcs.size(), 1u);
-        if (g_npcs.empty()) continue;
+        ASSERT_LE(npcs().size(), 1u);
+        if (npcs().empty()) continue;
         ++made;
-        const Npc chest = g_npcs.front();
+        const Npc chest = npcs().front();
         EXPECT_EQ(chest.y, 2) << "only the first entry is ever made";
         EXPECT_GE(chest.level, 1);
         EXPECT_LT(chest.level, 45);
@@ -197,26 +204,36 @@ TEST_F(MapLoadTest, RunningQuestsAddTheirSpawnersOnTheirMap) {
     QuestWord::State::set(Quest_nData[6], QuestState::GoalReached);
     Map_nID = 12;
     QuestGen_Load();
-    EXPECT_EQ(g_spawns, (std::vector<Spawn>{{1, 0, 0, 9, 0}}));
+    EXPECT_EQ(spawns(), (std::vector<Spawn>{{1, 0, 0, 9, 0}}));
 }
 
 TEST_F(MapLoadTest, TheHomeMapSeatsTheHeroesOutsideTheParty) {
-    static std::vector<int> seated;
-    static int selected;
-    seated.clear();
-    selected = kNone;
     for (int row = 0; row < 4; ++row) charPool[row].kind = CharKind::Player;
     nPlayerList.fill(kNone);
     nPlayerList[0] = 0;
     g_nMonster = 12;
-    g_worldLinks.selectNpc = [](int slot) { selected = slot; };
-    g_worldLinks.loadHeroImages = [](int row) { return row != 2; };
-    g_worldLinks.heroSetInRoom = [](int row) { seated.push_back(row); };
+    // Rows 1 and 3 are of a class whose packs the bundle has; row 2's class has none.
+    testpacks::files().clear();
+    testpacks::files()[CharBodyFileName[1]] = testpacks::pack("imgChar", 58, 10);
+    testpacks::files()["class_1.tve"] = testpacks::pack("imgHead", 55, 20);
+    setResourceReader(testpacks::read);
+    CharImg_InitGame();
+    for (const int row : {1, 2, 3}) StrCpy2(Hero_strName[row], "Tamsin");  // no named hero's face
+    for (const int row : {1, 3}) charPool[row].heroClass = 1;
+    charPool[2].heroClass = 2;
     Map_LoadHero();
-    EXPECT_EQ(g_npcs, (std::vector<Npc>{{1, 159, 1, -1, -1}}));
-    EXPECT_EQ(selected, 0);
+    setResourceReader(nullptr);
+    EXPECT_EQ(npcs(), (std::vector<Npc>{{1, 159, 1, -1, -1}}));
+    EXPECT_EQ(g_nSelectedNPC, 0);
     EXPECT_EQ(g_nMonster, kNone);
-    EXPECT_EQ(seated, (std::vector<int>{1, 3})) << "not the party's, nor one whose images did not load";
+    for (const int row : {1, 3}) {
+        EXPECT_EQ(charPool[row].tileX, Hero_nX[row]) << row;
+        EXPECT_EQ(Map_GetObjectIDWithType(Hero_nX[row], Hero_nY[row], MapObject::kWaitingHero), row) << row;
+    }
+    EXPECT_EQ(charPool[0].tileX, kNone) << "not the party's";
+    EXPECT_EQ(charPool[2].tileX, kNone) << "nor one whose images did not load";
+    EXPECT_EQ(CharImg_nInfoCnt, 1) << "the two heroes of one class share their set";
+    CharImg_InitGame();
 }
 
 class MapLoadWorldTest : public ::testing::Test {
@@ -249,19 +266,19 @@ TEST_F(MapLoadWorldTest, EveryMapIdLoads) {
     }
 }
 
+TEST_F(MapLoadWorldTest, ALoadForgetsWhoHatedWhomOnTheOldMap) {
+    bundle.build(worldContent());
+    Map_Load(1, 0, 0);
+    Hate_nInfo[0] = 0x01020304u;
+    Hate_nInfo[kHateEntries - 1] = 7;
+    Map_Load(2, 0, 0);
+    for (const uint32_t entry : Hate_nInfo) EXPECT_EQ(entry, HateEntry::kFree);
+}
+
 TEST_F(MapLoadWorldTest, TheCreationStageAndTheOnlineTown) {
     bundle.build(worldContent({{MiniMap, 4, "nMap", 240}, {MiniMap, 9, "nMap", 240}}));
-    int shown = 0;
-    static int* shownSeen = &shown;
     Party_nInfo = 0;
     PartyInfo::WorldMapPlace::set(Party_nInfo, 255);
-    g_worldLinks.infoMsgSet = [](int slot, int kind, MediaHandle) {
-        EXPECT_EQ(slot, 1);
-        EXPECT_EQ(kind, 3);
-        ++*shownSeen;
-    };
-    g_worldLinks.evtCheckAll = [] { return 17; };
-
     Evt_nEvent = 5;
     Map_Load(238, 0, 0);
     EXPECT_EQ(Map_nRowTileCnt, 15);
@@ -271,54 +288,37 @@ TEST_F(MapLoadWorldTest, TheCreationStageAndTheOnlineTown) {
     EXPECT_EQ(Screen_bBiggerW, 0) << "15 tiles fill the screen exactly";
     EXPECT_EQ(Focus_nX, 240);
     EXPECT_EQ(Evt_nEvent, 5) << "no event check was asked for";
-    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(InfoMsg_InUse(kInfoBand));
     EXPECT_EQ(PartyInfo::WorldMapPlace::get(Party_nInfo), 255) << "a map of no place leaves it";
     EXPECT_EQ(std::strcmp(strMapID, ""), 0) << "blank content words no names";
 
     Map_Load(240, 1, 1);
     EXPECT_EQ(Map_nPrevID, 238);
-    EXPECT_EQ(Evt_nEvent, 17);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Evt_nEvent, -1) << "the scan ran and found no event in blank content";
+    EXPECT_TRUE(InfoMsg_InUse(kInfoBand)) << "the map's name";
     EXPECT_EQ(PartyInfo::WorldMapPlace::get(Party_nInfo), 9) << "the last listed place wins";
     for (int x = 11; x <= 13; ++x) EXPECT_TRUE(Map_IsValid(x, 14)) << x;
-    EXPECT_EQ(g_npcs, (std::vector<Npc>{{0, 178, 1, -1, -1}})) << "the keeper of online play, unplaced";
+    EXPECT_EQ(npcs(), (std::vector<Npc>{{0, 178, 1, -1, -1}})) << "the keeper of online play, unplaced";
 }
 
 TEST_F(MapLoadWorldTest, AnEventsLoadClearsTheMapsChestsAndStallsAndQuietsEveryNpc) {
+    // NPC 30 has a dialogue open, so field play marks it.
     bundle.build(worldContent(
-        {}, {{"event.map", mapSource(155, grassGrid(8, 8), {"npc 9 2 2", "npc 30 4 4", "object 141 5 5"})}}));
-    static std::vector<int> quieted;
-    quieted.clear();
-    g_worldLinks.npcCreate = [](int type, int data, int level, int x, int y) {
-        g_npcs.push_back({type, data, level, x, y});
-        const int slot = static_cast<int>(g_npcs.size()) - 1;
-        Map_SetObject(type, slot, x, y);
-        return slot;
-    };
-    g_worldLinks.npcSlot = [](int slot, int& data, int& type, int& x, int& y) {
-        if (slot >= static_cast<int>(g_npcs.size())) return false;
-        const Npc& npc = g_npcs[static_cast<size_t>(slot)];
-        data = npc.data;
-        type = npc.type;
-        x = npc.x;
-        y = npc.y;
-        return true;
-    };
-    g_worldLinks.npcSetState = [](int slot, int state) {
-        EXPECT_EQ(state, 0);
-        quieted.push_back(slot);
-    };
+        {{DlgProc, 0, "nNPC", 30}, {DlgProc, 0, "nCondType", 0}},
+        {{"event.map", mapSource(155, grassGrid(8, 8), {"npc 9 2 2", "npc 30 4 4", "object 141 5 5"})}}));
+    DlgProc_nState.fill(0);
     Map_Load(155, 0, 0);
     EXPECT_NE(Map_GetObject(2, 2), kNone) << "in field play the stall stays";
-    EXPECT_TRUE(quieted.empty());
+    ASSERT_EQ(npcs().size(), 3u);
+    EXPECT_EQ(NPC_GetState(NPCMan_GetNPC(30)), NpcState::DialogueOpen);
 
     nGameState = GAMESTATE_EVENT;
     Map_Load(155, 0, 0);
-    ASSERT_EQ(g_npcs.size(), 3u);
+    ASSERT_EQ(npcs().size(), 3u);
     EXPECT_EQ(Map_GetObject(2, 2), kNone);
     EXPECT_NE(Map_GetObject(4, 4), kNone);
     EXPECT_NE(Map_GetObject(5, 5), kNone) << "a map object of a chest's id is no chest";
-    EXPECT_EQ(quieted, (std::vector<int>{0, 1, 2}));
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(NPC_GetState(slot), NpcState::None) << slot;
 }
 
 TEST_F(MapLoadWorldTest, BonusMapsKeepEverySpawnPointAndScatterCoins) {
@@ -333,7 +333,7 @@ TEST_F(MapLoadWorldTest, BonusMapsKeepEverySpawnPointAndScatterCoins) {
         resetWorld();
         RandSeed(seed);
         Map_Load(246, 0, 0);
-        EXPECT_EQ(g_spawns.size(), 8u);
+        EXPECT_EQ(spawns().size(), 8u);
         int coins = 0;
         for (int y = 0; y < kPieceSide; ++y)
             for (int x = 0; x < kPieceSide; ++x) coins += ItemMap_GetCount(x, y);

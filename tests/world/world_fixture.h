@@ -13,8 +13,11 @@
 
 #include "game/character/character_pool.h"
 #include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
+#include "game/data/tables/npcs.h"
 #include "game/item/item_pool.h"
 #include "game/item/map_items.h"
+#include "game/story/npc_pool.h"
 #include "game/world/camera.h"
 #include "game/world/game_state.h"
 #include "game/world/map_files.h"
@@ -22,6 +25,7 @@
 #include "game/world/map_load.h"
 #include "game/world/map_tiles.h"
 #include "game/world/map_warps.h"
+#include "game/world/spawner.h"
 #include "game/world/world_links.h"
 #include "host/files.h"
 #include "pack/fixture.h"
@@ -46,8 +50,27 @@ struct Npc {
     int type, data, level, x, y;
     bool operator==(const Npc&) const = default;
 };
-inline std::vector<Spawn> g_spawns;
-inline std::vector<Npc> g_npcs;
+/// The spawn points the map load has added.
+inline std::vector<Spawn> spawns() {
+    std::vector<Spawn> out;
+    for (int i = 0; i < GenData_nCount; ++i) {
+        const uint32_t p = GenData_nData[i];
+        out.push_back({GenDataWord::Kind::get(p), GenDataWord::X::get(p), GenDataWord::Y::get(p),
+                       GenDataWord::Respawn::get(p), GenDataWord::Id::get(p)});
+    }
+    return out;
+}
+/// The NPCs of the pool in slot order, -1 for the cell of one that is not on the map.
+inline std::vector<Npc> npcs() {
+    std::vector<Npc> out;
+    for (const NPCRecord& npc : npcPool) {
+        if (npc.isFree()) continue;
+        const int x = npc.tileX == kUnplaced ? kNone : npc.tileX,
+                  y = npc.tileY == kUnplaced ? kNone : npc.tileY;
+        out.push_back({npc.objectType, npc.npcData, npc.level, x, y});
+    }
+    return out;
+}
 
 /// Blank tables with one tile group for every id, the terrains and maps of the repository, and the
 /// extra map sources given.
@@ -59,6 +82,13 @@ inline pack::Content worldContent(std::initializer_list<pack::CellEdit> cells = 
         content.mapFiles[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
     }
     for (const auto& [name, text] : maps) content.mapFiles[name] = text;
+    // The repository's maps place NPCs and monsters by key; the rows themselves stay padding.
+    static const pack::Content repository = [] {
+        pack::Problems ignored;
+        return pack::readContent(repoContent(), ignored);
+    }();
+    for (const Table* named : {&NPCData, &Monster})
+        content.tables[std::string(named->name)].keys = repository.tables.at(std::string(named->name)).keys;
     pack::edit(content, {{TileGrp, 0, "nEnd", 65535}});
     pack::edit(content, cells);
     return content;
@@ -66,7 +96,6 @@ inline pack::Content worldContent(std::initializer_list<pack::CellEdit> cells = 
 
 /// Everything of the world back to a fresh game, with links that record spawners and NPCs.
 inline void resetWorld() {
-    WorldLinks_Reset();
     MapLoad_Reset();
     Camera_Reset();
     CharMan_Init();
@@ -75,22 +104,8 @@ inline void resetWorld() {
     Map_nID = kNone;
     nGameState = GAMESTATE_FIELD;
     RandSeed(11);
-    g_spawns.clear();
-    g_npcs.clear();
-    g_worldLinks.genAdd = [](int kind, int x, int y, int time, int id) {
-        g_spawns.push_back({kind, x, y, time, id});
-    };
-    g_worldLinks.genCount = [] { return static_cast<int>(g_spawns.size()); };
-    g_worldLinks.genCell = [](int i, int& x, int& y) {
-        x = g_spawns[static_cast<size_t>(i)].x;
-        y = g_spawns[static_cast<size_t>(i)].y;
-    };
-    g_worldLinks.genClear = [] { g_spawns.clear(); };
-    g_worldLinks.npcCreate = [](int type, int data, int level, int x, int y) {
-        g_npcs.push_back({type, data, level, x, y});
-        return static_cast<int>(g_npcs.size()) - 1;
-    };
-    g_worldLinks.npcInit = [] { g_npcs.clear(); };
+    Spawner_Reset();
+    NPCMan_Init();
 }
 
 /// The bundle of some content in a folder of its own, which the game's resources read, and its
@@ -112,7 +127,6 @@ public:
     ~WorldBundle() {
         resetMapFiles();
         MapLoad_Reset();
-        WorldLinks_Reset();
         if (folder_.empty()) return;
         host::setBundleDir({});
         fs::remove_all(folder_);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "checks.h"
+#include "figures.h"
 #include "game/data/compiled_columns.h"
 #include "game/data/image_packs.h"
 #include "game/data/registrations.h"
@@ -217,30 +218,47 @@ void buildStrings(const Content& content, Bundle& bundle, Problems& problems) {
     }
 }
 
-void buildImagePacks(Bundle& bundle) {
+void buildImagePacks(const Content& content, Bundle& bundle, Problems& problems) {
     std::map<std::string, std::vector<const PackedSet*>> byFile;
     for (const PackedSet& set : packedSets()) byFile[std::string(set.file)].push_back(&set);
-    const Bytes image = placeholderImage();
+    const std::map<std::string, RenderedPack> drawn = renderFigures(content.root, problems);
+    for (const auto& [file, pack] : drawn)
+        if (!byFile.contains(file)) problems.add(pack.source, 0, file + " is no pack that the game loads");
+    const Bytes placeholder = placeholderImage();
     for (const auto& [file, sets] : byFile) {
+        // A drawn pack holds exactly the images the code indexes: one too many shifts every layer
+        // laid over it.
+        const auto art = drawn.find(file);
+        const bool authored = art != drawn.end() && sets.size() == 1 && art->second.entry == sets[0]->entry &&
+                              static_cast<int>(art->second.images.size()) == sets[0]->capacity;
+        if (art != drawn.end() && !authored)
+            problems.add(art->second.source, 0,
+                         file + " must hold one set \"" + std::string(sets[0]->entry) + "\" of " +
+                             std::to_string(sets[0]->capacity) + " images, not \"" + art->second.entry +
+                             "\" of " + std::to_string(art->second.images.size()));
+        auto imageOf = [&](const PackedSet* set, int i) -> const Bytes& {
+            return authored && set == sets[0] ? art->second.images[static_cast<size_t>(i)] : placeholder;
+        };
         Bytes out;
         appendLittleEndian(out, static_cast<uint32_t>(sets.size()), 4);
         size_t at = 4 + sets.size() * tve::kEntrySize;
         for (const PackedSet* set : sets) {
             appendText(out, set->entry, tve::kNameSize);
+            size_t offset = at;
+            for (int i = 0; i < tve::kMaxImages; ++i) {
+                appendLittleEndian(out, i < set->capacity ? static_cast<uint32_t>(offset) : 0, 4);
+                if (i < set->capacity) offset += imageOf(set, i).size();
+            }
             for (int i = 0; i < tve::kMaxImages; ++i)
-                appendLittleEndian(
-                    out,
-                    i < set->capacity ? static_cast<uint32_t>(at + image.size() * static_cast<size_t>(i)) : 0,
-                    4);
-            for (int i = 0; i < tve::kMaxImages; ++i)
-                appendLittleEndian(out, i < set->capacity ? static_cast<uint32_t>(image.size()) : 0, 4);
+                appendLittleEndian(out, i < set->capacity ? static_cast<uint32_t>(imageOf(set, i).size()) : 0,
+                                   4);
             appendLittleEndian(out, 1, 4);
             appendLittleEndian(out, static_cast<uint32_t>(set->capacity), 4);
-            at += image.size() * static_cast<size_t>(set->capacity);
+            at = offset;
         }
         for (const PackedSet* set : sets)
-            for (int i = 0; i < set->capacity; ++i) appendBytes(out, image);
-        bundle.placeholders += static_cast<int>(sets.size());
+            for (int i = 0; i < set->capacity; ++i) appendBytes(out, imageOf(set, i));
+        if (!authored) bundle.placeholders += static_cast<int>(sets.size());
         bundle.files[file] = std::move(out);
     }
 }
@@ -273,7 +291,7 @@ Bundle buildBundle(const Content& content, Problems& problems) {
         [&](Bundle& out, Problems&) { buildArchive(content, out); },
         [&](Bundle& out, Problems& found) { buildFont(content, out, found); },
         [&](Bundle& out, Problems& found) { buildStrings(content, out, found); },
-        [&](Bundle& out, Problems&) { buildImagePacks(out); },
+        [&](Bundle& out, Problems& found) { buildImagePacks(content, out, found); },
         [&](Bundle& out, Problems& found) { buildMaps(content, out, found); },
         [&](Bundle& out, Problems& found) { buildSounds(content, out, found); },
     };

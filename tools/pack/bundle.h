@@ -34,7 +34,7 @@ void buildFont(const Content& content, Bundle& bundle, Problems& problems);
 /// The six pairs of string files.
 void buildStrings(const Content& content, Bundle& bundle, Problems& problems);
 /// The image packs ".tve".
-void buildImagePacks(Bundle& bundle);
+void buildImagePacks(const Content& content, Bundle& bundle, Problems& problems);
 /// The source that gives the compiled-in columns their values.
 std::string compiledColumnsSource(const Content& content);
 

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "game/character/pools.h"
+#include "game/data/character_packs.h"
 #include "game/data/compiled_columns.h"
 #include "game/data/ids/actions.h"
 #include "game/data/ids/events.h"
@@ -17,6 +20,7 @@
 #include "game/data/ids/monsters.h"
 #include "game/data/ids/npcs.h"
 #include "game/data/ids/quests.h"
+#include "game/data/ids/services.h"
 #include "game/data/ids/text_formats.h"
 #include "game/data/ids/texts.h"
 #include "game/data/image_packs.h"
@@ -24,7 +28,9 @@
 #include "game/data/registrations.h"
 #include "game/data/strings.h"
 #include "game/data/tables/actions.h"
+#include "game/data/tables/drops.h"
 #include "game/data/tables/events.h"
+#include "game/data/tables/help.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
@@ -32,6 +38,7 @@
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "game/data/tables/texts.h"
+#include "game/overlay/products.h"
 #include "host/font.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
@@ -75,6 +82,7 @@ const NamedTable kNamedTables[] = {
     {enumNames<ItemId::Id, 545>, ItemData, "ids/items.h"},
     {enumNames<MonsterId::Id, 216>, Monster, "ids/monsters.h"},
     {enumNames<NpcId::Id, 187>, NPCData, "ids/npcs.h"},
+    {enumNames<NpcFunc::Id, kNpcFuncCount>, NPCType, "ids/services.h"},
     {enumNames<ActionId::Id, 97>, ActData, "ids/actions.h"},
     {enumNames<EventId::Id, 76>, Evt, "ids/events.h"},
     {enumNames<QuestId::Id, 195>, QuestData, "ids/quests.h"},
@@ -441,8 +449,10 @@ void checkNames(const Content& content, Problems& problems) {
                                  std::to_string(kNameFieldWidth) + "-pixel name field");
         }
         std::set<std::string> taken{defaultName};
-        for (int row = 0; row < Class.rows; ++row)
-            taken.insert(textIn(content, language, Class_strName.name(), row));
+        for (int row = 0; row < Class.rows; ++row) {
+            const std::string className = textIn(content, language, Class_strName.name(), row);
+            taken.insert(className);
+        }
         taken.erase("");
         for (int row = 0; row < HeroN.rows; ++row) {
             const std::string name = textIn(content, language, HeroN_strName.name(), row);
@@ -541,6 +551,7 @@ void checkValueSets(const Content& content, Problems& problems) {
                             std::to_string(limit.bytes));
         }
     checkInertPadding(content, problems);
+    checkShops(content, problems);
 }
 
 namespace {
@@ -637,7 +648,81 @@ const PaddingRule kPaddingRules[] = {
     {NPCSpec, liveNpcService},  {Portal, livePortal},     {DlgProc, liveDialogue}, {MapLink, liveMapLink},
     {NScroll, liveScrollEntry}, {Evt, liveEvent},
 };
+}  // namespace
 
+// The shops and the crafting service read these tables by fixed numbers.
+namespace {
+constexpr int kConsumableCategory = 12;
+constexpr int kStallExcludedClass = 23;
+constexpr int kSoldInShops = 0x40;
+/// The stall lists 12 goods; its consumables come first and equipment fills the rest.
+constexpr int kMostStallConsumables = 9;
+constexpr int kRecipeImprovesItem = 11000;
+constexpr int kRecipeAnyWearable = 10000;
+constexpr int kMostPiecesInAStack = 50;
+/// Where each class shop opens when its kept tab is not one of its classes.
+struct ShopOpening {
+    int groupBit;
+    int firstClass;
+};
+constexpr ShopOpening kShopOpenings[] = {{0x20, 9}, {0x10, 1}};
+}  // namespace
+
+void checkShops(const Content& content, Problems& problems) {
+    const TableRows& items = content.tables.at(std::string(ItemData.name));
+    const TableRows& classes = content.tables.at(std::string(ItemClass.name));
+    int stallGoods = 0;
+    for (int id = 0; id < ItemData.rows; ++id) {
+        const int c = cellOf(content, ItemData_nClass, id);
+        if (!ItemClass.contains(c) || c == kStallExcludedClass) continue;
+        if (cellOf(content, ItemClass_nCategory, c) == kConsumableCategory &&
+            (cellOf(content, ItemData_nType, id) & kSoldInShops))
+            ++stallGoods;
+    }
+    if (stallGoods > kMostStallConsumables)
+        problems.add(items.file, 0,
+                     std::to_string(stallGoods) +
+                         " consumables are sold at the stall, which leaves too little of "
+                         "its 12 goods for equipment; sell at most " +
+                         std::to_string(kMostStallConsumables));
+    for (const ShopOpening& shop : kShopOpenings) {
+        bool used = false;
+        for (int c = 0; c < ItemClass.rows; ++c)
+            used = used || (cellOf(content, ItemClass_nType, c) & shop.groupBit);
+        if (used && !(cellOf(content, ItemClass_nType, shop.firstClass) & shop.groupBit))
+            problems.add(classes.file, classes.lineOf(shop.firstClass),
+                         "class " + std::to_string(shop.firstClass) +
+                             " opens the shop of the classes flagged " + std::to_string(shop.groupBit) +
+                             " in ItemClass_nType, so it needs that flag");
+    }
+    const TableRows& recipes = content.tables.at(std::string(MixInfo.name));
+    const NumberColumn* materials[] = {&MixInfo_nMaterial1, &MixInfo_nMaterial2, &MixInfo_nMaterial3,
+                                       &MixInfo_nMaterial4};
+    const NumberColumn* counts[] = {&MixInfo_nCount1, &MixInfo_nCount2, &MixInfo_nCount3, &MixInfo_nCount4};
+    for (int r = 0; r < MixInfo.rows; ++r) {
+        const int line = recipes.lineOf(r);
+        bool used = false;
+        for (const NumberColumn* count : counts) used = used || cellOf(content, *count, r) >= 1;
+        if (!used) continue;
+        const int result = cellOf(content, MixInfo_nResult, r);
+        if (result != kRecipeImprovesItem && !ItemData.contains(result))
+            problems.add(recipes.file, line, "MixInfo_nResult: " + std::to_string(result) + " is no item");
+        if (cellOf(content, MixInfo_nResultCnt, r) > kMostPiecesInAStack)
+            problems.add(recipes.file, line, "MixInfo_nResultCnt: more pieces than a stack holds");
+        for (int k = 0; k < 4; ++k) {
+            const int count = cellOf(content, *counts[k], r);
+            if (count < 1) continue;
+            const int material = cellOf(content, *materials[k], r);
+            if (material != kRecipeAnyWearable && !ItemData.contains(material))
+                problems.add(recipes.file, line,
+                             materials[k]->name() + ": " + std::to_string(material) + " is no item");
+            if (count > kMostPiecesInAStack)
+                problems.add(recipes.file, line, counts[k]->name() + ": more pieces than a stack holds");
+        }
+    }
+}
+
+namespace {
 void checkBlanksFit(const Content& content, Problems& problems) {
     auto check = [&](const NumberColumn& column) {
         if (!fits(column.width, column.options.blank))
@@ -692,14 +777,14 @@ void checkEventScripts(const Content& content, Problems& problems) {
         const size_t first = static_cast<size_t>(begin[static_cast<size_t>(event)]);
         const size_t end = first + static_cast<size_t>(count[static_cast<size_t>(event)]);
         if (end > command.size()) {
-            problems.add(events.file, line, name + ": its script runs past the last script row");
+            problems.add(events.fileOf(event), line, name + ": its script runs past the last script row");
             continue;
         }
         bool loads = false, awaitsPlace = false;
         for (size_t row = first; row < end; ++row) {
             if (command[row] == kLoadMapCommand) {
                 if (awaitsPlace)
-                    problems.add(script.file, script.lineOf(static_cast<int>(row)),
+                    problems.add(script.fileOf(static_cast<int>(row)), script.lineOf(static_cast<int>(row)),
                                  name + " loads a map again before placing the hero");
                 loads = awaitsPlace = true;
             } else if (command[row] == kPlaceHeroCommand) {
@@ -707,14 +792,14 @@ void checkEventScripts(const Content& content, Problems& problems) {
             }
         }
         if (awaitsPlace)
-            problems.add(events.file, line,
-                         name + " loads a map (command 45) but never places the hero (49) after it");
+            problems.add(events.fileOf(event), line,
+                         name + " loads a map (load_map) but never places the hero (place_hero) after it");
         else if (loads && !solo[static_cast<size_t>(event)])
-            problems.add(events.file, line, name + " changes the map, so it must run alone (nSolo 1)");
+            problems.add(events.fileOf(event), line, name + " changes the map, so it must be solo");
         else if (event == 0 && !loads)
-            problems.add(
-                events.file, line,
-                "event 0 starts a new game on no map: it must load one (45) and place the hero (49)");
+            problems.add(events.fileOf(event), line,
+                         "event 0 starts a new game on no map: it must load one (load_map) and place the "
+                         "hero (place_hero)");
     }
 }
 
@@ -727,6 +812,20 @@ void checkPalette(const Content& content, Problems& problems) {
         if (index >= 0 && index < static_cast<int>(content.paletteAuthored.size()) &&
             !content.paletteAuthored[static_cast<size_t>(index)])
             problems.add(file, 0, "entry " + std::to_string(index) + " is drawn with, but not worded");
+}
+
+void checkTextColours(const Content& content, Problems& problems) {
+    const auto found = content.tables.find(std::string(StrClr.name));
+    if (found == content.tables.end() || found->second.authored == 0) return;
+    const TableRows& colours = found->second;
+    const std::vector<int>& codes = colours.cells.at(std::string(StrClr_nCode.field));
+    for (int row = 0; row < StrClr.rows; ++row) {
+        const int code = codes[static_cast<size_t>(row)];
+        if (code >= '0' && code <= '9') continue;
+        problems.add(colours.fileOf(row), colours.lineOf(row),
+                     "colour " + std::to_string(row) + ": nCode " + std::to_string(code) +
+                         " is no digit (48-57), so its colour code would swallow the next character");
+    }
 }
 
 void checkRequiredMaps(const Content& content, const World& world, Problems& problems) {
@@ -775,6 +874,38 @@ void checkRequiredMaps(const Content& content, const World& world, Problems& pro
     for (const int map : kSaveableMaps)
         if (notSave[static_cast<size_t>(map)])
             problems.add(info.file, info.lineOf(map), "map " + std::to_string(map) + " must allow saving");
+}
+
+void checkHeightFences(const World& world, Problems& problems) {
+    constexpr int kJoinsEveryHeight = 6;
+    for (const auto& [id, authored] : world.maps) {
+        const TileRecord laid = laidOutMap(world, id);
+        auto cell = [&](int x, int y) -> const CellInfo& {
+            return laid.info[static_cast<size_t>(y * laid.width + x)];
+        };
+        auto stalls = [&](int x1, int y1, int x2, int y2) {
+            const CellInfo &a = cell(x1, y1), &b = cell(x2, y2);
+            return !a.blocking && !b.blocking && a.height != b.height && a.height != kJoinsEveryHeight &&
+                   b.height != kJoinsEveryHeight;
+        };
+        bool found = false;
+        for (int y = 0; y < laid.height && !found; ++y)
+            for (int x = 0; x < laid.width && !found; ++x)
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                    if (x + dx >= laid.width || y + dy >= laid.height || !stalls(x, y, x + dx, y + dy))
+                        continue;
+                    problems.add(authored.file, 0,
+                                 "map " + std::to_string(id) + ": heights " +
+                                     std::to_string(cell(x, y).height) + " and " +
+                                     std::to_string(cell(x + dx, y + dy).height) + " meet at (" +
+                                     std::to_string(x) + ", " + std::to_string(y) + ") and (" +
+                                     std::to_string(x + dx) + ", " + std::to_string(y + dy) +
+                                     ") with neither a blocking cell nor height 6 between: a tapped walk "
+                                     "would stall there");
+                    found = true;
+                    break;
+                }
+    }
 }
 
 void checkIndex(const Bundle& bundle, Problems& problems) {
@@ -1007,6 +1138,29 @@ void checkSheetCells(const fs::path& source, std::string_view picture, ByteView 
     cairo_surface_destroy(surface);
 }
 
+namespace {
+
+/// The image bytes of the packs that one party member loads: its class's body and its head, and
+/// for the knight its second body and head as well.
+int64_t heaviestHeroSet(const Bundle& bundle) {
+    constexpr int kKnightClass = 0;
+    auto costOf = [&](const std::string& name) -> int64_t {
+        const auto pack = bundle.files.find(name);
+        return pack == bundle.files.end() ? 0 : imagePackCost(pack->second);
+    };
+    int64_t heaviest = 0;
+    for (int heroClass = 0; heroClass < CharBodyFileName.size(); ++heroClass)
+        for (int head = 0; head < kHeroHeads; ++head) {
+            const std::string headPack = "class_" + std::to_string(head);
+            int64_t cost = costOf(CharBodyFileName[heroClass]) + costOf(headPack + ".tve");
+            if (heroClass == kKnightClass) cost += costOf("knight1.tve") + costOf(headPack + "_1.tve");
+            heaviest = std::max(heaviest, cost);
+        }
+    return heaviest;
+}
+
+}  // namespace
+
 ArenaEstimate estimateArena(const Bundle& bundle) {
     ArenaEstimate estimate;
     for (int language = 0; language < strfile::kLanguages; ++language)
@@ -1015,6 +1169,7 @@ ArenaEstimate estimateArena(const Bundle& bundle) {
             estimate.strings = std::max(estimate.strings, stringCost(index->second));
     for (const auto& [name, bytes] : bundle.files)
         if (name.ends_with(".tve")) estimate.imagePacks += imagePackCost(bytes);
+    estimate.party = (kPartySize - 1) * heaviestHeroSet(bundle);
     if (!bundle.files.contains(kMapIndexFile)) return estimate;
     for (int map = 0; map < kMapIds; ++map) {
         const auto tileSet = bundle.files.find(tileSetFileName(map));
@@ -1030,6 +1185,39 @@ ArenaEstimate estimateArena(const Bundle& bundle) {
     return estimate;
 }
 
+void checkFigurePlacement(const Bundle& bundle, Problems& problems) {
+    // A character is drawn at its tile's screen point less 26 rows, so the tile lies at x 0-31 and
+    // y 26-57 from the origin; a figure whose feet miss it floats or sinks into the next row.
+    constexpr int kTileTop = 26, kTileBottom = 57, kTileRight = 31;
+    const Bytes standIn = placeholderImage();
+    std::vector<std::string> packs(CharBodyFileName.begin(), CharBodyFileName.end());
+    packs.push_back("knight1.tve");
+    for (const std::string& file : packs) {
+        const auto pack = bundle.files.find(file);
+        if (pack == bundle.files.end()) continue;
+        TvePackEntry entry;
+        if (!readTvePackEntry(pack->second, 0, entry) || entry.name != "imgChar") continue;
+        const int frames = static_cast<int>(entry.imageCount) - kMonsterShadows;
+        for (int image = 1; image < frames; ++image) {
+            if (entry.offset[image] + entry.size[image] > pack->second.size() || entry.size[image] < 5)
+                continue;
+            const ByteView bytes = ByteView(pack->second).subspan(entry.offset[image], entry.size[image]);
+            if (std::ranges::equal(bytes, standIn)) continue;
+            const int width = bytes[1], height = bytes[2];
+            const int left = -static_cast<int8_t>(bytes[3]), top = -static_cast<int8_t>(bytes[4]);
+            const int bottom = top + height - 1;
+            if (bottom < kTileTop || bottom > kTileBottom || left > kTileRight || left + width - 1 < 0) {
+                problems.add(file, 0,
+                             "image " + std::to_string(image) + " stands with its feet at (" +
+                                 std::to_string(left) + ".." + std::to_string(left + width - 1) + ", " +
+                                 std::to_string(bottom) +
+                                 ") from the origin, outside its tile (x 0-31, y 26-57)");
+                break;
+            }
+        }
+    }
+}
+
 void checkBundle(const Content& content, const Bundle& bundle, Problems& problems) {
     for (const Sheet& sheet : sheets()) {
         const auto png = bundle.files.find(std::string(sheet.picture));
@@ -1040,14 +1228,294 @@ void checkBundle(const Content& content, const Bundle& bundle, Problems& problem
     checkPictures(bundle, problems);
     checkIndex(bundle, problems);
     checkArenaImages(bundle, problems);
+    checkFigurePlacement(bundle, problems);
     const ArenaEstimate arena = estimateArena(bundle);
     if (arena.total() > kMediaFreeSpace)
         problems.add(content.root, 0,
                      "the media arena would need " + std::to_string(arena.total()) + " bytes (strings " +
                          std::to_string(arena.strings) + ", image packs " + std::to_string(arena.imagePacks) +
                          ", tiles of map " + std::to_string(arena.busiestMap) + " " +
-                         std::to_string(arena.mapTiles) + "), more than its " +
-                         std::to_string(kMediaFreeSpace));
+                         std::to_string(arena.mapTiles) + ", a full party's hero sets " +
+                         std::to_string(arena.party) + "), more than its " + std::to_string(kMediaFreeSpace));
+}
+
+namespace {
+
+/// What the special actions read of their units by position.
+struct UnitLayout {
+    int action;
+    int units;                 // at least this many
+    int stateUnit = kNone;     // the unit that must be a state change
+    bool singleEnemy = false;  // aimed at one enemy
+    const char* what;
+};
+constexpr int kStateChangeUnit = 5;
+constexpr int kBombUnitKind = 20;
+constexpr int kSingleEnemyTarget = 2;
+const UnitLayout kUnitLayouts[] = {
+    {ActionId::Volley, 3, kNone, false, "its third unit counts its shots"},
+    {ActionId::IceArrow, 3, 2, false, "it reads flat damage, a share of attack and a state"},
+    {ActionId::Bomb, 1, kNone, false, "its first unit is the share of attack of the blast"},
+    {ActionId::Charge, 3, 2, true, "it reads a share of HP, damage and a state"},
+    {ActionId::Spin, 2, kNone, false, "it reads a buff value and damage"},
+};
+
+}  // namespace
+
+void checkActionUnits(const Content& content, Problems& problems) {
+    const TableRows& actions = content.tables.at(std::string(ActData.name));
+    const TableRows& units = content.tables.at(std::string(ActUnit.name));
+    const std::vector<int>& first = actions.cells.at(std::string(ActData_nUnitIndex.field));
+    const std::vector<int>& count = actions.cells.at(std::string(ActData_nUnitCount.field));
+    const std::vector<int>& target = actions.cells.at(std::string(ActData_nTargetType.field));
+    const std::vector<int>& kind = units.cells.at(std::string(ActUnit_nType.field));
+    auto unitKind = [&](int action, int unit) {
+        const size_t row = static_cast<size_t>(first[static_cast<size_t>(action)] + unit);
+        return row < kind.size() ? kind[row] : kNone;
+    };
+    for (int action = 0; action < ActData.rows; ++action) {
+        const int line = actions.lineOf(action);
+        if (!line) continue;
+        const std::string name = "action " + std::to_string(action);
+        const int n = count[static_cast<size_t>(action)];
+        if (first[static_cast<size_t>(action)] + std::max(n, 0) > ActUnit.rows) {
+            problems.add(actions.file, line, name + ": its units run past the last unit row");
+            continue;
+        }
+        // A bomb set by any other action would never explode, nor could its item be picked up.
+        for (int unit = 0; unit < n; ++unit)
+            if (unitKind(action, unit) == kBombUnitKind && action != ActionId::Bomb)
+                problems.add(actions.file, line, name + ": only the bomb may lay a bomb (unit kind 20)");
+    }
+    for (const UnitLayout& layout : kUnitLayouts) {
+        const int line = actions.lineOf(layout.action);
+        if (!line) continue;
+        const std::string name = "action " + std::to_string(layout.action);
+        if (count[static_cast<size_t>(layout.action)] < layout.units) {
+            problems.add(actions.file, line,
+                         name + " needs " + std::to_string(layout.units) + " units: " + layout.what);
+            continue;
+        }
+        if (layout.stateUnit != kNone && unitKind(layout.action, layout.stateUnit) != kStateChangeUnit)
+            problems.add(
+                actions.file, line,
+                name + ": unit " + std::to_string(layout.stateUnit) + " must be a state change (kind 5)");
+        if (layout.singleEnemy && target[static_cast<size_t>(layout.action)] != kSingleEnemyTarget)
+            problems.add(actions.file, line, name + " must aim at a single enemy (target type 2)");
+    }
+    if (actions.lineOf(ActionId::Bomb) && unitKind(ActionId::Bomb, 0) != kBombUnitKind)
+        problems.add(actions.file, actions.lineOf(ActionId::Bomb),
+                     "action 13: its first unit must lay the bomb (kind 20)");
+}
+
+namespace {
+
+constexpr int kDropEventRoll = 10000;
+constexpr int kMiscDropRoll = 1000;
+constexpr int kBreakableMonster = 1;
+/// Outcome kinds that roll by themselves instead of taking part in the main roll.
+constexpr int kExtraItemDrop = 1, kExtraEquipmentDrop = 3;
+constexpr int kFirstScrollRows = 25, kSecondScrollRows = 23;
+
+/// A cell by row of an authored table.
+struct Cells {
+    const TableRows& rows;
+    const std::vector<int>& operator[](const NumberColumn& column) const {
+        return rows.cells.at(std::string(column.field));
+    }
+    int line(int row) const { return rows.lineOf(row); }
+};
+
+Cells cellsOf(const Content& content, const Table& table) {
+    return {content.tables.at(std::string(table.name))};
+}
+
+void checkDropChances(const Content& content, Problems& problems) {
+    const Cells drops = cellsOf(content, DropEvt);
+    std::map<std::pair<int, int>, int> sums;  // by object type and object
+    for (int row = 0; row < DropEvt.rows; ++row) {
+        const int kind = drops[DropEvt_nType][row];
+        if (kind == kExtraItemDrop || kind == kExtraEquipmentDrop) continue;
+        const std::pair<int, int> object{drops[DropEvt_nObjectType][row], drops[DropEvt_nObject][row]};
+        sums[object] += drops[DropEvt_nProb][row];
+        if (sums[object] > kDropEventRoll)
+            problems.add(drops.rows.file, drops.line(row),
+                         "the main drop-event chances of object " + std::to_string(object.second) + " pass " +
+                             std::to_string(kDropEventRoll) + ", so later rows never come");
+    }
+    const Cells misc = cellsOf(content, Drop);
+    int sum = 0;
+    for (int row = 0; row < Drop.rows; ++row) sum += misc[Drop_nProbability][row];
+    if (sum > kMiscDropRoll)
+        problems.add(misc.rows.file, 0,
+                     "the miscellaneous drop chances add up to " + std::to_string(sum) + ", more than " +
+                         std::to_string(kMiscDropRoll));
+
+    const Cells monsters = cellsOf(content, Monster);
+    constexpr int kMonsterObject = 0;
+    for (int monster = 0; monster < Monster.rows; ++monster) {
+        if (monsters.rows.keys[static_cast<size_t>(monster)].empty()) continue;
+        if (monsters[Monster_nType][monster] != kBreakableMonster) continue;
+        bool dropsSomething = false;
+        for (int row = 0; row < DropEvt.rows; ++row)
+            dropsSomething |=
+                drops[DropEvt_nObjectType][row] == kMonsterObject && drops[DropEvt_nObject][row] == monster;
+        if (!dropsSomething)
+            problems.add(monsters.rows.file, monsters.line(monster),
+                         "breakable monster " + std::to_string(monster) +
+                             " has no drop-event rows, and breakables drop nothing else");
+    }
+}
+
+void checkCollectionScrolls(const Content& content, Problems& problems) {
+    const Cells scroll = cellsOf(content, NScroll);
+    auto entries = [&](int first, int count, int high, const char* item) {
+        std::set<int> seen;
+        bool authored = false;
+        for (int row = first; row < first + count; ++row)
+            authored |= Monster.contains(scroll[NScroll_nMonster][row]);
+        if (!authored) return;
+        for (int row = first; row < first + count; ++row) {
+            const int monster = scroll[NScroll_nMonster][row];
+            const std::string where = "collection row " + std::to_string(row) + " of " + item;
+            if (!Monster.contains(monster))
+                problems.add(scroll.rows.file, scroll.line(row),
+                             where + " names no monster, so it is never completed");
+            else if (!seen.insert(monster).second)
+                problems.add(scroll.rows.file, scroll.line(row),
+                             where + " repeats monster " + std::to_string(monster) +
+                                 ", which only its first row collects");
+            if (scroll[NScroll_nHigh][row] != high)
+                problems.add(scroll.rows.file, scroll.line(row),
+                             where + " must have nHigh " + std::to_string(high));
+        }
+    };
+    entries(0, kFirstScrollRows, 0, "scroll 514");
+    entries(kFirstScrollRows, kSecondScrollRows, 1, "scroll 515");
+    for (int row = kFirstScrollRows + kSecondScrollRows; row < NScroll.rows; ++row)
+        if (Monster.contains(scroll[NScroll_nMonster][row]))
+            problems.add(
+                scroll.rows.file, scroll.line(row),
+                "collection row " + std::to_string(row) + " belongs to no scroll and must name no monster");
+}
+
+void checkWorldPlaces(const Content& content, Problems& problems) {
+    const Cells places = cellsOf(content, MiniMap);
+    std::set<int> seen;
+    for (int place = 0; place < MiniMap.rows; ++place) {
+        if (places.rows.keys[static_cast<size_t>(place)].empty()) continue;
+        const int map = places[MiniMap_nMap][place];
+        if (!MapInfo.contains(map))
+            problems.add(places.rows.file, places.line(place),
+                         "world-map place " + std::to_string(place) + " names no map");
+        else if (!seen.insert(map).second)
+            problems.add(places.rows.file, places.line(place),
+                         "world-map place " + std::to_string(place) + " repeats map " + std::to_string(map));
+    }
+}
+
+}  // namespace
+
+void checkSpawnsAndDrops(const Content& content, Problems& problems) {
+    checkDropChances(content, problems);
+    checkCollectionScrolls(content, problems);
+    checkWorldPlaces(content, problems);
+}
+
+namespace {
+
+/// Lines of a help text laid out greedily at `width` pixels of the 13-pixel font; '&' breaks a
+/// line and colour codes ("$" and one character) take no room.
+int helpLines(host::SystemFont& font, const std::string& text, int width) {
+    constexpr int kFontSize = 13;
+    int lines = 1;
+    std::string line;
+    auto fits = [&](const std::string& candidate) {
+        return font.measure(kFontSize, candidate).width <= width;
+    };
+    std::string word;
+    auto place = [&] {
+        if (word.empty()) return;
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (fits(candidate) || line.empty()) {
+            line = candidate;
+        } else {
+            ++lines;
+            line = word;
+        }
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '$' && i + 1 < text.size()) {
+            ++i;
+        } else if (c == '&') {
+            place();
+            ++lines;
+            line.clear();
+        } else if (c == ' ') {
+            place();
+        } else {
+            word += c;
+        }
+    }
+    place();
+    return lines;
+}
+
+}  // namespace
+
+void checkOverlayData(const Content& content, Problems& problems) {
+    // The help window shows rows 1-10 with their text (11 by its title), 240 pixels wide, in a view
+    // that scrolls through at most 43 lines; the first page keeps room for its two picture buttons.
+    constexpr int kHelpWidth = 240, kHelpMaxLines = 43, kFirstPageLines = 2;
+    host::SystemFont* font = host::SystemFont::shared();
+    const auto helpRows = content.tables.find(std::string(Help.name));
+    for (int row = 1; row <= 11; ++row) {
+        // Pages nobody has authored are left to the content that has none at all.
+        if (helpRows == content.tables.end() || helpRows->second.keys[static_cast<size_t>(row)].empty())
+            continue;
+        const auto [folder, line] = wordedAt(content, "en", Help_strTitle.name(), row);
+        const fs::path file = content.root / "text" / folder / "help.txt";
+        if (textIn(content, "en", Help_strTitle.name(), row).empty())
+            problems.add(file, line, "help page " + std::to_string(row - 1) + " has no title");
+        if (row == 11) continue;
+        const std::string text = textIn(content, "en", Help_strText.name(), row);
+        if (text.empty()) {
+            problems.add(file, line, "help page " + std::to_string(row - 1) + " has no text");
+            continue;
+        }
+        if (!font) continue;
+        const int lines = helpLines(*font, text, kHelpWidth);
+        const int most = row == 1 ? kFirstPageLines : kHelpMaxLines;
+        if (lines > most)
+            problems.add(file, line,
+                         "help page " + std::to_string(row - 1) + " takes " + std::to_string(lines) +
+                             " lines; it has room for " + std::to_string(most));
+    }
+
+    // The grant makes one stack of a stackable product and single items of the others, and the room
+    // check before a purchase counts on that.
+    constexpr int kStacksBit = 0;
+    const fs::path items = content.root / "text" / "en" / "items.txt";
+    const auto itemRows = content.tables.find(std::string(ItemData.name));
+    for (int product = 0; product < kProducts; ++product) {
+        const PurchaseItem& p = g_PurchaseItem[product];
+        // Items nobody has authored yet are padding; the store has nothing to grant until they are.
+        const bool authored =
+            itemRows != content.tables.end() && !itemRows->second.keys[static_cast<size_t>(p.item)].empty();
+        if (!authored) continue;
+        const bool stacks = (cellOf(content, ItemData_nType, p.item) >> kStacksBit & 1) != 0;
+        const bool mustStack = p.item == ItemId::GreatWeaponScroll || p.item == ItemId::GreatArmourScroll ||
+                               p.item == ItemId::RevivalCharm;
+        const bool mustNotStack = p.item == ItemId::HeroBadge || p.item == ItemId::Satchel12;
+        const std::string what =
+            "store product " + std::to_string(product) + " (item " + std::to_string(p.item) + ")";
+        if ((mustStack && !stacks) || (mustNotStack && stacks))
+            problems.add(items, 0, what + (mustStack ? " must stack" : " must not stack"));
+        if (textIn(content, "en", ItemData_strName.name(), p.item).empty())
+            problems.add(items, 0, what + " has no name");
+    }
 }
 
 }  // namespace pack

@@ -22,7 +22,8 @@ void checkNamedRows(const Content& content, Problems& problems);
 
 /// The default hero name has no blank and fits the name field (90 pixels of the 13-pixel font); the
 /// named heroes' names are distinct and unlike any class name or the default name, since the game
-/// recognises a named hero by its name alone. Checked in every language.
+/// recognises a named hero by its name alone; a class name, which the naming box offers as a name,
+/// has at most 8 bytes. Checked in every language.
 void checkNames(const Content& content, Problems& problems);
 
 /// Why a template does not take what its caller fills in (`fills`: 'd' a number, 's' a name, in
@@ -42,19 +43,63 @@ void checkValueSets(const Content& content, Problems& problems);
 /// NPC or monster, an unauthored quest is a scripted one, and an unauthored event tests a condition
 /// that never holds. Every blank also fits its column.
 void checkInertPadding(const Content& content, Problems& problems);
+/// The goods of the stall, the opening tabs of the class shops and the recipes' items.
+void checkShops(const Content& content, Problems& problems);
 
 /// Event scripts keep the map and the hero's place together: a script that loads a map (which
 /// the save records apart from the hero's tile) places the hero after it and runs alone, and the
 /// first event, which starts a new game on no map, does both.
 void checkEventScripts(const Content& content, Problems& problems);
 
+/// Quests and events hold what their engines trust: goal rows inside the goal table with counts of
+/// 1-127, no more than three counted goals, collected and carried items of the quest classes (a
+/// collected one with a source), real NPCs to offer and report them, no pay for a scripted quest,
+/// stacked rewards that fit a stack; condition rows inside their table that name real quests,
+/// states, events, map rectangles and a monster of each kill event's own; script lines that exist
+/// in English; no script takes gold; row 1 is the opening movie.
+void checkStory(const Content& content, Problems& problems);
+
+/// The talk tables hang together: services name real NPCs and function types, the services that
+/// ask by message keep their list on screen, the waiting hero and the chests offer what they must,
+/// no NPC speaks the unauthored gossip lines, and dialogues open on conditions that name something,
+/// with answer rows that belong to them, follow one another and hold the numbers they act on.
+void checkNpcTalk(const Content& content, Problems& problems);
+
+/// Spawns, drops and the world map hold what their code trusts: the chances of each object's main
+/// drop-event rows and of the miscellaneous drops stay inside their rolls, breakable monsters drop
+/// through drop events, each collection scroll lists distinct real monsters under its own flag
+/// (the last two rows belong to neither), and the world map's places are distinct real maps.
+void checkSpawnsAndDrops(const Content& content, Problems& problems);
+
+/// The special actions have the units that the combat code reads by position (the volley's shots,
+/// the ice arrow's, charge's and bomb's parts), the charge aims at one enemy, and only the bomb lays
+/// bombs.
+void checkActionUnits(const Content& content, Problems& problems);
+
+/// The rule tables keep what the character code trusts: standing, walking and the default attacks
+/// are followed and aimed as that code expects; each class's skills are authored skills with two
+/// essence skills, its stat cycle names stats, its first class action is its default attack and its
+/// starting gear is wearable at level 1; every class gets the attributes that would otherwise stay 0,
+/// and no status rule that reads the level follows another stat; buff and tick values fit their
+/// slots at every skill level; monsters' looks have image packs and strong kinds their values;
+/// a monster's own drops stand together, stay within 100 per cent and never include the items
+/// whose value a drop would set to the level; the class bonuses are all authored or none.
+void checkRuleTables(const Content& content, Problems& problems);
+
 /// Once a palette is authored, it words every entry that the code draws with by number, and every
 /// entry that StrClr_nColor names.
 void checkPalette(const Content& content, Problems& problems);
 
+/// Once the text colours are authored, each colour number's code character is a digit: only a '$'
+/// and a digit make a colour code, and any other byte would swallow the character after the code.
+void checkTextColours(const Content& content, Problems& problems);
+
 /// The maps that the code enters by id: their size, the cells it places heroes on, and whether
 /// saving is allowed there. Run on the campaign, not on the small content of a test.
 void checkRequiredMaps(const Content& content, const World& world, Problems& problems);
+/// A tapped walk plans over open ground whatever its height, but a walker changes height only
+/// through height 6: two open cells side by side must share a height or one of them must be 6.
+void checkHeightFences(const World& world, Problems& problems);
 
 /// The index holds every registration in order, with text sets of their tables' row counts and
 /// image sets as large as the code indexes them.
@@ -63,6 +108,9 @@ void checkIndex(const Bundle& bundle, Problems& problems);
 /// arenaImageProblem; ground tiles are also 32 x 32 and opaque. Each pack holds the sets that the
 /// loaders name, none with more images than its set can take.
 void checkArenaImages(const Bundle& bundle, Problems& problems);
+/// Every drawn frame of a hero's body pack stands on its tile: the image's lowest row lies in the
+/// tile's rows and it overlaps the tile's columns.
+void checkFigurePlacement(const Bundle& bundle, Problems& problems);
 
 /// The drawn pictures have the sizes the code cuts them at, show no opaque magenta (the game
 /// makes it see-through yet keeps its colour, so it fringes and shows when blended), and a
@@ -74,20 +122,28 @@ void checkSheetCells(const std::filesystem::path& source, std::string_view pictu
                      std::span<const NamedCell> cells, Problems& problems);
 
 /// What the run-time blocks of the media arena would hold at most: every string of the largest
-/// language, the image packs, and the map with the most tile bytes. Each block costs its bytes
+/// language, the image packs, the map with the most tile bytes and a full party of the heaviest
+/// hero set. Each block costs its bytes
 /// rounded up to 4 and a 20-byte header.
 struct ArenaEstimate {
     int64_t strings = 0;
     int64_t imagePacks = 0;
     int64_t mapTiles = 0;
     int busiestMap = -1;
+    /// The hero sets that a full party loads again beyond the one copy of each pack counted above:
+    /// members of one class with other heads load their class's body pack once each.
+    int64_t party = 0;
 
-    int64_t total() const { return strings + imagePacks + mapTiles; }
+    int64_t total() const { return strings + imagePacks + mapTiles + party; }
 };
 ArenaEstimate estimateArena(const Bundle& bundle);
 
 /// The checks that need the whole bundle: drawn sheets and pictures, the index, images and the
 /// arena budget.
 void checkBundle(const Content& content, const Bundle& bundle, Problems& problems);
+
+/// The help pages are worded and fit their window, and the store's products can be granted as the
+/// grant expects: the stackable ones stack and the bag and hero seal do not; each has a name.
+void checkOverlayData(const Content& content, Problems& problems);
 
 }  // namespace pack

@@ -8,11 +8,13 @@
 #include <utility>
 
 #include "checks.h"
+#include "event_scripts.h"
 #include "game/data/compiled_columns.h"
 #include "game/data/ids/phrases.h"
 #include "game/data/ids/symbols.h"
 #include "game/data/ids/texts.h"
 #include "game/data/registrations.h"
+#include "text_fit.h"
 
 namespace pack {
 namespace {
@@ -344,6 +346,12 @@ int TableRows::lineOf(int row) const {
     return row >= 0 && static_cast<size_t>(row) < lines.size() ? lines[static_cast<size_t>(row)] : 0;
 }
 
+const fs::path& TableRows::fileOf(int row) const {
+    if (row >= 0 && static_cast<size_t>(row) < files.size() && !files[static_cast<size_t>(row)].empty())
+        return files[static_cast<size_t>(row)];
+    return file;
+}
+
 int Content::textLine(const std::string& language, const std::string& column, int row) const {
     const auto set = textLines.find(language);
     if (set == textLines.end()) return 0;
@@ -379,6 +387,9 @@ Content readContent(const fs::path& root, Problems& problems) {
     Content content{.root = root};
     for (const auto& [name, table] : schema().tables)
         content.tables[name] = readTable(root, *table, problems);
+    // Scripts name the rows of the other tables and give the event lines their keys, which the
+    // translations use.
+    compileEventScripts(content, readEventFiles(root / "events"), problems);
     for (const char* language : kLanguageFolders) readTexts(content, language, problems);
     checkTranslations(content, problems);
     content.saveKeys = readSaveKeys(root / "tables" / "save_keys.txt", problems);
@@ -390,8 +401,16 @@ Content readContent(const fs::path& root, Problems& problems) {
     checkNames(content, problems);
     checkTextFormats(content, problems);
     checkPalette(content, problems);
+    checkTextColours(content, problems);
     checkValueSets(content, problems);
     checkEventScripts(content, problems);
+    checkActionUnits(content, problems);
+    checkRuleTables(content, problems);
+    checkSpawnsAndDrops(content, problems);
+    checkOverlayData(content, problems);
+    checkStory(content, problems);
+    checkNpcTalk(content, problems);
+    checkTextBoxes(content, problems);
     return content;
 }
 

@@ -33,10 +33,13 @@ struct TableRows {
     std::vector<std::string> keys;                  // by row; empty for padding
     std::map<std::string, std::vector<int>> cells;  // by field name, one value per row
     std::vector<int> lines;                         // by row: where it is authored, 0 for padding
+    /// By row, the file a row is authored in when that is not `file` (event scripts); may be empty.
+    std::vector<std::filesystem::path> files;
     int authored = 0;
 
     int rowOf(const std::string& key) const;
     int lineOf(int row) const;
+    const std::filesystem::path& fileOf(int row) const;
 };
 
 /// Texts of one language: by column name ("ActData_strName") and row.

@@ -6,21 +6,26 @@
 #include "bundle.h"
 #include "checks.h"
 #include "content.h"
+#include "figures.h"
 #include "maps.h"
 #include "movies.h"
 #include "pictures.h"
+#include "tiles.h"
 #include "tunes.h"
 
 namespace {
 int usage() {
-    std::fprintf(stderr,
-                 "usage: pack --bundle DIR --columns FILE [--content DIR] | pack --report [--content DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: pack --bundle DIR --columns FILE [--content DIR] | pack --report [--content DIR]\n"
+        "       pack --sheets DIR [--content DIR]   contact sheets of the drawn figures and tiles\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path bundleDir, columns, content = std::filesystem::path(VELMOR_SOURCE_DIR) / "content";
+    std::filesystem::path bundleDir, columns, sheets,
+        content = std::filesystem::path(VELMOR_SOURCE_DIR) / "content";
     bool reportOnly = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -30,10 +35,25 @@ int main(int argc, char** argv) {
             bundleDir = argv[++i];
         else if (!std::strcmp(argv[i], "--columns") && hasValue)
             columns = argv[++i];
+        else if (!std::strcmp(argv[i], "--sheets") && hasValue)
+            sheets = argv[++i];
         else if (!std::strcmp(argv[i], "--content") && hasValue)
             content = argv[++i];
         else
             return usage();
+    }
+    if (!sheets.empty()) {
+        pack::Problems found;
+        const pack::World world = pack::readWorld(pack::readContent(content, found), found);
+        for (int set = 0; set < kTileSetFiles; ++set)
+            if (const auto tiles = pack::renderTileSet(content, set, world.terrains, found)) {
+                const Bytes sheet = pack::figureSheet(*tiles, pack::kTilesPerTerrain);
+                pack::writeIfChanged(sheets / ("tile" + std::to_string(set) + ".png"),
+                                     {reinterpret_cast<const char*>(sheet.data()), sheet.size()});
+            }
+        for (const pack::Problem& problem : found.list)
+            std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
+        return pack::writeSheets(content, sheets);
     }
     if (!reportOnly && (bundleDir.empty() || columns.empty())) return usage();
 
@@ -50,7 +70,9 @@ int main(int argc, char** argv) {
     problems.list.insert(problems.list.end(), pictureProblems.list.begin(), pictureProblems.list.end());
     pack::checkBundle(source, bundle, problems);
     pack::Problems worldRead;  // faults of the map sources were reported where the maps were built
-    pack::checkRequiredMaps(source, pack::readWorld(source, worldRead), problems);
+    const pack::World world = pack::readWorld(source, worldRead);
+    pack::checkRequiredMaps(source, world, problems);
+    pack::checkHeightFences(world, problems);
     for (const pack::Problem& problem : problems.list)
         std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
     if (!problems.empty()) return 1;

@@ -9,6 +9,7 @@
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "runtime/arena_image.h"
+#include "tiles.h"
 
 namespace pack {
 namespace {
@@ -507,12 +508,15 @@ void buildMaps(const Content& content, Bundle& bundle, Problems& problems) {
     bundle.files[kPatternDataFile] = std::move(pieceFiles.data);
 
     for (int set = 0; set < kTileSetFiles; ++set) {
-        std::vector<Bytes> images;
-        for (const Terrain& terrain : world.terrains)
-            for (int variant = 0; variant < kTilesPerTerrain; ++variant)
-                images.push_back(tileImage(terrain, variant, set));
-        bundle.files["tile" + std::to_string(set) + ".dat"] = encodeTileSet(images);
-        ++bundle.placeholders;  // drawn from the terrain colours until the tiles are painted
+        std::optional<std::vector<Bytes>> images = renderTileSet(content.root, set, world.terrains, problems);
+        if (!images) {
+            images.emplace();
+            for (const Terrain& terrain : world.terrains)
+                for (int variant = 0; variant < kTilesPerTerrain; ++variant)
+                    images->push_back(tileImage(terrain, variant, set));
+            ++bundle.placeholders;  // drawn from the terrain colours until the set is painted
+        }
+        bundle.files["tile" + std::to_string(set) + ".dat"] = encodeTileSet(*images);
     }
 }
 

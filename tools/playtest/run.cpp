@@ -1,8 +1,11 @@
 #include "playtest/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/application.h"
 #include "host/png.h"
@@ -14,6 +17,18 @@ namespace {
 
 host::RunLoop& loop() {
     return host::RunLoop::main();
+}
+
+/// Starts this program again on the same script, to go on after `line`: a real restart, so that
+/// nothing but the files the game wrote carries over. Answers only when the start failed.
+int restartAfter(const std::string& path, int line) {
+    const std::string after = std::to_string(line);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const char* argv[] = {"playtest", "run", path.c_str(), "--after", after.c_str(), nullptr};
+    execv("/proc/self/exe", const_cast<char* const*>(argv));
+    std::perror("playtest: cannot start again");
+    return 1;
 }
 
 /// Lets `ms` of virtual time pass, with the game running as it would.
@@ -51,6 +66,7 @@ bool runCommand(Application& app, const Command& command, std::string* failure) 
         break;
     }
     case Command::Print: std::printf("%s %d\n", command.text.c_str(), *readVariable(command.text)); break;
+    case Command::Restart: break;  // handled by the caller, which owns the application
     case Command::Expect: {
         const int actual = *readVariable(command.text);
         if (actual != command.value) {
@@ -68,7 +84,7 @@ bool runCommand(Application& app, const Command& command, std::string* failure) 
 
 }  // namespace
 
-int runScriptFile(const std::string& path) {
+int runScriptFile(const std::string& path, int afterLine) {
     std::ifstream file(path);
     if (!file) {
         std::fprintf(stderr, "playtest: cannot read %s\n", path.c_str());
@@ -94,6 +110,12 @@ int runScriptFile(const std::string& path) {
         return 1;
     }
     for (const Command& command : *commands) {
+        if (command.line <= afterLine) continue;
+        if (command.kind == Command::Restart) {
+            app->terminate();
+            app.reset();
+            return restartAfter(path, command.line);
+        }
         std::string failure;
         if (!runCommand(*app, command, &failure)) {
             std::fprintf(stderr, "playtest: %s:%d: %s\n", path.c_str(), command.line, failure.c_str());

@@ -3,22 +3,104 @@
 #include <charconv>
 #include <sstream>
 
+#include "game/character/attributes.h"
+#include "game/character/character_pool.h"
+#include "game/character/party.h"
+#include "game/character/pools.h"
+#include "game/data/ids/items.h"
+#include "game/item/held_item.h"
+#include "game/item/inventory.h"
+#include "game/item/item_pool.h"
+#include "game/overlay/equip_drag.h"
+#include "game/overlay/overlay.h"
+#include "game/overlay/popups.h"
+#include "game/save/device_settings.h"
 #include "game/shell/frame.h"
+#include "game/ui/message_box.h"
 #include "game/world/game_state.h"
+#include "game/world/quest_state.h"
 
 namespace playtest {
 namespace {
 
 struct Variable {
     const char* name;
-    const int* value;
+    int (*read)();
 };
 
+/// The class of the hero in party slot 0, or -1.
+int leaderClass() {
+    const int row = nPlayerList[0];
+    return row == -1 || charPool[row].isFree() ? -1 : charPool[row].heroClass;
+}
+
+int leaderHp() {
+    const int row = nPlayerList[0];
+    return row == -1 || charPool[row].isFree() ? -1 : Char_GetAttribute(row, Attr::Hp);
+}
+
+int leaderLevel() {
+    const int row = nPlayerList[0];
+    return row == -1 || charPool[row].isFree() ? -1 : charPool[row].level();
+}
+
+/// Items lying in the bags, the money item included.
+int bagItems() {
+    int n = 0;
+    for (const auto& bag : Inven_nItem)
+        for (int item : bag) n += item != -1;
+    return n;
+}
+
+/// Items the hero in party slot 0 wears.
+int leaderWorn() {
+    const int row = nPlayerList[0];
+    if (row == -1 || charPool[row].isFree()) return -1;
+    int n = 0;
+    for (int item : charPool[row].equipment) n += item != -1;
+    return n;
+}
+
+/// Items anywhere: in bags, worn or on the map.
+int itemsInUse() {
+    int n = 0;
+    for (const ItemRecord& item : itemPool) n += !item.isFree();
+    return n;
+}
+
+int questsBegun() {
+    int n = 0;
+    for (uint32_t word : Quest_nData) n += QuestWord::State::get(word) != QuestState::NotStarted;
+    return n;
+}
+
 const Variable kVariables[] = {
-    {"nState", &nState},
-    {"nGameState", &nGameState},
-    {"Map_nID", &Map_nID},
-    {"nGameSubState", &nGameSubState},
+    {"nState", [] { return nState; }},
+    {"nGameState", [] { return nGameState; }},
+    {"Map_nID", [] { return Map_nID; }},
+    {"nGameSubState", [] { return nGameSubState; }},
+    {"g_nCurrentFrame", [] { return g_nCurrentFrame; }},
+    {"Evt_nEvent", [] { return Evt_nEvent; }},
+    {"Msg_nTextID", [] { return Msg_nTextID; }},
+    {"pSelectedCharacter", [] { return pSelectedCharacter; }},
+    {"partySize", [] { return Party_GetCount(); }},
+    {"leaderClass", leaderClass},
+    {"leaderLevel", leaderLevel},
+    {"leaderHp", leaderHp},
+    {"money", [] { return Inven_GetMoney(); }},
+    {"potions", [] { return Inven_GetItemCount(ItemId::HealthPotionSmall); }},
+    {"bagItems", bagItems},
+    {"leaderWorn", leaderWorn},
+    {"itemsInUse", itemsInUse},
+    {"questsBegun", questsBegun},
+    {"overlayOpen", GetUIViewOpen},
+    {"overlayTab", [] { return g_uiView.tab; }},
+    {"popupOpen", GetOpenPopup},
+    {"dragFrom", [] { return Equip_Select_Type; }},
+    {"cursorSlot", [] { return Cursor_nInfo & 0xFF; }},
+    {"helpPage", [] { return g_helpPage; }},
+    {"controlMode", Config_GetControl},
+    {"autoSave", Config_GetAutoSave},
 };
 
 struct KeyName {
@@ -73,7 +155,7 @@ std::string restOfLine(std::istringstream& in) {
 
 std::optional<int> readVariable(const std::string& name) {
     for (const Variable& variable : kVariables) {
-        if (name == variable.name) return *variable.value;
+        if (name == variable.name) return variable.read();
     }
     return std::nullopt;
 }
@@ -129,6 +211,9 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, std::
             std::string value;
             ok = (in >> command.text >> value) && readVariable(command.text).has_value() &&
                  parseInt(value, &command.value) && !(in >> word);
+        } else if (word == "restart") {
+            command.kind = Command::Restart;
+            ok = readInts(in, 0, nullptr, nullptr);
         } else {
             ok = false;
         }

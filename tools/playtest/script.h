@@ -10,7 +10,21 @@
 namespace playtest {
 
 struct Command {
-    enum Kind { Wait, Tap, Press, Move, Release, Key, Type, Enter, Backspace, Shot, Print, Expect } kind;
+    enum Kind {
+        Wait,
+        Tap,
+        Press,
+        Move,
+        Release,
+        Key,
+        Type,
+        Enter,
+        Backspace,
+        Shot,
+        Print,
+        Expect,
+        Restart
+    } kind;
     int line = 0;
     int x = 0;         // coordinates; the key code; the milliseconds of wait
     int y = 0;         // the milliseconds a key is held

@@ -9,6 +9,7 @@
 #include "game/character/movement.h"
 #include "game/character/shortcuts.h"
 #include "game/character/targeting.h"
+#include "game/combat/action_objects.h"
 #include "game/data/ids/texts.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/monsters.h"
@@ -124,6 +125,7 @@ void retargetRecord(int row, int oldRecord, int newRecord) {
     for (int* field : {&c.currentAction, &c.nextAction, &c.pendingAction})
         if (*field == oldRecord) *field = newRecord;
     if (isPlayerRow(row)) Player_ChangeSCKey(row, SCKeyKind::Action, oldRecord, newRecord);
+    ActObjMan_ReplaceRecord(oldRecord, newRecord);
 }
 
 // Setting an action: the walk that is under way first decides whether the request waits.

@@ -16,22 +16,32 @@
 #include "game/character/shortcuts.h"
 #include "game/character/targeting.h"
 #include "game/data/ids/maps.h"
+#include "game/data/ids/npcs.h"
+#include "game/data/ids/texts.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/monsters.h"
+#include "game/data/tables/texts.h"
 #include "game/item/item_use.h"
 #include "game/item/map_items.h"
+#include "game/online/connection.h"
 #include "game/shell/frame.h"
 #include "game/shell/sound_cues.h"
+#include "game/story/npc_pool.h"
+#include "game/story/npc_services.h"
+#include "game/story/npc_talk.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/list_widget.h"
+#include "game/ui/message_box.h"
 #include "game/world/formula.h"
+#include "game/world/game_screen.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "game/world/map_grid.h"
 #include "game/world/map_warps.h"
 #include "runtime/key_layout.h"
 #include "runtime/random.h"
 
-AiHooks g_aiHooks{};
+int ForceStateChange = 0;
 
 namespace {
 
@@ -39,6 +49,8 @@ constexpr int kCloneMonster = 203;
 constexpr int kFollowKey = 10;
 constexpr int kSpinRepeats = 10;
 constexpr int kMonsterAttackWeight = 30;
+/// The box that asks before the arena puts the game back into field play when it closes.
+constexpr int kForcedToField = 100;
 
 enum AiType : int { Never = 1, BeforeCombat = 2, HealOther = 4, HealAny = 5, LowHp = 6, Summon = 7 };
 
@@ -148,8 +160,41 @@ bool atEdge(const CharRecord& c, int d) {
     }
 }
 
+/// The warps that ask first: into the arena, and between the online town and the bonus hub.
+/// True when the warp was one of them; the hero then stands and a question is open.
+bool askBeforeWarp(int row, int warp) {
+    const int to = Warp_GetMap(warp);
+    if (to == MapId::Arena) {
+        g_nSelectedNPC = NPCMan_GetNPC(NpcId::ArenaHerald);
+        standStill(row);
+        g_SaveLCD = 0;
+        // The talk state is entered without its entry action: the herald only asks for the fee.
+        nGameState = GAMESTATE_NPC_TALK;
+        Pause_Begin();
+        Msg_SetText(Text::ArenaFeeQuestion, MsgFormat::YesNo);
+        NPC_ChangeState(0);
+        ForceStateChange = kForcedToField;
+        return true;
+    }
+    if (to == MapId::BonusHub && Map_nID == MapId::OnlineTown) {
+        standStill(row);
+        ChangeGameState(GAMESTATE_FROZEN);
+        ResetAliveObject();
+        Msg_SetText(Text::LeaveForWarp, MsgFormat::YesNo);
+        return true;
+    }
+    if (to == MapId::OnlineTown && Map_nID == MapId::BonusHub && Net_nState == NetState::Offline) {
+        standStill(row);
+        ChangeGameState(GAMESTATE_FROZEN);
+        Net_nNextTask = NetNextTask::ReturnToTown;
+        Msg_SetText(Text::ConnectQuestion, MsgFormat::YesNo);
+        return true;
+    }
+    return false;
+}
+
 int takeWarp(int row, int warp) {
-    if (g_aiHooks.specialWarp != nullptr && g_aiHooks.specialWarp(warp)) return standStill(row);
+    if (askBeforeWarp(row, warp)) return 1;
     CharRecord& c = rec(row);
     const int facing = Warp_GetDDir(warp);
     if (facing != c.direction) S_bKeyPressed = 0;
@@ -192,7 +237,9 @@ int useShortcut(int row, int slot) {
         Item_Use(id);
         return 0;
     }
-    if (state <= 2 && g_aiHooks.notice != nullptr) g_aiHooks.notice(23 + state);
+    if (state <= 2)
+        InfoMsg_Create(kInfoBand, InfoKind::kText,
+                       TextStr_strText[static_cast<int>(Text::NotEnoughMp) + state], kNone, kNone, kNone);
     return 0;
 }
 
@@ -208,7 +255,7 @@ int actionKey(int row) {
     const int object = Map_GetObject(x, y);
     if (object == kNone || Map_GetObjectType(object) == MapObject::kCharacter)
         return Char_DoAction(row, attack(row));
-    if (g_aiHooks.talk != nullptr) g_aiHooks.talk(Map_GetObjectType(object), Map_GetObjectID(object));
+    NPC_TalkTo(Map_GetObjectType(object), Map_GetObjectID(object));
     return standStill(row);
 }
 
@@ -396,8 +443,8 @@ int chooseSkill(int row, int aggressive) {
 
 }  // namespace
 
-void AiHooks_Reset() {
-    g_aiHooks = AiHooks{};
+void Ai_Reset() {
+    ForceStateChange = 0;
 }
 
 int Map_FindWarp() {

@@ -3,18 +3,12 @@
 // Actions chosen by the player and by the AI: key control of the selected hero, party members,
 // summons, confused characters and monsters.
 
-/// What key control hands to the world, the NPCs and the message boxes. Each may stay empty.
-struct AiHooks {
-    /// A warp that asks before it moves the party (the arena and the online towns); true when
-    /// it was handled, and the hero then stands.
-    bool (*specialWarp)(int warp) = nullptr;
-    /// The hero talks to the NPC, map object or waiting hero in front of it.
-    void (*talk)(int objectType, int objectId) = nullptr;
-    /// A floating notice of a text row (a shortcut that is not ready).
-    void (*notice)(int text) = nullptr;
-};
-extern AiHooks g_aiHooks;
-void AiHooks_Reset();
+/// Puts the key control's globals back as a new game has them.
+void Ai_Reset();
+
+/// 100 while a box that a special warp opened is to put the game back into field play when it
+/// closes; 0 otherwise.
+extern int ForceStateChange;
 
 /// The warp of the current map that the selected hero's tile and facing lead through, or -1.
 int Map_FindWarp();

@@ -443,7 +443,7 @@ int Char_CalculateAttributeFromItemOption(int row, Attr a, int item, bool ownPas
     if ((Item_GetAttribute(item) == static_cast<int>(a)) != ownPass) return value;
     for (int i = 0; i < Item_GetOptionCount(item); ++i) {
         const int option = Item_GetOptionData(item, i);
-        if (!ItemOpt.contains(option) || ItemOpt_nType[option] != OptionKind::Attribute) continue;
+        if (!ItemOpt.contains(option) || ItemOpt_nType[option] != ItemOptionKind::Attribute) continue;
         if (ItemOpt_nOption[option] != static_cast<int>(a)) continue;
         value = CalculateValue(ItemOpt_nCalculateType[option], value, Item_GetOptionValue(item, i));
     }
@@ -515,9 +515,9 @@ void Char_InfluenceFromItem(int row, int item, int slot, bool on) {
         const int option = Item_GetOptionData(item, i);
         if (!ItemOpt.contains(option)) continue;
         const int target = ItemOpt_nOption[option];
-        if (ItemOpt_nType[option] == OptionKind::Attribute && target >= 0 && target < kAttrCount)
+        if (ItemOpt_nType[option] == ItemOptionKind::Attribute && target >= 0 && target < kAttrCount)
             Char_SetRecalculate(row, static_cast<Attr>(target));
-        else if (ItemOpt_nType[option] == OptionKind::Status && target >= 0 && target < kStatCount)
+        else if (ItemOpt_nType[option] == ItemOptionKind::Status && target >= 0 && target < kStatCount)
             Char_AddStatusSub(row, target, on ? Item_GetOptionValue(item, i) : -Item_GetOptionValue(item, i));
     }
     if (slot == Equip::kOffHand && Item_GetCategory(item) == kCategoryOneHanded)

@@ -10,12 +10,21 @@
 #include "game/character/effects.h"
 #include "game/character/experience.h"
 #include "game/character/targeting.h"
+#include "game/data/ids/items.h"
+#include "game/data/ids/maps.h"
+#include "game/data/ids/texts.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/monsters.h"
+#include "game/data/tables/texts.h"
+#include "game/item/drops.h"
+#include "game/item/item_creation.h"
+#include "game/item/map_items.h"
 #include "game/shell/frame.h"
 #include "game/ui/markup.h"
 #include "game/world/formula.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
+#include "game/world/map_grid.h"
 #include "game/world/map_search.h"
 #include "runtime/random.h"
 
@@ -33,6 +42,13 @@ constexpr int kSummonAction = 57;
 constexpr int kSummonBesideHero = 95;
 constexpr int kSummonerSkill = 65;
 constexpr int kRareSummon = 64;
+/// The value of the appearing look that a new summon shows.
+constexpr int kAppearingValue = 1;
+/// Steal chances are out of a thousand, and a boss guards its goods five times as well.
+constexpr int kStealRollRange = 1000;
+constexpr int kStealFactor = 10;
+constexpr int kBossStealFactor = 2;
+constexpr int kFirstBossType = 4;
 
 CharRecord& rec(int row) {
     return charPool[row];
@@ -104,7 +120,20 @@ void bindSummon(int caster, int summon) {
         s.recalculate[a] = 1;
     }
     Char_SetAttribute(summon, Attr::Hp, Char_GetAttribute(summon, Attr::MaxHp));
-    Char_AddEffect(caster, summon, 1, 1);
+    Char_AddEffect(caster, summon, EffectType::kAppearing, kAppearingValue);
+}
+
+bool noStealingHere() {
+    return Map_nID == MapId::Arena || Map_nID == MapId::Siege || Map_nID == MapId::SiegeKeep;
+}
+
+/// Drops a stolen item at the free drop tile nearest to the victim; false when nothing was made.
+bool dropStolen(int item, const CharRecord& victim) {
+    if (item == kNone) return false;
+    int x = victim.tileX, y = victim.tileY;
+    ItemMan_CheckDropLoc(victim.tileX, victim.tileY, x, y, 1);
+    ItemMap_DropItem(item, x, y);
+    return true;
 }
 
 }  // namespace
@@ -136,7 +165,7 @@ int Char_GetEmptyBufSlot(int row, int unit) {
 int Char_Action_DOT(int caster, int target, int unit, int amount, int ticks, int magic, int check) {
     if (Char_GetImageType(target) == 1) return 0;
     if (check == 1 && Char_CheckMagicEvasion(caster, target)) {
-        Char_AddEffect(caster, target, 5, 0);
+        Char_AddEffect(caster, target, EffectType::kMissOrBlock, 0);
         return 0;
     }
     const int bonus =
@@ -154,7 +183,7 @@ int Char_Action_DOT(int caster, int target, int unit, int amount, int ticks, int
 int Char_Action_Buf(int caster, int target, int unit, int value, int seconds, int attribute) {
     if (Char_GetImageType(target) == 1) return 0;
     if (Char_CheckMagicEvasion(caster, target)) {
-        Char_AddEffect(caster, target, 5, 0);
+        Char_AddEffect(caster, target, EffectType::kMissOrBlock, 0);
         return 0;
     }
     const int slot = Char_GetEmptyBufSlot(target, unit);
@@ -224,4 +253,22 @@ void Char_Action_Summon(int caster, int record, int monster) {
         return;
     }
     bindSummon(caster, summon);
+}
+
+void Char_Action_Steal(int caster, int target, int moneyChance, int itemChance) {
+    if (noStealingHere()) return;
+    const CharRecord& t = rec(target);
+    const bool boss = t.kind == CharKind::Monster && Monster_nType[t.monsterId] >= kFirstBossType;
+    const int factor = boss ? kBossStealFactor : kStealFactor;
+    const int level = t.level();
+    bool dropped = false;
+    if (Rand(0, kStealRollRange) < moneyChance * factor) {
+        const int coins = Item_CalMoneyFromMon(Char_GetAttribute(target, Attr::MaxHp));
+        dropped = dropStolen(ItemMan_Produce(ItemId::Money, coins, level), t) || dropped;
+    }
+    if (Rand(0, kStealRollRange) < itemChance * factor)
+        dropped = dropStolen(ItemMan_MakeEquip(kNone, level, kNone), t) || dropped;
+    if (!dropped && caster == pSelectedCharacter)
+        InfoMsg_Create(kInfoBand, InfoKind::kText, TextStr_strText[static_cast<int>(Text::NothingStolen)],
+                       kNone, kNone, kNone);
 }

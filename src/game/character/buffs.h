@@ -14,3 +14,6 @@ int Char_GiveBuf(int caster, int target, int unit, int value);
 int Char_GetEmptyBufSlot(int row, int unit);
 void Char_Action_ChangeAttr(int caster, int target, int code, int attribute, int value);
 void Char_Action_Summon(int caster, int record, int monster);
+/// Chances in tenths of a per cent, ten times as likely against an ordinary monster as against a
+/// boss, of stealing money and an item; what is stolen drops beside the target.
+void Char_Action_Steal(int caster, int target, int moneyChance, int itemChance);

@@ -25,10 +25,12 @@
 #include "game/save/save_game.h"
 #include "game/shell/analytics.h"
 #include "game/shell/save_slots.h"
+#include "game/story/events.h"
 #include "game/world/camera.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
 #include "runtime/random.h"
+#include "runtime/strings.h"
 
 constexpr Pool<int, 52> MonImg_nType{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
                                      2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 3, 4, 0,
@@ -271,7 +273,7 @@ int CharMan_MoveToMap(int mapId, int x, int y) {
     Map_nRepaint = 0;
     if (!sameMap && !keepsNoSave(mapId)) Party_SetBegin(mapId, lead.tileX, lead.tileY);
     if (Map_GetEvent(lead.tileX, lead.tileY)) {
-        const int event = g_charLinks.eventAt(lead.tileX, lead.tileY);
+        const int event = Evt_FindOnLoc(lead.tileX, lead.tileY);
         if (event != kNone) {
             Evt_nEvent = event;
             ChangeGameState(kEventGameState);
@@ -313,9 +315,9 @@ int Char_CreateHero(int userRow, int sealItem) {
     std::vector<int> skills = openSkills(kind);
     if (kind.named) {
         c.skillPoints += HeroN_nBonusSkill[kind.namedRow];
-        Hero_strName[row] = HeroN_strName[kind.namedRow];
+        StrCpy(Hero_strName[row], HeroN_strName[kind.namedRow]);
     } else {
-        Hero_strName[row] = Class_strName[kind.heroClass];
+        StrCpy(Hero_strName[row], Class_strName[kind.heroClass]);
         dropRandomSkills(skills, kind.gifted);
     }
     Player_SetHeroSkillInfo(row, kind.named, closedSkillMask(kind.heroClass, skills));

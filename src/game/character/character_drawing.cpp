@@ -8,7 +8,13 @@
 #include "game/character/character_images.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
+#include "game/character/character_update.h"
+#include "game/character/combat_hits.h"
+#include "game/character/effect_drawing.h"
+#include "game/character/effects.h"
 #include "game/character/party_state.h"
+#include "game/combat/special_skills.h"
+#include "game/data/ids/actions.h"
 #include "game/data/image_packs.h"
 #include "game/data/tables/monsters.h"
 #include "game/item/item_rules.h"
@@ -47,6 +53,7 @@ inline constexpr int kShadowAlpha = 2;
 inline constexpr int kAllyInvisibleAlpha = 3;
 inline constexpr int kCharacterObject = 1;
 inline constexpr int kFieldState = 2;
+inline constexpr int kHitFlashEntry = 2;
 
 // The boss's flame and spark images, and where its two sparks sit for its first four frames.
 inline constexpr int kBossFlames = 8;
@@ -100,10 +107,9 @@ int actionId(int row) {
     return rec(row).currentAction == kNone ? -1 : Action_GetId(rec(row).currentAction);
 }
 
-// The image frame of the current action. Until learned actions come with their frame sets, every
-// action shows its first frame.
-int actionFrame(int /*row*/) {
-    return 0;
+int actionFrame(int row) {
+    const CharRecord& c = rec(row);
+    return std::max(Char_GetActionFrame(row, c.currentAction, c.frameCounter, 0), 0);
 }
 
 void drawShadow(const CharRecord& c, int x, int y, int facing) {
@@ -210,6 +216,7 @@ void drawStateMarks(int row) {
             CopyImageEffect(c.screenX, c.screenY, imgEffect_NoMove[0], 0, 0, kGrpBlendScreen);
         if (c.has(CharState::Held)) {
             CopyImage(ax, ay - 5, imgEffect_Skill[0]);
+            CopyImage(ax, ay - 5, imgEffect_No);
             CopyImageEffect(ax, ay - 5, imgEffect_Skill[1], 0, 0, kGrpBlendScreen);
         }
         if (c.has(CharState::Withdrawn))
@@ -223,8 +230,10 @@ void drawStateMarks(int row) {
     if (Char_GetAttribute(row, Attr::Sight) == 1) {
         CopyImage(ax, ay, imgEffect_Eye[0]);
         const int blink = f % 14;
-        if ((blink >= 4 && blink <= 6) || blink >= 10)
+        if ((blink >= 4 && blink <= 6) || blink >= 10) {
+            CopyImage(ax, ay, imgEffect_No);
             CopyImageEffect(ax, ay, imgEffect_Eye[1], 0, 0, kGrpBlendScreen);
+        }
     }
 }
 
@@ -307,7 +316,6 @@ void Char_DrawImg_Avatar_Head(int x, int y, int slot, int offset, int facing, in
 void Char_Draw(int row) {
     CharRecord& c = rec(row);
     const int sx = c.screenX, sy = c.screenY;
-    int alpha = 0;
     const bool dead = c.has(CharState::Dead);
     if (dead && c.kind != CharKind::Monster) {
         CopyImage(sx, sy, image(c.firstImage - 1));
@@ -318,6 +326,7 @@ void Char_Draw(int row) {
     }
     if (dead) {
         // The fading body; below, the same body blinks opaque over it on alternate pairs of frames.
+        if (c.frameCounter == 0) Char_Action_Dead_Sound(row);
         const int fade = c.frameCounter <= 8 ? 0 : std::min(c.frameCounter - 8, 4);
         Char_DrawImg(row, sx, sy, c.shownImage, c.direction, CharPose::kLying, fade);
     }
@@ -325,21 +334,32 @@ void Char_Draw(int row) {
         Char_DrawRevive(row);
         return;
     }
+    int alpha = 0;
     if (c.has(CharState::Invisible)) {
         const int selectedSide =
             charPool.contains(pSelectedCharacter) ? rec(pSelectedCharacter).side : Side::kPlayer;
         if (c.side != selectedSide) return;
         alpha = kAllyInvisibleAlpha;
     }
-    if (!(dead && (c.frameCounter / 2) % 2 == 1)) {
+    const BodyLook look = Char_DrawFixedEffects(row, alpha);
+    if (!look.hidden && !(dead && (c.frameCounter / 2) % 2 == 1)) {
         if (nGameState == kFieldState && charPool.contains(pSelectedCharacter)) {
             if (c.bodySize == 1 && rec(pSelectedCharacter).target == row)
                 CopyImageEffect(sx, sy, imgTargeted[0], 0, 0, kGrpBlendScreen);
             if (row == nSelectedCharacter) CopyImageEffect(sx, sy, imgSelected[0], 0, 0, kGrpBlendScreen);
         }
-        Char_DrawImg(row, sx, sy, c.shownImage, c.direction, CharPose::kStanding, alpha);
-        if (!dead && nGameState == kFieldState) Char_DrawInfoBar(row, 0, 0);
+        if (c.kind != CharKind::Monster) Char_DrawEffectDefault(row, EffectLayer::kBehind);
+        const int act = actionId(row);
+        if (act == ActionId::Charge)
+            Char_DrawBloodRush(row);
+        else if (act == ActionId::Spin)
+            Char_DrawWindSword(row);
+        else
+            Char_DrawImg(row, sx, sy, c.shownImage, c.direction, CharPose::kStanding, look.alpha);
+        if (look.hitFlash) Effect_Reset(c.effectRow, kHitFlashEntry);
+        if (!dead && nGameState == kFieldState) Char_DrawInfoBar(row, 0, look.hitFlash ? 1 : 0);
     }
+    Char_DrawEffectEntries(row);
     drawStateMarks(row);
 }
 

@@ -10,10 +10,6 @@ void setAction(int row, int record, int target) {
     Char_SetAction(row, record, target);
 }
 void ignore1(int) {}
-void ignore2(int, int) {}
-int noEvent(int, int) {
-    return -1;
-}
 bool noPlace(int, int, int, int&, int&) {
     return false;
 }
@@ -32,14 +28,10 @@ constexpr CharLinks kStandAlone{
     .actionId = Action_GetId,
     .addAction = Char_AddAction,
     .setAction = setAction,
-    .freeActionObjects = ignore1,
     .findBestLoc = noPlace,
     .loadMap = ignore1,
-    .eventAt = noEvent,
-    .itemNotice = ignore2,
     .screenOrigin = noScroll,
     .rollStats = evenStats,
-    .npcLevelUp = ignore2,
     .onlineDataWord = noOnlineData,
 };
 

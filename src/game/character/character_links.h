@@ -1,6 +1,6 @@
 #pragma once
 
-// What records and attributes need from action objects, the map and the world, and the three
+// What records and attributes need from the map and the world, and the three
 // learned-action calls that the save code reaches through here. The modules that own the world
 // parts fill their links at start-up; until then each answers as an empty world would, so records
 // and attributes run on their own (tests set the few links they need).
@@ -14,26 +14,17 @@ struct CharLinks {
     /// Sets the character's next action toward a target.
     void (*setAction)(int row, int record, int target);
 
-    // Action objects.
-    /// Frees the action objects (and their bomb items) owned by the row.
-    void (*freeActionObjects)(int row);
-
     // The map.
     /// The free cell nearest to (x, y) in the order the facing sets; false when none.
     bool (*findBestLoc)(int x, int y, int facing, int& outX, int& outY);
     /// Loads a map into the grids (and, for the home map, the heroes waiting there).
     void (*loadMap)(int mapId);
-    /// The event that starts on a cell, or -1.
-    int (*eventAt)(int x, int y);
-    /// The floating notice of the items lying on a cell the selected hero steps on.
-    void (*itemNotice)(int x, int y);
     /// The screen origin of the visible tiles: x, y and their first tile.
     void (*screenOrigin)(int& beginX, int& beginY, int& beginTileX, int& beginTileY);
 
     // The world and online play.
     /// Rolls the six stats of Create_nClass into Create_nStatus.
     void (*rollStats)();
-    void (*npcLevelUp)(int row, int level);
     /// A word of the online match data (the siege target's HP is word 0).
     int (*onlineDataWord)(int word);
 };

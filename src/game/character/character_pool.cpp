@@ -9,10 +9,12 @@
 #include "game/character/hate.h"
 #include "game/character/pools.h"
 #include "game/character/shortcuts.h"
+#include "game/combat/action_objects.h"
 #include "game/data/tables/texts.h"
 #include "game/item/item_pool.h"
 #include "game/item/item_rules.h"
 #include "game/ui/avatar_parts.h"
+#include "runtime/strings.h"
 
 Pool<CharRecord, kCharPoolSize> charPool;
 int CharMan_nProcess = 0;
@@ -142,12 +144,11 @@ void cutLink(int row, const LinkBytes& link) {
 void CharMan_Init() {
     CharMan_nProcess = 0;
     for (CharRecord& c : charPool) c = CharRecord{};
-    for (MediaHandle& name : Hero_strName) name = Symbol_strText[0];
+    for (MediaHandle& name : Hero_strName) StrCpy(name, Symbol_strText[0]);
     Save_nMainPlayer = 0;
     Hero_nIndex = 0;
     g_nMonster = kNone;
-    Create_nClass = 0;
-    Create_nStatus.fill(0);
+    // The creation screen's class and stats outlive the reset: a new game is built from them.
 }
 
 int CharMan_Allocate(int start, int row) {
@@ -171,7 +172,7 @@ void CharMan_Dellocate(int row) {
     Char_ResetHate(row, 1);
     Char_InitSummon(row);
     Char_InitControl(row);
-    g_charLinks.freeActionObjects(row);
+    ActObjMan_FreeOwner(row);
     freeLearnedActions(c);
     freeEquipment(c);
     Char_FreeEffect(row);

@@ -24,7 +24,7 @@ inline constexpr int kHeroStand = 199;
 extern Pool<CharRecord, kCharPoolSize> charPool;
 /// The character-update stamp, advanced once per field tick.
 extern int CharMan_nProcess;
-/// The display names of the player rows.
+/// The display names of the player rows. Each is a text of its own: renaming a hero resizes it.
 extern Pool<MediaHandle, kPlayerRows> Hero_strName;
 /// The main hero: its level sets a hired hero's level and the monsters' level comparison.
 extern int Save_nMainPlayer;

@@ -12,17 +12,28 @@
 #include "game/character/shortcuts.h"
 #include "game/character/targeting.h"
 #include "game/data/ids/items.h"
+#include "game/data/ids/maps.h"
+#include "game/data/ids/sounds.h"
+#include "game/data/ids/symbols.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/monsters.h"
+#include "game/data/tables/texts.h"
 #include "game/item/item_creation.h"
 #include "game/online/connection.h"
 #include "game/shell/frame.h"
 #include "game/shell/save_slots.h"
 #include "game/shell/sound_cues.h"
+#include "game/story/events.h"
+#include "game/story/npc_pool.h"
+#include "game/ui/list_widget.h"
 #include "game/world/camera.h"
+#include "game/world/deaths.h"
 #include "game/world/formula.h"
+#include "game/world/game_over.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
+#include "game/world/spawner.h"
+#include "runtime/strings.h"
 
 int Time_bAttrRegen = 0;
 const Pool<WalkStep, 2> walkstep{{{4, 8}, {8, 4}}};
@@ -34,59 +45,19 @@ constexpr int kRisingFrames = 31;
 constexpr int kPlayerDeathFrame = 2;
 constexpr int kStillDeathFrames = 6;
 constexpr int kDeathFrames = 12;
-constexpr int kTickSound = 39;
-constexpr int kTickEffect = 3;
-constexpr int kTickMark = 31;
 constexpr int kTile = 32;
 constexpr int kSpriteRise = 26;
 constexpr int kSharedWalkStride = 12;
 constexpr int kCloneMonster = 203;
-/// Maps where a fallen party ends the game on the spot.
+/// Maps where a fallen party ends the game on the spot, even in an online game.
 constexpr int kFirstTrainingMap = 245;
 constexpr int kLastTrainingMap = 254;
-constexpr int kGameOverPage = 10;
+/// An arena or keep match is won with more wins than this.
+constexpr int kMatchWins = 4;
+/// The guards of the siege, who leave once its first defenders have fallen.
+constexpr int kSiegeGuards[] = {148, 149, 150};
 
 int regenDue = 0;
-
-void removeFromMap(int row) {
-    CharRecord& c = charPool[row];
-    const int n = c.bodySize;
-    if (c.tileX != kNone)
-        for (int dy = 0; dy < n; ++dy)
-            for (int dx = 0; dx < n; ++dx)
-                if (Map_GetObjectIDWithType(c.tileX + dx, c.tileY + dy, MapObject::kCharacter) == row)
-                    Map_ResetObject(c.tileX + dx, c.tileY + dy);
-    CharMan_Dellocate(row);
-}
-void noSelection() {}
-void noFall() {
-    const bool online = Net_nState != 0 && SaveSlot_nFrom == SlotPurpose::Online &&
-                        (Map_nID < kFirstTrainingMap || Map_nID > kLastTrainingMap);
-    ChangeGameState(GAMESTATE_GAMEOVER);
-    nGameSubState = online ? 0 : kGameOverPage;
-}
-void clearCoolDowns(int row) {
-    for (const int r : charPool[row].actionSlots)
-        if (r >= 0 && r < kCharacterActRecords) actPool[r].readyTime = 0;
-}
-void leaveToken(int row, int x, int y) {
-    ItemMan_ProduceOnMap(ItemId::FallenHeroToken, 0, row, x, y, 1);
-}
-int noEvent(int, int) {
-    return kNone;
-}
-
-constexpr CharUpdateHooks kDefaultHooks{
-    .processAction = Char_ProcessAction,
-    .deadMonster = removeFromMap,
-    .nextSelected = noSelection,
-    .remove = removeFromMap,
-    .opponentDied = removeFromMap,
-    .partyFallen = noFall,
-    .initSkills = clearCoolDowns,
-    .leaveToken = leaveToken,
-    .eventOnStep = noEvent,
-};
 
 CharRecord& rec(int row) {
     return charPool[row];
@@ -120,8 +91,8 @@ int lungeOf(int row) {
     const int act = Action_GetId(c.currentAction);
     const int f = c.frameCounter;
     if (isPlayer(row) || Char_GetImageType(row) == 5) {
-        if (act == 35) return f <= 1 ? -3 : f <= 5 ? 3 : f == 6 ? 5 : 0;
-        if (act == 20) return f <= 3 ? -3 : f <= 6 ? 3 : f <= 8 ? 5 : 0;
+        if (act == ActionId::Blind) return f <= 1 ? -3 : f <= 5 ? 3 : f == 6 ? 5 : 0;
+        if (act == ActionId::Justice) return f <= 3 ? -3 : f <= 6 ? 3 : f <= 8 ? 5 : 0;
         return 0;
     }
     if (c.monsterId != kCloneMonster && c.currentAction == c.actionSlots[ActSlot::kDefaultAttack] && f == 3)
@@ -154,7 +125,7 @@ bool lieDead(int row) {
     } else {
         const int last = Char_GetImageType(row) == 1 ? kStillDeathFrames : kDeathFrames;
         if (c.frameCounter < last && ++c.frameCounter == last) {
-            g_charUpdateHooks.deadMonster(row);
+            ProcessDeadMonster(row);
             return true;
         }
     }
@@ -173,7 +144,7 @@ bool die(int row) {
     if (Char_GetAttribute(row, Attr::Hp) >= 1) return false;
     if (isPlayer(row)) {
         c.shownImage = c.firstImage - 1;
-        if (row == pSelectedCharacter && anotherMemberStands(row)) g_charUpdateHooks.nextSelected();
+        if (row == pSelectedCharacter && anotherMemberStands(row)) SetNextSelectedCharacter();
     }
     c.frameCounter = 0;
     placeAtTile(row, 0);
@@ -199,10 +170,10 @@ void tickBuff(int row, int slot) {
     }
     c.buffTimers[slot] += kBuffTickMs;
     BuffFields::Ticks::set(word, BuffFields::Ticks::get(word) - 1);
-    Char_AddEffect(pSelectedCharacter, row, kTickEffect, 0);
+    Char_AddEffect(pSelectedCharacter, row, EffectType::kHit, 0);
     Char_AddEffect(pSelectedCharacter, row, EffectType::kDamage, value);
-    Char_AddEffect(pSelectedCharacter, row, kTickMark, 0);
-    DoPlaySound(kTickSound);
+    Char_AddEffect(pSelectedCharacter, row, EffectType::kOverTime, 0);
+    DoPlaySound(SoundId::DotDamage);
 }
 
 void runBuffs(int row) {
@@ -259,7 +230,7 @@ bool runActiveFrame(int row) {
     const ActFrameSet* f = frameSetOf(c.currentAction);
     if (f == nullptr || c.activeFramesDone >= kActiveFramesPerSet) return false;
     if (f->activeFrames[c.activeFramesDone] != c.frameCounter) return false;
-    g_charUpdateHooks.processAction(row);
+    Char_ProcessAction(row);
     if (rec(row).isFree()) return false;
     ++c.activeFramesDone;
     return c.currentAction == c.actionSlots[ActSlot::kWalk];
@@ -328,7 +299,7 @@ void placeWalking(int row) {
     if (row != pSelectedCharacter) return;
     Focus_SetLocation(c.tileX * kTile + ox + 8, c.tileY * kTile + oy + 8);
     if (c.frameCounter == 1 && Evt_nEvent == kNone && Map_GetEvent(c.tileX, c.tileY)) {
-        const int event = g_charUpdateHooks.eventOnStep(c.tileX, c.tileY);
+        const int event = Evt_FindOnLoc(c.tileX, c.tileY);
         if (event != kNone) {
             Evt_nEvent = event;
             ChangeGameState(GAMESTATE_EVENT);
@@ -345,10 +316,7 @@ bool keyCutsStand(int row) {
 
 }  // namespace
 
-CharUpdateHooks g_charUpdateHooks = kDefaultHooks;
-
-void CharUpdateHooks_Reset() {
-    g_charUpdateHooks = kDefaultHooks;
+void CharUpdate_Reset() {
     Time_bAttrRegen = 0;
     regenDue = 0;
 }
@@ -408,8 +376,73 @@ int Char_ProcessOneFrame(int row) {
 
 namespace {
 
+/// The whole party has fallen in field play: the game is over, and an online match is lost.
+void partyFallen() {
+    ChangeGameState(GAMESTATE_GAMEOVER);
+    const bool training = Map_nID >= kFirstTrainingMap && Map_nID <= kLastTrainingMap;
+    if (training || Net_nState == NetState::Offline || SaveSlot_nFrom != SlotPurpose::Online) {
+        nGameSubState = GameOverPage::Fallen;
+        return;
+    }
+    if (Map_nID == MapId::Arena) Net_Send(NetCommand::ArenaResult, 0);
+    if (Map_nID == MapId::SiegeKeep) Net_Send(NetCommand::ArenaEnd, 1);
+    if (Map_nID == MapId::Siege) Net_Send(NetCommand::ArenaDamage, 1);
+    Net_nState = NetState::Idle;
+    nGameSubState = GameOverPage::AwaitingResult;
+}
+
+void leaveEnemyList(int row) {
+    for (int& r : nEnemyList)
+        if (r == row) r = kNone;
+}
+
+/// An arena opponent has fallen; false when the record is to stay (the last one, outside play).
+bool arenaOpponentFell() {
+    if (Party_IsDeadAll(0)) {
+        if (nGameState != GAMESTATE_FIELD) return false;
+        if (++Net_nWinCount > kMatchWins) {
+            ChangeGameState(GAMESTATE_GAMEOVER);
+            Net_Send(NetCommand::ArenaResult, 1);
+        } else {
+            StrCpy(Net_strUser, Symbol_strText[static_cast<int>(Sym::Empty)]);
+            ChangeGameState(GAMESTATE_FROZEN);
+            Net_Send(NetCommand::ArenaRoundOver, 0);
+        }
+    }
+    return true;
+}
+
+void keepDefenderFell() {
+    if (++Net_nWinCount > kMatchWins) {
+        Net_Send(NetCommand::ArenaEnd, 0);
+        Net_nState = NetState::Idle;
+        Net_nWinCount = 0;
+    }
+    --Net_nDataInfo[MatchWord::kSentIn];
+}
+
+void siegeDefenderFell() {
+    if (Net_nDataInfo[MatchWord::kStage] != 0) {
+        --Net_nDataInfo[MatchWord::kSentIn];
+    } else if (Party_IsDeadAll(0)) {
+        Net_nDataInfo[MatchWord::kStage] = 1;
+        for (const int guard : kSiegeGuards) NPCData_RemoveAll(guard);
+        Evt_nEvent = Evt_CheckAll();
+    }
+}
+
+/// A player-kind character of the other side (an online opponent) has died.
+void opponentFell(int row) {
+    if (Map_nID == MapId::Arena && !arenaOpponentFell()) return;
+    if (Map_nID == MapId::SiegeKeep) keepDefenderFell();
+    if (Map_nID == MapId::Siege) siegeDefenderFell();
+    // The row is freed below; a list that kept it would name whoever takes the row next.
+    leaveEnemyList(row);
+    Char_Remove(row);
+}
+
 void reportPartyFallen() {
-    if (nGameState == GAMESTATE_FIELD && Party_IsDeadAll(1)) g_charUpdateHooks.partyFallen();
+    if (nGameState == GAMESTATE_FIELD && Party_IsDeadAll(1)) partyFallen();
 }
 
 }  // namespace
@@ -423,10 +456,10 @@ void Char_ProcessDead(int row) {
         if (c.tileX != kNone) Map_ResetObject(c.tileX, c.tileY);
         Char_ClearBuf(row, kNone);
         Char_FreeEffect(row);
-        g_charUpdateHooks.initSkills(row);
-        g_charUpdateHooks.leaveToken(row, c.tileX, c.tileY);
+        Char_Action_InitSkill(row, row);
+        ItemMan_ProduceOnMap(ItemId::FallenHeroToken, 0, row, c.tileX, c.tileY, 1);
         reportPartyFallen();
         return;
     }
-    g_charUpdateHooks.opponentDied(row);
+    opponentFell(row);
 }

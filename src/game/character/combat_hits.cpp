@@ -1,6 +1,7 @@
 #include "game/character/combat_hits.h"
 
 #include <algorithm>
+#include <span>
 
 #include "game/character/actions.h"
 #include "game/character/attributes.h"
@@ -11,14 +12,22 @@
 #include "game/character/hate.h"
 #include "game/character/movement.h"
 #include "game/character/targeting.h"
+#include "game/combat/action_objects.h"
+#include "game/combat/special_skills.h"
+#include "game/data/ids/items.h"
+#include "game/data/ids/sounds.h"
+#include "game/data/ids/texts.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/monsters.h"
+#include "game/data/tables/texts.h"
+#include "game/item/item_creation.h"
 #include "game/item/item_rules.h"
 #include "game/shell/sound_cues.h"
 #include "game/ui/markup.h"
 #include "game/world/formula.h"
 #include "game/world/game_screen.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "game/world/map_grid.h"
 #include "runtime/random.h"
 #include "runtime/strings.h"
@@ -31,14 +40,33 @@ namespace {
 constexpr int kMaxTurnBacks = 16;
 int turnBackDepth = 0;
 
-constexpr int kMissEffect = 5;
-constexpr int kHitMark = 2;
-constexpr int kMissSound = 33;
-constexpr int kSwingMissSound = 20;
-constexpr int kParrySound = 31;
-constexpr int kBlockSound = 32;
-constexpr int kEnchantStrikeAction = 75;
+/// Values of the miss effect.
+namespace MissKind {
+inline constexpr int kMiss = 0;
+inline constexpr int kBlock = 1;
+inline constexpr int kParry = 2;
+}  // namespace MissKind
 constexpr int kInvisibleSeconds = 5;
+/// The selected hero is told when this action's state change fails.
+constexpr int kNoticedStateAction = ActionId::Sleep;
+/// The attacks that play their attacker's swing sound.
+constexpr int kSwingSoundActions[] = {ActionId::Arrow, ActionId::OffHandAttack, ActionId::Attack};
+/// Weapon item classes, as their sounds tell them apart.
+namespace WeaponClass {
+inline constexpr int kBlade = 0;
+inline constexpr int kLightBlade = 1;
+inline constexpr int kBow = 2;
+inline constexpr int kLongBow = 3;
+inline constexpr int kGreatBlade = 4;
+inline constexpr int kStaff = 5;
+}  // namespace WeaponClass
+/// A monster gains this per cent for each level above its victim, up to five levels.
+constexpr int kLevelBonusPercent = 10;
+constexpr int kMaxLevelBonusSteps = 5;
+/// Monsters of this image type are still objects, which nothing taunts.
+constexpr int kStillObjectImageType = 1;
+/// The taunt's mark stays one frame more than this.
+constexpr int kTauntMarkFrames = 5;
 /// States a strike of a hit may give.
 constexpr int kHitStateMask = 11;
 
@@ -65,18 +93,6 @@ enum Unit : int {
     Bomb = 20,
 };
 
-void noLaunch(int, int, int) {}
-void noSpecial(int, int) {}
-void noSteal(int, int, int, int) {}
-void noBomb(int, int) {}
-
-constexpr CombatHooks kNoHooks{
-    .launch = noLaunch,
-    .specialSkill = noSpecial,
-    .steal = noSteal,
-    .layBomb = noBomb,
-};
-
 CharRecord& rec(int row) {
     return charPool[row];
 }
@@ -97,24 +113,31 @@ bool isOneOf(int value, std::initializer_list<int> set) {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
+bool isBlade(int itemClass) {
+    return itemClass == WeaponClass::kBlade || itemClass == WeaponClass::kLightBlade;
+}
+
+/// A blade in either hand or a great blade whooshes; a staff, a bow or a monster misses dully.
 int missSound(int attacker) {
-    if (rec(attacker).kind == CharKind::Monster) return kMissSound;
+    if (rec(attacker).kind == CharKind::Monster) return SoundId::MissAll;
     const int weapon = itemClassIn(attacker, Equip::kMainHand);
     const int offHand = itemClassIn(attacker, Equip::kOffHand);
-    if (weapon == 5) return kMissSound;
-    if (weapon == 0 || weapon == 1 || offHand == 0 || offHand == 1 || weapon == 4) return kSwingMissSound;
-    return kMissSound;
+    if (weapon == WeaponClass::kStaff) return SoundId::MissAll;
+    if (isBlade(weapon) || isBlade(offHand) || weapon == WeaponClass::kGreatBlade) return SoundId::SwordMiss;
+    return SoundId::MissAll;
 }
 
 void showMiss(int attacker, int target, int kind) {
-    Char_AddEffect(attacker, target, kMissEffect, kind);
+    Char_AddEffect(attacker, target, EffectType::kMissOrBlock, kind);
 }
 
 /// A monster that outranks its victim hits harder.
 int levelBonus(int attacker, int target, int amount) {
     if (rec(attacker).kind != CharKind::Monster) return amount;
     const int diff = levelOf(attacker) - levelOf(target);
-    return diff > 0 ? CalculateValue(CalcOp::PercentMore, amount, std::min(diff, 5) * 10) : amount;
+    return diff > 0 ? CalculateValue(CalcOp::PercentMore, amount,
+                                     std::min(diff, kMaxLevelBonusSteps) * kLevelBonusPercent)
+                    : amount;
 }
 
 int criticalStrike(int attacker, int target, int amount, int action) {
@@ -145,40 +168,55 @@ bool turnsBack(int target) {
     return chance > 0 && turnBackDepth < kMaxTurnBacks && Rand(0, 100) < chance;
 }
 
-/// The sound project's effects that the hit looks play.
-namespace HitSound {
-enum Id : int {
-    Justice = 42,
-    Charge = 44,
-    ChargeCritical = 45,
-    FireBall = 58,
-    FireBallCritical = 59,
-    Hammer = 68
+/// How an action's hit looks beyond the usual spark: its own hit look, an extra effect entry, and
+/// a sound (another on a critical hit).
+struct HitLook {
+    int action;
+    int hitType = kNone;  // -1 keeps the hit's own
+    int effect = kNone;
+    int effectValue = 0;
+    int sound = SoundId::None;
+    int criticalSound = SoundId::None;
 };
-}
+constexpr HitLook kPhysicalLooks[] = {
+    {.action = ActionId::BossThorns, .effect = EffectType::kThornBoss},
+    {.action = ActionId::Blind, .hitType = EffectType::kSmokePuff},
+    {.action = ActionId::IceArrow, .hitType = EffectType::kIce},
+    {.action = ActionId::Charge,
+     .sound = SoundId::BloodAttack,
+     .criticalSound = SoundId::BloodAttackCritical},
+    {.action = ActionId::Justice, .sound = SoundId::Justice, .criticalSound = SoundId::Justice},
+};
+constexpr HitLook kMagicLooks[] = {
+    {.action = ActionId::Hammer,
+     .hitType = EffectType::kHammer,
+     .sound = SoundId::Hammer,
+     .criticalSound = SoundId::Hammer},
+    {.action = ActionId::FireBall,
+     .hitType = EffectType::kFireBall,
+     .sound = SoundId::FireballDamage,
+     .criticalSound = SoundId::FireballCriticalDamage},
+    {.action = ActionId::HellFire, .hitType = EffectType::kFireBall},
+    {.action = ActionId::Cold, .hitType = EffectType::kCold},
+    {.action = ActionId::Holy,
+     .hitType = EffectType::kHoly,
+     .sound = SoundId::Hammer,
+     .criticalSound = SoundId::Hammer},
+    {.action = ActionId::MagicChain,
+     .effect = EffectType::kAppearing,
+     .effectValue = AppearingLook::kClosing},
+};
 
-void physicalHitLook(int attacker, int target, int action, int total) {
-    const bool critical = Effect_nHitType == HitType::kCritical;
-    Char_AddEffect(attacker, target, critical ? EffectType::kHeroDamage : EffectType::kDamage, total);
-    if (action == 94) Char_AddEffect(attacker, target, 38, 0);
-    if (action == 35) Effect_nHitType = 25;
-    if (action == ActionId::IceArrow) Effect_nHitType = 15;
-    if (action == ActionId::Charge) DoPlaySound(critical ? HitSound::ChargeCritical : HitSound::Charge);
-    if (action == ActionId::Justice) DoPlaySound(HitSound::Justice);
-    Char_AddEffect(attacker, target, Effect_nHitType, 0);
-    Char_AddEffect(attacker, target, kHitMark, 0);
-}
-
-void magicHitLook(int attacker, int target, int action, int amount) {
+void showHit(int attacker, int target, int action, int amount, std::span<const HitLook> looks) {
     const bool critical = Effect_nHitType == HitType::kCritical;
     Char_AddEffect(attacker, target, critical ? EffectType::kHeroDamage : EffectType::kDamage, amount);
-    if (action == ActionId::Hammer) Effect_nHitType = 13;
-    if (action == ActionId::FireBall || action == 60) Effect_nHitType = 8;
-    if (action == 58) Effect_nHitType = 9;
-    if (action == ActionId::Holy) Effect_nHitType = 14;
-    if (action == 73) Char_AddEffect(attacker, target, 1, 4);
-    if (action == ActionId::Holy || action == ActionId::Hammer) DoPlaySound(HitSound::Hammer);
-    if (action == ActionId::FireBall) DoPlaySound(critical ? HitSound::FireBallCritical : HitSound::FireBall);
+    for (const HitLook& look : looks) {
+        if (look.action != action) continue;
+        if (look.effect != kNone) Char_AddEffect(attacker, target, look.effect, look.effectValue);
+        if (look.hitType != kNone) Effect_nHitType = look.hitType;
+        const int sound = critical ? look.criticalSound : look.sound;
+        if (sound != SoundId::None) DoPlaySound(sound);
+    }
     Char_AddEffect(attacker, target, Effect_nHitType, 0);
 }
 
@@ -193,13 +231,15 @@ void walkStep(int row) {
 }
 
 bool isLaunched(int act) {
-    return isOneOf(act, {2, 4, 5, 6, 11, 56, 69, 91, 92, 93});
+    return isOneOf(act, {ActionId::Arrow, ActionId::LightArrow, ActionId::Missile, ActionId::DarkArrow,
+                         ActionId::IceArrow, ActionId::FireBall, ActionId::Holy, ActionId::Stone,
+                         ActionId::Poison, ActionId::Thorn});
 }
 
 void launch(int row, int record) {
     CharRecord& c = rec(row);
     for (int i = 0; i < kTargetListSize && c.targetList[i] != kNone; ++i)
-        g_combatHooks.launch(record, row, c.targetList[i]);
+        ActObjMan_Set(record, row, c.targetList[i], 0);
     if (c.has(CharState::Invisible)) Char_ResetState(row, static_cast<int>(CharState::Invisible));
 }
 
@@ -228,6 +268,14 @@ int listCount(int caster) {
     return rec(caster).targetCount;
 }
 
+// The bomb item lies on the caster's tile only when the bomb itself could be set, or it could
+// neither explode nor be picked up.
+void layBomb(int record, int caster) {
+    if (ActObjMan_Set(record, caster, kNone, 0) == kNone) return;
+    const CharRecord& c = rec(caster);
+    ItemMan_ProduceOnMap(ItemId::Bomb, 0, 0, c.tileX, c.tileY, 1);
+}
+
 void hpToMp(int caster, int g, int h) {
     int lost = static_cast<int>(int64_t{h} * attr(caster, Attr::MaxHp) / 100);
     lost = std::min(lost, attr(caster, Attr::Hp) - 1);
@@ -236,7 +284,7 @@ void hpToMp(int caster, int g, int h) {
     if (listCount(caster) > 0) Char_AddAttribute(caster, Attr::Hp, -lost);
     forTargets(caster, [&](int t) {
         Char_AddAttribute(t, Attr::Mp, gained);
-        Char_AddEffect(caster, t, 36, gained);
+        Char_AddEffect(caster, t, EffectType::kMana, gained);
         return true;
     });
 }
@@ -247,14 +295,14 @@ void drain(int caster, int o1, int o2, int g) {
         const int d = std::min(attr(t, o1), g);
         if (o1 >= 0 && o1 < kAttrCount) Char_AddAttribute(t, static_cast<Attr>(o1), -d);
         Char_AddEffect(caster, t, EffectType::kDamage, d);
-        Char_AddEffect(caster, t, 3, 0);
-        Char_AddEffect(caster, t, kHitMark, 0);
+        Char_AddEffect(caster, t, EffectType::kHit, 0);
+        Char_AddEffect(caster, t, EffectType::kHitFlash, 0);
         last = d;
         return true;
     });
     if (listCount(caster) > 0 && o2 >= 0 && o2 < kAttrCount) {
         Char_AddAttribute(caster, static_cast<Attr>(o2), last);
-        Char_AddEffect(caster, caster, 36, last);
+        Char_AddEffect(caster, caster, EffectType::kMana, last);
     }
 }
 
@@ -272,16 +320,17 @@ void applyUnit(UnitContext& u, int unit) {
         const int offHand = rec(caster).equipment[Equip::kOffHand];
         if (u.act == ActionId::OffHandAttack && rec(caster).activeFramesDone == 1 && offHand != kNone)
             amount = Char_CalculateAttributeFromItem(caster, Attr::Attack, offHand, Equip::kOffHand, 0);
-        forTargets(caster,
-                   [&](int t) { return Char_Action_DD(caster, t, u.act, amount) >= 1 || u.act == 32; });
+        forTargets(caster, [&](int t) {
+            return Char_Action_DD(caster, t, u.act, amount) >= 1 || u.act == ActionId::Assassination;
+        });
         break;
     }
     case Magic: {
         const int amount = CalculateValue(o1, attr(caster, o2), g);
         forTargets(caster,
                    [&](int t) { return Char_Action_MagicDD(caster, t, u.act, amount + u.bonus, 0) >= 1; });
-        if (u.act == 60) Char_AddEffect(caster, caster, 33, 0);
-        if (u.act == 58) Char_AddEffect(caster, caster, 34, 0);
+        if (u.act == ActionId::HellFire) Char_AddEffect(caster, caster, EffectType::kFireSparks, 0);
+        if (u.act == ActionId::Cold) Char_AddEffect(caster, caster, EffectType::kColdSparks, 0);
         break;
     }
     case Heal: {
@@ -295,7 +344,11 @@ void applyUnit(UnitContext& u, int unit) {
     }
     case ChangeState:
         forTargets(caster, [&](int t) {
-            Char_Action_ChangeState(caster, t, o1, o2, g, h);
+            if (Char_Action_ChangeState(caster, t, o1, o2, g, h) == 0 && u.act == kNoticedStateAction &&
+                caster == pSelectedCharacter)
+                InfoMsg_Create(kInfoBand, InfoKind::kText,
+                               TextStr_strText[static_cast<int>(Text::StateChangeFailed)], kNone, kNone,
+                               kNone);
             return true;
         });
         break;
@@ -318,14 +371,14 @@ void applyUnit(UnitContext& u, int unit) {
     case Bonus: u.bonus = g; break;
     case Taunt:
         forTargets(caster, [&](int t) {
-            if (Char_GetImageType(t) == 1) return true;
+            if (Char_GetImageType(t) == kStillObjectImageType) return true;
             Char_CalculateHatePoint(t, caster, static_cast<int>(CalcOp::Add), g);
-            Char_AddEffect(caster, t, EffectType::kFollowCall, 5);
+            Char_AddEffect(caster, t, EffectType::kFollowCall, kTauntMarkFrames);
             return true;
         });
         break;
     case Drain: drain(caster, o1, o2, g); break;
-    case Bomb: g_combatHooks.layBomb(u.record, caster); break;
+    case Bomb: layBomb(u.record, caster); break;
     case OverTime:
         forTargets(caster, [&](int t) {
             return Char_Action_DOT(caster, t, row, g, h, ActData_nMagic[u.act], 1) >= 1;
@@ -339,7 +392,7 @@ void applyUnit(UnitContext& u, int unit) {
     case Summon: Char_Action_Summon(caster, u.record, o1); break;
     case Steal:
         forTargets(caster, [&](int t) {
-            g_combatHooks.steal(caster, t, g, h);
+            Char_Action_Steal(caster, t, g, h);
             return true;
         });
         break;
@@ -371,26 +424,66 @@ struct SoundRow {
     int first, last, sound;
 };
 constexpr SoundRow kSkillSounds[] = {
-    {4, 6, 28},   {11, 11, 28}, {9, 9, 67},   {46, 46, 67}, {10, 10, 34}, {44, 44, 34}, {68, 68, 34},
-    {12, 12, 51}, {33, 33, 51}, {21, 21, 43}, {22, 22, 46}, {23, 23, 47}, {24, 24, 48}, {25, 25, 49},
-    {32, 32, 50}, {34, 34, 52}, {35, 35, 53}, {36, 36, 54}, {37, 37, 55}, {45, 45, 66}, {48, 48, 70},
-    {49, 49, 69}, {56, 56, 57}, {57, 57, 60}, {58, 58, 61}, {59, 59, 63}, {60, 60, 62}, {61, 61, 64},
-    {70, 70, 73}, {71, 71, 75}, {72, 72, 72}, {73, 73, 74},
+    {4, 6, SoundId::MagicAttack},   {11, 11, SoundId::MagicAttack}, {9, 9, SoundId::Sleep},
+    {46, 46, SoundId::Sleep},       {10, 10, SoundId::Buff},        {44, 44, SoundId::Buff},
+    {68, 68, SoundId::Buff},        {12, 12, SoundId::Hide},        {33, 33, SoundId::Hide},
+    {21, 21, SoundId::BloodWhoosh}, {22, 22, SoundId::Challenge},   {23, 23, SoundId::WheelWind},
+    {24, 24, SoundId::AdDefence},   {25, 25, SoundId::Rage},        {32, 32, SoundId::Assassination},
+    {34, 34, SoundId::Murderous},   {35, 35, SoundId::Blind},       {36, 36, SoundId::Evasion},
+    {37, 37, SoundId::Steal},       {45, 45, SoundId::Paralysis},   {48, 48, SoundId::RageGod},
+    {49, 49, SoundId::Fear},        {56, 56, SoundId::Fireball},    {57, 57, SoundId::Call},
+    {58, 58, SoundId::Cold},        {59, 59, SoundId::Mana},        {60, 60, SoundId::HellFire},
+    {61, 61, SoundId::CoolTime},    {70, 70, SoundId::Grace},       {71, 71, SoundId::Guard},
+    {72, 72, SoundId::Bless},       {73, 73, SoundId::MagicChain},
 };
 
 struct MonsterSound {
     int first, last, attack, death;
 };
-// Most deaths sound one above the attack; a few rows break the pattern on purpose.
+// Monster image rows and their cries. Most deaths sound one above the attack; a few rows break the
+// pattern on purpose, and the still objects have no death cry.
 constexpr MonsterSound kMonsterSounds[] = {
-    {0, 0, 82, 83},     {16, 16, 82, 83},   {33, 34, 82, 83},   {1, 2, 98, 99},      {18, 18, 98, 99},
-    {3, 3, 94, 95},     {6, 6, 94, 95},     {4, 4, 96, 97},     {5, 5, 106, 107},    {7, 7, 84, 85},
-    {28, 28, 84, 85},   {8, 8, 86, 87},     {9, 9, 104, 105},   {10, 10, 92, 93},    {11, 11, 76, 77},
-    {12, 12, 78, 79},   {24, 24, 78, 79},   {32, 32, 78, 79},   {50, 50, 78, 79},    {13, 13, 114, 115},
-    {26, 26, 114, 115}, {35, 35, 114, 115}, {14, 14, 88, 79},   {25, 25, 88, 79},    {15, 15, 88, 89},
-    {31, 31, 88, 89},   {37, 44, 88, 89},   {51, 51, 88, 89},   {17, 17, 108, 109},  {19, 19, 90, 91},
-    {20, 20, 100, 101}, {21, 21, 102, 103}, {23, 23, 102, 103}, {27, 27, 102, 103},  {22, 22, 110, 111},
-    {29, 29, 112, 113}, {30, 30, 78, 115},  {36, 36, 80, 81},   {45, 45, 12, kNone},
+    {0, 0, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
+    {16, 16, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
+    {33, 34, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
+    {1, 2, SoundId::MonsterWormTypeAttack, SoundId::MonsterWormTypeDeath},
+    {18, 18, SoundId::MonsterWormTypeAttack, SoundId::MonsterWormTypeDeath},
+    {3, 3, SoundId::MonsterSmallGreenHumanTypeAttack, SoundId::MonsterSmallGreenHumanTypeDeath},
+    {6, 6, SoundId::MonsterSmallGreenHumanTypeAttack, SoundId::MonsterSmallGreenHumanTypeDeath},
+    {4, 4, SoundId::MonsterWolfFoxTypeAttack, SoundId::MonsterWolfFoxTypeDeath},
+    {5, 5, SoundId::MonsterPigTypeAttack, SoundId::MonsterPigTypeDeath},
+    {7, 7, SoundId::MonsterGhostTypeAttack, SoundId::MonsterGhostTypeDeath},
+    {28, 28, SoundId::MonsterGhostTypeAttack, SoundId::MonsterGhostTypeDeath},
+    {8, 8, SoundId::MonsterHumanWolfTypeAttack, SoundId::MonsterHumanWolfTypeDeath},
+    {9, 9, SoundId::MonsterGolemTypeAttack, SoundId::MonsterGolemTypeDeath},
+    {10, 10, SoundId::MonsterSlimeTypeAttack, SoundId::MonsterSlimeTypeDeath},
+    {11, 11, SoundId::MonsterBigAnimalTypeAttack, SoundId::MonsterBigAnimalTypeDeath},
+    {12, 12, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
+    {24, 24, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
+    {32, 32, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
+    {50, 50, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
+    {13, 13, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
+    {26, 26, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
+    {35, 35, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
+    {14, 14, SoundId::MonsterHumanAttack, SoundId::MonsterDarkKnightTypeDeath},
+    {25, 25, SoundId::MonsterHumanAttack, SoundId::MonsterDarkKnightTypeDeath},
+    {15, 15, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
+    {31, 31, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
+    {37, 44, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
+    {51, 51, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
+    {17, 17, SoundId::MonsterSnakeTypeAttack, SoundId::MonsterSnakeTypeDeath},
+    {19, 19, SoundId::MonsterOrcAttack, SoundId::MonsterOrcDeath},
+    {20, 20, SoundId::MonsterFrogTypeAttack, SoundId::MonsterFrogTypeDeath},
+    {21, 21, SoundId::MonsterMechTypeAttack, SoundId::MonsterMechTypeDeath},
+    {23, 23, SoundId::MonsterMechTypeAttack, SoundId::MonsterMechTypeDeath},
+    {27, 27, SoundId::MonsterMechTypeAttack, SoundId::MonsterMechTypeDeath},
+    {22, 22, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
+    {29, 29, SoundId::MonsterRabbitTypeAttack, SoundId::MonsterRabbitTypeDeath},
+    {30, 30, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
+    {36, 36, SoundId::MonsterDragonAttack, SoundId::MonsterDragonDeath},
+    {45, 45, SoundId::Item, SoundId::None},
+    {46, 46, SoundId::Jar, SoundId::None},
+    {49, 49, SoundId::MonsterBigDemonTypeAttack, SoundId::MonsterBigDemonTypeDeath},
 };
 
 const MonsterSound* monsterSoundOf(int row) {
@@ -402,10 +495,7 @@ const MonsterSound* monsterSoundOf(int row) {
 
 }  // namespace
 
-CombatHooks g_combatHooks = kNoHooks;
-
-void CombatHooks_Reset() {
-    g_combatHooks = kNoHooks;
+void Combat_Reset() {
     Effect_nHitType = HitType::kNormal;
     nScreenWave = -1;
     g_nReturn = 0;
@@ -425,8 +515,12 @@ void Char_ProcessAction(int row) {
     Char_Action_Skill_Sound(act);
     if (isLaunched(act)) {
         launch(row, record);
-    } else if (act == ActionId::Volley || act == ActionId::Charge || act == ActionId::Spin) {
-        g_combatHooks.specialSkill(row, record);
+    } else if (act == ActionId::Volley) {
+        Char_Action_Multishot(row);
+    } else if (act == ActionId::Charge) {
+        Char_Action_BloodRush(row);
+    } else if (act == ActionId::Spin) {
+        Char_Action_WindSword(row);
     } else {
         applyUnits(row, record);
     }
@@ -463,12 +557,12 @@ int Char_Action_DD(int attacker, int target, int action, int amount) {
     if (Char_CheckPerfectEvade(attacker, target) ||
         Rand(0, 100) >= attr(attacker, Attr::HitRate) - attr(target, Attr::Evasion)) {
         DoPlaySound(missSound(attacker));
-        showMiss(attacker, target, 0);
+        showMiss(attacker, target, MissKind::kMiss);
         return 0;
     }
     if (Rand(0, 100) < attr(target, Attr::ParryChance)) {
-        if (rec(attacker).target == 0) DoPlaySound(kParrySound);
-        showMiss(attacker, target, 2);
+        if (rec(attacker).target == 0) DoPlaySound(SoundId::IronDefence);
+        showMiss(attacker, target, MissKind::kParry);
         return 0;
     }
     if (turnsBack(target)) {
@@ -478,8 +572,8 @@ int Char_Action_DD(int attacker, int target, int action, int amount) {
         return 0;
     }
     if (Rand(0, 100) < attr(target, Attr::BlockChance)) {
-        if (rec(attacker).target == 0) DoPlaySound(kBlockSound);
-        showMiss(attacker, target, 1);
+        if (rec(attacker).target == 0) DoPlaySound(SoundId::BucklerDefence);
+        showMiss(attacker, target, MissKind::kBlock);
         return 0;
     }
     Effect_nHitType = HitType::kNormal;
@@ -491,7 +585,7 @@ int Char_Action_DD(int attacker, int target, int action, int amount) {
     int extra = 0;
     const int strikeChance = attr(attacker, Attr::MagicStrikeChance);
     if (strikeChance > 0 && Rand(0, 100) < strikeChance) {
-        extra = Char_Action_MagicDD(attacker, target, kEnchantStrikeAction,
+        extra = Char_Action_MagicDD(attacker, target, ActionId::EnchantStrike,
                                     attr(attacker, Attr::MagicStrikePower), 1);
         const int current = rec(attacker).currentAction;
         if (extra > 0) {
@@ -511,16 +605,18 @@ int Char_Action_DD(int attacker, int target, int action, int amount) {
                       static_cast<int>(0 - int64_t{r} * attr(target, Attr::DamageReflect) / 100 +
                                        int64_t{r} * attr(attacker, Attr::HpDrain) / 100));
     takeHit(attacker, target, r);
-    physicalHitLook(attacker, target, action, extra + r);
+    showHit(attacker, target, action, extra + r, kPhysicalLooks);
+    Char_AddEffect(attacker, target, EffectType::kHitFlash, 0);
     markAttacker(attacker, target);
-    if (isOneOf(action, {2, 3, 7})) Char_Action_NormalAttack_Sound(attacker, Effect_nHitType);
+    if (std::ranges::find(kSwingSoundActions, action) != std::end(kSwingSoundActions))
+        Char_Action_NormalAttack_Sound(attacker, Effect_nHitType);
     return r;
 }
 
 int Char_Action_MagicDD(int attacker, int target, int action, int amount, int quiet) {
     if (Char_CheckPerfectEvade(attacker, target)) {
         if (rec(attacker).kind != CharKind::Monster) DoPlaySound(missSound(attacker));
-        showMiss(attacker, target, 0);
+        showMiss(attacker, target, MissKind::kMiss);
         return 0;
     }
     const int back = attr(target, Attr::StrikeBackChance);
@@ -533,7 +629,7 @@ int Char_Action_MagicDD(int attacker, int target, int action, int amount, int qu
     Effect_nHitType = HitType::kNormal;
     amount = levelBonus(attacker, target, amount);
     amount = CalculateValue(CalcOp::PercentOf, amount, Rand(90, 111));
-    if (action == 47)
+    if (action == ActionId::Hammer)
         amount = CalculateValue(CalcOp::PercentMore, amount, attr(attacker, Attr::HammerDamageBonus));
     amount = Char_CheckShieldDef(attacker, target, amount);
     amount = CalculateValue(CalcOp::PercentLess, amount, attr(target, Attr::MagicResist));
@@ -544,8 +640,8 @@ int Char_Action_MagicDD(int attacker, int target, int action, int amount, int qu
     if (quiet == 0) amount = Char_OnAttack(attacker, target, amount, 2);
     amount = std::max(amount, 1);
     takeHit(attacker, target, amount);
-    if (quiet == 0) magicHitLook(attacker, target, action, amount);
-    Char_AddEffect(attacker, target, kHitMark, 0);
+    if (quiet == 0) showHit(attacker, target, action, amount, kMagicLooks);
+    Char_AddEffect(attacker, target, EffectType::kHitFlash, 0);
     markAttacker(attacker, target);
     if (action == ActionId::Attack) Char_Action_NormalAttack_Sound(attacker, Effect_nHitType);
     return amount;
@@ -556,18 +652,18 @@ int Char_OnCritical(int attacker, int target, int amount, int action) {
     if (attr(attacker, Attr::StunOnCriticalChance) > 0)
         Char_Action_ChangeState(attacker, target, kHitStateMask, stun, 2,
                                 attr(attacker, Attr::StunOnCriticalChance));
-    if (action == 47)
+    if (action == ActionId::Hammer)
         Char_Action_ChangeState(
             attacker, target, kHitStateMask, stun, 3,
             attr(attacker, Attr::CriticalStunChance) + attr(attacker, Attr::HammerStunChance));
-    if (action == ActionId::FireBall || action == 60)
+    if (action == ActionId::FireBall || action == ActionId::HellFire)
         Char_Action_ChangeState(attacker, target, kHitStateMask, stun,
                                 attr(attacker, Attr::CriticalStunSeconds) + 1,
                                 attr(attacker, Attr::CriticalStunChance));
     if (Rand(0, 100) < attr(attacker, Attr::VanishOnCriticalChance) &&
         Char_Action_ChangeState(attacker, attacker, kHitStateMask, static_cast<int>(CharState::Invisible),
                                 kInvisibleSeconds, 100) == 1)
-        Char_AddEffect(attacker, attacker, 25, 0);
+        Char_AddEffect(attacker, attacker, EffectType::kSmokePuff, 0);
     if (attr(attacker, Attr::CriticalExtraDamage) > 0) amount += attr(attacker, Attr::CriticalExtraDamage);
     if (attr(attacker, Attr::CriticalDamageBonus) > 0)
         amount = CalculateValue(CalcOp::PercentMore, amount, attr(attacker, Attr::CriticalDamageBonus));
@@ -595,11 +691,11 @@ void counterBlow(int attacker, int target) {
                                         attr(target, Attr::PhysicalDamageBonus));
         Char_AddAttribute(attacker, Attr::Hp, -blow);
         Char_AddEffect(target, attacker, EffectType::kDamage, blow);
-        Char_AddEffect(target, attacker, 3, 0);
-        Char_AddEffect(target, attacker, kHitMark, 0);
+        Char_AddEffect(target, attacker, EffectType::kHit, 0);
+        Char_AddEffect(target, attacker, EffectType::kHitFlash, 0);
         const CharRecord& t = rec(target);
         const CharRecord& a = rec(attacker);
-        Char_AddEffect(target, target, 32,
+        Char_AddEffect(target, target, EffectType::kAfterImage,
                        GetDirectionFromLocation(t.direction, t.tileX, t.tileY, a.tileX, a.tileY, t.bodySize,
                                                 a.bodySize));
     }
@@ -682,7 +778,7 @@ void Char_Action_Heal(int caster, int target, int attribute, int amount) {
     const int buffChance = attr(caster, Attr::HealBuffChance);
     if (buffChance > 0 && Rand(0, 100) < buffChance) {
         Char_GiveBuf(caster, target, 175, buffValueOf(175));
-        Char_AddEffect(caster, target, 19, 0);
+        Char_AddEffect(caster, target, EffectType::kSwordGrace, 0);
     }
     const CharRecord& t = rec(target);
     for (int y = Map_GetBeginTileY(t.tileY, 2); y <= Map_GetEndTileY(t.tileY, 2); ++y) {
@@ -734,18 +830,18 @@ void Char_Action_NormalAttack_Sound(int row, int hitType) {
     const bool critical = hitType == HitType::kCritical;
     const int weapon = itemClassIn(row, Equip::kMainHand);
     const int offHand = itemClassIn(row, Equip::kOffHand);
-    int sound = kNone;
+    int sound = SoundId::None;
     if (weapon == kNone && offHand == kNone)
-        sound = critical ? 26 : 25;
-    else if (weapon == 2 || weapon == 3)
-        sound = critical ? 125 : 124;
-    else if (weapon == 4)
-        sound = critical ? 24 : 23;
-    else if (weapon == 5)
-        sound = critical ? 29 : 28;
-    else if (weapon == 0 || weapon == 1 || offHand == 0 || offHand == 1)
-        sound = critical ? 22 : 21;
-    if (sound != kNone) DoPlaySound(sound);
+        sound = critical ? SoundId::PunchCritical : SoundId::Punch;
+    else if (weapon == WeaponClass::kBow || weapon == WeaponClass::kLongBow)
+        sound = critical ? SoundId::ArrowCritical : SoundId::ArrowNormal;
+    else if (weapon == WeaponClass::kGreatBlade)
+        sound = critical ? SoundId::TwoHandSwordCritical : SoundId::TwoHandSwordAttack;
+    else if (weapon == WeaponClass::kStaff)
+        sound = critical ? SoundId::MagicCritical : SoundId::MagicAttack;
+    else if (isBlade(weapon) || isBlade(offHand))
+        sound = critical ? SoundId::SwordCritical : SoundId::SwordAttack;
+    if (sound != SoundId::None) DoPlaySound(sound);
 }
 
 void Char_Action_Dead_Sound(int row) {

@@ -11,20 +11,8 @@ inline constexpr int kNormal = 3;
 inline constexpr int kCritical = 4;
 }  // namespace HitType
 
-/// What other modules do for an action: launching objects, the three special skills, stealing
-/// and bombs. Each does nothing until filled.
-struct CombatHooks {
-    /// Sets an action object flying from the row toward a target.
-    void (*launch)(int record, int row, int target);
-    /// The volley, the charge and the spin.
-    void (*specialSkill)(int row, int record);
-    /// Money and item chances (in tenths of a per cent) of stealing from a target.
-    void (*steal)(int caster, int target, int moneyChance, int itemChance);
-    /// A bomb lying on the caster's tile.
-    void (*layBomb)(int record, int caster);
-};
-extern CombatHooks g_combatHooks;
-void CombatHooks_Reset();
+/// Puts the combat globals back to their state before any hit.
+void Combat_Reset();
 
 void Char_ProcessAction(int row);
 int Char_Action_DD(int attacker, int target, int action, int amount);

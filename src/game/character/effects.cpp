@@ -93,8 +93,9 @@ int Char_AddEffect(int source, int target, int type, int value) {
     if ((type == EffectType::kDamage || type == EffectType::kHeroDamage) && source != selected &&
         target != selected)
         return kNone;
-    if (type == 2 && t.side != selectedSide() && t.bodySize == 1) return kNone;
-    if ((type == 3 || type == 4) && (!charPool.contains(source) || charPool[source].side != selectedSide()))
+    if (type == EffectType::kHitFlash && t.side != selectedSide() && t.bodySize == 1) return kNone;
+    if ((type == EffectType::kHit || type == EffectType::kCriticalHit) &&
+        (!charPool.contains(source) || charPool[source].side != selectedSide()))
         return kNone;
     if (type == EffectType::kHeroDamage && target == selected) type = EffectType::kDamage;
     if (t.effectRow == kNone) {

@@ -31,14 +31,51 @@ struct EffectRow {
 
 extern Pool<EffectRow, kEffectRows> effectPool;
 
-/// Effect types the rules name.
+/// Effect types: the looks that an entry asks the character drawing for.
 namespace EffectType {
-inline constexpr int kAppearing = 1;
+inline constexpr int kAppearing = 1;  // also level up, fading and closing, by its value
+inline constexpr int kHitFlash = 2;
+inline constexpr int kHit = 3;
+inline constexpr int kCriticalHit = 4;
+inline constexpr int kMissOrBlock = 5;
 inline constexpr int kDamage = 6;
-inline constexpr int kHeroDamage = 7;
+inline constexpr int kHeroDamage = 7;  // a critical hit's number
+inline constexpr int kFireBall = 8;
+inline constexpr int kCold = 9;
+inline constexpr int kShot = 11;
+inline constexpr int kShotSecond = 12;
+inline constexpr int kHammer = 13;
+inline constexpr int kHoly = 14;
+inline constexpr int kIce = 15;
+inline constexpr int kHeal = 16;
 inline constexpr int kCast = 17;
+inline constexpr int kBuff = 18;
+inline constexpr int kSwordGrace = 19;
+inline constexpr int kBuffStart = 20;  // to 23
+inline constexpr int kBuffStartLast = 23;
+inline constexpr int kSmokePuff = 25;  // the bomb look
+inline constexpr int kTaunt = 26;
 inline constexpr int kFollowCall = 28;
+inline constexpr int kQuestMark = 29;
+inline constexpr int kNpcMark = 30;
+inline constexpr int kOverTime = 31;
+inline constexpr int kAfterImage = 32;
+inline constexpr int kFireSparks = 33;
+inline constexpr int kColdSparks = 34;
+inline constexpr int kPain = 35;
+inline constexpr int kMana = 36;
+inline constexpr int kIceSplash = 37;
+inline constexpr int kThornBoss = 38;
 }  // namespace EffectType
+
+/// Values of the kAppearing entry.
+namespace AppearingLook {
+inline constexpr int kLevelUp = 0;
+inline constexpr int kAppearing = 1;  // the body is hidden until it has come
+inline constexpr int kFadeOut = 2;
+inline constexpr int kFadeIn = 3;
+inline constexpr int kClosing = 4;
+}  // namespace AppearingLook
 
 void Effect_Init();
 int Effect_Allocate();

@@ -20,6 +20,7 @@
 #include "game/item/map_items.h"
 #include "game/shell/analytics.h"
 #include "game/shell/sound_cues.h"
+#include "game/story/npc_pool.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
 
@@ -105,7 +106,7 @@ void Char_LevelUp(int row) {
     Char_AddStatusMain(row, static_cast<int>(Stat::Level), 1);
     const int level = c.level();
     Char_AddEffect(row, row, kLevelUpEffect, 0);
-    g_charLinks.npcLevelUp(row, level);
+    NPCMan_OnLevelUp(row, level);
     if (level % 5 == 0) addCycleStat(row, level);
     Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
     Char_SetAttribute(row, Attr::Mp, Char_GetAttribute(row, Attr::MaxMp));

@@ -7,6 +7,7 @@
 #include "game/character/character_pool.h"
 #include "game/world/formula.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "game/world/map_grid.h"
 
 Pool<int, kPathListSize> Path_nList;
@@ -204,7 +205,7 @@ void Char_SetLocation(int row, int x, int y) {
     forBody(row, x, y, [row](int cx, int cy) { Map_SetObject(MapObject::kCharacter, row, cx, cy); });
     c.height = Map_GetTileHeight(x, y);
     if (row == pSelectedCharacter && nGameState != kEventState && Map_GetItem(x, y))
-        g_charLinks.itemNotice(x, y);
+        InfoMsg_Create(kInfoBalloon, InfoKind::kItems, MediaHandle{}, x, y, InfoAnchor::kTile);
 }
 
 void Char_SetPath(int row, int tx, int ty, int stop) {

@@ -43,8 +43,8 @@ int tileDistance(int a, int b) {
 }
 
 void select(int slot) {
-    nSelectedCharacter = slot;
-    nSelectedCharIndex = nPlayerList[slot];
+    nSelectedCharIndex = slot;
+    nSelectedCharacter = nPlayerList[slot];
     pSelectedCharacter = nPlayerList[slot];
 }
 

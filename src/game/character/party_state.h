@@ -30,9 +30,9 @@ struct PartyInfo {
 extern uint32_t Party_nLoc;
 extern uint32_t Party_nInfo;
 extern Pool<uint32_t, 2> Party_nRecipeBook;
-/// The party place (0-2) of the selected hero, or -1.
-extern int nSelectedCharacter;
 /// The selected hero's character row, or -1.
+extern int nSelectedCharacter;
+/// The party place (0-2) of the selected hero, or -1.
 extern int nSelectedCharIndex;
 
 /// A shortcut slot: an action record or an item, with its ready state; -1 for an empty slot.

@@ -9,12 +9,13 @@
 #include "game/item/item_pool.h"
 #include "game/item/item_rules.h"
 #include "game/save/prefs.h"
+#include "game/story/quests.h"
+#include "game/ui/recipes.h"
 #include "game/ui/widgets.h"
 #include "runtime/random.h"
 
 namespace {
 
-constexpr int kQuestItemsDropped = 3;
 constexpr int kMoneyPerCount = 1000;
 
 int materialOf(int recipe, int slot) {
@@ -64,7 +65,7 @@ bool gridMatches(int recipe) {
 
 int findRecipe() {
     for (int recipe = 0; recipe < kRecipeCount; ++recipe) {
-        if (!g_itemLinks.recipeKnown(recipe) && !recipeItemInBags(recipe)) continue;
+        if (!Recipe_GetActive(recipe) && !recipeItemInBags(recipe)) continue;
         if (gridMatches(recipe)) return recipe;
     }
     return kNone;
@@ -125,7 +126,7 @@ int Mix_SetFromInven() {
     if (moved == kNone) return 0;
     if (moved == item && CursorWord::source(Cursor_nInfo) == CursorSource::Bag)
         Inven_SetItem(CursorWord::bag(Cursor_nInfo), CursorWord::slot(Cursor_nInfo), kNone);
-    g_itemLinks.questEvent(kQuestItemsDropped, Item_GetItemData(moved), Item_GetCumCount(moved));
+    Quest_OnEventDrop(moved);
     const int held = Array_nList[entry];
     if (held == kNone) {
         Array_nList[entry] = moved;

@@ -13,6 +13,7 @@
 #include "game/item/map_items.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
+#include "game/world/spawner.h"
 #include "runtime/random.h"
 
 namespace {
@@ -76,7 +77,7 @@ int makeGroupItem(int group, int row, int monster, int level) {
     case DropGroupId::Money:
         return ItemMan_Produce(
             ItemId::Money, Item_CalMoneyFromMon(g_itemLinks.characterAttribute(row, kMaxHpAttribute)), level);
-    case DropGroupId::Miscellaneous: return g_itemLinks.miscellaneousDrop(level);
+    case DropGroupId::Miscellaneous: return Drop_GetItemEtc(level);
     case DropGroupId::Equipment: return ItemMan_MakeEquip(monster, level, -1);
     case DropGroupId::Unique: return ItemMan_MakeUnique(level);
     default: return ItemMan_MakeSpecial(monster, level);

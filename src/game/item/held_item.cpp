@@ -9,6 +9,8 @@
 #include "game/item/map_items.h"
 #include "game/save/prefs.h"
 #include "game/shell/frame.h"
+#include "game/story/quests.h"
+#include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
 #include "runtime/key_layout.h"
@@ -23,7 +25,6 @@ constexpr Text kAlreadyFullyEnchanted = static_cast<Text>(228);
 constexpr Text kEnchantNeedsServer = static_cast<Text>(198);
 /// The list source that the NPC services offer their goods in.
 constexpr int kServiceListSource = 2;
-constexpr int kQuestItemsDropped = 3;
 
 int mode() {
     return CursorWord::mode(Cursor_nInfo);
@@ -60,8 +61,8 @@ void emptyPlace(int word) {
     case CursorSource::Equipment:
         g_itemLinks.influenceFromItem(pSelectedCharacter, g_itemLinks.equipment(pSelectedCharacter, slot),
                                       slot, false);
-        g_itemLinks.setEquipment(pSelectedCharacter, slot, kNone);
         g_itemLinks.releaseWornPart(pSelectedCharacter, slot);
+        g_itemLinks.setEquipment(pSelectedCharacter, slot, kNone);
         break;
     default: break;
     }
@@ -206,6 +207,7 @@ int Cursor_nCount = 0;
 int Cursor_nMoveItem = kNone;
 int Cursor_nSaveInfo = 0;
 int Cursor_nPdata = 0;
+int Cursor_nInfo_Net = 0;
 
 int CursorWord::make(int mode, int source, int bag, int slot) {
     uint32_t word = 0;
@@ -234,7 +236,8 @@ int Cursor_GItem(int word) {
     case CursorSource::Bag: return bag < kBagCount && slot < kBagSlots ? Inven_nItem[bag][slot] : kNone;
     case CursorSource::Equipment: return g_itemLinks.equipment(pSelectedCharacter, slot);
     case CursorSource::BagTab: return Bag_GetItem(slot);
-    default: return g_itemLinks.listEntry(bag, slot);
+    case kServiceListSource: return Array_nList.contains(slot) ? Array_nList[slot] : kNone;
+    default: return kNone;
     }
 }
 
@@ -299,12 +302,12 @@ int Char_DropByCursor(int row) {
         }
         if (dropped == item)
             Inven_SetItem(CursorWord::bag(Cursor_nInfo), CursorWord::slot(Cursor_nInfo), kNone);
-        g_itemLinks.questEvent(kQuestItemsDropped, Item_GetItemData(dropped), Item_GetCumCount(dropped));
+        Quest_OnEventDrop(dropped);
     } else if (source() == CursorSource::Equipment) {
         const int slot = CursorWord::slot(Cursor_nInfo);
         g_itemLinks.influenceFromItem(row, item, slot, false);
-        g_itemLinks.setEquipment(row, slot, kNone);
         g_itemLinks.releaseWornPart(row, slot);
+        g_itemLinks.setEquipment(row, slot, kNone);
     } else {
         return -1;
     }

@@ -21,8 +21,9 @@ enum Id : int {
 };
 }
 namespace CursorSource {
-enum Id : int { Bag = 0, Equipment = 1, BagTab = 4 };
-}
+/// List: the goods or crafting cells of the trading screen.
+enum Id : int { Bag = 0, Equipment = 1, List = 2, BagTab = 4, BagSwitch = 5 };
+}  // namespace CursorSource
 
 /// Fields of the cursor word.
 namespace CursorWord {
@@ -52,6 +53,8 @@ extern int Cursor_nCount;
 extern int Cursor_nMoveItem;
 /// The cursor word of the slot the carried item came from.
 extern int Cursor_nSaveInfo;
+/// The cursor word kept while a market purchase waits for the server.
+extern int Cursor_nInfo_Net;
 /// Working value of the cursor steps.
 extern int Cursor_nPdata;
 

@@ -6,13 +6,12 @@
 #include "game/item/item_links.h"
 #include "game/item/item_pool.h"
 #include "game/item/item_rules.h"
+#include "game/story/quests.h"
 
 namespace {
 
 /// Player rows whose shortcuts may name an item.
 constexpr int kPlayerRows = 6;
-/// Quest events about items.
-constexpr int kQuestItemGained = 0;
 /// Classes whose gain a quest may wait for.
 constexpr int kQuestItemClass = 22;
 
@@ -195,7 +194,7 @@ int Inven_SaveItem(int item) {
     const int itemClass = Item_GetClass(item);
     Inven_SaveDirect(item, InvenPos::bag(pos), InvenPos::slot(pos));
     if (itemClass == ItemClassId::Material || itemClass == kQuestItemClass)
-        g_itemLinks.questEvent(kQuestItemGained, id, count);
+        Quest_OnEvent(QuestEvent::ItemsGained, id, count);
     return pos;
 }
 

@@ -15,6 +15,7 @@
 #include "game/item/item_rules.h"
 #include "game/item/map_items.h"
 #include "game/world/game_state.h"
+#include "game/world/spawner.h"
 #include "runtime/random.h"
 
 namespace {
@@ -380,7 +381,7 @@ int Item_OpenLuckBox(int box, int opening) {
     if (r < 20)
         found = luckBoxEquipment(id, level, roll);
     else if (r < roll.miscChance)
-        found = g_itemLinks.miscellaneousDrop(Rand(level, level + 30));
+        found = Drop_GetItemEtc(Rand(level, level + 30));
     if (found != kNone) return found;
     const int moneyLevel = Rand(level, level + 30) + roll.moneyLevelBonus;
     constexpr int kMaxHpAttribute = 8;

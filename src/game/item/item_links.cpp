@@ -1,19 +1,36 @@
 #include "game/item/item_links.h"
 
 #include "game/character/attributes.h"
+#include "game/character/character_drawing.h"
 #include "game/character/character_pool.h"
+#include "game/character/effects.h"
 #include "game/character/equipment.h"
 #include "game/character/party_state.h"
 #include "game/character/pools.h"
+#include "game/item/item_rules.h"
+#include "game/item/item_use.h"
 #include "game/online/connection.h"
 #include "game/save/save_game.h"
 #include "game/shell/save_slots.h"
+#include "game/ui/avatar_parts.h"
 #include "game/ui/widgets.h"
 
 namespace {
 
 bool isRow(int row) {
     return charPool.contains(row);
+}
+
+/// Gives back the avatar part of the item worn in an equipment slot and marks its word unused.
+void releaseWornPart(int row, int slot) {
+    if (!isRow(row)) return;
+    const int item = charPool[row].equipment[slot];
+    if (item == -1) return;
+    const int part = Parts_ItemToParts(Item_GetWearSlot(item));
+    if (part < 0 || part >= kAvatarParts) return;
+    int& word = charPool[row].avatarParts[part];
+    if (word != -1) Parts_Delete(word);
+    word = -1;
 }
 
 void clearItemShortcuts(int playerRow, int item) {
@@ -46,7 +63,7 @@ ItemLinks standAlone() {
     links.influenceFromItem = [](int row, int item, int slot, bool on) {
         if (isRow(row) && item != -1) Char_InfluenceFromItem(row, item, slot, on);
     };
-    links.releaseWornPart = [](int, int) {};
+    links.releaseWornPart = releaseWornPart;
     links.wearInFreeSlot = [](int row, int item) { return isRow(row) && Char_WearItem(row, item, true); };
     links.removeShortcuts = clearItemShortcuts;
     links.partyMember = [](int place) { return nPlayerList[place]; };
@@ -54,17 +71,13 @@ ItemLinks standAlone() {
     links.monsterDefaultAttribute = [](int attribute, int level) {
         return Mon_GetDefaultAttr(static_cast<Attr>(attribute), level);
     };
-    links.questEvent = [](int, int, int) {};
-    links.spawnerItemGone = [](int) {};
-    links.miscellaneousDrop = [](int) { return -1; };
-    links.noRoomNotice = [](int, int, bool) {};
-    links.drawStandingHero = [](int, int, int) {};
+    links.drawStandingHero = [](int row, int x, int y) {
+        if (isRow(row)) Char_DrawPlayerDefault(row, x, y, CharPose::kStanding);
+    };
     links.editNumber = [](int, int&, int) { return false; };
-    links.listEntry = [](int, int) { return -1; };
     links.refreshDescription = [] { Desc_bRepaint = 1; };
-    links.startItemEffect = [](int, int) {};
+    links.startItemEffect = [](int, int) { ItemEff_Set(ItemEffectKind::Enchant); };
     links.connectedToServer = [] { return Net_nState != NetState::Offline; };
-    links.recipeKnown = [](int) { return false; };
     links.isDead = [](int row) { return isRow(row) && charPool[row].states.has(CharState::Dead); };
     links.isAlive = [](int row) { return Char_CheckValid(row); };
     links.restore = [](int row, int attribute, int amount) {
@@ -73,16 +86,10 @@ ItemLinks standAlone() {
         Char_AddAttribute(row, static_cast<Attr>(attribute), amount);
         return Char_GetAttribute(row, static_cast<Attr>(attribute)) - before;
     };
-    links.showEffect = [](int, int, int) {};
-    links.setBuff = [](int, int, int, int) {};
-    links.startPotionCooldown = [] {};
-    links.readSkillBook = [](int) {};
-    links.reviveWith = [](int) {};
-    links.offerHiddenSkill = [](int) {};
-    links.moneyNotice = [](int) {};
-    links.notice = [](MediaHandle) {};
-    links.saveAfterUse = [] { Save_Do(SaveKind::kSave, SaveSlot_nIndex); };
-    links.itemEffectDone = [](int, int, int) {};
+    links.showEffect = [](int row, int effect, int value) {
+        if (isRow(row)) Char_AddEffect(row, row, effect, value);
+    };
+    links.saveAfterUse = [] { return Save_Do(SaveKind::kSave, SaveSlot_nIndex) == 1; };
     return links;
 }
 

@@ -21,7 +21,8 @@ struct ItemLinks {
     void (*setEquipment)(int row, int slot, int item);
     /// Adds (on) or takes off (off) what a worn item gives its wearer.
     void (*influenceFromItem)(int row, int item, int slot, bool on);
-    /// Releases the avatar part drawn for a wear slot and marks the slot's part word -1.
+    /// Releases the avatar part drawn for the item still worn in an equipment slot and marks the
+    /// part word -1; called before the slot is emptied.
     void (*releaseWornPart)(int row, int slot);
     /// Wears the item in a free slot when the character may; true when it did.
     bool (*wearInFreeSlot)(int row, int item);
@@ -34,16 +35,6 @@ struct ItemLinks {
     /// The default attribute of a monster of that level.
     int (*monsterDefaultAttribute)(int attribute, int level);
 
-    // The world.
-    void (*questEvent)(int kind, int dataId, int count);
-    /// The spawner's note that an item it placed is gone.
-    void (*spawnerItemGone)(int item);
-    /// A miscellaneous drop made for the level (an item index), or -1.
-    int (*miscellaneousDrop)(int level);
-    /// Shows the items of a tile and the "no room" text as floating notices; clears them when
-    /// `show` is false.
-    void (*noRoomNotice)(int x, int y, bool show);
-
     // Drawing.
     /// Draws the standing image of a player character (the fallen-hero token shows its hero).
     void (*drawStandingHero)(int row, int x, int y);
@@ -51,8 +42,6 @@ struct ItemLinks {
     // Screens.
     /// Edits a number with a digit key up to a maximum; true when the key was a digit.
     bool (*editNumber)(int key, int& number, int maximum);
-    /// The item of a list widget entry.
-    int (*listEntry)(int list, int slot);
     /// Marks the description box for rebuilding.
     void (*refreshDescription)();
     /// Starts the item-use effect that applies a scroll or an ether stone to an item.
@@ -66,24 +55,8 @@ struct ItemLinks {
     /// Adds to the current HP or MP attribute, never past its maximum; what was added.
     int (*restore)(int row, int attribute, int amount);
     void (*showEffect)(int row, int effect, int value);
-    void (*setBuff)(int from, int row, int actionUnit, int seconds);
-    /// Starts the potions' cool-down and the pause it is measured against.
-    void (*startPotionCooldown)();
-    /// Uses a skill book, a revive item or the hidden-skill item, each with its own checks,
-    /// messages and using up.
-    void (*readSkillBook)(int item);
-    void (*reviveWith)(int item);
-    void (*offerHiddenSkill)(int item);
-    /// Shows a floating notice of money gained.
-    void (*moneyNotice)(int amount);
-    /// Shows a text as a floating notice.
-    void (*notice)(MediaHandle text);
-    /// Counts the connection event and saves the current slot, as using a lasting item does.
-    void (*saveAfterUse)();
-    /// After an item effect acted: counts the connection event, saves, reports to the game server.
-    void (*itemEffectDone)(int kind, int report, int item);
-    /// True when the party's recipe book holds the recipe.
-    bool (*recipeKnown)(int recipe);
+    /// Saves the current slot after an item was used or an item effect acted; true when saved.
+    bool (*saveAfterUse)();
 };
 
 extern ItemLinks g_itemLinks;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/ids/items.h"
+#include "game/data/ids/phrases.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/texts.h"
 #include "game/item/inventory.h"
@@ -26,8 +27,6 @@ constexpr int cls(int c) {
     return 1 << c;
 }
 
-/// The row of WV_CONST_STRING that formats an amount of money.
-constexpr int kMoneyPhrase = 1;
 /// The row of Symbol_strText put between a name and its enchant level.
 constexpr int kEnchantSymbol = 5;
 constexpr int kMaxDealPrice = 100'000;
@@ -424,16 +423,16 @@ int ItemOpt_DecideValue(int etherId, int option, int level, int quality, int max
     quality = quality > 100 ? 100 : quality;
     const bool ether = ItemData_IsEtherStone(etherId);
     const int kind = ItemOpt_nType[option];
-    if (kind == OptionKind::NoValue) return 0;
+    if (kind == ItemOptionKind::NoValue) return 0;
     int value = 0;
-    if (kind == OptionKind::Status && ether) {
+    if (kind == ItemOptionKind::Status && ether) {
         const int r = maximum ? 0 : Rand(0, 100);
         const bool strong = (etherId == ItemId::EtherStone2 && r < 10) ||
                             (etherId == ItemId::EtherStone3 && r < 30) ||
                             (etherId == ItemId::EtherStone4 && r < 60);
         return strong ? 2 : 1;
     }
-    if (kind == OptionKind::Status) {
+    if (kind == ItemOptionKind::Status) {
         value = maximum ? level / 33 + 1 : Rand(1, level / 33 + 2);
     } else {
         const int base =
@@ -508,7 +507,7 @@ void Item_Consume(int index) {
 
 void Item_GetDisplayName(int index) {
     if (record(index).isMoney()) {
-        MakeStr1(g_strCommon, WV_CONST_STRING[kMoneyPhrase], Item_GetValue(index));
+        MakeStr1(g_strCommon, WV_CONST_STRING[Phrase::MoneyAmount], Item_GetValue(index));
         return;
     }
     const int id = kindOf(index);

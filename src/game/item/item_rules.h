@@ -35,7 +35,7 @@ namespace ItemClassFlag {
 enum Id : int { Sellable = 1, Wearable = 3, Weapon = 4, Armour = 5 };
 }
 /// Kinds of `ItemOpt_nType`.
-namespace OptionKind {
+namespace ItemOptionKind {
 enum Id : int { Attribute = 0, Status = 1, NoValue = 2, Inert = 3 };
 }
 

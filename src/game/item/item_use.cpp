@@ -1,11 +1,18 @@
 #include "game/item/item_use.h"
 
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
+#include "game/character/buffs.h"
 #include "game/character/character_pool.h"
+#include "game/character/experience.h"
 #include "game/character/party_state.h"
+#include "game/character/targeting.h"
 #include "game/data/ids/items.h"
+#include "game/data/ids/phrases.h"
 #include "game/data/ids/texts.h"
 #include "game/data/png_resources.h"
+#include "game/data/tables/actions.h"
+#include "game/data/tables/heroes.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/texts.h"
 #include "game/item/enchanting.h"
@@ -15,12 +22,18 @@
 #include "game/item/item_pool.h"
 #include "game/item/item_rules.h"
 #include "game/item/map_items.h"
+#include "game/online/backup_screens.h"
+#include "game/online/connection.h"
+#include "game/save/save_game.h"
+#include "game/shell/analytics.h"
 #include "game/shell/frame.h"
+#include "game/shell/save_slots.h"
 #include "game/shell/sound_cues.h"
 #include "game/ui/markup.h"
 #include "game/ui/message_box.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "runtime/random.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -38,8 +51,8 @@ constexpr int kManaEffect = 36;
 constexpr int kBuffEffect = 18;
 constexpr int kLossEffects[] = {2, 3};
 constexpr int kStatStoneBase = 30;
-constexpr int kStatRosePhrase = 59;
-constexpr int kStatFellPhrase = 60;
+/// The auto-save that a successful enchant asks for.
+constexpr int kEnchantAutoSave = 1;
 constexpr int kFirstStatSymbol = 54;
 constexpr int kStatUnchangedText = 167;
 /// The action units whose buffs the draughts cast.
@@ -96,6 +109,8 @@ int enchantAtCursor() {
             report = Report::WeaponEnchant;
         if (toolId == ItemId::ArmourScroll || toolId == ItemId::GreatArmourScroll)
             report = Report::ArmourEnchant;
+        if (isWorn()) Char_SetRecalculate(pSelectedCharacter, static_cast<::Attr>(Item_GetAttribute(target)));
+        Save_SetAutoSaveType(kEnchantAutoSave);
     }
     Cursor_nMoveItem = kNone;
     Cursor_SetType(CursorMode::Point);
@@ -108,7 +123,8 @@ int placeFound(int found, int bag, int slot) {
     if (itemPool[found].isMoney()) {
         const int amount = Item_GetValue(found);
         Inven_AddMoney(amount);
-        g_itemLinks.moneyNotice(amount);
+        MakeStr1(g_strCommon, WV_CONST_STRING[Phrase::MoneyFound], amount);
+        InfoMsg_Create(kInfoBand, InfoKind::kText, g_strCommon, kNone, kNone, kNone);
         ItemMan_Dellocate(found);
         return Report::Money;
     }
@@ -144,6 +160,25 @@ void openPackage() {
     ItemMan_ProduceSave(ItemId::SpiritDust, 0, 1, 5);
 }
 
+/// The usage event of an enchant.
+constexpr int kEnchantAnalytics = 7, kEnchantUsed = 15;
+
+/// After an effect acted: counts the connection event and saves; a saved online game tells the
+/// game server what was made, and an enchant is reported and backed up.
+void effectDone(int kind, int report, int made) {
+    Net_AddCount();
+    const bool saved = g_itemLinks.saveAfterUse();
+    const bool connected = Net_nState != NetState::Offline;
+    if (saved && report != Report::None && SaveSlot_nFrom == SlotPurpose::Online && connected) {
+        Net_nItem = made;
+        Net_Send(NetCommand::ItemReport, report);
+        Net_nState = NetState::Idle;
+    }
+    if (kind != ItemEffectKind::Enchant) return;
+    Analytics_Event(kEnchantAnalytics, kEnchantUsed);
+    if (connected) SaveSelect_AutoUpload(SaveSlot_nIndex, BackupReason::ItemEffect);
+}
+
 void perform() {
     const int kind = kindOf();
     const int bag = CursorWord::bag(Cursor_nInfo), slot = CursorWord::slot(Cursor_nInfo);
@@ -165,7 +200,7 @@ void perform() {
     case ItemEffectKind::Package: openPackage(); break;
     default: break;
     }
-    g_itemLinks.itemEffectDone(kind, report, made);
+    effectDone(kind, report, made);
 }
 
 void drawSparkles(int x, int y, int phase) {
@@ -224,11 +259,11 @@ bool restoreParty(int percent) {
     return used;
 }
 
-bool buffParty(std::initializer_list<int> units, int seconds) {
+bool buffParty(std::initializer_list<int> units, int value, int seconds) {
     for (int place = 0; place < kPartyPlaces; ++place) {
         const int row = g_itemLinks.partyMember(place);
         if (row == kNone || !g_itemLinks.isAlive(row)) continue;
-        for (int unit : units) g_itemLinks.setBuff(pSelectedCharacter, row, unit, seconds);
+        for (int unit : units) Char_SetBuf(pSelectedCharacter, row, unit, value, seconds);
         g_itemLinks.showEffect(row, kBuffEffect, 0);
     }
     return true;
@@ -256,22 +291,110 @@ void useStatStone(int item) {
         Char_InfluenceFromStat(hero, stat);
         ++taken;
         g_itemLinks.showEffect(hero, kHealEffect, 0);
-        MakeStrStr(g_strCommon, WV_CONST_STRING[kStatRosePhrase], Symbol_strText[kFirstStatSymbol + stat]);
+        MakeStrStr(g_strCommon, WV_CONST_STRING[Phrase::StatRose], Symbol_strText[kFirstStatSymbol + stat]);
     } else if (r > 84 && Char_GetStatusMain(hero, stat) > 4) {
         Char_AddStatusMain(hero, stat, -1);
         Char_InfluenceFromStat(hero, stat);
         --taken;
         g_itemLinks.showEffect(hero, kLossEffects[0], 0);
         g_itemLinks.showEffect(hero, kLossEffects[1], 0);
-        MakeStrStr(g_strCommon, WV_CONST_STRING[kStatFellPhrase], Symbol_strText[kFirstStatSymbol + stat]);
+        MakeStrStr(g_strCommon, WV_CONST_STRING[Phrase::StatFell], Symbol_strText[kFirstStatSymbol + stat]);
     } else {
         StrCpy(g_strCommon, TextStr_strText[kStatUnchangedText]);
     }
     PartyInfo::Counter::set(Party_nInfo, taken);
-    g_itemLinks.notice(g_strCommon);
+    InfoMsg_Create(kInfoBand, InfoKind::kText, g_strCommon, kNone, kNone, kNone);
     Item_Consume(item);
+    Net_AddCount();
     g_itemLinks.saveAfterUse();
     ChangeGameState(GAMESTATE_FIELD);
+}
+
+/// How far from the selected hero a fallen hero's token may lie to be revived.
+constexpr int kReviveReach = 5;
+/// Skills of this maximum level are taught once and never raised by books.
+constexpr int kSingleLevelSkill = 5;
+/// A book raises a learned skill only past this level, and never past the next bound.
+constexpr int kBookRaisesFrom = 14, kBookRaisesTo = 19;
+/// The first bit of the class skills opened for a hero in its info word.
+constexpr int kOpenedSkillBit = 12;
+/// The hidden skill of each hero class, and the level above which its item teaches it.
+constexpr int kHiddenAction[6] = {25, 67, 55, 36, 79, 12};
+constexpr int kHiddenSkillLevel = 19;
+
+/// A floating notice in field play, a message elsewhere.
+void notice(Text text) {
+    if (nGameState == GAMESTATE_FIELD)
+        InfoMsg_Create(kInfoBand, InfoKind::kText, TextStr_strText[text], kNone, kNone, kNone);
+    else
+        Msg_SetText(text, MsgFormat::TouchToClose);
+}
+
+void reviveWith(int item) {
+    const int fallen = Char_MakeReviveList(pSelectedCharacter, kReviveReach);
+    if (fallen == kNone) return notice(Text::NobodyToRevive);
+    if (fallen == kNoReviveRoom || !Char_ReviveByItem(pSelectedCharacter, fallen, item))
+        return notice(Text::NoRoomToRevive);
+    ChangeGameState(GAMESTATE_FIELD);
+}
+
+bool isHeroRow(int row) {
+    return charPool.contains(row) && playerData.contains(row) && charPool[row].heroClass >= 0 &&
+           charPool[row].heroClass < static_cast<int>(std::size(kHiddenAction));
+}
+
+/// The level at which the hero knows the action, or 0.
+int learnedLevel(int hero, int action) {
+    const int known = Char_SearchAction(hero, action);
+    return known != kNone && actPool.contains(known) ? actPool[known].level : 0;
+}
+
+/// Only asks: the answer to the question teaches the skill and uses the book up.
+void readSkillBook(int item) {
+    const int hero = pSelectedCharacter;
+    const int action = Item_GetValue(item);
+    if (!isHeroRow(hero) || !ActData.contains(action))
+        return void(Msg_SetText(Text::LevelTooLow, MsgFormat::TouchToClose));
+    const int heroClass = charPool[hero].heroClass;
+    const int first = Class_nSkillIndex[heroClass];
+    const int offset = action - first;
+    if (offset < 0 || offset >= Class_nSkillCount[heroClass])
+        return void(Msg_SetText(Text::LevelTooLow, MsgFormat::TouchToClose));
+    const bool singleLevel = ActData_nMaxLevel[action] == kSingleLevelSkill;
+    if (const int level = learnedLevel(hero, action); level > 0) {
+        if (singleLevel || level > kBookRaisesTo)
+            Msg_SetText(Text::SkillMastered, MsgFormat::TouchToClose);
+        else if (level > kBookRaisesFrom)
+            Msg_SetText(Text::SkillBookQuestion, MsgFormat::YesNo);
+        else
+            Msg_SetText(Text::SkillNotOpened, MsgFormat::TouchToClose);
+        return;
+    }
+    const bool opened = (playerData[hero].info >> (kOpenedSkillBit + offset) & 1) != 0;
+    if (opened)
+        Msg_SetText(Text::LevelTooLow, MsgFormat::TouchToClose);
+    else if (!singleLevel)
+        Msg_SetText(Text::SkillNotOpened, MsgFormat::TouchToClose);
+    else if (ActData_nHidden[action] && charPool[hero].level() < ActData_nBeginLevel[action])
+        Msg_SetText(Text::SkillNeedsLevel, MsgFormat::TouchToClose);
+    else if (ActData_nHidden[action])
+        Msg_SetText(Text::SkillBookQuestion, MsgFormat::YesNo);
+    else
+        Msg_SetText(Text::LevelTooLow, MsgFormat::TouchToClose);
+}
+
+void offerHiddenSkill() {
+    const int hero = pSelectedCharacter;
+    if (!isHeroRow(hero)) return;
+    const int action = kHiddenAction[charPool[hero].heroClass];
+    if (learnedLevel(hero, action) > 0) {
+        Msg_SetText(Text::LevelTooLow, MsgFormat::TouchToClose);
+    } else if (charPool[hero].level() > kHiddenSkillLevel) {
+        g_hiddenSkillIndex = action;
+        Msg_SetText(kHiddenSkillText, MsgFormat::YesNo);
+    } else {
+        Msg_SetText(Text::SkillNeedsLevel, MsgFormat::TouchToClose);
+    }
 }
 
 bool isPotion(int id) {
@@ -292,9 +415,9 @@ bool applyUse(int item) {
     case ItemId::RestorativeSmall:
     case ItemId::Restorative:
     case ItemId::RestorativeLarge: return restoreParty(value);
-    case ItemId::SwiftDraught: return buffParty({kSwiftBuff}, 10);
-    case ItemId::WardDraught: return buffParty({kWardBuffs[0], kWardBuffs[1]}, 10);
-    case ItemId::FocusDraught: return buffParty({kFocusBuff}, 3);
+    case ItemId::SwiftDraught: return buffParty({kSwiftBuff}, value, 10);
+    case ItemId::WardDraught: return buffParty({kWardBuffs[0], kWardBuffs[1]}, value, 10);
+    case ItemId::FocusDraught: return buffParty({kFocusBuff}, value, 3);
     case ItemId::StatStone: useStatStone(item); return false;
     case ItemId::WeaponScroll:
     case ItemId::ArmourScroll:
@@ -304,11 +427,13 @@ bool applyUse(int item) {
     case ItemId::EtherStone2:
     case ItemId::EtherStone3:
     case ItemId::EtherStone4: return startApplying(item);
-    case ItemId::SkillBook: g_itemLinks.readSkillBook(item); return false;
+    case ItemId::SkillBook:
+        readSkillBook(Cursor_GItem(Cursor_nInfo) != kNone ? Cursor_GItem(Cursor_nInfo) : item);
+        return false;
     case ItemId::ReviveFeather:
-    case ItemId::ReviveFeatherGreat: g_itemLinks.reviveWith(item); return false;
+    case ItemId::ReviveFeatherGreat: reviveWith(item); return false;
     case ItemId::RecoveryStone: Msg_SetText(kRecoveryStoneQuestion, MsgFormat::YesNo); return false;
-    case ItemId::HiddenSkillScroll: g_itemLinks.offerHiddenSkill(item); return false;
+    case ItemId::HiddenSkillScroll: offerHiddenSkill(); return false;
     default: return false;
     }
 }
@@ -316,6 +441,7 @@ bool applyUse(int item) {
 }  // namespace
 
 Pool<int, 4> ItemEff_nInfo{ItemEffWord::kNone, 0, 0, 0};
+int g_hiddenSkillIndex = -1;
 
 const SparkleFrame itemEffect_Info[4] = {
     {10, 422, 5, 5}, {19, 421, 8, 8}, {31, 420, 10, 10}, {45, 421, 8, 8}};
@@ -355,7 +481,8 @@ int Item_Use(int item) {
     const int id = Item_GetItemData(item);
     const bool used = applyUse(item);
     if (used && isPotion(id)) {
-        g_itemLinks.startPotionCooldown();
+        Pause_Begin();
+        Potion_nTime = g_nCurrentTime + Potion_nCoolTime * 1000;
         if (id <= ItemId::ManaPotionLarge) DoPlaySound(kPotionSound);
     }
     if (used) {

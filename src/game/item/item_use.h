@@ -27,6 +27,8 @@ namespace ItemEffSlot {
 enum Id : int { Word = 0, Opening = 1, Done = 2 };
 }
 extern Pool<int, 4> ItemEff_nInfo;
+/// The hidden skill that the hidden-skill item offers; its question reads it when confirmed.
+extern int g_hiddenSkillIndex;
 
 /// The sparkle frames in the item icon sheet.
 struct SparkleFrame {

@@ -1,12 +1,16 @@
 #include "game/item/map_items.h"
 
 #include "game/data/ids/items.h"
+#include "game/data/ids/texts.h"
+#include "game/data/tables/texts.h"
 #include "game/item/inventory.h"
 #include "game/item/item_links.h"
 #include "game/item/item_pool.h"
 #include "game/shell/frame.h"
 #include "game/shell/sound_cues.h"
+#include "game/world/info_messages.h"
 #include "game/world/map_grid.h"
+#include "game/world/spawner.h"
 
 namespace {
 
@@ -101,14 +105,17 @@ int Char_PickItemAll(int row, int x, int y) {
             continue;
         }
         ItemMap_nInfo[entry] = ItemMapEntry::kFree;
-        g_itemLinks.spawnerItemGone(item);
+        Gen_Remove(1, item);
         DoPlaySound(kPickUpSound);
     }
     if (!leftBehind) {
         Map_ResetItem(x, y);
-        g_itemLinks.noRoomNotice(x, y, false);
+        infomsgPool[kInfoBalloon].packed = -1;
         return 1;
     }
-    if (noRoom) g_itemLinks.noRoomNotice(x, y, true);
+    if (noRoom) {
+        InfoMsg_Create(kInfoBalloon, InfoKind::kItems, MediaHandle{}, x, y, InfoAnchor::kTile);
+        InfoMsg_Create(kInfoBand, InfoKind::kText, TextStr_strText[Text::NoRoom], kNone, kNone, kNone);
+    }
     return 0;
 }

@@ -342,7 +342,6 @@ void Net_Init() {
     StrCpy(Net_strID, Symbol_strText[Sym::Empty]);
     StrCpy(Net_strGuild, Symbol_strText[Sym::Empty]);
     TEdit_bActive = 0;
-    Msg_SetHooks({.connect = Net_Connect});
 }
 
 std::string Net_ServerHost() {

@@ -112,8 +112,7 @@ extern MediaHandle Net_strMsg;
 extern MediaHandle Net_strID;
 extern MediaHandle Net_strGuild;
 
-/// Resets the client (closing any connection without a follow-up) and installs the message box's
-/// connect hook.
+/// Resets the client, closing any connection without a follow-up.
 void Net_Init();
 /// Opens the connection; the login reply would perform `followUp`. Without a server address, or
 /// when no socket can be started, the failure comes from the run loop soon after.

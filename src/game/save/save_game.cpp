@@ -13,6 +13,7 @@
 #include "game/character/movement.h"
 #include "game/character/party_state.h"
 #include "game/character/pools.h"
+#include "game/data/png_resources.h"
 #include "game/data/tables/maps.h"
 #include "game/item/inventory.h"
 #include "game/item/item_creation.h"
@@ -191,7 +192,7 @@ int characterFlags(int row) {
     const int place = CharMan_GetPartyIndex(row);
     if (place == -1) return flags | SaveCharFlags::kNoPartySlot;
     flags |= SaveCharFlags::kPartyMember | place;
-    if (place == nSelectedCharacter) flags |= SaveCharFlags::kSelected;
+    if (place == nSelectedCharIndex) flags |= SaveCharFlags::kSelected;
     if (row == Save_nMainPlayer) flags |= SaveCharFlags::kMainHero;
     if (charPool[row].has(CharState::Dead)) flags |= SaveCharFlags::kDead;
     return flags;
@@ -342,8 +343,8 @@ void readHeader(bool keepLastMail) {
 }
 
 void selectPartySlot(int place, int row) {
-    nSelectedCharacter = place;
-    nSelectedCharIndex = row;
+    nSelectedCharIndex = place;
+    nSelectedCharacter = row;
     pSelectedCharacter = row;
 }
 
@@ -603,7 +604,7 @@ void Save_FileName(int slot, char (&name)[16]) {
 
 int Save_Do(int type, int slot) {
     if (type == SaveKind::kLoad) return Save_DoLoad(slot);
-    g_saveLinks.countAutoSave();
+    Net_AutoSaveAddCount();
     const int saved = Save_DoSave(slot);
     Save_nAutoType = -1;
     return saved;
@@ -654,7 +655,9 @@ int Save_DoLoad(int slot) {
         if (readCharacter(row, true) == -1) return 0;
     selectFirstLivingMember();
     placeDeadParty();
-    g_saveLinks.releaseMenuPictures();
+    // The menu draws its pictures again when it is next shown.
+    UnLoad_PNGImage(&gBackBox);
+    UnLoad_PNGImage(&gMainMenuBackimg);
     skip(2);
     for (int bag = 0; bag < kBagCount; ++bag) readBag(bag);
     readProgress();

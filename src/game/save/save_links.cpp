@@ -1,5 +1,7 @@
 #include "game/save/save_links.h"
 
+#include "game/character/actions.h"
+#include "game/character/character_drawing.h"
 #include "game/character/character_links.h"
 #include "game/character/character_pool.h"
 #include "game/item/item_pool.h"
@@ -20,8 +22,8 @@ bool loadMap(int map) {
 int actionIdOf(int record) {
     return g_charLinks.actionId(record);
 }
-int levelOne(int) {
-    return 1;
+int levelOf(int record) {
+    return actPool.contains(record) && !actPool[record].isFree() ? actPool[record].level : 0;
 }
 int searchSlots(int row, int actionId) {
     if (!charPool.contains(row)) return -1;
@@ -36,19 +38,20 @@ int learn(int row, int actionId, int level) {
 }
 void startAction(int row) {
     g_charLinks.setAction(row, charPool[row].currentAction, kNone);
+    Char_ProcessImg(row);
 }
 void fallen(int row) {
     charPool[row].states.set(CharState::Dead);
 }
-void nothing() {}
 void rebuildField() {
     InitObjectPool();
     make_vpbutton();
-    if (!charPool.contains(pSelectedCharacter)) return;
-    const CharRecord& hero = charPool[pSelectedCharacter];
-    if (hero.tileX != kNone)
+    if (charPool.contains(pSelectedCharacter) && charPool[pSelectedCharacter].tileX != kNone) {
+        const CharRecord& hero = charPool[pSelectedCharacter];
         Focus_SetLocation(hero.tileX * kTilePixels + kTilePixels / 2,
                           hero.tileY * kTilePixels + kTilePixels / 2);
+    }
+    CharMan_ProcessLoc(kNone);
 }
 bool bestLoc(int x, int y, int& outX, int& outY) {
     return g_charLinks.findBestLoc(x, y, 0, outX, outY);
@@ -58,14 +61,12 @@ SaveLinks standAlone() {
     return SaveLinks{
         .loadMap = loadMap,
         .actionId = actionIdOf,
-        .actionLevel = levelOne,
+        .actionLevel = levelOf,
         .searchAction = searchSlots,
         .addAction = learn,
         .startCharacter = startAction,
         .setDead = fallen,
-        .releaseMenuPictures = nothing,
         .afterLoad = rebuildField,
-        .countAutoSave = nothing,
         .findBestLoc = bestLoc,
     };
 }

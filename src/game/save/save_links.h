@@ -18,13 +18,9 @@ struct SaveLinks {
     void (*startCharacter)(int row);
     /// Char_SetState(row, 1, 0): a dead party member's fallen state.
     void (*setDead)(int row);
-    /// Frees the main menu's background pictures.
-    void (*releaseMenuPictures)();
     /// After a load: InitObjectPool, make_vpbutton, Focus_SetLocation on the selected hero and
     /// CharMan_ProcessLoc(-1).
     void (*afterLoad)();
-    /// Net_AutoSaveAddCount: lets the server client count an auto-save before a save.
-    void (*countAutoSave)();
     /// The best free tile near (x, y); false when none.
     bool (*findBestLoc)(int x, int y, int& outX, int& outY);
 };

@@ -11,6 +11,7 @@
 #include "game/character/character_pool.h"
 #include "game/character/equipment.h"
 #include "game/character/movement.h"
+#include "game/character/party.h"
 #include "game/character/party_state.h"
 #include "game/character/pools.h"
 #include "game/data/cells/backdrop.h"
@@ -25,20 +26,28 @@
 #include "game/data/tables/texts.h"
 #include "game/item/item_creation.h"
 #include "game/item/item_pool.h"
+#include "game/item/item_rules.h"
 #include "game/shell/analytics.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
 #include "game/shell/system_events.h"
+#include "game/story/dialogue_procs.h"
+#include "game/story/events.h"
+#include "game/story/quests.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/avatar_parts.h"
 #include "game/ui/bitmap_font.h"
 #include "game/ui/drawing_kit.h"
+#include "game/ui/hero_panels.h"
 #include "game/ui/markup.h"
 #include "game/ui/message_box.h"
 #include "game/ui/text_box.h"
 #include "game/ui/widgets.h"
 #include "game/world/camera.h"
+#include "game/world/field_drawing.h"
+#include "game/world/game_screen.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "game/world/map_grid.h"
 #include "game/world/map_load.h"
 #include "platform/kernel.h"
@@ -55,7 +64,6 @@ const Pool<Cell, 6> CharIllustPos{
 
 namespace {
 
-CreationLinks g_links;
 /// The class description as laid out for the text box.
 MediaHandle g_description{};
 
@@ -137,6 +145,19 @@ void releaseClassImages() {
     CharFaceImg_Release();
 }
 
+/// Registers the looks of the new hero's worn items, so that the field draws them.
+void registerWornParts() {
+    CharRecord& hero = charPool[0];
+    for (int slot = 0; slot < Equip::kSlots; ++slot) {
+        const int item = hero.equipment[slot];
+        const int part = item != kNone ? Parts_ItemToParts(slot) : kNone;
+        if (part == kNone) continue;
+        const int dataId = Item_GetItemData(item);
+        hero.avatarParts[part] =
+            Parts_Register(dataId, ItemData_GetClass(dataId), hero.heroClass, hero.heroClass);
+    }
+}
+
 void startGame() {
     InitGame(0);
     StrCpy(Hero_strName[0], Msg_strInput);
@@ -146,8 +167,9 @@ void startGame() {
     UnLoad_PNGImage(&gBackBox);
     UnLoad_PNGImage(&gMainMenuBackimg);
     Parts_Init();
-    if (g_links.registerAvatarParts) g_links.registerAvatarParts(0);
+    registerWornParts();
     ChangeGameState(GAMESTATE_EVENT);
+    nPrevGameState = GAMESTATE_CREATE;
     Analytics_Event(0, charPool[0].heroClass);
 }
 
@@ -163,7 +185,7 @@ void pressClassChoice(int key) {
     } else if (key == GameKey::Ok) {
         Init_ResetStatus(0);
         Create_SetState(CreatePage::Stats);
-        if (g_links.talkOff) g_links.talkOff();
+        Talk_nInfo = kNone;
     } else if (key == GameKey::Back) {
         leaveToMainMenu();
     }
@@ -284,10 +306,7 @@ void drawClassFaces() {
 void drawClassChoice() {
     DrawPngPart(gBackBox, BoxesSheet::CreationTitleClass, kCx - 92, 27, kAnchorLeft, nullptr);
     drawClassFaces();
-    if (g_links.drawEquipBox)
-        g_links.drawEquipBox(kCx - 107, 187, 215, 85);
-    else
-        UI_DrawTransBox(kCx - 107, 187, 215, 85);
+    Menu_DrawEquipBox(kCx - 107, 187, 215, 85);
     drawClassName(kCx, 180, kAlignCenter, 1);
     SetFontType(kFontMedium, kColorWhite, 4, kAlignLeft);
     const int keptType = Text_nType;
@@ -379,10 +398,6 @@ void drawButtons() {
 
 }  // namespace
 
-void Creation_SetLinks(const CreationLinks& links) {
-    g_links = links;
-}
-
 void Init_ResetStatus(int value) {
     if (value != 0) {
         Create_nStatus.fill(value);
@@ -402,10 +417,13 @@ void Init_ResetStatus(int value) {
 }
 
 void Create_Init() {
-    if (g_links.resetWorld) g_links.resetWorld();
+    DlgProc_Init();
+    QuestMan_Init();
+    NPCLoc_Init();
     CharImg_InitGame();
     CharMan_Init();
     ActMan_Init();
+    Party_Init();
     Parts_Init();
     ItemMan_Init();
     for (int heroClass = 0; heroClass < kHeroClasses; ++heroClass) {
@@ -437,14 +455,14 @@ void Create_SetState(int page) {
 }
 
 void Create_Process() {
-    if (g_links.processCharacters) g_links.processCharacters();
+    ProcessCharacter();
 }
 
 void Create_Draw() {
     if (!gMainMenuBackimg) Load_PNGImage("i_05.png", &gMainMenuBackimg, 1);
     if (!gBackBox) Load_PNGImage("022.png", &gBackBox, 1);
     drawBackdrop();
-    if (g_links.drawObjects) g_links.drawObjects();
+    DrawObject();
     drawPanel();
     Hero_nIndex = Create_nClass;
     Char_ProcessLoc(Hero_nIndex);
@@ -487,6 +505,5 @@ void Create_TouchPress(int x, int y) {
 }
 
 void Creation_Reset() {
-    g_links = {};
     g_description = {};
 }

@@ -25,22 +25,6 @@ inline constexpr int kCreationTileY = 6;
 /// The stat sum that a roll must reach.
 inline constexpr int kMinRolledStatSum = 54;
 
-/// What the screen needs of modules that are written elsewhere. A missing link does nothing.
-struct CreationLinks {
-    /// Empties the dialogue procedures, the quests, the moved NPCs and the party.
-    void (*resetWorld)() = nullptr;
-    /// One field tick of the characters; the objects of the map.
-    void (*processCharacters)() = nullptr;
-    void (*drawObjects)() = nullptr;
-    /// The translucent framed box of the equipment panels.
-    void (*drawEquipBox)(int x, int y, int w, int h) = nullptr;
-    /// Registers the avatar parts of the worn items of a row.
-    void (*registerAvatarParts)(int row) = nullptr;
-    /// Turns the talk balloons off.
-    void (*talkOff)() = nullptr;
-};
-void Creation_SetLinks(const CreationLinks& links);
-
 /// With a value other than 0 sets every creation stat to it; with 0 rolls them for Create_nClass:
 /// two draws of 5-9 for the class's two main stats and of 1-9 for the others, again until the sum
 /// reaches kMinRolledStatSum.

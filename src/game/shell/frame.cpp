@@ -5,6 +5,7 @@
 #include "game/data/png_resources.h"
 #include "game/item/item_pool.h"
 #include "game/online/connection.h"
+#include "game/overlay/button_effects.h"
 #include "game/overlay/overlay.h"
 #include "game/save/prefs.h"
 #include "game/save/save_game.h"
@@ -19,6 +20,7 @@
 #include "game/ui/message_box.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "platform/graphics.h"
 #include "platform/kernel.h"
 #include "platform/sound.h"
@@ -61,35 +63,13 @@ Pool<int, 4> nTime1{};
 
 namespace {
 
-/// The game server's keep-alive request.
-constexpr int kNetKeepAlive = 123;
 /// Below this many free bytes no game may start.
 constexpr int kMinFreeFileSpace = 10240;
 /// The frame cap: a frame runs only when fewer than this many would fit in a second.
 constexpr int kMaxFramesPerSecond = 20;
 constexpr int kCapRetryMs = 10;
-
-namespace NetTask {
-constexpr int RankingFirst = 110;
-constexpr int RankingUpload = 112;
-constexpr int RankingBeforeUpload = 1000;
-constexpr int RankingQuestion = 1002;
-constexpr int LeaveRanking = 2004;
-constexpr int OpenWebPage = 3000;
-}  // namespace NetTask
-
-namespace NetEnd {
-constexpr int RankingTimedOut = 2007;
-constexpr int BackupTimedOut = 2008;
-constexpr int ConnectTimedOut = 2013;
-constexpr int ReplyTimedOut = 2014;
-}  // namespace NetEnd
-
-namespace NetRequest {
-constexpr int RankingList = 110;
-constexpr int EnchantRanking = 111;
-constexpr int RankingEntry = 113;
-}  // namespace NetRequest
+/// Rows that one page of the online ranking asks for.
+constexpr int kRankingPageSize = 7;
 
 bool isUp(int key) {
     return key == GameKey::Digit2 || key == GameKey::Up;
@@ -154,20 +134,20 @@ bool passFrameCap() {
 bool checkNetDeadline() {
     if (Net_nState == NetState::Offline || Net_nIdleTime >= g_nCurrentTime) return true;
     switch (Net_nState) {
-    case NetState::Idle: Net_Send(kNetKeepAlive, 0); return true;
+    case NetState::Idle: Net_Send(NetCommand::KeepAlive, 0); return true;
     case NetState::Disconnecting:
         OnNetworkDisconnected();
         ResetTimer();
         SetTimer(nTimerGap);
         return false;
-    case NetState::Connecting: Net_Disconnect(NetEnd::ConnectTimedOut); return false;
+    case NetState::Connecting: Net_Disconnect(NetNextTask::ConnectTimedOut); return false;
     default:
-        if (Net_nNextTask == NetTask::RankingQuestion)
-            Net_Disconnect(NetEnd::RankingTimedOut);
-        else if (Net_nNextTask == NetTask::RankingBeforeUpload)
-            Net_Disconnect(NetEnd::BackupTimedOut);
+        if (Net_nNextTask == NetNextTask::StoreMissingSlot)
+            Net_Disconnect(NetNextTask::RankingTimedOut);
+        else if (Net_nNextTask == NetNextTask::StoreSlot)
+            Net_Disconnect(NetNextTask::BackupTimedOut);
         else
-            Net_Disconnect(NetEnd::ReplyTimedOut);
+            Net_Disconnect(NetNextTask::ReplyTimedOut);
         return false;
     }
 }
@@ -250,7 +230,7 @@ void pressMainMenuOk() {
         SetCurrentState(ShellState::Help, kNoGameState);
         break;
     case MainMenuEntry::Recommend:
-        Net_nNextTask = NetTask::OpenWebPage;
+        Net_nNextTask = NetNextTask::FirstWebLink;
         Msg_SetText(Text::ConnectQuestion, MsgFormat::YesNo);
         break;
     default: break;
@@ -287,12 +267,12 @@ bool anySlotHoldsGame() {
 void askForRanking(int slot) {
     PMenu_Init();
     InfoMsg_Init();
-    Net_nPageSize = 7;
+    Net_nPageSize = kRankingPageSize;
     if (!anySlotHoldsGame()) {
-        Net_nNextTask = NetTask::RankingFirst;
+        Net_nNextTask = NetNextTask::RankingFirst;
         Net_nType = 0;
     } else {
-        Net_nNextTask = NetTask::RankingUpload;
+        Net_nNextTask = NetNextTask::RankingUpload;
     }
     SaveSlot_nIndex = slot;
     Net_nFileIndex = slot;
@@ -300,7 +280,7 @@ void askForRanking(int slot) {
 }
 
 void askToLeaveRanking() {
-    Net_nNextTask = NetTask::LeaveRanking;
+    Net_nNextTask = NetNextTask::LeaveRanking;
     Msg_SetText(Text::LeaveOnline, MsgFormat::YesNo);
 }
 
@@ -309,13 +289,13 @@ void requestNeighbourRanking(int step) {
     const int kept = Net_nType;
     Net_nFileIndex = SaveSlot_nIndex;
     Net_nType = (Net_nType + 3 + step) % 3;
-    Net_nPageSize = 7;
-    Net_Send(Net_nType == 1 ? NetRequest::EnchantRanking : NetRequest::RankingList, 0);
+    Net_nPageSize = kRankingPageSize;
+    Net_Send(Net_nType == 1 ? NetCommand::EnchantRanking : NetCommand::RankingList, 0);
     Net_nType = kept;
 }
 
 void requestRankingEntry() {
-    if (Net_nType == 0 || Net_nType == 2) Net_Send(NetRequest::RankingEntry, 0);
+    if (Net_nType == 0 || Net_nType == 2) Net_Send(NetCommand::RankingDetail, 0);
 }
 
 void stepSlotCursor(int step) {

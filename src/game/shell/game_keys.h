@@ -4,7 +4,9 @@
 namespace GameKey {
 enum Id : int {
     None = 0,
+    Digit1 = 1,
     Digit2 = 2,
+    Digit3 = 3,
     Digit5 = 5,
     Digit8 = 8,
     Zero = 10,

@@ -15,6 +15,7 @@
 #include "game/data/png_resources.h"
 #include "game/data/tables/texts.h"
 #include "game/online/connection.h"
+#include "game/overlay/button_effects.h"
 #include "game/save/prefs.h"
 #include "game/shell/frame.h"
 #include "game/shell/save_slots.h"
@@ -23,7 +24,9 @@
 #include "game/touch/touch_objects.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/bitmap_font.h"
+#include "game/ui/description_box.h"
 #include "game/ui/drawing_kit.h"
+#include "game/ui/hero_panels.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/markup.h"
 #include "game/ui/message_box.h"
@@ -46,8 +49,6 @@ const Pool<Cell, 9> MMTextLoc2{
 };
 
 namespace {
-
-MainMenuLinks g_links;
 
 constexpr int kMainEntries = 5;
 constexpr int kStartEntries = 3;
@@ -135,13 +136,13 @@ void flush() {
 
 /// What lies over either screen: the pop-up, the message box and the busy box.
 void drawOverlays(bool withFlush) {
-    if (g_links.drawUIViewPopup) g_links.drawUIViewPopup();
+    DrawUIViewPopup();
     if (Msg_bSet == 1) {
         Msg_Draw();
         if (withFlush) flush();
     }
-    if (netBusy() && g_links.netDraw) {
-        g_links.netDraw();
+    if (netBusy()) {
+        Net_Draw();
         if (withFlush) flush();
     }
 }
@@ -224,14 +225,13 @@ void drawRankingPage() {
         Array_DrawID(type, ownEntry, UI_nX + 9, y + (enchantKind ? 11 : 6), UI_nW - 20, 21, Array_nCount,
                      kNone);
     }
-    if (enchantKind && Array_nCount > 0 && g_links.descIsShow && g_links.descIsShow() == 1 &&
-        g_links.descDraw)
-        g_links.descDraw(Desc_nDataX, Desc_nDataY, 0, Desc_nDataID);
+    if (enchantKind && Array_nCount > 0 && Desc_IsShow() == 1)
+        Desc_Draw(Desc_nDataX, Desc_nDataY, 0, Desc_nDataID);
 }
 
 void drawDetailPage() {
     drawPressedTouchObjects();
-    if (g_links.drawEquip) g_links.drawEquip(nEnemyList[0], 1, 0);
+    Menu_DrawEquip(nEnemyList[0]);
 }
 
 /// The pressed look of the button whose effect runs.
@@ -277,15 +277,14 @@ void pressEffect(int id) {
 }
 
 bool descCornerHit(int x, int y) {
-    if (!g_links.descIsShow || g_links.descIsShow() != 1 || !g_links.descBounds) return false;
-    int dx = 0, dy = 0, width = 0;
-    g_links.descBounds(dx, dy, width);
-    return inside({dx + width - kCloseCorner, dy, kCloseCorner, kCloseCorner}, x, y);
+    if (Desc_IsShow() != 1) return false;
+    return inside({Desc_nX + Desc_nWidth - kCloseCorner, Desc_nY, kCloseCorner, kCloseCorner}, x, y);
 }
 
 void closeDescription() {
     DoPlaySound(Sfx::Click);
-    if (g_links.descClose) g_links.descClose();
+    Desc_bOn = 0;
+    Desc_SetRepaint(0);
 }
 
 void pressTouchObjects(int x, int y) {
@@ -324,10 +323,6 @@ void touchDetailPage(int x, int y) {
 }
 
 }  // namespace
-
-void MainMenu_SetLinks(const MainMenuLinks& links) {
-    g_links = links;
-}
 
 void DrawMainMenuPart() {
     loadMenuImages();
@@ -377,5 +372,4 @@ void SetTouchWorldRanking(int id) {
 
 void MainMenu_Reset() {
     g_effect = {};
-    g_links = {};
 }

@@ -28,22 +28,6 @@ enum Id : int {
 };
 }
 
-/// Screens of other modules that these two draw over or beside.
-struct MainMenuLinks {
-    /// The pop-up opened outside the overlay (options, help, notices).
-    void (*drawUIViewPopup)() = nullptr;
-    /// The busy box of the game-server client.
-    void (*netDraw)() = nullptr;
-    /// The equipment page of a character.
-    void (*drawEquip)(int row, int mode, int page) = nullptr;
-    /// The description box: 1 when it is due, its drawing, and the rectangle it covers.
-    int (*descIsShow)() = nullptr;
-    void (*descDraw)(int x, int y, int mode, int id) = nullptr;
-    void (*descBounds)(int& x, int& y, int& width) = nullptr;
-    void (*descClose)() = nullptr;
-};
-void MainMenu_SetLinks(const MainMenuLinks& links);
-
 /// The main menu; each frame in the menu, options and help states, and at once after a cursor key.
 void DrawMainMenuPart();
 /// The score screen; each frame in the score state.

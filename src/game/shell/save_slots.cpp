@@ -195,8 +195,8 @@ void SaveSlot_MakeArray(int named) {
         if (loadCheckedSlot(slot)) {
             row = readSlotRow(slot);
         } else {
+            // An empty row shows class 0 with no score, enchant or item.
             setEmptyRowTexts(slot);
-            if (named != 1) row.bestItem = kNone;
         }
         storeRow(slot, row);
     }

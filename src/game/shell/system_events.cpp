@@ -5,7 +5,7 @@
 #include "game/data/ids/items.h"
 #include "game/item/item_pool.h"
 #include "game/online/connection.h"
-#include "game/overlay/overlay.h"
+#include "game/overlay/popups.h"
 #include "game/save/device_settings.h"
 #include "game/save/save_game.h"
 #include "game/shell/analytics.h"
@@ -36,6 +36,9 @@ constexpr int kOwnMusicEffectVolume = 50;
 constexpr int kTextBlockBytes = 64;
 constexpr int kSaveSlotCount = 3;
 constexpr int kRewardItemPieces = 1;
+/// Analytics types of the new-game reward.
+constexpr int kNewGameRewarded = 32;
+constexpr int kNewGameNotRewarded = 33;
 
 /// Which flags an event sets: -1 leaves a flag alone.
 struct SleepChange {
@@ -211,11 +214,11 @@ void SystemEvents_RunPendingReward() {
 
 void plazaNewGameReward() {
     if (isLoginPlaza()) {
-        Analytics_Event(AnalyticsCategory::Plaza, 32);
+        Analytics_Event(AnalyticsCategory::Plaza, kNewGameRewarded);
         ItemMan_ProduceSave(ItemId::RewardSeal, 0, 0, kRewardItemPieces);
         alertPlazaRewardMessage();
     } else {
-        Analytics_Event(AnalyticsCategory::Plaza, 33);
+        Analytics_Event(AnalyticsCategory::Plaza, kNewGameNotRewarded);
     }
 }
 

@@ -6,18 +6,9 @@ PadShortcut emptyShortcut(int) {
     return {};
 }
 void drawNothing(int, int, int) {}
-int zero() {
-    return 0;
-}
 void ignoreFlag(int) {}
-int refuseTouch(int, int, int) {
-    return 0;
-}
 MediaHandle noImage(int) {
     return {};
-}
-int noEvent() {
-    return -1;
 }
 int dropKey(int, int, int) {
     return 0;
@@ -26,20 +17,8 @@ int dropKey(int, int, int) {
 constexpr TouchLinks kClosedScreens{
     .shortcut = emptyShortcut,
     .drawItem = drawNothing,
-    .descButtonHeld = zero,
     .descSetRepaint = ignoreFlag,
-    .overlayOpenKey = refuseTouch,
-    .overlayView = refuseTouch,
-    .overlayMenuInit = ignoreFlag,
-    .worldMapPressKey = refuseTouch,
-    .npcBoxOpen = zero,
-    .minimapState = zero,
-    .setMinimapState = ignoreFlag,
     .touchEffectImage = noImage,
-    .popupShown = zero,
-    .popupTouch = refuseTouch,
-    .eventPlayState = noEvent,
-    .eventParam1 = zero,
     .keyEntry = dropKey,
 };
 

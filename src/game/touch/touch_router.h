@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/shell/system_events.h"
+#include "game/touch/tap_to_move.h"
 #include "game/touch/touch_objects.h"
 #include "runtime/pool.h"
 
@@ -38,9 +39,6 @@ void TouchPress_MsgBox(int x, int y);
 void TouchPress_Title(int x, int y);
 void TouchPress_Mainmenu(int x, int y);
 void TouchPress_Game(int x, int y);
-
-/// One step of a tapped walk, once a frame in touch mode.
-void ChatacterPathManager();
 
 /// Puts every global of this file back to its value at launch.
 void TouchRouter_Reset();

@@ -12,11 +12,16 @@
 #include "game/save/device_settings.h"
 #include "game/shell/frame.h"
 #include "game/shell/loading.h"
+#include "game/story/npc_services.h"
 #include "game/touch/touch_links.h"
 #include "game/ui/drawing_kit.h"
+#include "game/ui/game_menu.h"
+#include "game/ui/item_popup.h"
 #include "game/ui/message_box.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
+#include "game/world/mini_map.h"
+#include "game/world/world_map.h"
 #include "platform/kernel.h"
 #include "runtime/arena_image.h"
 
@@ -170,7 +175,7 @@ int routeBeforePad(int x, int y, int type) {
     // The item-use effect owns the screen while it plays: its touches reach nobody.
     if (ItemEff_nInfo[0] != kNone) return 1;
     if (Desc_bOn && Desc_bDisplay) {
-        if (g_touchLinks.descButtonHeld()) return 1;
+        if (BTN_Cursor != -1) return 1;
         // A backup message may open over the description box; its touch is the box's.
         if (nState == ShellState::Game && Msg_bSet == 1) return 0;
     } else {
@@ -178,11 +183,9 @@ int routeBeforePad(int x, int y, int type) {
         if (Msg_bSet == 1) return 0;
     }
     switch (nGameState) {
-    case GAMESTATE_FIELD:
-        g_touchLinks.overlayOpenKey(type, x, y);
-        return nGameState == GAMESTATE_FIELD ? -1 : 0;
-    case GAMESTATE_MENU: return g_touchLinks.overlayView(type, x, y);
-    case GAMESTATE_WORLDMAP: g_touchLinks.worldMapPressKey(type, x, y); return 1;
+    case GAMESTATE_FIELD: keyPressedUIOpenKey(type, x, y); return nGameState == GAMESTATE_FIELD ? -1 : 0;
+    case GAMESTATE_MENU: return keyPressedUIView(type, x, y);
+    case GAMESTATE_WORLDMAP: WorldMap_PressKey(type, x, y); return 1;
     default: return 0;
     }
 }
@@ -191,17 +194,16 @@ void openGameMenu() {
     if (!padMode() || onArena() || GetUIViewOpen()) return;
     VP_UIsuspend(1);
     ChangeGameState(GAMESTATE_MENU);
-    g_touchLinks.overlayMenuInit(0);
+    Menu_Init(MenuPage::Hero);
     SetUIViewOpen(1);
 }
 
 void toggleMinimap() {
     if (Net_nState != NetState::Offline) return;
-    const int state = g_touchLinks.minimapState();
-    if (state == 0) {
-        g_touchLinks.setMinimapState(1);
-    } else if (state == 1) {
-        g_touchLinks.setMinimapState(2);
+    if (g_MinimapState == MinimapState::kOff) {
+        g_MinimapState = MinimapState::kMiniMap;
+    } else if (g_MinimapState == MinimapState::kMiniMap) {
+        g_MinimapState = MinimapState::kWorldMap;
         ChangeGameState(GAMESTATE_WORLDMAP);
     }
 }
@@ -266,7 +268,7 @@ void release(int x, int y) {
 // Drawing
 
 bool padShown() {
-    return UIEXmode == 0 && (CheckGameState() == 1 || g_touchLinks.npcBoxOpen());
+    return UIEXmode == 0 && (CheckGameState() == 1 || NPC_GetTypeOpenBox());
 }
 
 void drawButton(const VPObject& object) {
@@ -280,7 +282,7 @@ void drawButton(const VPObject& object) {
             DrawPngPart(sheet, PadSheet::PadTouchMenuButton, object.x, object.y, kAnchorLeft, &context);
         }
     } else if (object.id == PadObject::Minimap) {
-        if (Net_nState != NetState::Offline || g_touchLinks.minimapState() != 0) return;
+        if (Net_nState != NetState::Offline || g_MinimapState != MinimapState::kOff) return;
         GrpContext context = alphaContext(kFaded);
         DrawPngPart(VP_backFrame, PadSheet::PadMinimapButton, object.x, object.y, kAnchorLeft, &context);
     } else if (object.id >= PadObject::Shortcut1 && object.id <= PadObject::ItemShortcut) {
@@ -494,7 +496,7 @@ void vp_drawForeGround() {}
 
 void drawObject() {
     const bool shown =
-        g_touchLinks.npcBoxOpen() ||
+        NPC_GetTypeOpenBox() ||
         (nState == ShellState::Game && (nGameState == GAMESTATE_FIELD || nGameState == GAMESTATE_MENU));
     if (UIEXmode || !shown) return;
     for (VPObject& object : VP_objList) {

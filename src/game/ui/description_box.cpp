@@ -29,13 +29,18 @@
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
 #include "game/shell/sound_cues.h"
+#include "game/story/quests.h"
 #include "game/ui/drawing_kit.h"
+#include "game/ui/item_popup.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/markup.h"
 #include "game/ui/popup_menu.h"
+#include "game/ui/recipes.h"
 #include "game/ui/text_box.h"
 #include "game/ui/widgets.h"
+#include "game/world/deaths.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "platform/graphics.h"
 #include "runtime/columns.h"
 #include "runtime/draw.h"
@@ -59,7 +64,6 @@ CompareItemView g_CompareItemView{};
 MediaHandle g_strWearItemName{};
 MediaHandle g_strWearItemDesc{};
 int g_ntextWidth = 0;
-DescriptionLinks g_descLinks{};
 
 const Pool<Cell, 8> MagBoxpos{{FramesSheet::DescCornerTopLeft, FramesSheet::DescCornerTopRight,
                                FramesSheet::DescCornerBottomLeft, FramesSheet::DescCornerBottomRight,
@@ -165,7 +169,7 @@ int cursorSource() {
     return CursorWord::source(Cursor_nInfo);
 }
 int npcFunctionType() {
-    return g_descLinks.npcFunctionType ? g_descLinks.npcFunctionType() : -1;
+    return NPC_nFuncType;
 }
 bool inService() {
     return inGame() && nGameState == GAMESTATE_NPC_FUNC;
@@ -180,13 +184,13 @@ void offer(int kind, int disabled = 0) {
         if (Desc_Buttons[i].kind == kind) return;
     if (Desc_nButtonCount >= kDescButtons) return;
     Desc_Buttons[Desc_nButtonCount++] = {kind, disabled};
-    if (g_descLinks.offerButton) g_descLinks.offerButton(kind, disabled);
+    SetPopUpButton(kind, disabled);
 }
 
 void clearButtons() {
     Desc_Buttons.fill({});
     Desc_nButtonCount = 0;
-    if (g_descLinks.clearButtons) g_descLinks.clearButtons();
+    InitPopUpButtonPool();
 }
 
 int nameColour(int item) {
@@ -324,7 +328,10 @@ void appendKindLines(int item) {
                d == ItemId::HeroBadgeBox) {
         if (hasRow(Class_strName, v)) appendText(Phrase::SealClass, Class_strName[v]);
     } else if (d == ItemId::Recipe) {
-        if (v >= 0 && v <= kLastRecipe && g_descLinks.appendRecipe) g_descLinks.appendRecipe(v);
+        if (v >= 0 && v <= kLastRecipe) {
+            Recipe_MakeDesc(v);
+            append(Recipe_strDesc);
+        }
     } else if (d == ItemId::CollectionScroll1 || d == ItemId::CollectionScroll2) {
         appendNumber(Phrase::CollectionValue, v);
     }
@@ -410,8 +417,7 @@ void offerItemButtons(int item) {
     if (isUseButtonItem(d)) offer(DescButton::Use);
     if (isOpenButtonItem(d)) offer(DescButton::Open);
     if (ItemData_HasFlag(d, ItemKindFlag::UsedUp)) {
-        const bool delivered =
-            g_popupMenuLinks.questTakesItem && g_popupMenuLinks.questTakesItem(held, 0) == 1;
+        const bool delivered = Quest_OnEvent(QuestEvent::DeliveryUsed, held, 0) == 1;
         if (delivered)
             offer(DescButton::Use);
         else if (d == ItemId::ReviveFeatherGreat || d == ItemId::HiddenSkillScroll)
@@ -484,7 +490,7 @@ void buildScrollText(int row) {
     colour(Colour::Plain);
     append(TextStr_strText[Text::CollectionStatus]);
     append(Symbol_strText[Sym::Colon]);
-    const bool complete = g_descLinks.scrollComplete && g_descLinks.scrollComplete(row) == 1;
+    const bool complete = NScroll_GetComplete(row) == 1;
     colour(complete ? Colour::Unique : Colour::Refused);
     append(TextStr_strText[complete ? Text::Collected : Text::NotCollected]);
     colour(Colour::Plain);
@@ -564,7 +570,7 @@ void place(int x, int y, int kind) {
     Desc_nY = y > SCREEN_HALF_HEIGHT ? kScreenMargin : SCREEN_HEIGHT - Desc_nHeight - kScreenMargin;
     if (kind == DescKind::Item || kind == DescKind::ItemWithActions) {
         Desc_nY = (SCREEN_HEIGHT - Desc_nHeight) >> 1;
-        if (g_descLinks.placeButtons) g_descLinks.placeButtons(Desc_nX, Desc_nY, Desc_nWidth, Desc_nHeight);
+        SetPopUpButtonPosition(Desc_nX, Desc_nY, Desc_nWidth, Desc_nHeight);
     }
 }
 
@@ -601,7 +607,7 @@ void drawPiece(BoxPiece piece, int x, int y, int anchor, GrpContext* context) {
 int Desc_IsShow() {
     if (PMenu_IsOn() || !Desc_bOn || Desc_nDataID == -1) return 0;
     if (Desc_nTime >= g_nCurrentTime) return 0;
-    if (g_descLinks.infoMessageShowing && g_descLinks.infoMessageShowing()) return 0;
+    if (InfoMsg_InUse(kInfoBalloon)) return 0;
     return 1;
 }
 
@@ -667,8 +673,8 @@ void Desc_Draw(int x, int y, int kind, int id) {
         Desc_bRepaint = 0;
     }
     Desc_drawBox(Desc_nX, Desc_nY, Desc_nWidth, Desc_nHeight, 1);
-    if (Text_nBeginLine == 0 && kind != DescKind::CollectionScroll && g_descLinks.drawIcon)
-        g_descLinks.drawIcon(Desc_nX + 12, Desc_nY + 12, kind, id);
+    if (Text_nBeginLine == 0 && kind != DescKind::CollectionScroll)
+        Popup_DrawIcon(Desc_nX + 12, Desc_nY + 12, kind, id);
     SetFont(kFontMedium);
     const int fh = GetFontHeight();
     if (kind == DescKind::CollectionScroll)
@@ -677,13 +683,13 @@ void Desc_Draw(int x, int y, int kind, int id) {
         Text_DrawDesc(Desc_nX + 12, Desc_nY + 53, 1, Desc_nX + (Desc_nWidth - 50) / 2 + 50,
                       Desc_nY + 12 + (38 - fh) / 2);
     if (kind == DescKind::Item || kind == DescKind::ItemWithActions) {
-        if (g_descLinks.drawButtons) g_descLinks.drawButtons();
+        DrawpPopUpButton();
         const CompareItemView& view = g_CompareItemView;
         if (view.shown & 0xFF) {
             const int cx = Desc_nX + Desc_nWidth + 6;
             const int cy = Desc_nY;
             Desc_drawBox(cx, cy, view.width, view.height, 0);
-            if (g_descLinks.drawIcon) g_descLinks.drawIcon(cx + 12, cy + 12, DescKind::Item, view.wornItem);
+            Popup_DrawIcon(cx + 12, cy + 12, DescKind::Item, view.wornItem);
             Text_Process(g_strWearItemName, TextMode::Draw, view.width - 6, TextFont::Medium, 0, 1,
                          cx + (view.width - 52 - view.nameWidth) / 2 + 40, cy + 25);
             Text_Process(g_strWearItemDesc, TextMode::Draw, view.width - 12, TextFont::Medium, 0, 1, cx + 12,
@@ -816,6 +822,5 @@ void DescriptionBox_Reset() {
     g_strWearItemName = {};
     g_strWearItemDesc = {};
     g_ntextWidth = 0;
-    g_descLinks = {};
     g_out = &Text_strData;
 }

@@ -80,28 +80,6 @@ extern int g_ntextWidth;
 extern const Pool<Cell, 8> MagBoxpos;
 extern const Pool<Cell, 1> ClosBoxPos;
 
-/// What the box needs of modules that are written elsewhere. Unset entries answer as a game without
-/// info messages, NPC services, recipes or collection scrolls would.
-struct DescriptionLinks {
-    /// Hands an offered button to the item action pop-up's button pool.
-    void (*offerButton)(int kind, int disabled) = nullptr;
-    void (*clearButtons)() = nullptr;
-    /// Places the offered buttons at the foot of the box.
-    void (*placeButtons)(int x, int y, int w, int h) = nullptr;
-    void (*drawButtons)() = nullptr;
-    /// The icon of what is described, its top left at (x, y).
-    void (*drawIcon)(int x, int y, int kind, int id) = nullptr;
-    /// Appends the materials of a recipe (0-54) to the description text.
-    void (*appendRecipe)(int recipe) = nullptr;
-    /// 1 while the first info-message slot holds a message.
-    int (*infoMessageShowing)() = nullptr;
-    /// The function type of the NPC service in use.
-    int (*npcFunctionType)() = nullptr;
-    /// 1 when a collection-scroll row is complete.
-    int (*scrollComplete)(int row) = nullptr;
-};
-extern DescriptionLinks g_descLinks;
-
 int Desc_IsShow();
 void Desc_SetRepaint(int mark);
 /// 1 when the key was used (scrolling the text or turning descriptions on and off).

@@ -7,14 +7,22 @@
 #include "game/data/cells/frames.h"
 #include "game/data/cells/labels.h"
 #include "game/data/cells/skills.h"
+#include "game/data/ids/items.h"
 #include "game/data/ids/symbols.h"
+#include "game/data/ids/texts.h"
 #include "game/data/image_packs.h"
 #include "game/data/png_resources.h"
 #include "game/data/registrations.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/texts.h"
+#include "game/item/held_item.h"
+#include "game/item/item_icons.h"
+#include "game/item/item_pool.h"
+#include "game/item/item_use.h"
+#include "game/online/online_screens.h"
 #include "game/shell/frame.h"
 #include "game/shell/system_events.h"
+#include "game/touch/virtual_pad.h"
 #include "game/ui/bitmap_font.h"
 #include "game/ui/markup.h"
 #include "game/ui/message_box.h"
@@ -63,8 +71,6 @@ const Pool<int, 20> g_SelectBoxAlpha{102, 153, 204, 153, 153, 204, 153, 102, 153
 
 namespace {
 
-DrawingKitHooks hooks;
-
 constexpr int kDecoCorner = 55;
 constexpr int kDecoEdge = 5;
 constexpr Cell kDecoCentreSpot{212, 153, 0, 0};  // the sheet point a window centre is cut around
@@ -76,10 +82,13 @@ constexpr int kTextButtonBox = 0xC46464;
 constexpr int kArrowGreen = 0x00A103;
 constexpr int kGaugeScaleLimit = 0xFFFFFF;
 constexpr int kCoolShadeLevel = 2;
-constexpr int kMoneyItem = 292;
-constexpr int kAmountCaption = 116;
 constexpr int kInputBarHeight = 53;
 constexpr int kSelectStyleSheet3 = 3;
+constexpr int kCarriedItemShift = 14;
+constexpr int kAppliedItemStyle = 2;
+/// The cash-item shop's page whose buy button names the online money beside its caption.
+constexpr int kCashShopGoods = 1;
+constexpr int kBuyCaption = 4;
 
 void setRgb(int rgb) {
     SetColorRGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
@@ -117,6 +126,21 @@ void drawAlpha(GrpImage* sheet, const Cell& cell, int x, int y, int alpha) {
     DrawPngPart(sheet, cell, x, y, kAnchorLeft, &context);
 }
 
+/// A carried item rides on the cursor frame; a scroll or stone being applied shows its kind, except
+/// while the effect of using it plays.
+void drawWhatTheCursorHolds(int x, int y) {
+    const int item = Cursor_nMoveItem;
+    if (!Item_IsIndex(item)) return;
+    switch (CursorWord::mode(Cursor_nInfo)) {
+    case CursorMode::Carry: Item_Draw(item, x - kCarriedItemShift, y - kCarriedItemShift, 0); break;
+    case CursorMode::Apply:
+        if (ItemEff_nInfo[ItemEffSlot::Word] == ItemEffWord::kNone)
+            ItemData_Draw(itemPool[item].dataId(), x, y, kAppliedItemStyle, 1, 0);
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 int UI_ButtonLook(int id) {
@@ -126,12 +150,8 @@ int UI_ButtonLook(int id) {
     return gButtonAniArray[0];
 }
 
-void UI_SetHooks(const DrawingKitHooks& newHooks) {
-    hooks = newHooks;
-}
-
 void UI_DrawField(int x, int y, int width, int caption, MediaHandle text, int selected) {
-    if (hooks.drawTextField) hooks.drawTextField(x, y, width, caption, text, selected);
+    UI_DrawTextField(x, y, caption, text, width, selected);
 }
 
 void DrawPngPart(GrpImage* sheet, const Cell& cell, int x, int y, int anchor, GrpContext* context) {
@@ -278,7 +298,7 @@ void UI_DrawLevelNum(int x, int y, int level, int style) {
 }
 
 void UI_DrawSkillIcon(int x, int y, int action, int level, int enabled, int overlay, int noLevel, int style) {
-    GrpImage* sheet = hooks.skillSheet ? hooks.skillSheet() : nullptr;
+    GrpImage* sheet = VP_SkillIcon;
     if (action == -1) {
         drawAlpha(sheet, SkillsSheet::SkillEmptySlot, x, y, 204);
     } else {
@@ -357,7 +377,7 @@ void UI_DrawCursorRect(int x, int y, int w, int h, int noMark) {
     UI_DrawCrossRect(x + 2, y + 2, w - 4, h - 4);
     UI_DrawRectPoint(x + 3, y + 3, w - 6, h - 6);
     if (noMark == 0) CopyImage(x + w - 6, y - 1, imgDescOn);
-    if (hooks.drawHeldItem) hooks.drawHeldItem(x, y);
+    drawWhatTheCursorHolds(x, y);
 }
 
 void UI_DrawDecoBox(int x, int y, int w, int h, int edge, int inset) {
@@ -470,8 +490,9 @@ void UI_DrawTextImgButton(int x, int y, int w, int h, MediaHandle text, int imag
     const MediaHandle caption = imgUI_Text.contains(image) ? imgUI_Text[image] : MediaHandle{};
     const int imageW = imageWidth(caption), imageH = imageHeight(caption);
     SetFont(3);
-    const bool cashShopPrice = nState == ShellState::Game && nGameState == GAMESTATE_CASH_SHOP &&
-                               nGameSubState == 1 && Msg_bSet && Msg_nTextID == 194 && image == 4;
+    const bool cashShopPrice =
+        nState == ShellState::Game && nGameState == GAMESTATE_CASH_SHOP && nGameSubState == kCashShopGoods &&
+        Msg_bSet && Msg_nTextID == static_cast<int>(Text::CashItemQuestion) && image == kBuyCaption;
     if (cashShopPrice) {
         const MediaHandle unit = Symbol_strText[Sym::OnlineMoneyUnit];
         const int left = x + (w - GetStrWidth(unit) - imageW) / 2;
@@ -502,8 +523,9 @@ void UI_DrawInputNum(int caption, int value) {
 }
 
 void UI_DrawInputBox(int x, int y, int count) {
-    if (hooks.heldItemData && hooks.heldItemData() == kMoneyItem) {
-        UI_DrawInputNum(kAmountCaption, count);
+    const int held = Cursor_GItem(Cursor_nInfo);
+    if (Item_IsIndex(held) && itemPool[held].dataId() == ItemId::Money) {
+        UI_DrawInputNum(static_cast<int>(Text::AmountCaption), count);
         return;
     }
     UI_DrawPopupMenu(x, y, 50, 24);
@@ -527,5 +549,4 @@ int UI_SetCoord(int w, int h, int x, int y, int areaWidth, int areaHeight) {
 void DrawingKit_Reset() {
     UI_nX = UI_nY = UI_nW = UI_nH = UI_nGap = 0;
     UI_nCursor = -1;
-    hooks = {};
 }

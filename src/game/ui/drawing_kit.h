@@ -56,19 +56,7 @@ extern const Pool<int, 20> g_SelectBoxAlpha;
 /// The look of button `id` now: pressed looks while its touch animation runs.
 int UI_ButtonLook(int id);
 
-/// What the kit needs of modules written elsewhere.
-struct DrawingKitHooks {
-    /// The skill-icon sheet of the virtual pad.
-    GrpImage* (*skillSheet)() = nullptr;
-    /// Draws what the held-item cursor carries, by its mode, on a cursor frame whose corner is (x, y).
-    void (*drawHeldItem)(int x, int y) = nullptr;
-    /// The data id of the item held at the cursor, -1 none.
-    int (*heldItemData)() = nullptr;
-    /// A one-line text field: caption text id (-1 none), its text, selected or not.
-    void (*drawTextField)(int x, int y, int width, int caption, MediaHandle text, int selected) = nullptr;
-};
-void UI_SetHooks(const DrawingKitHooks& hooks);
-/// The one-line text field through the hook; nothing without one.
+/// The one-line text field: caption text id (-1 none), its text, selected or not.
 void UI_DrawField(int x, int y, int width, int caption, MediaHandle text, int selected);
 
 // Sheets and frames

@@ -25,8 +25,8 @@ constexpr int kMoneyFont = 3;
 constexpr int kGridExtent = 152;
 
 bool inNetworkShop() {
-    return nState == ShellState::Game && nGameState == GAMESTATE_NPC_FUNC && g_descLinks.npcFunctionType &&
-           g_descLinks.npcFunctionType() == kNetworkShopService;
+    return nState == ShellState::Game && nGameState == GAMESTATE_NPC_FUNC &&
+           NPC_nFuncType == kNetworkShopService;
 }
 
 void drawMoneyLine(int mx, int my) {

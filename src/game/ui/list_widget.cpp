@@ -2,23 +2,53 @@
 
 #include <algorithm>
 
+#include "game/character/actions.h"
+#include "game/character/character_images.h"
 #include "game/character/character_pool.h"
 #include "game/data/cells/boxes.h"
+#include "game/data/cells/frames.h"
+#include "game/data/cells/labels.h"
+#include "game/data/ids/items.h"
 #include "game/data/ids/phrases.h"
 #include "game/data/ids/symbols.h"
 #include "game/data/png_resources.h"
+#include "game/data/registrations.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
+#include "game/data/tables/quests.h"
 #include "game/data/tables/texts.h"
+#include "game/item/held_item.h"
+#include "game/item/inventory.h"
+#include "game/item/item_icons.h"
+#include "game/item/item_pool.h"
+#include "game/item/item_rules.h"
 #include "game/online/connection.h"
+#include "game/online/online_screens.h"
+#include "game/overlay/overlay_drawing.h"
 #include "game/shell/frame.h"
 #include "game/shell/system_events.h"
 #include "game/touch/touch_router.h"
 #include "game/ui/bitmap_font.h"
+#include "game/ui/description_box.h"
+#include "game/ui/drawing_kit.h"
+#include "game/ui/game_menu.h"
+#include "game/ui/hero_panels.h"
+#include "game/ui/input_form.h"
 #include "game/ui/markup.h"
 #include "game/ui/message_box.h"
+#include "game/ui/popup_menu.h"
+#include "game/world/deaths.h"
+#include "game/world/game_state.h"
+#include "game/world/quest_state.h"
+#include "runtime/arena_image.h"
 #include "runtime/draw.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
 
+Pool<int, kListCells> Array_nList{};
+int Array_nCount = 0;
+int Array_nIndex = 0;
 int Array_nType = 0;
 int Array_nWidth = 0;
 int Array_nHeight = 0;
@@ -36,8 +66,6 @@ int Desc_nDataY = 0;
 
 namespace {
 
-ListWidgetLinks g_links;
-
 /// The palette colour of the player's own row on a ranking list.
 constexpr int kOwnRowColour = 129;
 /// The fonts of a save-slot row's name and date.
@@ -47,6 +75,9 @@ constexpr int kSlotDateDrop = 24;
 /// The part of a face portrait that a save-slot row shows.
 constexpr Cell kSlotFace{2, 3, 47, 46};
 constexpr int kSlotBackdropAlpha = 100;
+/// The row after the three save slots is the automatic save.
+constexpr int kAutoSaveRow = 3;
+constexpr int kAutoSaveCaption = 0xFFF7B6;
 
 /// The rank phrases of the two ranking types: first, second, third, and any other place.
 constexpr Phrase kRankPhrases[2][4] = {
@@ -60,7 +91,7 @@ MediaHandle rankPhrase(int table, int rank) {
 }
 
 int entryAt(const int* entries, int position) {
-    return position >= 0 && position < kListEntries ? entries[position] : kNone;
+    return position >= 0 && position < kListCells ? entries[position] : kNone;
 }
 
 MediaHandle labelOf(int index) {
@@ -123,17 +154,162 @@ void drawItemRankingRow(int item, int x, int y, int width, int index, int select
     const int rank = parallelWord(index);
     MakeStr1(strTemp1, rankPhrase(1, rank), rank);
     drawText(x + 12, y + 8, strTemp1, kFontMedium, colour, kAlignRight);
-    const int enchant = item != kNone && g_links.itemEnchant ? g_links.itemEnchant(item) : 0;
+    const int enchant = Item_IsIndex(item) ? Item_GetEnchantLevel(item) : 0;
     MakeStr1(strTemp1, WV_CONST_STRING[Phrase::ItemRankEnchant], enchant);
     drawText(x + 19, y + 8, strTemp1, kFontMedium, colour, kAlignLeft);
     UI_DrawSlot(x + 43, y);
-    if (item != kNone && g_links.drawItem) g_links.drawItem(item, x + 47, y + 3);
-    if (index == selected && g_links.drawHeroCursor) g_links.drawHeroCursor(x + 39, y - 4);
+    if (Item_IsIndex(item)) Item_Draw(item, x + 47, y + 3, 0);
+    if (index == selected) UI_DrawHeroCursor(x + 39, y - 4, HeroCursor::Item);
     drawText(x + width + 20, y + 8, labelOf(index), kFontMedium, colour, kAlignRight);
+}
+
+GrpContext plain() {
+    GrpContext context;
+    TK_grpInitContext(&context);
+    return context;
+}
+
+bool onItemsPage() {
+    return nState == ShellState::Game && nGameState == GAMESTATE_MENU && nGameSubState == MenuPage::Items;
+}
+
+bool isPotion(int item) {
+    if (!Item_IsIndex(item)) return false;
+    const int data = itemPool[item].dataId();
+    return data >= ItemId::HealthPotionSmall && data <= ItemId::RestorativeLarge;
+}
+
+/// The icon of an item kind; the table's byte is unsigned.
+int iconOf(int dataId) {
+    return ItemData.contains(dataId) ? ItemData_nImageIndex[dataId] & 0xFF : 0;
+}
+
+void drawSlotFrame(int x, int y) {
+    GrpContext context = plain();
+    DrawPngPart(gMMenuBack, FramesSheet::SlotFrame, x, y, kAnchorLeft, &context);
+}
+
+void drawItemCell(int item, int x, int y) {
+    drawSlotFrame(x, y);
+    if (!Item_IsIndex(item)) return;
+    Item_Draw(item, x + 5, y + 5, 0);
+    if (onItemsPage() && isPotion(item))
+        UI_DrawCoolTime(x + 1, y + 1, 36, Potion_nTime, Potion_nCoolTime * 1000, Pause_nTime);
+}
+
+void drawRecipeCell(int entry, int x, int y) {
+    drawSlotFrame(x, y);
+    if (entry == kNone) return;
+    GrpContext context = plain();
+    Item_ImageDrawEx(x + 5, y + 5, iconOf(ItemId::Recipe), &context);
+}
+
+/// The faint pictures that tell which equipment slot is which, by slot.
+constexpr Cell equipImgRect[8] = {
+    FramesSheet::EquipHelmSlot,   FramesSheet::EquipGlovesSlot, FramesSheet::EquipRingSlot,
+    FramesSheet::EquipAmuletSlot, FramesSheet::EquipArmourSlot, FramesSheet::EquipBootsSlot,
+    FramesSheet::EquipWeaponSlot, FramesSheet::EquipShieldSlot,
+};
+
+void drawEquipSlotCell(int item, int x, int y, int index) {
+    drawSlotFrame(x, y);
+    if (index >= 0 && index < 8) {
+        GrpContext context = plain();
+        DrawPngPart(gMMenuBack, equipImgRect[index], x + 5, y + 5, kAnchorLeft, &context);
+    }
+    if (Item_IsIndex(item)) Item_Draw(item, x + 5, y + 5, 0);
+}
+
+void drawBagCell(int bagItem, int x, int y, int index) {
+    GrpContext context = plain();
+    if (!Item_IsIndex(bagItem)) {
+        DrawPngPart(gMMenuBack, FramesSheet::EmptyBagMark, x + 5, y + 5, kAnchorLeft, &context);
+        return;
+    }
+    const int kind = itemPool[bagItem].dataId() == ItemId::Satchel12 ? ItemId::Satchel12 : ItemId::Satchel3;
+    // The icon after a bag's own is the same bag opened.
+    const int opened = index == CursorWord::bag(Cursor_nInfo) ? 1 : 0;
+    Item_ImageDrawEx(x + 5, y + 5, iconOf(kind) + opened, &context);
+}
+
+constexpr int kReachedQuestColour = 0xFDD900;
+
+void drawQuestRow(int quest, int x, int y) {
+    if (!QuestData.contains(quest)) return;
+    GrpContext context = *Quest_GetContext();
+    const bool reached = QuestWord::State::get(Quest_nData[quest]) == QuestState::GoalReached;
+    if (reached) {
+        DrawPngPart(gMMenuText2, LabelsSheet::OptionQuestDone, x + 11, y + 6, kAnchorLeft, &context);
+        context.color = kReachedQuestColour;
+    } else {
+        DrawPngPart(gMMenuText2, LabelsSheet::QuestListRunning, x + 13, y + 6, kAnchorLeft, &context);
+    }
+    DrawPngPart(gMMenuBack, FramesSheet::QuestArrow, x + 282, y + 6, kAnchorLeft, &context);
+    DrawStr_New(x + 29, y + 7, QuestData_strTitle[quest], kAlignLeft, &context);
+}
+
+void drawSkillCell(int type, int entry, int x, int y) {
+    if (entry == kNone) {
+        UI_DrawSkillIcon(x, y, kNone, 0, 0, 0, 0, type);
+        return;
+    }
+    const auto word = static_cast<uint32_t>(entry);
+    const int enabled =
+        SkillEntry::AtMaximum::get(word) ? 0 : static_cast<int>(SkillEntry::Learned::get(word));
+    UI_DrawSkillIcon(x, y, static_cast<int>(SkillEntry::Action::get(word)),
+                     static_cast<int>(SkillEntry::Level::get(word)), enabled,
+                     static_cast<int>(SkillEntry::HiddenUnlearned::get(word)), 0, type);
+}
+
+void drawScrollRow(int row, int x, int y) {
+    if (!NScroll.contains(row)) return;
+    const int monster = NScroll_nMonster[row] & 0xFF;
+    if (!Monster.contains(monster)) return;
+    const int colour = NScroll_GetComplete(row) ? Palette::Collected : Palette::Grey;
+    drawText(x, y, Monster_strName[monster], kFontMedium, colour, kAlignLeft);
+}
+
+/// The market's rows by its filter group: a plain label, an item class with its icon, or a centred
+/// label between two marks.
+namespace MarketGroup {
+enum Id : int { Centred = 1, ItemClass = 2, Plain = 3 };
+}
+
+void drawMarketRow(int entry, int x, int y, int width, int height, int index) {
+    DrawFillRectEx(x, y, width, height, 0xFB, 0xF5, 0xD4, 255);
+    CopyImage(x + 3, y + 7, imgUI_HeadMark);
+    const MediaHandle label = labelOf(index);
+    switch (NetDeal_GetGroup()) {
+    case MarketGroup::Plain: drawText(x + 10, y + 3, label, kFontMedium, Palette::Black, kAlignLeft); break;
+    case MarketGroup::ItemClass:
+        if (ItemClass.contains(entry)) {
+            GrpContext context = plain();
+            Item_ImageDrawEx(x, y, ItemClass_nImage[entry] & 0xFF, &context);
+        }
+        drawText(x + 34, y + 3, label, kFontMedium, Palette::Black, kAlignLeft);
+        CopyImage(x + width - 7, y + 7, imgUI_HeadMark);
+        break;
+    case MarketGroup::Centred:
+        drawText(x + width / 2, y + 3, label, kFontMedium, Palette::Black, kAlignCenter);
+        CopyImage(x + width - 7, y + 7, imgUI_HeadMark);
+        break;
+    default: break;
+    }
 }
 
 bool slotRowPressed(int index) {
     return gSaveSlotCursor == index && gButtonTouchState.active && Msg_bSet != 1;
+}
+
+/// The automatic save's row: its hero's name, or "None", over the words that say what it is.
+void drawAutoSaveRow(int level, int y) {
+    if (level == kNone)
+        ImageFont_Draw("None", SCREEN_HALF_WIDTH, y + 5, 0, kAlignCenter, 0);
+    else
+        drawText(SCREEN_HALF_WIDTH, y + 8, Hero_strName[kAutoSaveRow], kSlotNameFont, kColorWhite,
+                 kAlignCenter);
+    DrawString(SCREEN_HALF_WIDTH, y + 27, "(Auto Save)", kAlignCenter, kAutoSaveCaption >> 16 & 0xFF,
+               kAutoSaveCaption >> 8 & 0xFF, kAutoSaveCaption & 0xFF);
 }
 
 void drawSaveSlotRow(int level, int x, int y, int width, int index) {
@@ -143,8 +319,12 @@ void drawSaveSlotRow(int level, int x, int y, int width, int index) {
         faded.alpha = kSlotBackdropAlpha;
         DrawPngPart(gBackBox, BoxesSheet::SlotRowBackdrop, x, y, kAnchorLeft, &faded);
     }
+    if (index == kAutoSaveRow) {
+        drawAutoSaveRow(level, y);
+        return;
+    }
     const int heroClass = Net_nDataInfo[index * 4];
-    if (GrpImage* face = g_links.classFace ? g_links.classFace(heroClass) : nullptr)
+    if (GrpImage* face = g_FaceImage.contains(heroClass) ? g_FaceImage[heroClass] : nullptr)
         DrawPngPart(face, kSlotFace, x + 3, y - 5, kAnchorLeft, nullptr);
     if (level == kNone) {
         ImageFont_Draw("None", SCREEN_HALF_WIDTH, y + 15, 0, kAlignCenter, 0);
@@ -167,10 +347,6 @@ void scrollIntoView() {
 
 }  // namespace
 
-void ListWidget_SetLinks(const ListWidgetLinks& links) {
-    g_links = links;
-}
-
 void Array_Init() {
     Array_nCount = Array_nWidth = Array_nHeight = Array_nViewWidth = Array_nViewHeight = 0;
     Array_nIndex = kNone;
@@ -191,7 +367,7 @@ int Array_SetInfo(int type, int count, int viewWidth, int viewHeight, int expand
         Array_nWidth = std::max(rows, viewWidth);
     }
     Array_nBeginX = Array_nBeginY = 0;
-    const int cells = std::min(Array_nWidth * Array_nHeight, kListEntries);
+    const int cells = std::min(Array_nWidth * Array_nHeight, kListCells);
     for (int i = std::max(count, 0); i < cells; ++i) Array_nList[i] = kNone;
     Array_nIndex = 0;
     return 0;
@@ -228,12 +404,24 @@ int Array_DrawDetail(const int* entries, int type, int firstColumn, int firstRow
 }
 
 void Array_DrawID(int type, int entry, int x, int y, int width, int height, int index, int selected) {
-    (void)height;
     switch (type) {
+    case ListType::Items: drawItemCell(entry, x, y); break;
+    case ListType::Quests:
+        // An empty quest row is not offered to the description box either.
+        if (entry == kNone) return;
+        drawQuestRow(entry, x, y);
+        break;
+    case ListType::Skills:
+    case ListType::WideSkills: drawSkillCell(type, entry, x, y); break;
+    case ListType::Recipes: drawRecipeCell(entry, x, y); break;
+    case ListType::Scrolls: drawScrollRow(entry, x, y); break;
+    case ListType::EquipSlots: drawEquipSlotCell(entry, x, y, index); break;
+    case ListType::Bags: drawBagCell(entry, x, y, index); break;
+    case ListType::Market: drawMarketRow(entry, x, y, width, height, index); break;
     case ListType::Ranking: drawRankingRow(entry, x, y, width, index); break;
     case ListType::ItemRanking: drawItemRankingRow(entry, x, y, width, index, selected); break;
     case ListType::SaveSlots:
-        if (index >= 0 && index < 3) drawSaveSlotRow(entry, x, y, width, index);
+        if (index >= 0 && index <= kAutoSaveRow) drawSaveSlotRow(entry, x, y, width, index);
         break;
     default: break;
     }
@@ -285,5 +473,7 @@ void ListWidget_Reset() {
     ArrTemp_nCount = 0;
     Desc_nDataX = Desc_nDataY = 0;
     Net_nDataInfo.fill(0);
-    g_links = {};
+    Array_nList.fill(kNone);
+    Array_nCount = 0;
+    Array_nIndex = 0;
 }

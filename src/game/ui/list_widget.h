@@ -1,15 +1,12 @@
 #pragma once
 
-#include "game/ui/widgets.h"
-#include "platform/graphics.h"
 #include "runtime/media_handle.h"
 #include "runtime/pool.h"
 
 // The one scrolling grid of the game. It holds one list at a time: entry words laid out row by row,
 // a cursor, a scroll window and a list type that decides how a cell is drawn. A screen fills
 // Array_nList (and the labels or the parallel words its type reads), calls Array_SetInfo and draws
-// it each frame with Array_Draw. The entry words, the count and the cursor are declared with the
-// other widgets.
+// it each frame with Array_Draw.
 
 /// How a cell is drawn (`Array_nType`).
 namespace ListType {
@@ -29,8 +26,18 @@ enum Id : int {
 };
 }
 
+/// The entries a builder lists at most.
 inline constexpr int kListEntries = 100;
+/// Room for a full list's grid: a layout fills up its last row and the view with empty cells.
+inline constexpr int kListCells = 128;
 inline constexpr int kListLabels = 10;
+
+/// Entry words, row-major: entry (column, row) is at column + row x Array_nWidth; -1 is empty.
+extern Pool<int, kListCells> Array_nList;
+/// The builders' count of real entries; some types read it while drawing.
+extern int Array_nCount;
+/// The cursor's entry, -1 none.
+extern int Array_nIndex;
 
 extern int Array_nType;
 extern int Array_nWidth;
@@ -53,19 +60,6 @@ extern Pool<int, kListEntries> Net_nDataInfo;
 extern int Desc_nDataX;
 extern int Desc_nDataY;
 
-/// What the cells need of records and pictures owned elsewhere.
-struct ListWidgetLinks {
-    /// Draws an item record's icon with its top-left corner at (x, y).
-    void (*drawItem)(int item, int x, int y) = nullptr;
-    /// The enchant level of an item record.
-    int (*itemEnchant)(int item) = nullptr;
-    /// The face portrait of a hero class 0-5, null when not loaded.
-    GrpImage* (*classFace)(int heroClass) = nullptr;
-    /// The hero cursor frame around a selected cell.
-    void (*drawHeroCursor)(int x, int y) = nullptr;
-};
-void ListWidget_SetLinks(const ListWidgetLinks& links);
-
 /// Empties the list: no entries, no grid, no cursor.
 void Array_Init();
 /// Lays out `count` entries that the caller has written; the cursor goes to entry 0. Answers 0.
@@ -84,5 +78,5 @@ void Array_DrawID2(int type, int entry, int x, int y, int width, int height, int
 /// Field n of a text whose fields are separated by '&', into g_strCommon; empty when there is none.
 void Str_Split(MediaHandle text, int n);
 
-/// The list, its labels and the links back to their values at launch.
+/// The list and its labels back to their values at launch.
 void ListWidget_Reset();

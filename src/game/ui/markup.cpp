@@ -70,7 +70,11 @@ int StrClr_GetCodeColor(int ch, int defaultColour) {
 
 void StrClr_GetFormat(int n) {
     StrCpy(g_strCommon, WV_CONST_STRING[Phrase::ColourCode]);
-    if (StrClr.contains(n) && StrLen(g_strCommon) >= 2) PutChar(g_strCommon, 1, StrClr_nCode[n]);
+    // Without a code of its own the colour keeps the fixed text's character: a bare '$' would take
+    // the next character of the text as its code.
+    if (!StrClr.contains(n) || StrLen(g_strCommon) < 2) return;
+    const int code = StrClr_nCode[n] & 0xFF;
+    if (code != 0) PutChar(g_strCommon, 1, code);
 }
 
 void Markup_Reset() {

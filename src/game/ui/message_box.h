@@ -40,13 +40,18 @@ int Msg_DrawBox(int format, MediaHandle text);
 void UI_DrawMsgBox(int x, int y, int w, int h, int format);
 void MsgBox_PressKey(int key);
 
-/// What a confirmed box asks of modules that are written elsewhere. A missing hook leaves the
-/// action undone; the box still closes.
-struct MessageBoxHooks {
-    /// Opens a connection for the follow-up task.
-    void (*connect)(int followUp) = nullptr;
-};
-void Msg_SetHooks(const MessageBoxHooks& hooks);
+/// The slots of a slot-row box: the three party places on the game menu's party page, else the
+/// five shortcut slots of the selected hero.
+int Msg_SlotCount();
+
+/// The key a touch at (x, y) gives a slot-row, list or text-field box: OK after putting its cursor
+/// on the touched slot, row or choice, or the clear key for a touch beside them; no key for the
+/// other formats.
+int Msg_TouchKey(int x, int y);
+
+/// What the siege questions and the online item use cost, in Gems.
+inline constexpr int kSiegeCost = 3;
+inline constexpr int kGemPurchaseCost = 1000;
 
 /// Every global of the box back to its value at launch.
 void MessageBox_Reset();

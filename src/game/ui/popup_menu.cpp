@@ -23,11 +23,14 @@
 #include "game/online/connection.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
+#include "game/story/quests.h"
 #include "game/ui/description_box.h"
 #include "game/ui/drawing_kit.h"
+#include "game/ui/list_builders.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/markup.h"
 #include "game/ui/message_box.h"
+#include "game/ui/recipes.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
 #include "runtime/draw.h"
@@ -41,7 +44,6 @@ int PMenu_nX = 0;
 int PMenu_nY = 0;
 int PMenu_nW = 0;
 int PMenu_nH = 0;
-PopupMenuLinks g_popupMenuLinks{};
 
 namespace {
 
@@ -63,12 +65,14 @@ int hero() {
     return pSelectedCharacter;
 }
 
+/// Cool-downs run on the clock that stands still in menus.
 int pauseTime() {
-    return g_popupMenuLinks.pauseTime ? g_popupMenuLinks.pauseTime() : g_nCurrentTime;
+    return Pause_nTime;
 }
 
+/// 1 when a quest takes the item: deliver 0 only asks, 1 hands it over.
 int questTakes(int item, int deliver) {
-    return g_popupMenuLinks.questTakesItem ? g_popupMenuLinks.questTakesItem(item, deliver) : 0;
+    return Quest_OnEvent(QuestEvent::DeliveryUsed, item, deliver);
 }
 
 void refuse(Text text) {
@@ -176,21 +180,21 @@ void learnSkill() {
     const int entry = selectedListEntry();
     if (entry == kNone || !Char_PutSkillPoint(hero(), static_cast<uint32_t>(entry))) return;
     const int cell = Array_nIndex;
-    if (g_popupMenuLinks.rebuildSkillGrid) g_popupMenuLinks.rebuildSkillGrid(hero());
+    Skill_MakeArray(hero(), ListType::Skills);
     Array_nIndex = cell;
     Desc_SetRepaint(1);
 }
 
 void learnRecipe() {
     const int item = heldItem();
-    if (item == kNone || !g_popupMenuLinks.insertRecipe) return;
-    if (g_popupMenuLinks.insertRecipe(Item_GetValue(item)) != 1) return;
+    if (item == kNone) return;
+    if (Recipe_Insert(Item_GetValue(item)) != 1) return;
     // The recipe is used up: free its record as well, or the pool loses it for good.
     if (Inven_Remove(item)) ItemMan_Dellocate(item);
 }
 
 void openInfoPopup(int type) {
-    if (g_popupMenuLinks.openInfoPopup) g_popupMenuLinks.openInfoPopup(type);
+    Popup_Create(type);
 }
 
 void openBox(int dataId, int command) {
@@ -486,5 +490,4 @@ void PopupMenu_Reset() {
     PMenu_nData.fill(0);
     PMenu_nCursor = 0;
     PMenu_nX = PMenu_nY = 0;
-    g_popupMenuLinks = {};
 }

@@ -56,23 +56,6 @@ extern int PMenu_nY;
 extern int PMenu_nW;
 extern int PMenu_nH;
 
-/// What the menu needs of modules that are written elsewhere. Unset entries answer as a world
-/// without quests, recipes, skill grids or information pop-ups would.
-struct PopupMenuLinks {
-    /// The quest engine's delivery check (deliver 0) or delivery (deliver 1) of an item; 1 when a
-    /// quest takes it.
-    int (*questTakesItem)(int item, int deliver) = nullptr;
-    /// The clock that stands still in menus, which cool-downs are compared with.
-    int (*pauseTime)() = nullptr;
-    /// Rebuilds the skill grid of a hero after a point was spent.
-    void (*rebuildSkillGrid)(int hero) = nullptr;
-    /// Opens the information pop-up of a type (0 recipes, 1 collection progress).
-    void (*openInfoPopup)(int type) = nullptr;
-    /// Enters a recipe into the party's recipe book; 1 when it was new.
-    int (*insertRecipe)(int recipe) = nullptr;
-};
-extern PopupMenuLinks g_popupMenuLinks;
-
 int PMenu_IsOn();
 void PMenu_Init();
 void PMenu_Add(int textId);

@@ -9,7 +9,10 @@
 #include "game/data/ids/symbols.h"
 #include "game/data/png_resources.h"
 #include "game/data/tables/texts.h"
+#include "game/item/item_icons.h"
 #include "game/shell/frame.h"
+#include "game/story/npc_talk.h"
+#include "game/touch/scroll_object.h"
 #include "game/ui/drawing_kit.h"
 #include "game/ui/markup.h"
 #include "game/world/game_state.h"
@@ -49,13 +52,11 @@ int g_nifoMsg = 0;
 
 namespace {
 
-TextBoxHooks hooks;
 /// The work string each run of a line is copied into to be drawn.
 MediaHandle runText;
 
 /// Icons in front of an option line.
-enum class OptionIcon { QuestNew = 0, QuestOngoing = 1, QuestDone = 2, Procedure = 3, Bullet = 4 };
-constexpr int kItemIconSize = 28;
+enum class OptionIcon { QuestRunning = 0, QuestOffer = 1, QuestReport = 2, Procedure = 3, Bullet = 4 };
 constexpr int kNpcScrollStep = -18;
 constexpr int kTitleShiftX = -4;
 constexpr int kTitleShiftY = 1;
@@ -227,27 +228,36 @@ void setColour(int colour) {
 
 Cell optionIconCell(OptionIcon icon) {
     switch (icon) {
-    case OptionIcon::QuestNew: return LabelsSheet::OptionQuestNew;
-    case OptionIcon::QuestOngoing: return LabelsSheet::OptionQuestOngoing;
-    case OptionIcon::QuestDone: return LabelsSheet::OptionQuestDone;
+    case OptionIcon::QuestRunning: return LabelsSheet::OptionQuestRunning;
+    case OptionIcon::QuestOffer: return LabelsSheet::OptionQuestOffer;
+    case OptionIcon::QuestReport: return LabelsSheet::OptionQuestDone;
     case OptionIcon::Procedure: return LabelsSheet::OptionProcedure;
     default: return LabelsSheet::OptionBullet;
+    }
+}
+
+/// The mark in front of an NPC's talk option: the quest's progress, or a dialogue.
+OptionIcon talkIcon(int word) {
+    switch (NPCDlg_GetType(word)) {
+    case TalkOption::Quest:
+        switch (NPCDlg_GetParam(word)) {
+        case QuestDialog::Offer: return OptionIcon::QuestOffer;
+        case QuestDialog::Running: return OptionIcon::QuestRunning;
+        case QuestDialog::Report: return OptionIcon::QuestReport;
+        default: return OptionIcon::Bullet;
+        }
+    case TalkOption::Dialogue: return OptionIcon::Procedure;
+    default: return OptionIcon::Bullet;
     }
 }
 
 void drawOptionIcon(int n, int x, int y) {
     const int kind = TextOpt_GetType(n);
     if (kind == OptionKind::Item) {
-        if (hooks.drawItem)
-            hooks.drawItem(TextOpt_GetValue(n), x - kItemIconSize, y - (kItemIconSize - GetFontHeight()) / 2);
+        Item_Draw(TextOpt_GetValue(n), x - kItemIconSize, y - (kItemIconSize - GetFontHeight()) / 2, 0);
         return;
     }
-    OptionIcon icon = OptionIcon::Bullet;
-    if (kind == OptionKind::Dialogue && hooks.dialogueIcon) {
-        const int chosen = hooks.dialogueIcon(TextOpt_GetValue(n));
-        if (chosen >= 0 && chosen <= static_cast<int>(OptionIcon::Procedure))
-            icon = static_cast<OptionIcon>(chosen);
-    }
+    const OptionIcon icon = kind == OptionKind::Dialogue ? talkIcon(TextOpt_GetValue(n)) : OptionIcon::Bullet;
     const Cell cell = optionIconCell(icon);
     switch (icon) {
     case OptionIcon::Procedure: DrawPngPart(gMMenuText2, cell, x - 25, y, kAnchorLeft, nullptr); break;
@@ -363,10 +373,6 @@ void drawShown(int x, int y, int gap, int first, bool wholeText) {
 }
 
 }  // namespace
-
-void Text_SetHooks(const TextBoxHooks& newHooks) {
-    hooks = newHooks;
-}
 
 void Text_SetType(int font, int width, int pageLines, int displayType, int scrollType, int defaultColour) {
     Text_nFont = font;
@@ -553,7 +559,7 @@ void Text_SetNextEndLine() {
             return;
         }
         ++Text_nBeginLine;
-        if (hooks.scrollNpcText) hooks.scrollNpcText(kNpcScrollStep * Text_nBeginLine);
+        if (g_pNPCKey) g_pNPCKey->__SetPosition(g_pNPCKey, kNpcScrollStep * Text_nBeginLine);
     }
     Text_nEndLine = next;
     Text_nCharIndex = Text_nLineBeginIndex[next];
@@ -723,5 +729,4 @@ void Text_Reset() {
     SetMediaSize(runText, 0);
     Text_bOptOn = 0;
     g_nifoMsg = 0;
-    hooks = {};
 }

@@ -81,18 +81,6 @@ extern int Text_bOptOn;
 /// Set by the info messages so that their next layout breaks by character in every language.
 extern int g_nifoMsg;
 
-/// What the text box needs of screens written elsewhere.
-struct TextBoxHooks {
-    /// The icon in front of a dialogue option: 0 new quest, 1 quest under way, 2 quest done,
-    /// 3 dialogue procedure, anything else the plain bullet.
-    int (*dialogueIcon)(int dialogueWord) = nullptr;
-    /// Draws an item's icon with its top left at (x, y).
-    void (*drawItem)(int item, int x, int y) = nullptr;
-    /// Moves the scroll object of the NPC screens to a position.
-    void (*scrollNpcText)(int position) = nullptr;
-};
-void Text_SetHooks(const TextBoxHooks& hooks);
-
 void Text_SetType(int font, int width, int pageLines, int displayType, int scrollType, int defaultColour);
 /// Lays out *Text_pstrData and shows page 0; answers the result of Text_SetPage (0 for an empty text).
 int Text_SetString();

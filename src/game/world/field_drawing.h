@@ -31,7 +31,19 @@ extern Pool<Pool<int, kDrawLayerSize>, kDrawLayers> Object_nID;
 extern Pool<Pool<int, kDrawLayerSize>, kDrawLayers> Object_nX;
 extern Pool<Pool<int, kDrawLayerSize>, kDrawLayers> Object_nY;
 
+/// The shadow under each NPC image (an NPC image from kNpcShadowFirst on), -1 none.
+extern const Pool<int, 72> npcShadowIndex;
+inline constexpr int kNpcShadowFirst = 69;
+/// How the mark over an NPC bobs, a step every two frames.
+extern const Pool<int, 6> Ani_NpcState;
+
 /// Appends to a layer; a full layer or one out of range drops the entry.
 void Object_Add(int layer, int type, int id, int x, int y);
 /// Draws the upper layer, items, characters and NPCs of the visible window over the ground.
 void DrawObject();
+/// Draws one entry of the draw list.
+using DrawEntryVisitor = void (*)(int type, int id, int x, int y);
+/// DrawObject with another way of drawing each entry, in the same order.
+void DrawObjectWith(DrawEntryVisitor draw);
+/// One NPC or map object whose image's foot stands at (x, y + 26).
+void NPC_Draw(int slot, int x, int y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/cell.h"
 #include "runtime/pool.h"
 
 // The game screen of every in-game state. Field play draws the field live, with a short shake after
@@ -15,30 +16,21 @@ extern int nPrevGameState;
 extern int nScreenWave;
 inline constexpr int kScreenWaveFrames = 6;
 /// How far the screen is shaken on each frame.
-extern const Pool<int, kScreenWaveFrames> wavePosX;
-extern const Pool<int, kScreenWaveFrames> wavePosY;
+struct ScreenShift {
+    int dx, dy;
+};
+extern const Pool<ScreenShift, kScreenWaveFrames> wavePos;
 /// The kind of hit that shakes the screen.
 inline constexpr int kHeavyHit = 4;
 
-/// Draws the window of an in-game state over its backdrop.
-using StateWindowDraw = void (*)();
+/// Face cells of a hero's portrait sheet; the HUD uses the last two.
+extern const Pool<Cell, 7> CharFacePos;
+inline constexpr int kFaceInPlay = 5;
+inline constexpr int kFaceOutOfPlay = 6;
+/// When the skill-point mark last went dark; it blinks every 600 ms.
+extern int g_prevSkilTime;
 
-/// What the game screen draws besides the map, filled by its owners at start-up; a part left empty
-/// draws nothing.
-struct GameScreenParts {
-    /// The kind of the last hit (Effect_nHitType).
-    int (*lastHitKind)();
-    void (*actionObjects)();  // ActObjMan_Draw
-    void (*miniMap)();        // MiniMap_Draw
-    void (*partyHud)();       // DrawGameUI
-    void (*infoMessages)();   // DrawGameMsg
-    void (*popupMenu)();      // PMenu_Draw, when the menu is open
-    void (*menuOverlay)();    // DrawUIView
-    /// The window of each in-game state (NPC_DrawTell, NPC_DrawFunc, GameOver_Draw, Evt_Draw, ...).
-    Pool<StateWindowDraw, 26> window;
-};
-extern GameScreenParts g_gameScreen;
-/// Empties every part and the screen's own state.
+/// The screen's own state as before the first frame.
 void GameScreen_Reset();
 
 /// Draws the game screen of the current in-game state.
@@ -46,3 +38,7 @@ void DrawGamePlay();
 /// The field as a backdrop: ground, upper layer and figures, action objects, the party HUD, the
 /// mini map and the virtual pad.
 void DrawGameBack();
+/// The target frame and the party's HUD.
+void DrawGameUI();
+/// The info messages.
+void DrawGameMsg();

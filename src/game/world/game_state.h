@@ -1,7 +1,11 @@
 #pragma once
 
-// The in-game state machine and the game frame. Not built yet: ChangeGameState only records the
-// state and the game frame does nothing.
+#include "game/world/field_tick.h"
+
+// The in-game state machine: what the player sees while the top-level state is the game. Every
+// change of state goes through ChangeGameState, which runs the exit action of the field and the
+// entry action of the new state; it also sets up new and loaded games, chooses the controlled hero
+// and stops field time while the field is left.
 
 /// What the player sees while the top-level state is the game; 21 and 24 are never entered.
 enum GameState : int {
@@ -31,26 +35,47 @@ enum GameState : int {
     GAMESTATE_UIVIEW_POPUP = 25,
 };
 
+/// The current in-game state; outside the game, the value SetCurrentState stored.
 extern int nGameState;
 /// The loaded map; -1 while none is loaded.
 extern int Map_nID;
 extern int Map_nRepaint;
-/// The running event script's event.
+/// The event that field play starts next, or -1. Owned by the event scripts once they land.
 extern int Evt_nEvent;
-/// 1 while keys reach the game screen.
-extern int Key_bActive;
-/// The character row the player controls.
+/// The controlled hero's character row (its record is charPool[pSelectedCharacter]); -1 none.
 extern int pSelectedCharacter;
-extern int S_bKeyPressed;
+/// The game clock when field play was left.
+extern int Pause_nTime;
+/// The NPC slot being talked to, or -1.
+extern int g_nSelectedNPC;
+/// The NPC dialogue word being shown.
+extern int State_nParam;
+/// The function type (0-31) of the open NPC service.
+extern int NPC_nFuncType;
 
-void ChangeGameState(int state);
-void OnTimeOutGame();
+/// Changes the in-game state: leaves the field (pausing its time) or enters it (resuming it), then
+/// runs the entry action of the new state. Some entries pass on to another state or keep the old.
+void ChangeGameState(int newState);
+/// Sets up a loaded (1) or new (0) game; 1 when ready, 0 when the slot failed to load or the new
+/// hero could not be created.
+int InitGame(int mode);
+/// The controlled hero becomes the member in party slot 0-2; 0 when that slot cannot be selected.
+int SetSelectedCharacter(int slot);
+/// Selects the party slot that holds the character row; nothing when none holds it.
+void SetSelectedCharIndex(int row);
+/// Selects the next selectable party slot after the current one (the current one last).
+void SetNextSelectedCharacter();
+/// After an online load: a running quest gets its item again and the slot is saved.
+void NetQuest_Check(int quest);
+/// Field time stops while the field is left: the deadlines of characters, info messages, bombs,
+/// regeneration and the spawner move on by the time spent away.
+void Pause_Begin();
+void Pause_End();
+
 /// The game clock: milliseconds since tick counter 0 started; counts one frame per call.
 int Sys_GetCurrentTime();
-void Key_SetActive();
-void Key_Clear();
-void InfoMsg_Init();
-/// Sets up a new (0) or loaded (1) game; 1 when it could.
-int InitGame(int mode);
-/// The movie-end hook of the event scripts.
+/// The end of a story movie: the scene passes over the movie and the captions after it.
 void Event_Skip();
+
+/// Puts the machine's globals back as a launch has them.
+void GameState_Reset();

@@ -2,8 +2,13 @@
 
 #include <cstdio>
 
+#include "game/character/character_drawing.h"
+#include "game/character/character_images.h"
 #include "game/character/character_pool.h"
+#include "game/character/hate.h"
+#include "game/character/party.h"
 #include "game/character/party_state.h"
+#include "game/combat/action_objects.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
 #include "game/data/strings.h"
@@ -14,15 +19,20 @@
 #include "game/item/map_items.h"
 #include "game/shell/analytics.h"
 #include "game/shell/sound_cues.h"
+#include "game/story/events.h"
+#include "game/story/npc_pool.h"
+#include "game/touch/tap_to_move.h"
 #include "game/touch/virtual_pad.h"
 #include "game/world/camera.h"
 #include "game/world/game_state.h"
+#include "game/world/info_messages.h"
 #include "game/world/map_files.h"
 #include "game/world/map_grid.h"
 #include "game/world/map_tiles.h"
 #include "game/world/map_warps.h"
+#include "game/world/mini_map.h"
 #include "game/world/quest_state.h"
-#include "game/world/world_links.h"
+#include "game/world/spawner.h"
 #include "platform/kernel.h"
 #include "runtime/arena_image.h"
 #include "runtime/random.h"
@@ -41,7 +51,6 @@ constexpr int kNpcChestFirst = 140;  // a chest of the map's level: 140 + level 
 constexpr int kNpcChestLast = 147;
 constexpr int kNpcOnlineKeeper = 178;
 constexpr int kNpcWaitingHero = 159;
-constexpr int kNpcSlots = 30;
 constexpr int kEventSiegeOpen = 75;
 
 // Chances, in 100.
@@ -51,11 +60,6 @@ constexpr int kStallChance = 10;  // kept when Rand(0, 100) < this
 constexpr int kChestLevelCap = 70;
 
 /// Spawner kinds.
-constexpr int kSpawnMonster = 0;
-constexpr int kSpawnQuest = 1;
-constexpr int kSpawnSiege = 2;
-constexpr int kMonsterSpawnTime = 20;
-constexpr int kSiegeSpawnTime = 3;
 
 bool questRunning(int quest) {
     return Quest_nData.contains(quest) && QuestWord::State::get(Quest_nData[quest]) == QuestState::Running;
@@ -76,8 +80,6 @@ int spawnChance(int monsterType) {
 }
 
 // The notice slot and kind of the map's name.
-constexpr int kNameNoticeSlot = 1;
-constexpr int kNameNoticeKind = 3;
 constexpr int kAnalyticsMapEntered = 4;
 
 /// One NPC-140 entry a map: further ones are left out.
@@ -116,17 +118,17 @@ void placeNpc(int id, int x, int y, int& lastLevel) {
         if (Rand(0, 100) > kLockedChestChance) return;
         level = lastLevel;
     }
-    const int slot = g_worldLinks.npcCreate(0, id, level, x, y);
-    if (Map_nID == MapId::CreationStage && slot != kNone) g_worldLinks.npcSetState(slot, 0);
+    const int slot = NPCMan_Create(NpcObject::Npc, id, level, x, y);
+    if (Map_nID == MapId::CreationStage) NPC_SetState(slot, NpcState::None);
 }
 
 void placeSpawnPoint(int monster, int x, int y, int& lastLevel) {
     if (Map_nID == MapId::Siege) {
-        g_worldLinks.genAdd(kSpawnSiege, x, y, kSiegeSpawnTime, 0);
+        GenData_Add(SpawnKind::kOpponent, x, y, kOpponentRespawnTicks, 0);
         return;
     }
     if (!isBonusMap(Map_nID) && Rand(0, 100) >= spawnChance(Monster_nType[monster])) return;
-    g_worldLinks.genAdd(kSpawnMonster, x, y, kMonsterSpawnTime, monster);
+    GenData_Add(SpawnKind::kMonster, x, y, kMonsterRespawnTicks, monster);
     lastLevel = Monster_nLevel[monster];
 }
 
@@ -209,15 +211,15 @@ void layPatternMap(ByteView data) {
 
 void dropOldMap() {
     DoStopSound(0);
-    g_worldLinks.actObjInit();
+    ActObjMan_Init();
     InfoMsg_Init();
-    g_worldLinks.hateInit();
+    Hate_Init();
     MapTile_Init();
     Map_InitObject();
-    g_worldLinks.charImgInitMap();
+    CharImg_InitMap();
     ItemMap_Clear();
-    g_worldLinks.npcInit();
-    g_worldLinks.genClear();
+    NPCMan_Init();
+    GenData_Clear();
     Warp_Reset();
     g_chestConsidered = false;
 }
@@ -233,18 +235,18 @@ void layMap(int map) {
 
 /// A spawn point's cell, or false when it has none inside the map.
 bool spawnCell(int& x, int& y) {
-    const int count = g_worldLinks.genCount();
-    if (count <= 0) return false;
-    g_worldLinks.genCell(Rand(0, count), x, y);
+    if (GenData_nCount <= 0) return false;
+    const uint32_t point = GenData_nData[Rand(0, GenData_nCount)];
+    x = GenDataWord::X::get(point);
+    y = GenDataWord::Y::get(point);
     return Map_CheckCoord(x, y);
 }
 
 void placeChanceVisitors(int map) {
-    if (g_worldLinks.genCount() <= 0 || map == MapId::Arena || map == MapId::Siege || map == MapId::SiegeKeep)
-        return;
+    if (GenData_nCount <= 0 || map == MapId::Arena || map == MapId::Siege || map == MapId::SiegeKeep) return;
     int x = 0, y = 0;
     if (Rand(0, 100) < kStallChance && spawnCell(x, y) && Map_GetObject(x, y) == kNone && !Map_GetItem(x, y))
-        g_worldLinks.npcCreate(0, kNpcStall, 1, x, y);
+        NPCMan_Create(NpcObject::Npc, kNpcStall, 1, x, y);
     if (!isBonusMap(map)) return;
     for (int n = Rand(1, 3); n > 0; --n)
         if (spawnCell(x, y)) ItemMan_ProduceOnMap(ItemId::FestivalCoin, 0, 0, x, y, 0);
@@ -252,11 +254,11 @@ void placeChanceVisitors(int map) {
 
 /// An event loading the map places its own NPCs: the map's chests and stall give way.
 void clearForEvent() {
-    for (int slot = 0; slot < kNpcSlots; ++slot) {
-        int npcData = 0, type = 0, x = 0, y = 0;
-        if (!g_worldLinks.npcSlot(slot, npcData, type, x, y)) continue;
-        if (type != MapObject::kMapObject && isChestOrStall(npcData)) Map_ResetObject(x, y);
-        g_worldLinks.npcSetState(slot, 0);
+    for (int slot = 0; slot < kNpcPoolSize; ++slot) {
+        if (npcPool[slot].isFree()) continue;
+        if (NPC_GetObjectType(slot) != NpcObject::MapObject && isChestOrStall(NPC_GetNPCData(slot)))
+            Map_ResetObject(NPC_GetTileX(slot), NPC_GetTileY(slot));
+        NPC_SetState(slot, NpcState::None);
     }
 }
 
@@ -280,7 +282,7 @@ void announce(int map, int showName) {
         strMapID[0] = 0;
         return;
     }
-    if (showName) g_worldLinks.infoMsgSet(kNameNoticeSlot, kNameNoticeKind, MapInfo_strName[map]);
+    if (showName) InfoMsg_Create(kInfoBand, InfoKind::kText, MapInfo_strName[map], kNone, kNone, kNone);
     const std::string_view name = WV_mediaText(MapInfo_strNameAnalytics[map]);
     std::snprintf(strMapID, sizeof strMapID, "%.*s", static_cast<int>(name.size()), name.data());
     Analytics_Event(kAnalyticsMapEntered, 0);
@@ -319,30 +321,32 @@ bool Map_LoadObject(int x0, int y0, ByteView data, int pos) {
         switch (static_cast<MapObjectKind>(at.value)) {
         case MapObjectKind::Npc: placeNpc(id, at.x, at.y, lastLevel); break;
         case MapObjectKind::MonsterSpawn: placeSpawnPoint(id, at.x, at.y, lastLevel); break;
-        case MapObjectKind::MapObject:
-            g_worldLinks.npcCreate(MapObject::kMapObject, id, 1, at.x, at.y);
-            break;
+        case MapObjectKind::MapObject: NPCMan_Create(NpcObject::MapObject, id, 1, at.x, at.y); break;
         default: break;
         }
     }
     if (Map_nID == MapId::SiegeKeep)
         for (const auto& spawn : kSiegeKeepSpawns)
-            g_worldLinks.genAdd(kSpawnSiege, spawn.x, spawn.y, kSiegeSpawnTime, 0);
+            GenData_Add(SpawnKind::kOpponent, spawn.x, spawn.y, kOpponentRespawnTicks, 0);
     return reader.ok();
 }
 
 void QuestGen_Load() {
     for (int row = 0; row < QuestGen.rows; ++row)
         if (QuestGen_nMap[row] == Map_nID && questRunning(QuestGen_nQuest[row]))
-            g_worldLinks.genAdd(kSpawnQuest, 0, 0, QuestGen_nGenTime[row], row);
+            GenData_Add(SpawnKind::kQuest, 0, 0, QuestGen_nGenTime[row], row);
 }
 
 void Map_LoadHero() {
-    g_worldLinks.selectNpc(g_worldLinks.npcCreate(MapObject::kCharacter, kNpcWaitingHero, 1, kNone, kNone));
+    g_nSelectedNPC = NPCMan_Create(NpcObject::WaitingHero, kNpcWaitingHero, 1, kNone, kNone);
     g_nMonster = kNone;
     for (int row = 0; row < kPlayerRows; ++row) {
         if (charPool[row].kind != CharKind::Player || CharMan_GetPartyIndex(row) != kNone) continue;
-        if (g_worldLinks.loadHeroImages(row)) g_worldLinks.heroSetInRoom(row);
+        const int set = CharImg_Load(static_cast<int>(CharImgType::Hero), charPool[row].heroClass,
+                                     CharImg_GetHeroIndex(row), kNone);
+        if (set == kNone) continue;
+        Char_SetImage(row, CharImg_GetFirstSlot(set));
+        Hero_SetInRoom(row);
     }
 }
 
@@ -352,27 +356,27 @@ void Map_Load(int map, int checkEvents, int showName) {
     Map_nPrevID = Map_nID;
     Map_nID = map;
     layMap(map);
-    if (map == MapId::OnlineTown) g_worldLinks.npcCreate(0, kNpcOnlineKeeper, 1, kNone, kNone);
+    if (map == MapId::OnlineTown) NPCMan_Create(NpcObject::Npc, kNpcOnlineKeeper, 1, kNone, kNone);
     placeChanceVisitors(map);
     if (nGameState == GAMESTATE_EVENT) clearForEvent();
     Map_LoadImageData(map);
-    g_worldLinks.genInit();
+    Gen_Init();
     QuestGen_Load();
-    g_worldLinks.npcLocLoad();
-    if (map == MapId::Siege) g_worldLinks.evtSetState(kEventSiegeOpen, 0);
-    if (checkEvents) Evt_nEvent = g_worldLinks.evtCheckAll();
+    NPCLoc_Load();
+    if (map == MapId::Siege) Evt_SetState(kEventSiegeOpen, 0);
+    if (checkEvents) Evt_nEvent = Evt_CheckAll();
     Warp_Make();
     placeCamera();
     g_npcstateAniCount = 0;
     setWorldPlace(map);
     SetPlayLoopSound(0);
-    g_worldLinks.miniMapMakeData(MapPatternInfo[static_cast<size_t>(map)]);
+    MiniMap_MakeData(MapPatternInfo[static_cast<size_t>(map)]);
     Key_Clear();
     if (CheckControlPad())
         ResetAliveObject();
     else
-        g_worldLinks.initDirectTarget();
-    g_worldLinks.rebuildCharacterTextures();
+        InitDirectTarget();
+    for (int slot = 0; slot < CharImg_nImgCnt; ++slot) CreateImageTex(imgCharacter[slot]);
     announce(map, showName);
 }
 

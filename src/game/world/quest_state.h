@@ -12,11 +12,21 @@ inline constexpr int kQuestCount = 195;
 inline constexpr int kNpcLocCount = 110;
 
 /// One quest's word: its state and three progress counters.
-struct QuestWord {
+struct QuestStateWord {
     using State = BitField<31, 24>;
     using Counter2 = BitField<23, 16>;
     using Counter1 = BitField<15, 8>;
     using Counter0 = BitField<7, 0>;
+};
+using QuestWord = QuestStateWord;
+
+/// One entry of the moved-NPC table: an NPC placed on a map, or a map's NPC (or all of them) gone.
+struct NPCLocWord {
+    using Npc = BitField<31, 23>;
+    using Map = BitField<22, 14>;
+    using X = BitField<13, 8>;
+    using Y = BitField<7, 2>;
+    using Kind = BitField<1, 0>;
 };
 
 namespace QuestState {

@@ -5,6 +5,7 @@ namespace ItemId {
 enum Id : int {
     Money = 292,
     RewardSeal = 312,
+    ChestKey = 311,
     LegacyOptionUnique = 214,
     FallenHeroToken = 291,
     HealthPotionSmall = 293,

@@ -22,4 +22,7 @@ enum class Sym {
     StatName3 = 57,
     StatName4 = 58,
     StatName5 = 59,
+    PlusSign = 5,
+    MaterialsHeading = 11,
+    NoThanks = 64,
 };

@@ -77,6 +77,13 @@ inline constexpr TextFormat kTextFormats[] = {
     {TextList::Phrases, 85, 85, "s"},
     {TextList::Phrases, 86, 86, "d"},
     {TextList::Phrases, 87, 88, ""},
+    {TextList::Phrases, 97, 98, "d"},
+    // The quest engine's reward and goal lines.
+    {TextList::Phrases, 94, 96, "d"},
+    {TextList::Phrases, 100, 101, "s"},
+    {TextList::Phrases, 102, 102, "dd"},
+    {TextList::Phrases, 103, 107, "s"},
+    {TextList::Phrases, 108, 108, "dd"},
 };
 
 /// Texts whose exact wording the code relies on: markers that the text layout reads.

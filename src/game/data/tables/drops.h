@@ -7,10 +7,10 @@ inline Column<> Drop_nItemData{Drop, "nItemData", U16};
 inline Column<> Drop_nProbability{Drop, "nProbability", U8};
 inline Column<> Drop_nLevelLimit{Drop, "nLevelLimit", U8};
 
-inline constexpr Table DropGroup{"DropGroup", 1, "drop_groups"};
+inline constexpr Table DropGroup{"DropGroup", 5, "drop_groups"};
 inline Column<> DropGroup_nProbability{DropGroup, "nProbability", U16};
 
-inline constexpr Table DropMon{"DropMon", 1, "monster_drops"};
+inline constexpr Table DropMon{"DropMon", 306, "monster_drops"};
 inline Column<> DropMon_nItemData{DropMon, "nItemData", U16};
 inline Column<> DropMon_nMonster{DropMon, "nMonster", U8};
 inline Column<> DropMon_nProb{DropMon, "nProb", S8, {.compiled = true}};

@@ -17,7 +17,7 @@ inline constexpr Table ClassAct{"ClassAct", 12, "class_actions"};
 inline Column<> ClassAct_nClass{ClassAct, "nClass", U4};
 inline Column<> ClassAct_nActData{ClassAct, "nActData", S8};
 
-inline constexpr Table ClassStat{"ClassStat", 1, "class_stats"};
+inline constexpr Table ClassStat{"ClassStat", 24, "class_stats"};
 inline Column<> ClassStat_nStatus{ClassStat, "nStatus", U4};
 
 inline constexpr Table HeroN{"HeroN", 18, "named_heroes"};

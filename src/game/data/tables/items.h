@@ -33,7 +33,7 @@ inline Column<> ItemOpt_nType{ItemOpt, "nType", U2};
 inline Column<> ItemOpt_nOption{ItemOpt, "nOption", S8};
 inline Column<> ItemOpt_nCalculateType{ItemOpt, "nCalculateType", U4};
 
-inline constexpr Table ItemSpec{"ItemSpec", 1, "option_effects"};
+inline constexpr Table ItemSpec{"ItemSpec", 9, "option_effects"};
 inline Column<> ItemSpec_nOption{ItemSpec, "nOption", U4};
 inline Column<> ItemSpec_nAttribute{ItemSpec, "nAttribute", S8};
 inline Column<> ItemSpec_nCalculateType{ItemSpec, "nCalculateType", U4};

@@ -30,7 +30,7 @@ inline Column<> MapWarp_nX2{MapWarp, "nX2", U8};
 inline Column<> MapWarp_nY2{MapWarp, "nY2", U8};
 
 inline constexpr Table MiniMap{"MiniMap", 31, "places"};
-inline Column<> MiniMap_nMap{MiniMap, "nMap", U8};
+inline Column<> MiniMap_nMap{MiniMap, "nMap", U8, {.blank = kNoMap}};
 inline Column<> MiniMap_nX{MiniMap, "nX", U16};
 inline Column<> MiniMap_nY{MiniMap, "nY", U16};
 

@@ -21,7 +21,7 @@ inline TextColumn<NPCType> NPCType_strTitle{"strTitle"};
 inline Column<> NPCType_nOpt{NPCType, "nOpt", U1};
 
 inline constexpr Table Gossip{"Gossip", 33, "gossip"};
-inline Column<> Gossip_nStyle{Gossip, "nStyle", U4};
+inline Column<> Gossip_nStyle{Gossip, "nStyle", U4, {.blank = kSilentGossipStyle}};
 inline TextColumn<Gossip> Gossip_strText{"strText"};
 
 inline constexpr Table Notice{"Notice", 61, "signs"};
@@ -32,12 +32,12 @@ inline TextColumn<DlgProc> DlgProc_strTitle{"strTitle"};
 inline Column<> DlgProc_nCondType{DlgProc, "nCondType", U4, {.blank = kNeverOpensDialogue}};
 inline Column<> DlgProc_nCondValue{DlgProc, "nCondValue", U8};
 inline Column<> DlgProc_nNPC{DlgProc, "nNPC", U8, {.blank = kNoNpc}};
-inline Column<> DlgProc_nSelect{DlgProc, "nSelect", S8};
+inline Column<> DlgProc_nSelect{DlgProc, "nSelect", S8, {.blank = -1}};
 inline Column<> DlgProc_nRemove{DlgProc, "nRemove", U1};
 inline TextColumn<DlgProc> DlgProc_strText{"strText"};
 
 inline constexpr Table DlgSel{"DlgSel", 20, "dialogue_answers"};
-inline Column<> DlgSel_nDlgProc{DlgSel, "nDlgProc", U8};
+inline Column<> DlgSel_nDlgProc{DlgSel, "nDlgProc", U8, {.blank = kNoDialogue}};
 inline Column<> DlgSel_nSelect{DlgSel, "nSelect", U2};
 inline Column<> DlgSel_nType{DlgSel, "nType", U4};
 inline TextColumn<DlgSel> DlgSel_strOption{"strOption"};

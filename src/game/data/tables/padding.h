@@ -14,6 +14,10 @@ inline constexpr int kNoNpc = 255;
 inline constexpr int kNoMonster = 255;
 /// A scripted quest: never offered by an NPC, never met by itself.
 inline constexpr int kScriptedQuestType = 7;
+/// A gossip style no NPC has, so that no one speaks an unauthored line.
+inline constexpr int kSilentGossipStyle = 15;
+/// No dialogue procedure has this number (they are 0-30): an answer row of none.
+inline constexpr int kNoDialogue = 255;
 /// A dialogue procedure condition that never opens.
 inline constexpr int kNeverOpensDialogue = 5;
 /// An event condition kind that never holds.

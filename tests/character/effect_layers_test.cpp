@@ -1,0 +1,117 @@
+#include <GLES/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat_fixture.h"
+#include "game/character/effect_drawing.h"
+#include "game/data/image_packs.h"
+#include "host/display.h"
+#include "platform/graphics.h"
+#include "platform/kernel.h"
+#include "platform/pact.h"
+#include "runtime/draw.h"
+#include "runtime/lzss.h"
+#include "runtime/media_arena.h"
+#include "runtime/screen.h"
+
+namespace {
+
+// The knight's slash on a real screen: which layer draws it, and where it lands when mirrored.
+class EffectLayerTest : public CombatTest {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        display = host::Display::open({.mode = host::VideoMode::Offscreen}, &error).release();
+        ASSERT_TRUE(display) << error;
+        display->bindTarget();
+        TKX_WIPI_Initialize(320, 480);
+        static const PactAllocator allocator{TK_knlCalloc, TK_knlFree, TK_GETDPTR};
+        pactInitialize(&allocator, 320, 480, 0);
+        TKX_WIPI_DeviceRotate(1);
+        pactSetRotateView(1);
+    }
+
+    void SetUp() override {
+        CombatTest::SetUp();
+        ASSERT_TRUE(display);
+        Bytes font(kFontDataSize, 0);
+        ASSERT_EQ(WV_initializeScreenBufferFrom(lzssEncode(font)), 1);
+        ResetClip();
+        // The slash's three facings, told apart by their shade.
+        for (int facing = 0; facing < 3; ++facing) imgEffect_Act[facing] = square(kShades[facing]);
+        hero = fighter(1, 5, 5);
+        CharRecord& h = charPool[hero];
+        h.currentAction = h.actionSlots[ActSlot::kDefaultAttack];
+        h.frameCounter = 3;  // the knight's slash shows its first image on the third frame
+        h.screenX = kX;
+        h.screenY = kY;
+        clear();
+    }
+
+    void TearDown() override {
+        imgEffect_Act.fill(MediaHandle{});
+        WV_resetScreenState();
+    }
+
+    /// A 4 x 4 opaque square of one grey, its hot spot at its top left.
+    static MediaHandle square(uint8_t shade) {
+        Bytes bytes = {10, 4, 4, 0, 0, 0, 1, shade, shade, shade};
+        bytes.resize(bytes.size() + 16, 0);
+        MediaHandle block;
+        EXPECT_EQ(SetMediaSize(block, static_cast<int>(bytes.size())), 1);
+        MemCpyMedia2(block, 0, bytes.data(), 0, static_cast<int>(bytes.size()), MediaCopy::Bytes);
+        return block;
+    }
+
+    static void clear() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        TKX_grpBegin();
+    }
+
+    /// The grey at a point after the layer was drawn, 0 for black.
+    int shadeAfter(int layer, int x, int y) {
+        clear();
+        Char_DrawEffectDefault(hero, layer);
+        TKX_grpEnd();
+        const std::vector<uint8_t> rgb = display->readLogicalRgb();
+        return rgb[(static_cast<size_t>(y) * 480 + x) * 3];
+    }
+
+    static bool near(int a, int b) { return std::abs(a - b) <= 8; }
+
+    static constexpr int kX = 100, kY = 100;
+    static constexpr uint8_t kShades[3] = {80, 160, 240};
+    static inline host::Display* display = nullptr;
+    int hero = kNone;
+};
+
+TEST_F(EffectLayerTest, FacingUpTheEffectIsBehindTheBodyOtherwiseInFront) {
+    charPool[hero].direction = Direction::kDown;
+    EXPECT_PRED2(near, shadeAfter(EffectLayer::kInFront, kX + 1, kY + 1), kShades[0]);
+    EXPECT_EQ(shadeAfter(EffectLayer::kBehind, kX + 1, kY + 1), 0);
+
+    charPool[hero].direction = Direction::kUp;
+    EXPECT_EQ(shadeAfter(EffectLayer::kInFront, kX + 1, kY + 1), 0);
+    EXPECT_PRED2(near, shadeAfter(EffectLayer::kBehind, kX + 1, kY + 1), kShades[2]);
+}
+
+TEST_F(EffectLayerTest, FacingRightShowsTheLeftImageMirroredOneTileOn) {
+    charPool[hero].direction = Direction::kRight;
+    // Mirrored about its hot spot, the square ends where the tile does.
+    EXPECT_PRED2(near, shadeAfter(EffectLayer::kInFront, kX + 32 - 2, kY + 1), kShades[1]);
+    EXPECT_EQ(shadeAfter(EffectLayer::kInFront, kX + 1, kY + 1), 0);
+    EXPECT_EQ(shadeAfter(EffectLayer::kInFront, kX + 32 + 1, kY + 1), 0);
+}
+
+TEST_F(EffectLayerTest, FramesWithoutAnImageDrawNothing) {
+    charPool[hero].direction = Direction::kDown;
+    charPool[hero].frameCounter = 1;  // before the slash
+    EXPECT_EQ(shadeAfter(EffectLayer::kInFront, kX + 1, kY + 1), 0);
+    charPool[hero].frameCounter = 12;  // past the slash
+    EXPECT_EQ(shadeAfter(EffectLayer::kInFront, kX + 1, kY + 1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pack/bundle.h"
+#include "pack/checks.h"
+#include "pack/content.h"
+#include "pack/figures.h"
+#include "pack/tiles.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace pack;
+
+/// A content folder with a small palette of three ramps and the given files.
+class ArtFolder {
+public:
+    explicit ArtFolder(std::initializer_list<std::pair<std::string, std::string>> files)
+        : root_(fs::temp_directory_path() /
+                ("velmor-art-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(counter_++))) {
+        fs::remove_all(root_);
+        write("art/palette.tsv",
+              "index\tname\tcolour\n0\tstone_0\t#202020\n1\tstone_1\t#606060\n2\tstone_2\t#a0a0a0\n"
+              "3\tearth_0\t#201000\n4\tearth_1\t#604020\n5\tearth_2\t#a07040\n6\tcrimson_0\t#400000\n"
+              "7\tcrimson_1\t#c00000\n8\twater_0\t#000040\n9\twater_1\t#0000c0\n");
+        for (const auto& [name, text] : files) write(name, text);
+    }
+    ~ArtFolder() { fs::remove_all(root_); }
+    const fs::path& root() const { return root_; }
+
+private:
+    void write(const std::string& name, const std::string& text) {
+        fs::create_directories((root_ / name).parent_path());
+        std::ofstream(root_ / name) << text;
+    }
+    static inline int counter_ = 0;
+    fs::path root_;
+};
+
+/// A body part of each view: a 4 x 6 grey torso, a 4 x 4 red head and a flat shadow.
+const char* const kFigure = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">
+<g id="down-torso"><rect x="10" y="10" width="4" height="6" fill="#a0a0a0"/></g>
+<g id="left-torso"><rect x="10" y="10" width="4" height="6" fill="#a0a0a0"/></g>
+<g id="up-torso"><rect x="10" y="10" width="4" height="6" fill="#a0a0a0"/></g>
+<g id="down-head"><rect x="10" y="4" width="4" height="4" fill="#c00000"/></g>
+<g id="left-head"><rect x="10" y="4" width="4" height="4" fill="#c00000"/></g>
+<g id="up-head"><rect x="10" y="4" width="4" height="4" fill="#c00000"/></g>
+<g id="down-shadow"><rect x="8" y="18" width="8" height="2" fill="#202020"/></g>
+<g id="left-shadow"><rect x="8" y="18" width="8" height="2" fill="#202020"/></g>
+<g id="up-shadow"><rect x="8" y="18" width="8" height="2" fill="#202020"/></g>
+</svg>)";
+
+std::string heroRig(const std::string& frames) {
+    return "drawing fig.svg\ncanvas 32 32\norigin 4 4\nfoot 12 16\njoint left torso 12 13\n"
+           "order down torso head\norder left torso head\norder up torso head\nhead head\n"
+           "pose lying turn 90\npose stand\npose swung torso 90\n"
+           "body knight.tve imgChar\nheads class_0.tve imgHead\nframes " +
+           frames + "\n";
+}
+
+struct Image {
+    int width, height, hotX, hotY;
+    bool clear;
+    const Bytes* bytes;
+    /// 0xRRGGBB of a pixel, or -1 where it is clear.
+    long colour(int x, int y) const {
+        const size_t colours = (*bytes)[6];
+        const int index = (*bytes)[7 + colours * 3 + static_cast<size_t>(y * width + x)];
+        if (clear && index == 0) return -1;
+        const size_t at = 7 + static_cast<size_t>(index) * 3;
+        return (*bytes)[at] << 16 | (*bytes)[at + 1] << 8 | (*bytes)[at + 2];
+    }
+};
+
+Image decode(const Bytes& bytes) {
+    return {bytes[1],      bytes[2], static_cast<int8_t>(bytes[3]), static_cast<int8_t>(bytes[4]),
+            bytes[5] != 0, &bytes};
+}
+
+TEST(Figures, LayOutTheLyingFigureTheViewsOfEachFrameAndTheShadows) {
+    ArtFolder folder{{"art/figures/fig.svg", kFigure}, {"art/figures/hero.rig", heroRig("stand swung")}};
+    Problems problems;
+    const auto packs = renderFigures(folder.root(), problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    ASSERT_EQ(packs.at("knight.tve").images.size(), 1u + 2 * 3 + 3);
+    ASSERT_EQ(packs.at("class_0.tve").images.size(), 1u + 2 * 3);
+    EXPECT_EQ(packs.at("knight.tve").entry, "imgChar");
+
+    // Standing, facing down: the torso inked all round, placed by its hot spot.
+    const Image torso = decode(packs.at("knight.tve").images[1]);
+    EXPECT_EQ(torso.width, 6);
+    EXPECT_EQ(torso.height, 8);
+    EXPECT_EQ(torso.hotX, 4 - 9);
+    EXPECT_EQ(torso.hotY, 4 - 9);
+    EXPECT_EQ(torso.colour(0, 1), 0x202020);  // the outline: the darkest step of the same ramp
+    EXPECT_EQ(torso.colour(1, 1), 0xa0a0a0);
+    EXPECT_EQ(torso.colour(0, 0), -1);  // corners stay clear
+
+    // The head pack holds the head alone, in its own ramp's ink.
+    const Image head = decode(packs.at("class_0.tve").images[1]);
+    EXPECT_EQ(head.width, 6);
+    EXPECT_EQ(head.height, 6);
+    EXPECT_EQ(head.colour(0, 1), 0x400000);
+
+    // A swing of 90 degrees turns the part seen from the side, and shortens it seen from the front.
+    const Image side = decode(packs.at("knight.tve").images[1 + 3 + 1]);
+    EXPECT_EQ(side.width, 8);
+    EXPECT_EQ(side.height, 6);
+    EXPECT_LT(decode(packs.at("knight.tve").images[1 + 3 + 0]).height, 8);
+
+    // The lying figure is the down view turned; shadows are flat, without ink.
+    const Image lying = decode(packs.at("knight.tve").images[0]);
+    EXPECT_EQ(lying.width, 8);
+    EXPECT_EQ(lying.height, 6);
+    const Image shadow = decode(packs.at("knight.tve").images[7]);
+    EXPECT_EQ(shadow.width, 8);
+    EXPECT_EQ(shadow.height, 2);
+}
+
+TEST(Figures, AMonsterPackHoldsEveryColourVariantThenTheShadows) {
+    const std::string rig =
+        "drawing fig.svg\ncanvas 32 32\norigin 4 4\norder down torso\norder left torso\norder up torso\n"
+        "pose stand\nmonster wolf.tve imgMon\nframes stand\nvariant\nvariant stone=earth\n";
+    ArtFolder folder{{"art/figures/fig.svg", kFigure}, {"art/figures/wolf.rig", rig}};
+    Problems problems;
+    const auto packs = renderFigures(folder.root(), problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    const auto& images = packs.at("wolf.tve").images;
+    ASSERT_EQ(images.size(), 2u * 3 + 3);
+    EXPECT_EQ(decode(images[0]).colour(1, 1), 0xa0a0a0);
+    // The second coat takes the same steps of the other ramp, outline included.
+    EXPECT_EQ(decode(images[3]).colour(1, 1), 0xa07040);
+    EXPECT_EQ(decode(images[3]).colour(0, 1), 0x201000);
+}
+
+TEST(Figures, RefuseBrokenRigsWithTheirLine) {
+    struct Case {
+        const char* what;
+        std::string rig;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an unknown line", heroRig("stand") + "dance now\n", 16, "not a rig line"},
+        {"a frame without its pose", heroRig("stand jump"), 15, "\"jump\" is not defined"},
+        {"a hero without a lying pose",
+         "drawing fig.svg\norder down torso\npose stand\nbody knight.tve imgChar\nframes stand\n", 1,
+         "needs the pose \"lying\""},
+        {"a part the drawing lacks", heroRig("stand") + "order up torso cloak\n", 0, "no layer \"up-cloak\""},
+    };
+    for (const Case& c : cases) {
+        ArtFolder folder{{"art/figures/fig.svg", kFigure}, {"art/figures/hero.rig", c.rig}};
+        Problems problems;
+        renderFigures(folder.root(), problems);
+        ASSERT_FALSE(problems.empty()) << c.what;
+        EXPECT_EQ(problems.list[0].line, c.line) << c.what;
+        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos)
+            << c.what << ": " << problems.list[0].reason;
+    }
+}
+
+TEST(Figures, ReplaceAStandInPackOnlyWithExactlyTheImagesTheCodeIndexes) {
+    std::string eighteen;
+    for (int i = 0; i < 18; ++i) eighteen += " stand";
+    Problems none;
+    Content content;
+    Bundle standIns;
+    {
+        ArtFolder empty{};
+        content.root = empty.root();
+        buildImagePacks(content, standIns, none);
+    }
+    ArtFolder right{{"art/figures/fig.svg", kFigure}, {"art/figures/hero.rig", heroRig(eighteen)}};
+    content.root = right.root();
+    Bundle drawn;
+    Problems problems;
+    buildImagePacks(content, drawn, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(drawn.placeholders, standIns.placeholders - 2);  // the body and its heads
+    EXPECT_NE(drawn.files.at("knight.tve"), standIns.files.at("knight.tve"));
+
+    ArtFolder wrong{{"art/figures/fig.svg", kFigure}, {"art/figures/hero.rig", heroRig("stand stand")}};
+    content.root = wrong.root();
+    Bundle refused;
+    buildImagePacks(content, refused, problems);
+    ASSERT_EQ(problems.list.size(), 2u);
+    EXPECT_NE(problems.list[0].reason.find("class_0.tve must hold one set \"imgHead\" of 55 images"),
+              std::string::npos)
+        << problems.list[0].reason;
+    EXPECT_NE(problems.list[1].reason.find("of 58 images, not \"imgChar\" of 10"), std::string::npos)
+        << problems.list[1].reason;
+    EXPECT_EQ(refused.files.at("knight.tve"), standIns.files.at("knight.tve"));
+}
+
+TEST(Figures, MustStandOnTheirTile) {
+    std::string eighteen;
+    for (int i = 0; i < 18; ++i) eighteen += " stand";
+    std::string rig = heroRig(eighteen);
+    for (const auto& [origin, faults] : {std::pair{"origin 4 -20", 0u}, {"origin 4 4", 1u}}) {
+        rig.replace(rig.find("origin"), rig.find('\n', rig.find("origin")) - rig.find("origin"), origin);
+        ArtFolder folder{{"art/figures/fig.svg", kFigure}, {"art/figures/hero.rig", rig}};
+        Content content;
+        content.root = folder.root();
+        Bundle bundle;
+        Problems problems;
+        buildImagePacks(content, bundle, problems);
+        ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+        checkFigurePlacement(bundle, problems);
+        ASSERT_EQ(problems.list.size(), faults) << origin;
+        if (faults) {
+            EXPECT_NE(problems.list[0].reason.find("outside its tile"), std::string::npos);
+        }
+    }
+}
+
+TEST(TileSets, LayEdgesOverTheGroundAndTurnTheNorthEdgeForSidesNotDrawn) {
+    const char* const drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">
+<g id="pond"><rect width="32" height="32" fill="#0000c0"/></g>
+<g id="pond-n"><rect width="32" height="2" fill="#c00000"/></g>
+<g id="halfway"><rect width="16" height="32" fill="#606060"/></g>
+</svg>)";
+    ArtFolder folder{{"art/tiles/tile0.svg", drawing}};
+    Problems problems;
+    const std::vector<Terrain> terrains{{.key = "pond"}, {.key = "halfway"}, {.key = "missing"}};
+    EXPECT_FALSE(renderTileSet(folder.root(), 1, terrains, problems));  // no drawing for that set
+    const auto tiles = renderTileSet(folder.root(), 0, terrains, problems);
+    ASSERT_TRUE(tiles);
+    ASSERT_EQ(tiles->size(), 3u * 16);
+    auto at = [&](int tile, int x, int y) {
+        return decode((*tiles)[static_cast<size_t>(tile)]).colour(x, y);
+    };
+    EXPECT_EQ(at(0, 5, 0), 0x0000c0);
+    EXPECT_EQ(at(1, 5, 0), 0xc00000);  // north
+    EXPECT_EQ(at(1, 5, 31), 0x0000c0);
+    EXPECT_EQ(at(2, 31, 5), 0xc00000);  // east, turned
+    EXPECT_EQ(at(4, 5, 31), 0xc00000);  // south, turned
+    EXPECT_EQ(at(4, 5, 0), 0x0000c0);
+    EXPECT_EQ(at(15, 0, 5), 0xc00000);  // all four
+    EXPECT_FALSE(decode((*tiles)[0]).clear);
+    ASSERT_EQ(problems.list.size(), 2u);
+    EXPECT_NE(problems.list[0].reason.find("\"halfway\" leave pixels clear"), std::string::npos);
+    EXPECT_NE(problems.list[1].reason.find("no layer \"missing\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/data/ids/npcs.h"
+#include "game/data/ids/services.h"
+#include "game/data/tables/drops.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/quests.h"
+#include "game/story/dialogue_procs.h"
+#include "pack/checks.h"
+#include "pack/content.h"
+#include "pack/fixture.h"
+
+namespace {
+
+/// Marks a row as written in its table's file, as reading a real file would.
+void author(pack::Content& content, const Table& table, int row) {
+    pack::TableRows& rows = content.tables[std::string(table.name)];
+    rows.lines[static_cast<size_t>(row)] = row + 2;
+    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
+}
+
+/// A well-formed talk: an innkeeper with her inn, and a dialogue with two answers at NPC 3.
+pack::Content talk() {
+    pack::Content content = pack::blankContent();
+    pack::edit(
+        content,
+        {{NPCData, 3, "nStyle", 1},
+         {NPCSpec, 0, "nNPCData", 3},
+         {NPCSpec, 0, "nType", NpcFunc::Inn},
+         {NPCType, NpcFunc::Inn, "nOpt", 1},
+         {DlgProc, 0, "nNPC", 3},
+         {DlgProc, 0, "nCondType", DlgCond::QuestBegun},
+         {DlgProc, 0, "nCondValue", 12},
+         {DlgProc, 0, "nSelect", 0},
+         {DlgSel, 0, "nDlgProc", 0},
+         {DlgSel, 0, "nType", DlgAnswer::GiveItem},
+         {DlgSel, 1, "nDlgProc", 0},
+         {DlgSel, 1, "nType", DlgAnswer::Reply},
+         {DlgSel, 2, "nDlgProc", 0},
+         {DlgSel, 2, "nSelect", 1},
+         {DlgSel, 2, "nType", DlgAnswer::FinishQuest}},
+        {{"DlgSel_strOption", 0, "293"}, {"DlgSel_strOption", 1, "Thanks."}, {"DlgSel_strOption", 2, "12"}});
+    author(content, NPCData, 3);
+    author(content, NPCSpec, 0);
+    author(content, NPCType, NpcFunc::Inn);
+    author(content, DlgProc, 0);
+    for (int row = 0; row < 3; ++row) author(content, DlgSel, row);
+    return content;
+}
+
+TEST(NpcChecks, AWellFormedTalkPasses) {
+    pack::Problems problems;
+    pack::checkNpcTalk(talk(), problems);
+    EXPECT_TRUE(problems.empty()) << problems.list[0].reason;
+}
+
+TEST(NpcChecks, EachBrokenRuleIsReportedAtItsRow) {
+    struct Broken {
+        const char* what;
+        std::function<void(pack::Content&)> breakIt;
+        std::string file;
+        int line;
+        std::string reason;
+    };
+    const Broken cases[] = {
+        {"a function type past the last",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCSpec, 0, "nType", 40}});
+         },
+         "npc_services.tsv", 2, "function types are 0-31"},
+        {"an asking service opened straight from the field",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCType, NpcFunc::Inn, "nOpt", 0}});
+         },
+         "services.tsv", NpcFunc::Inn + 2, "needs nOpt 1"},
+        {"a chest behind a list",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCType, NpcFunc::Chest, "nOpt", 1}});
+             author(c, NPCType, NpcFunc::Chest);
+         },
+         "services.tsv", NpcFunc::Chest + 2, "needs nOpt 0"},
+        {"a waiting hero without its services",
+         [](pack::Content& c) { author(c, NPCData, NpcId::WaitingHero); }, "npcs.tsv", NpcId::WaitingHero + 2,
+         "needs an NPCSpec row of service 6"},
+        {"a placed chest without drops",
+         [](pack::Content& c) {
+             author(c, NPCData, NpcId::LockedChest);
+             c.mapFiles["vault.map"] = "npc row_138 3 4\n";
+             pack::edit(
+                 c, {{NPCSpec, 1, "nNPCData", NpcId::LockedChest}, {NPCSpec, 1, "nType", NpcFunc::Chest}});
+         },
+         "npcs.tsv", NpcId::LockedChest + 2, "has no drop-event rows"},
+        {"a placed coffer leaves the coffers of other levels without drops",
+         [](pack::Content& c) {
+             c.mapFiles["cellar.map"] = "npc row_140 2 2\n";
+             author(c, NPCData, NpcId::Coffer);
+             for (int level = 0; level < 7; ++level) {
+                 pack::edit(c, {{NPCSpec, 1 + level, "nNPCData", NpcId::Coffer + level},
+                                {NPCSpec, 1 + level, "nType", NpcFunc::Container}});
+                 if (level == 3) continue;
+                 pack::edit(c, {{DropEvt, level, "nObjectType", 1},
+                                {DropEvt, level, "nObject", NpcId::Coffer + level}});
+             }
+         },
+         "npcs.tsv", NpcId::Coffer + 2, "chest 143"},
+        {"an NPC of the padding's gossip style",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCData, 3, "nStyle", kSilentGossipStyle}});
+         },
+         "npcs.tsv", 5, "no NPC may speak it"},
+        {"a condition on a quest that does not exist",
+         [](pack::Content& c) {
+             pack::edit(c, {{DlgProc, 0, "nCondValue", 200}});
+         },
+         "dialogues.tsv", 2, "names nothing"},
+        {"answers that start past the procedure's own rows",
+         [](pack::Content& c) {
+             pack::edit(c, {{DlgProc, 0, "nSelect", 2}});
+         },
+         "dialogues.tsv", 2, "must be -1 or the first row of answer 0"},
+        {"an answer number skipped",
+         [](pack::Content& c) {
+             pack::edit(c, {{DlgSel, 2, "nSelect", 2}});
+         },
+         "dialogue_answers.tsv", 4, "answers follow one another"},
+        {"an item given by name",
+         [](pack::Content& c) {
+             pack::edit(c, {}, {{"DlgSel_strOption", 0, "potion"}});
+         },
+         "dialogue_answers.tsv", 2, "holds its id"},
+        {"a row after its answer's reply",
+         [](pack::Content& c) {
+             pack::edit(c, {{DlgSel, 2, "nSelect", 0}});
+         },
+         "dialogue_answers.tsv", 4, "would never be done"},
+        {"padding that belongs to a dialogue",
+         [](pack::Content& c) {
+             pack::edit(c, {{DlgSel, 9, "nDlgProc", 0}});
+         },
+         "dialogue_answers.tsv", 0, "unauthored answer row"},
+    };
+    for (const Broken& broken : cases) {
+        pack::Content content = talk();
+        broken.breakIt(content);
+        pack::Problems problems;
+        pack::checkNpcTalk(content, problems);
+        ASSERT_FALSE(problems.empty()) << broken.what;
+        EXPECT_EQ(problems.list[0].file.filename(), broken.file) << broken.what;
+        EXPECT_EQ(problems.list[0].line, broken.line) << broken.what;
+        EXPECT_NE(problems.list[0].reason.find(broken.reason), std::string::npos)
+            << broken.what << ": " << problems.list[0].reason;
+    }
+}
+
+}  // namespace

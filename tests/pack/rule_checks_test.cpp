@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/data/tables/actions.h"
+#include "game/data/tables/drops.h"
+#include "game/data/tables/heroes.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/monsters.h"
+#include "pack/checks.h"
+#include "pack/content.h"
+#include "pack/fixture.h"
+
+namespace {
+
+void author(pack::Content& content, const Table& table, int row) {
+    pack::TableRows& rows = content.tables[std::string(table.name)];
+    rows.lines[static_cast<size_t>(row)] = row + 2;
+    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
+}
+
+/// One knight with two essence skills, a stat cycle, its attack and starting gear; status rules
+/// for every attribute a knight needs; a rat with a look and two drops.
+pack::Content knightAndRat() {
+    pack::Content content = pack::blankContent();
+    pack::edit(content, {{Class, 0, "nSkillIndex", 20},     {Class, 0, "nSkillCount", 2},
+                         {Class, 0, "nStatCount", 1},       {ActData, 0, "nAfterAction", 1},
+                         {ActData, 0, "nCastType", -1},     {ActData, 1, "nFrameIndex", 1},
+                         {ActData, 1, "nAfterAction", 2},   {ActData, 1, "nCastType", -1},
+                         {ActData, 7, "nTargetType", 2},    {ActData, 7, "nAfterAction", 2},
+                         {ActData, 20, "nSkill", 1},        {ActData, 20, "nEssence", 1},
+                         {ActData, 21, "nSkill", 1},        {ActData, 21, "nEssence", 1},
+                         {ActData, 21, "nMaxLevel", 10},    {ActData, 21, "nUnitIndex", 0},
+                         {ActData, 21, "nUnitCount", 1},    {ActUnit, 0, "nType", 6},
+                         {ClassAct, 0, "nClass", 0},        {ClassAct, 0, "nActData", 7},
+                         {ClassStat, 0, "nStatus", 2},      {ItemData, 115, "nClass", 8},
+                         {ItemData, 115, "nLevelLimit", 1}, {ItemClass, 8, "nCharacterClass", 17},
+                         {Status, 0, "nStatus", 6},         {Status, 0, "nOption", 1},
+                         {Monster, 1, "nImageIndex", 2},    {DropMon, 0, "nMonster", 1},
+                         {DropMon, 0, "nItemData", 293},    {DropMon, 0, "nProb", 60},
+                         {DropMon, 1, "nMonster", 1},       {DropMon, 1, "nItemData", 296},
+                         {DropMon, 1, "nProb", 40}},
+               {{"StatusD_strExpress", 0, "L 12 *"},
+                {"ActUnit_strValueExp1", 0, "10 L 50 * +"},
+                {"ActUnit_strValueExp2", 0, "60"}});
+    const int attributes[] = {0, 1, 8, 9, 10, 11, 24, 27};
+    for (int i = 0; i < 8; ++i) {
+        pack::edit(content, {{Status, i, "nAttribute", attributes[i]}, {Status, i, "nClass", 1}});
+        author(content, Status, i);
+    }
+    for (const auto& [table, row] : std::initializer_list<std::pair<const Table*, int>>{{&Class, 0},
+                                                                                        {&ActData, 0},
+                                                                                        {&ActData, 1},
+                                                                                        {&ActData, 7},
+                                                                                        {&ActData, 20},
+                                                                                        {&ActData, 21},
+                                                                                        {&ActUnit, 0},
+                                                                                        {&ClassAct, 0},
+                                                                                        {&ClassStat, 0},
+                                                                                        {&ItemData, 115},
+                                                                                        {&StatusD, 0},
+                                                                                        {&Monster, 1},
+                                                                                        {&MonImg, 2},
+                                                                                        {&DropMon, 0},
+                                                                                        {&DropMon, 1}})
+        author(content, *table, row);
+    return content;
+}
+
+std::string reasons(const pack::Problems& problems) {
+    std::string out;
+    for (const pack::Problem& problem : problems.list) out += problem.reason + "\n";
+    return out;
+}
+
+TEST(RuleChecks, EachBrokenRuleIsReported) {
+    {
+        pack::Problems problems;
+        pack::checkRuleTables(knightAndRat(), problems);
+        EXPECT_TRUE(problems.empty()) << reasons(problems);
+    }
+    struct Broken {
+        pack::CellEdit edit;
+        std::string says;
+    };
+    const Broken cases[] = {
+        {{ActData, 0, "nAfterAction", 0}, "action 0 must play frame set 0"},
+        {{ActData, 1, "nTargetType", 2}, "action 1 must play frame set 1"},
+        {{ActData, 7, "nMana2", 3}, "default attack 7 must aim at one enemy"},
+        {{ActData, 21, "nSkill", 0}, "action 21 of its skills is not an authored skill"},
+        {{ActData, 21, "nEssence", 0}, "needs exactly two essence skills, not 1"},
+        {{Class, 0, "nSkillCount", 13}, "at most 12 rows"},
+        {{Class, 0, "nStatCount", 0}, "stat cycle must hold at least one row"},
+        {{ClassStat, 0, "nStatus", 6}, "class stat row 0 names no stat"},
+        {{ClassAct, 0, "nActData", 20}, "first class action must be its default attack"},
+        {{ItemData, 115, "nLevelLimit", 4}, "able to wear it at level 1"},
+        {{ItemClass, 8, "nCharacterClass", 16}, "able to wear it at level 1"},
+        {{Status, 0, "nStatus", 2}, "reads the level (L) but follows another stat"},
+        {{Status, 3, "nClass", 2}, "class 0 attribute 9"},
+        {{ActData, 21, "nMaxLevel", 30}, "at skill level 21: its value 1060 leaves 0-1023"},
+        {{ActUnit, 0, "nType", 3}, "60 ticks, not 1-7"},
+        {{Monster, 1, "nImageIndex", 45}, "look 45 has no image pack"},
+        {{Monster, 1, "nImageIndex", 4}, "look 4 is not authored"},
+        {{Monster, 1, "nType", 8}, "has no strong-monster row"},
+        {{DropMon, 1, "nItemData", 313}, "item 313 must never drop"},
+        {{DropMon, 1, "nProb", 41}, "pass 100 per cent"},
+    };
+    for (const Broken& broken : cases) {
+        pack::Content content = knightAndRat();
+        pack::edit(content, {broken.edit});
+        pack::Problems problems;
+        pack::checkRuleTables(content, problems);
+        EXPECT_NE(reasons(problems).find(broken.says), std::string::npos)
+            << broken.edit.table.name << "_" << broken.edit.field << "[" << broken.edit.row
+            << "]: " << reasons(problems);
+    }
+}
+
+TEST(RuleChecks, DropsOfOneMonsterMustStandTogether) {
+    pack::Content content = knightAndRat();
+    pack::edit(content, {{DropMon, 2, "nMonster", 3},
+                         {DropMon, 2, "nItemData", 293},
+                         {DropMon, 3, "nMonster", 1},
+                         {DropMon, 3, "nItemData", 293},
+                         {DropMon, 1, "nProb", 10}});
+    author(content, DropMon, 2);
+    author(content, DropMon, 3);
+    pack::Problems problems;
+    pack::checkRuleTables(content, problems);
+    EXPECT_NE(reasons(problems).find("drops of monster 1 must stand together"), std::string::npos)
+        << reasons(problems);
+}
+
+TEST(RuleChecks, ClassBonusesAreAllAuthoredOrNone) {
+    pack::Content content = knightAndRat();
+    author(content, ItemSpec, 0);
+    pack::Problems problems;
+    pack::checkRuleTables(content, problems);
+    EXPECT_NE(reasons(problems).find("class bonus row 1 is unauthored"), std::string::npos)
+        << reasons(problems);
+    for (int r = 1; r < ItemSpec.rows; ++r) author(content, ItemSpec, r);
+    pack::Problems none;
+    pack::checkRuleTables(content, none);
+    EXPECT_TRUE(none.empty()) << reasons(none);
+}
+
+}  // namespace

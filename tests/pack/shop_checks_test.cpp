@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "game/data/tables/items.h"
+#include "pack/checks.h"
+#include "pack/fixture.h"
+
+namespace {
+
+TEST(ShopChecks, StallConsumablesOpeningTabsAndRecipeItems) {
+    std::vector<pack::CellEdit> drinks = {{ItemClass, 12, "nCategory", 12}};
+    for (int id = 293; id < 303; ++id) {
+        drinks.push_back({ItemData, id, "nClass", 12});
+        drinks.push_back({ItemData, id, "nType", 0x40});
+    }
+    pack::Content content = pack::blankContent();
+    for (const pack::CellEdit& cell : drinks) pack::edit(content, {cell});
+    pack::Problems tooMany;
+    pack::checkShops(content, tooMany);
+    ASSERT_EQ(tooMany.list.size(), 1u);
+    EXPECT_NE(tooMany.list[0].reason.find("10 consumables are sold at the stall"), std::string::npos);
+    pack::edit(content, {{ItemData, 302, "nClass", 23}});
+    pack::Problems nine;
+    pack::checkShops(content, nine);
+    EXPECT_TRUE(nine.list.empty()) << "the stall never sells class 23";
+
+    const struct {
+        const char* what;
+        std::vector<pack::CellEdit> cells;
+        const char* reason;
+    } cases[] = {
+        {"nothing authored", {}, ""},
+        {"armour shop opening on class 9",
+         {{ItemClass, 9, "nType", 0x20}, {ItemClass, 4, "nType", 0x20}},
+         ""},
+        {"armour shop without class 9", {{ItemClass, 4, "nType", 0x20}}, "class 9 opens the shop"},
+        {"weapon shop without class 1", {{ItemClass, 2, "nType", 0x10}}, "class 1 opens the shop"},
+        {"recipe of items",
+         {{MixInfo, 3, "nResult", 40}, {MixInfo, 3, "nMaterial1", 41}, {MixInfo, 3, "nCount1", 2}},
+         ""},
+        {"recipe improving any wearable",
+         {{MixInfo, 3, "nResult", 11000}, {MixInfo, 3, "nMaterial2", 10000}, {MixInfo, 3, "nCount2", 1}},
+         ""},
+        {"recipe of no item",
+         {{MixInfo, 3, "nResult", 900}, {MixInfo, 3, "nCount1", 1}},
+         "MixInfo_nResult: 900"},
+        {"material of no item",
+         {{MixInfo, 3, "nMaterial4", 700}, {MixInfo, 3, "nCount4", 1}},
+         "MixInfo_nMaterial4: 700"},
+        {"unused material slot", {{MixInfo, 3, "nMaterial4", 700}, {MixInfo, 3, "nCount1", 1}}, ""},
+        {"material beyond a stack", {{MixInfo, 3, "nCount1", 60}}, "more pieces than a stack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pack::Content one = pack::blankContent();
+        for (const pack::CellEdit& cell : c.cells) pack::edit(one, {cell});
+        pack::Problems found;
+        pack::checkShops(one, found);
+        if (!*c.reason) {
+            EXPECT_TRUE(found.list.empty()) << found.list[0].reason;
+            continue;
+        }
+        ASSERT_EQ(found.list.size(), 1u) << found.list[0].reason;
+        EXPECT_NE(found.list[0].reason.find(c.reason), std::string::npos) << found.list[0].reason;
+    }
+}
+
+}  // namespace

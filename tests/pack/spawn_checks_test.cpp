@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/data/tables/drops.h"
+#include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
+#include "pack/checks.h"
+#include "pack/content.h"
+#include "pack/fixture.h"
+
+namespace {
+
+/// Marks a row as written in its table's file, as reading a real file would.
+void author(pack::Content& content, const Table& table, int row) {
+    pack::TableRows& rows = content.tables[std::string(table.name)];
+    rows.lines[static_cast<size_t>(row)] = row + 2;
+    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
+    rows.authored = std::max(rows.authored, row + 1);
+}
+
+/// A crate that drops through its two events, the common drops, and a world of places.
+pack::Content world() {
+    pack::Content content = pack::blankContent();
+    pack::edit(content, {{Monster, 12, "nType", 1},
+                         {DropEvt, 0, "nObject", 12},
+                         {DropEvt, 0, "nProb", 6000},
+                         {DropEvt, 1, "nObject", 12},
+                         {DropEvt, 1, "nProb", 4000},
+                         {DropEvt, 2, "nObject", 12},
+                         {DropEvt, 2, "nType", 1},
+                         {DropEvt, 2, "nProb", 9000},
+                         {Drop, 0, "nProbability", 600},
+                         {Drop, 1, "nProbability", 400}});
+    author(content, Monster, 12);
+    for (int place = 0; place < MiniMap.rows; ++place) {
+        pack::edit(content, {{MiniMap, place, "nMap", 10 + place}});
+        author(content, MiniMap, place);
+    }
+    for (int row = 0; row < 25; ++row) pack::edit(content, {{NScroll, row, "nMonster", 20 + row}});
+    for (int row = 25; row < 48; ++row)
+        pack::edit(content, {{NScroll, row, "nMonster", 20 + row}, {NScroll, row, "nHigh", 1}});
+    return content;
+}
+
+TEST(SpawnChecks, EachBrokenRuleIsReported) {
+    {
+        pack::Problems problems;
+        pack::checkSpawnsAndDrops(world(), problems);
+        EXPECT_TRUE(problems.empty()) << problems.list[0].reason;
+    }
+    struct Broken {
+        pack::CellEdit edit;
+        std::string says;
+    };
+    const Broken cases[] = {
+        {{DropEvt, 1, "nProb", 4001}, "pass 10000"},
+        {{Drop, 2, "nProbability", 1}, "more than 1000"},
+        {{MiniMap, 7, "nMap", 10}, "repeats map 10"},
+        {{MiniMap, 7, "nMap", 255}, "names no map"},
+        {{NScroll, 3, "nMonster", 20}, "repeats monster 20"},
+        {{NScroll, 30, "nHigh", 0}, "must have nHigh 1"},
+        {{NScroll, 48, "nMonster", 5}, "belongs to no scroll"},
+    };
+    for (const Broken& c : cases) {
+        pack::Content content = world();
+        pack::edit(content, {c.edit});
+        pack::Problems problems;
+        pack::checkSpawnsAndDrops(content, problems);
+        ASSERT_EQ(problems.list.size(), 1u) << c.says;
+        EXPECT_NE(problems.list[0].reason.find(c.says), std::string::npos) << problems.list[0].reason;
+    }
+
+    pack::Content bare = world();
+    for (int row = 0; row < 3; ++row) pack::edit(bare, {{DropEvt, row, "nObject", 0}});
+    pack::Problems problems;
+    pack::checkSpawnsAndDrops(bare, problems);
+    ASSERT_EQ(problems.list.size(), 1u);
+    EXPECT_NE(problems.list[0].reason.find("breakable monster 12"), std::string::npos);
+}
+
+}  // namespace

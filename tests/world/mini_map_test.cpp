@@ -1,0 +1,126 @@
+#include <cstdlib>
+
+#include "game/character/character_pool.h"
+#include "game/shell/game_keys.h"
+#include "game/world/game_state.h"
+#include "game/world/map_grid.h"
+#include "game/world/map_warps.h"
+#include "game/world/mini_map.h"
+#include "game/world/world_map.h"
+#include "platform/gl_fixture.h"
+#include "runtime/media_arena.h"
+#include "runtime/screen.h"
+#include "world_fixture.h"
+
+namespace {
+
+using gl_testing::Rgb;
+using namespace world_testing;
+
+bool near(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+}
+
+TEST(MiniMapScale, SmallerMapsAreEnlargedMore) {
+    const std::pair<int, int> cases[] = {{19, 240}, {20, 200}, {38, 200}, {40, 160}, {57, 160},
+                                         {64, 120}, {76, 120}, {77, 160}, {96, 160}};
+    for (const auto& [size, scale] : cases) EXPECT_EQ(MiniMap_Scale(size, 96), scale) << size;
+}
+
+TEST(WorldMapTouches, PlacesAnswerTheirRectanglesAndTheCornerCloses) {
+    const struct {
+        int x, y, place;
+    } cases[] = {{260, 80, 5},  {250, 80, 5},  {230, 30, 0},  {280, 90, 6},
+                 {300, 100, 7}, {60, 200, 29}, {60, 160, 30}, {10, 300, kNone}};
+    for (const auto& c : cases) EXPECT_EQ(WorldMap_Search(c.x, c.y), c.place) << c.x << "," << c.y;
+
+    nGameState = GAMESTATE_WORLDMAP;
+    g_MinimapState = MinimapState::kWorldMap;
+    WorldMap_PressKey(2, 420, 40);
+    EXPECT_EQ(g_MinimapState, MinimapState::kWorldMap) << "only a press closes it";
+    WorldMap_PressKey(1, 419, 40);
+    EXPECT_EQ(g_MinimapState, MinimapState::kWorldMap);
+    WorldMap_PressKey(1, 420, 40);
+    EXPECT_EQ(g_MinimapState, MinimapState::kOff);
+    EXPECT_EQ(nGameState, GAMESTATE_FIELD);
+    nGameState = GAMESTATE_FIELD;
+}
+
+class MiniMapTest : public gl_testing::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        const pack::Bundle& files = bundle.build(worldContent());
+        ASSERT_EQ(WV_initializeScreenBufferFrom(files.files.at("font.bar")), 1);
+        MapGrid_Reset(15, 10);
+        hero = CharMan_Allocate(0, 0);
+        pSelectedCharacter = hero;
+    }
+    void TearDown() override {
+        MiniMap_Reset();
+        WorldMap_Reset();
+        CharMan_Init();
+        pSelectedCharacter = kNone;
+        MapLoad_Reset();
+        WV_releaseMediaData();
+        WV_resetScreenState();
+        GlTest::TearDown();
+    }
+    void stand(int x, int y) {
+        charPool[hero].tileX = x;
+        charPool[hero].tileY = y;
+    }
+
+    WorldBundle bundle;
+    int hero = kNone;
+};
+
+TEST_F(MiniMapTest, TheHeroFindsTheEdgeItStandsOn) {
+    const struct {
+        int x, y, key;
+    } cases[] = {{0, 0, GameKey::Left},
+                 {14, 0, GameKey::Right},
+                 {5, 0, GameKey::Up},
+                 {5, 9, GameKey::Down},
+                 {5, 5, kNone}};
+    for (const auto& c : cases) {
+        stand(c.x, c.y);
+        EXPECT_EQ(CheckMovetoMap(), c.key) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(MiniMapTest, ABorderedPictureWithWallsWarpsAndTheHeroInTheCorner) {
+    // A 15 x 10 map becomes a 30 x 20 picture at 200 percent, hanging from (475, 5).
+    Map_SetInfo(3, 3, 8);  // blocking ground
+    Map_SetInfo(6, 3, 8);
+    MapCellWord::Warp::set(Map_nTileIndex[3 * kMapMaxTiles + 6], true);  // a warp on blocked ground
+    stand(10, 7);
+    MiniMap_MakeData(0);
+    EXPECT_EQ(g_Minimap_Dw, 30);
+    EXPECT_EQ(g_Minimap_Dh, 20);
+    g_MinimapState = MinimapState::kMiniMap;
+    const int left = 475 - 60;
+    auto draw = [&] {
+        fill(0, 0, 480, 320, 0xffffff);
+        MiniMap_Draw();
+        return picture();
+    };
+    std::vector<uint8_t> rgb = draw();
+    auto cell = [&](int x, int y) { return at(rgb, left + x * 4 + 2, 5 + y * 4 + 2); };
+    const Rgb ground = cell(8, 5), wall = cell(3, 3), warp = cell(6, 3), edge = at(rgb, left + 1, 5 + 20);
+    EXPECT_LT(wall.r, ground.r - 60) << "walls are dark";
+    EXPECT_GT(warp.r, wall.r + 60) << "warps show even on blocked cells";
+    EXPECT_LT(warp.b, warp.g - 40) << "in yellow";
+    EXPECT_PRED2(near, edge, warp) << "a map stored whole has a yellow border";
+    EXPECT_PRED2(near, at(rgb, left + 10 * 4, 5 + 7 * 4), (Rgb{0, 255, 0})) << "the hero's marker";
+
+    MiniMap_MakeData(1);
+    rgb = draw();
+    EXPECT_PRED2(near, at(rgb, left + 1, 5 + 20), ground) << "a pattern-built map has no border";
+    EXPECT_PRED2(near, cell(6, 3), warp);
+    g_MinimapState = MinimapState::kOff;
+    rgb = draw();
+    EXPECT_PRED2(near, at(rgb, left + 1, 5 + 20), (Rgb{255, 255, 255})) << "switched off";
+}
+
+}  // namespace

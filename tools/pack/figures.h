@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bundle.h"
+
+// Posed figures: content/art/figures/NAME.rig names an SVG drawing whose layers are body parts, one
+// set of layers a view (down, left, up; right is the left view mirrored by the game), the joints
+// they turn about, and the poses of every frame. pack renders each frame's parts in the view's
+// order into the image packs the characters load.
+//
+//     drawing knight.svg           the drawing beside the rig
+//     canvas 48 64                 the size each image is drawn at before it is cut
+//     origin 8 8                   the canvas point that lands on the character's origin
+//     foot 32 60                   the point a lying figure turns about ("turn" channel)
+//     joint left armF 22 33        where a part of a view turns (part names are the drawing's
+//                                  layer ids after the view: "left-armF")
+//     order left armB legB legF torso armF    the parts of a view, drawn first to last
+//     head head                    the parts drawn into the head pack instead of the body pack
+//     pose walk1 legF 25 legB -25 bob -1      channels of a pose (see figures.cpp)
+//     body knight.tve imgChar      a body pack: the lying figure, three views of each frame,
+//                                  then the three shadows (layers "down-shadow"...)
+//     heads class_0.tve imgHead    the matching head pack: the same images without shadows
+//     frames stand stand ...       the pose of each frame of the packs above
+//     monster wolf.tve imgMon      a monster pack: every variant's frames, then the shadows
+//     variant stone=earth fur=...  one colour variant: ramps of the palette swapped for others
+//
+// A lying figure is the pose "lying" of the down view.
+
+namespace pack {
+
+struct RenderedPack {
+    std::string entry;
+    std::vector<Bytes> images;
+    std::filesystem::path source;
+};
+
+/// Every pack the rigs describe, by file name; faults go to `problems`, with the rig's line.
+std::map<std::string, RenderedPack> renderFigures(const std::filesystem::path& contentRoot,
+                                                  Problems& problems);
+
+/// A contact sheet of a pack (each image on a green ground, at three times its size), with the
+/// images of `over` laid on the images of the same number; for looking at.
+Bytes figureSheet(const std::vector<Bytes>& images, int columns, const std::vector<Bytes>& over = {});
+
+}  // namespace pack
+
+namespace pack {
+/// Writes a contact sheet of every drawn pack and tile set into `folder`; 1 when the art has faults.
+int writeSheets(const std::filesystem::path& contentRoot, const std::filesystem::path& folder);
+}  // namespace pack

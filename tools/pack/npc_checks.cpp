@@ -1,0 +1,257 @@
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "checks.h"
+#include "game/data/ids/npcs.h"
+#include "game/data/ids/services.h"
+#include "game/data/tables/drops.h"
+#include "game/data/tables/events.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/padding.h"
+#include "game/data/tables/quests.h"
+#include "game/story/dialogue_procs.h"
+
+namespace pack {
+namespace {
+
+/// The services whose opening refuses or asks in a message box: opened straight from the field,
+/// that box would never be seen, so their talk list must stay on screen.
+constexpr int kAskingServices[] = {NpcFunc::Inn,         NpcFunc::Recruit,       NpcFunc::SendAway,
+                                   NpcFunc::Revive,      NpcFunc::ServerStorage, NpcFunc::OnlineService,
+                                   NpcFunc::Arena,       NpcFunc::GuildFound,    NpcFunc::TradeIn,
+                                   NpcFunc::SiegeStatus, NpcFunc::OnlineGate};
+/// Chests open on the first frame of their service: a list in front of them only delays that.
+constexpr int kAtOnceServices[] = {NpcFunc::Chest, NpcFunc::Container};
+
+struct NpcNeeds {
+    int npc;
+    int service;
+};
+/// NPCs that the rules place or create, and the services that make them what the rules expect.
+constexpr NpcNeeds kNpcNeeds[] = {
+    {NpcId::WaitingHero, NpcFunc::HeroEquipment}, {NpcId::WaitingHero, NpcFunc::HeroSkills},
+    {NpcId::WaitingHero, NpcFunc::Recruit},       {NpcId::WaitingHero, NpcFunc::SendAway},
+    {NpcId::LockedChest, NpcFunc::Chest},         {NpcId::Coffer, NpcFunc::Container},
+    {NpcId::Coffer + 1, NpcFunc::Container},      {NpcId::Coffer + 2, NpcFunc::Container},
+    {NpcId::Coffer + 3, NpcFunc::Container},      {NpcId::Coffer + 4, NpcFunc::Container},
+    {NpcId::Coffer + 5, NpcFunc::Container},      {NpcId::Coffer + 6, NpcFunc::Container},
+};
+
+class Checker {
+public:
+    Checker(const Content& content, Problems& problems) : content_(content), problems_(problems) {}
+
+    const TableRows& rows(const Table& table) const { return content_.tables.at(std::string(table.name)); }
+    int cell(const NumberColumn& column, int row) const {
+        const TableRows& table = rows(column.table);
+        const auto cells = table.cells.find(std::string(column.field));
+        return cells == table.cells.end() ? column.options.blank : cells->second[static_cast<size_t>(row)];
+    }
+    bool authored(const Table& table, int row) const { return rows(table).lineOf(row) != 0; }
+    std::string text(const TextColumnBase& column, int row) const {
+        const auto set = content_.texts.find("en");
+        if (set == content_.texts.end()) return "";
+        const auto texts = set->second.find(column.name());
+        if (texts == set->second.end()) return "";
+        const auto found = texts->second.find(row);
+        return found == texts->second.end() ? "" : found->second;
+    }
+    void add(const Table& table, int row, const std::string& reason) const {
+        problems_.add(rows(table).file, rows(table).lineOf(row), reason);
+    }
+
+private:
+    const Content& content_;
+    Problems& problems_;
+};
+
+void checkServices(const Checker& c) {
+    for (int row = 0; row < NPCSpec.rows; ++row) {
+        if (!c.authored(NPCSpec, row)) continue;
+        if (!NPCData.contains(c.cell(NPCSpec_nNPCData, row)))
+            c.add(NPCSpec, row, "NPCSpec_nNPCData names no NPC");
+        if (c.cell(NPCSpec_nType, row) >= kNpcFuncCount)
+            c.add(NPCSpec, row,
+                  "NPCSpec_nType is " + std::to_string(c.cell(NPCSpec_nType, row)) +
+                      ", but function types are 0-" + std::to_string(kNpcFuncCount - 1));
+    }
+    auto wants = [&](int type, int opt) {
+        if (c.authored(NPCType, type) && c.cell(NPCType_nOpt, type) != opt)
+            c.add(NPCType, type, "service " + std::to_string(type) + " needs nOpt " + std::to_string(opt));
+    };
+    for (const int type : kAskingServices) wants(type, 1);
+    for (const int type : kAtOnceServices) wants(type, 0);
+}
+
+void checkNpcNeeds(const Checker& c) {
+    for (const NpcNeeds& need : kNpcNeeds) {
+        if (!c.authored(NPCData, need.npc)) continue;
+        bool offered = false;
+        for (int row = 0; row < NPCSpec.rows; ++row)
+            offered |=
+                c.cell(NPCSpec_nNPCData, row) == need.npc && c.cell(NPCSpec_nType, row) == need.service;
+        if (!offered)
+            c.add(NPCData, need.npc,
+                  "NPC " + std::to_string(need.npc) + " needs an NPCSpec row of service " +
+                      std::to_string(need.service));
+    }
+}
+
+/// The drop events of an NPC are the rows of this object type.
+constexpr int kNpcDropObject = 1;
+constexpr int kCofferLevels = 7;
+
+/// The keys of the NPCs that the map files place.
+std::set<std::string> placedNpcs(const Content& content) {
+    std::set<std::string> keys;
+    for (const auto& [name, text] : content.mapFiles) {
+        if (!name.ends_with(".map")) continue;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string word, key;
+            if (words >> word >> key && word == "npc") keys.insert(key);
+        }
+    }
+    return keys;
+}
+
+/// Opening a chest rolls its own drop events, so one on a map without any opens empty. A placed
+/// coffer becomes the coffer of the map's level, so each of them needs drops then.
+void checkChestDrops(const Checker& c, const Content& content) {
+    const std::set<std::string> placed = placedNpcs(content);
+    const TableRows& npcs = c.rows(NPCData);
+    auto isPlaced = [&](int npc) { return placed.contains(npcs.keys[static_cast<size_t>(npc)]); };
+    const bool coffers = isPlaced(NpcId::Coffer);
+    std::vector<int> chests{NpcId::LockedChest};
+    for (int level = 0; level < kCofferLevels; ++level) chests.push_back(NpcId::Coffer + level);
+    for (const int npc : chests) {
+        if (!isPlaced(npc) && !(coffers && npc != NpcId::LockedChest)) continue;
+        bool drops = false;
+        for (int row = 0; row < DropEvt.rows; ++row)
+            drops |=
+                c.cell(DropEvt_nObjectType, row) == kNpcDropObject && c.cell(DropEvt_nObject, row) == npc;
+        // Reported where the map's chest is worded: a coffer of another level may have no row.
+        const int shown = isPlaced(npc) ? npc : NpcId::Coffer;
+        if (!drops)
+            c.add(NPCData, shown,
+                  "chest " + std::to_string(npc) +
+                      " stands on a map but has no drop-event rows, so it opens empty");
+    }
+}
+
+void checkGossip(const Checker& c) {
+    for (int npc = 0; npc < NPCData.rows; ++npc)
+        if (c.authored(NPCData, npc) && c.cell(NPCData_nStyle, npc) == kSilentGossipStyle)
+            c.add(NPCData, npc,
+                  "gossip style " + std::to_string(kSilentGossipStyle) +
+                      " is the unauthored lines' style: no NPC may speak it");
+}
+
+/// The number written in an answer row, or -1.
+int answerNumber(const std::string& text) {
+    int value = -1;
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return fault == std::errc{} && end == text.data() + text.size() ? value : -1;
+}
+
+void checkConditions(const Checker& c, int p) {
+    const int v = c.cell(DlgProc_nCondValue, p);
+    bool fits = true;
+    switch (c.cell(DlgProc_nCondType, p)) {
+    case DlgCond::QuestFinished:
+    case DlgCond::QuestBegun: fits = QuestData.contains(v); break;
+    case DlgCond::EventDone: fits = Evt.contains(v); break;
+    case DlgCond::DialogueDone: fits = DlgProc.contains(v) && v != p; break;
+    default: break;
+    }
+    if (!fits)
+        c.add(DlgProc, p, "DlgProc_nCondValue " + std::to_string(v) + " names nothing its condition tests");
+}
+
+void checkDialogueAnswers(const Checker& c, int p) {
+    const int first = c.cell(DlgProc_nSelect, p);
+    if (first == -1) return;
+    if (!DlgSel.contains(first) || c.cell(DlgSel_nDlgProc, first) != p ||
+        c.cell(DlgSel_nSelect, first) != 0) {
+        c.add(DlgProc, p, "DlgProc_nSelect must be -1 or the first row of answer 0 of this dialogue");
+        return;
+    }
+    int answer = 0;
+    for (int row = first; row < DlgSel.rows && c.cell(DlgSel_nDlgProc, row) == p; ++row) {
+        const int select = c.cell(DlgSel_nSelect, row);
+        if (select == answer + 1) {
+            answer = select;
+        } else if (select != answer) {
+            c.add(DlgSel, row,
+                  "answers follow one another from 0: " + std::to_string(select) + " after " +
+                      std::to_string(answer));
+            return;
+        }
+    }
+}
+
+void checkAnswerRows(const Checker& c) {
+    for (int row = 0; row < DlgSel.rows; ++row) {
+        const int p = c.cell(DlgSel_nDlgProc, row);
+        if (!c.authored(DlgSel, row)) {
+            if (DlgProc.contains(p))
+                c.add(DlgSel, row, "an unauthored answer row would belong to dialogue " + std::to_string(p));
+            continue;
+        }
+        if (!DlgProc.contains(p) || !c.authored(DlgProc, p)) {
+            c.add(DlgSel, row, "DlgSel_nDlgProc names no authored dialogue");
+            continue;
+        }
+        const int type = c.cell(DlgSel_nType, row);
+        const std::string option = c.text(DlgSel_strOption, row);
+        const int number = answerNumber(option);
+        if (type == DlgAnswer::GiveItem && !ItemData.contains(number))
+            c.add(DlgSel, row, "an answer that gives an item holds its id, not \"" + option + "\"");
+        else if ((type == DlgAnswer::CompleteQuest || type == DlgAnswer::FinishQuest) &&
+                 !QuestData.contains(number))
+            c.add(DlgSel, row,
+                  "an answer that completes or finishes a quest holds its number, not \"" + option + "\"");
+        else if (type > DlgAnswer::FinishQuest)
+            c.add(DlgSel, row, "DlgSel_nType " + std::to_string(type) + " does nothing");
+        // A reply ends the answer's walk: rows of the same answer after it would never be done.
+        const bool sameAnswerNext = row + 1 < DlgSel.rows && c.cell(DlgSel_nDlgProc, row + 1) == p &&
+                                    c.cell(DlgSel_nSelect, row + 1) == c.cell(DlgSel_nSelect, row);
+        if (type == DlgAnswer::Reply && sameAnswerNext)
+            c.add(DlgSel, row + 1, "this row follows its answer's reply and would never be done");
+        if (row > 0 && c.cell(DlgSel_nDlgProc, row - 1) != p) {
+            for (int before = 0; before < row - 1; ++before)
+                if (c.cell(DlgSel_nDlgProc, before) == p) {
+                    c.add(DlgSel, row, "the rows of dialogue " + std::to_string(p) + " must be consecutive");
+                    break;
+                }
+        }
+    }
+}
+
+void checkDialogues(const Checker& c) {
+    for (int p = 0; p < DlgProc.rows; ++p) {
+        if (!c.authored(DlgProc, p)) continue;
+        if (!NPCData.contains(c.cell(DlgProc_nNPC, p))) c.add(DlgProc, p, "DlgProc_nNPC names no NPC");
+        checkConditions(c, p);
+        checkDialogueAnswers(c, p);
+    }
+    checkAnswerRows(c);
+}
+}  // namespace
+
+void checkNpcTalk(const Content& content, Problems& problems) {
+    const Checker c(content, problems);
+    checkServices(c);
+    checkNpcNeeds(c);
+    checkChestDrops(c, content);
+    checkGossip(c);
+    checkDialogues(c);
+}
+
+}  // namespace pack

@@ -1,0 +1,312 @@
+// The rules that the character, combat and item code trusts the rule tables to keep: the basic
+// actions, the classes' skill ranges and starting gear, the stat rules every hero needs, the limits
+// of buff and tick values, the monsters' looks and their own drops.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "content.h"
+#include "game/data/character_packs.h"
+#include "game/data/tables/actions.h"
+#include "game/data/tables/drops.h"
+#include "game/data/tables/heroes.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/monsters.h"
+
+namespace pack {
+namespace {
+
+struct Rows {
+    const Content& content;
+    const TableRows& rows;
+    Rows(const Content& c, const Table& table) : content(c), rows(c.tables.at(std::string(table.name))) {}
+    int operator()(const NumberColumn& column, int row) const {
+        const auto cells = rows.cells.find(std::string(column.field));
+        if (cells == rows.cells.end() || row < 0 || static_cast<size_t>(row) >= cells->second.size())
+            return column.options.blank;
+        return cells->second[static_cast<size_t>(row)];
+    }
+    bool authored(int row) const { return rows.lineOf(row) != 0; }
+    void add(Problems& problems, int row, const std::string& reason) const {
+        problems.add(rows.file, rows.lineOf(row), reason);
+    }
+};
+
+std::string english(const Content& content, const TextColumnBase& column, int row) {
+    const auto set = content.texts.find("en");
+    if (set == content.texts.end()) return "";
+    const auto rows = set->second.find(column.name());
+    if (rows == set->second.end()) return "";
+    const auto text = rows->second.find(row);
+    return text == rows->second.end() ? "" : text->second;
+}
+
+/// The game's postfix evaluation (numbers, V, L, + - * /, other characters passed over), with a
+/// division by zero giving 0 so that a check never traps.
+int evaluate(const std::string& formula, int v, int l) {
+    std::vector<int> stack;
+    auto pop = [&] {
+        if (stack.empty()) return 0;
+        const int top = stack.back();
+        stack.pop_back();
+        return top;
+    };
+    for (size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        if (c >= '0' && c <= '9') {
+            int value = 0;
+            while (i < formula.size() && formula[i] >= '0' && formula[i] <= '9')
+                value = value * 10 + (formula[i++] - '0');
+            --i;
+            stack.push_back(value);
+        } else if (c == 'V' || c == 'L') {
+            stack.push_back(c == 'V' ? v : l);
+        } else if (c == '+' || c == '*') {
+            const int a = pop(), b = pop();
+            stack.push_back(c == '+' ? a + b : a * b);
+        } else if (c == '-' || c == '/') {
+            const int b = pop(), a = pop();
+            stack.push_back(c == '-' ? a - b : (b == 0 ? 0 : a / b));
+        }
+    }
+    return pop();
+}
+
+constexpr int kHeroClasses = 6;
+constexpr int kMostClassSkills = 12;
+constexpr int kEssenceSkills = 2;
+constexpr int kStandFrames = 0, kWalkFrames = 1;
+constexpr int kNoTargetList = 0, kSingleEnemy = 2;
+constexpr int kStopAfter = 1, kRepeatAfter = 2;
+constexpr int kFirstDefaultAttack = 2, kLastDefaultAttack = 7;
+constexpr int kLevelStat = 6;
+
+// The starting gear that creation hands each class (built into the program with the character code).
+constexpr int kBaseItems[kHeroClasses][2] = {{115, 0}, {87, 70}, {87, 70}, {103, 0}, {115, 0}, {103, 32}};
+
+void checkBasicActions(const Content& content, Problems& problems) {
+    const Rows act(content, ActData);
+    struct Basic {
+        int action, frames;
+        std::set<int> after;
+    };
+    const Basic basics[] = {{0, kStandFrames, {kStopAfter, kRepeatAfter}}, {1, kWalkFrames, {kRepeatAfter}}};
+    for (const Basic& basic : basics) {
+        const std::string name = "action " + std::to_string(basic.action);
+        if (!act.authored(basic.action)) continue;
+        if (act(ActData_nFrameIndex, basic.action) != basic.frames ||
+            act(ActData_nTargetType, basic.action) != kNoTargetList ||
+            !basic.after.contains(act(ActData_nAfterAction, basic.action)) ||
+            act(ActData_nCastType, basic.action) != -1 || act(ActData_nSkill, basic.action))
+            act.add(problems, basic.action,
+                    name + " must play frame set " + std::to_string(basic.frames) +
+                        " with no target list, no cast and no skill bit, and be followed as standing and "
+                        "walking are, or characters freeze");
+    }
+    for (int a = kFirstDefaultAttack; a <= kLastDefaultAttack; ++a) {
+        if (!act.authored(a)) continue;
+        if (act(ActData_nTargetType, a) != kSingleEnemy || act(ActData_nAfterAction, a) != kRepeatAfter ||
+            act(ActData_nMana1, a) || act(ActData_nMana2, a))
+            act.add(problems, a,
+                    "default attack " + std::to_string(a) +
+                        " must aim at one enemy, repeat itself and cost no mana");
+    }
+}
+
+void checkClasses(const Content& content, Problems& problems) {
+    const Rows cls(content, Class), act(content, ActData), acts(content, ClassAct), stats(content, ClassStat);
+    const Rows items(content, ItemData), itemClass(content, ItemClass);
+    for (int c = 0; c < kHeroClasses; ++c) {
+        // A class is in play once it has skills or starting actions; a row that only names it is not.
+        bool startsWithActions = false;
+        for (int r = 0; r < ClassAct.rows; ++r)
+            startsWithActions = startsWithActions || (acts.authored(r) && acts(ClassAct_nClass, r) == c);
+        if (!cls.authored(c) || (cls(Class_nSkillCount, c) == 0 && !startsWithActions)) continue;
+        const std::string name = "class " + std::to_string(c);
+        const int first = cls(Class_nSkillIndex, c), count = cls(Class_nSkillCount, c);
+        if (count > kMostClassSkills || first < 0 || first + count > ActData.rows) {
+            cls.add(problems, c, name + ": its skills must be at most 12 rows inside the action table");
+            continue;
+        }
+        int essence = 0;
+        for (int a = first; a < first + count; ++a) {
+            if (!act.authored(a) || !act(ActData_nSkill, a))
+                cls.add(problems, c,
+                        name + ": action " + std::to_string(a) +
+                            " of its skills is not an authored skill (passives too need the skill bit)");
+            essence += act(ActData_nEssence, a);
+        }
+        if (essence != kEssenceSkills)
+            cls.add(problems, c, name + " needs exactly two essence skills, not " + std::to_string(essence));
+        const int cycle = cls(Class_nStatIndex, c), cycleLength = cls(Class_nStatCount, c);
+        if (cycleLength < 1 || cycle < 0 || cycle + cycleLength > ClassStat.rows)
+            cls.add(problems, c, name + ": its stat cycle must hold at least one row of the class stats");
+        else
+            for (int r = cycle; r < cycle + cycleLength; ++r)
+                if (!stats.authored(r) || stats(ClassStat_nStatus, r) > 5)
+                    cls.add(problems, c, name + ": class stat row " + std::to_string(r) + " names no stat");
+        int firstRow = -1;
+        for (int r = 0; r < ClassAct.rows && firstRow < 0; ++r)
+            if (acts.authored(r) && acts(ClassAct_nClass, r) == c) firstRow = r;
+        if (firstRow >= 0) {
+            const int a = acts(ClassAct_nActData, firstRow);
+            if (a < kFirstDefaultAttack || a > kLastDefaultAttack)
+                acts.add(problems, firstRow, name + ": its first class action must be its default attack");
+        }
+        for (const int item : kBaseItems[c]) {
+            if (!items.authored(item)) continue;
+            const int k = items(ItemData_nClass, item);
+            if (items(ItemData_nLevelLimit, item) > 1 || !ItemClass.contains(k) ||
+                !(itemClass(ItemClass_nCharacterClass, k) & (1 << c)))
+                items.add(problems, item,
+                          "item " + std::to_string(item) + " is the starting gear of " + name +
+                              ", so that class must be able to wear it at level 1");
+        }
+    }
+}
+
+void checkStatusRules(const Content& content, Problems& problems) {
+    const Rows status(content, Status), ranges(content, StatusD), cls(content, Class);
+    bool any = false;
+    for (int r = 0; r < Status.rows; ++r) any = any || status.authored(r);
+    if (!any) return;
+    std::map<int, int> given;  // attribute -> class mask
+    for (int r = 0; r < Status.rows; ++r) {
+        if (!status.authored(r)) continue;
+        given[status(Status_nAttribute, r)] |= status(Status_nClass, r);
+        if (!status(Status_nOption, r)) continue;
+        const int d = status(Status_nExpress, r);
+        if (!StatusD.contains(d) || !ranges.authored(d)) {
+            status.add(problems, r,
+                       "status rule " + std::to_string(r) + " starts at no authored formula row");
+            continue;
+        }
+        if (english(content, StatusD_strExpress, d).find('L') != std::string::npos &&
+            status(Status_nStatus, r) != kLevelStat)
+            status.add(problems, r,
+                       "status rule " + std::to_string(r) +
+                           " reads the level (L) but follows another stat, so a level-up leaves it stale");
+    }
+    struct Needed {
+        int attribute, classes;
+    };
+    const Needed needed[] = {{0, 63},  {1, 63},  {8, 63},  {9, 63},     {10, 63},
+                             {11, 63}, {24, 63}, {27, 63}, {29, 1 << 3}};
+    const TableRows& rows = content.tables.at(std::string(Status.name));
+    for (const Needed& need : needed)
+        for (int c = 0; c < kHeroClasses; ++c)
+            if ((need.classes & (1 << c)) && cls.authored(c) && !(given[need.attribute] & (1 << c)))
+                problems.add(rows.file, 0,
+                             "no status rule gives class " + std::to_string(c) + " attribute " +
+                                 std::to_string(need.attribute) + ", which would stay 0");
+}
+
+void checkUnitValues(const Content& content, Problems& problems) {
+    constexpr int kTicks = 3, kBuff = 6, kLongBuff = 15;
+    constexpr int kMostBuffValue = 1023, kMostTicks = 7;
+    const Rows act(content, ActData), unit(content, ActUnit);
+    for (int a = 0; a < ActData.rows; ++a) {
+        if (!act.authored(a)) continue;
+        const int first = act(ActData_nUnitIndex, a), count = act(ActData_nUnitCount, a);
+        const int top = std::max(1, act(ActData_nMaxLevel, a));
+        for (int u = first; u < first + count && ActUnit.contains(u); ++u) {
+            const int kind = unit(ActUnit_nType, u);
+            if (kind != kTicks && kind != kBuff && kind != kLongBuff) continue;
+            for (int level = 1; level <= top; ++level) {
+                const int value = evaluate(english(content, ActUnit_strValueExp1, u), 0, level);
+                const int second = evaluate(english(content, ActUnit_strValueExp2, u), 0, level);
+                std::string fault;
+                if (value < 0 || value > kMostBuffValue)
+                    fault = "its value " + std::to_string(value) + " leaves 0-1023";
+                else if (kind == kTicks && (second < 1 || second > kMostTicks))
+                    fault = std::to_string(second) + " ticks, not 1-7";
+                if (fault.empty()) continue;
+                unit.add(problems, u,
+                         "unit " + std::to_string(u) + " of action " + std::to_string(a) +
+                             " at skill level " + std::to_string(level) + ": " + fault +
+                             ", which its slot cannot hold");
+                break;
+            }
+        }
+    }
+}
+
+void checkMonsters(const Content& content, Problems& problems) {
+    constexpr int kFirstStrongType = 4;
+    const Rows monster(content, Monster), strong(content, Monster2), looks(content, MonImg);
+    bool looksAuthored = false;
+    for (int r = 0; r < MonImg.rows; ++r) looksAuthored = looksAuthored || looks.authored(r);
+    for (int m = 0; m < Monster.rows; ++m) {
+        if (!monster.authored(m)) continue;
+        const std::string name = "monster " + std::to_string(m);
+        const int look = monster(Monster_nImageIndex, m);
+        if (!MonImg.contains(look) || look >= g_StrMonsterFileName.size() || !*g_StrMonsterFileName[look])
+            monster.add(problems, m, name + ": look " + std::to_string(look) + " has no image pack");
+        else if (looksAuthored && !looks.authored(look))
+            monster.add(problems, m,
+                        name + ": look " + std::to_string(look) +
+                            " is not authored, so its body would cover no cell");
+        if (monster(Monster_nType, m) < kFirstStrongType) continue;
+        bool found = false;
+        for (int r = 0; r < Monster2.rows && !found; ++r)
+            found = strong.authored(r) && strong(Monster2_nID, r) == m;
+        if (!found) monster.add(problems, m, name + " is of a strong kind but has no strong-monster row");
+    }
+}
+
+void checkMonsterDrops(const Content& content, Problems& problems) {
+    // A dropped token, badge or badge box would take the level as its value.
+    const std::set<int> neverDropped{291, 313, 539};
+    const Rows drops(content, DropMon);
+    std::set<int> closed;
+    std::map<int, int> sums;
+    int previous = -1;
+    for (int r = 0; r < DropMon.rows; ++r) {
+        if (!drops.authored(r)) continue;
+        const int m = drops(DropMon_nMonster, r), item = drops(DropMon_nItemData, r);
+        if (m != previous) {
+            if (closed.contains(m))
+                drops.add(problems, r, "the drops of monster " + std::to_string(m) + " must stand together");
+            if (previous >= 0) closed.insert(previous);
+            previous = m;
+        }
+        if (neverDropped.contains(item))
+            drops.add(problems, r, "item " + std::to_string(item) + " must never drop");
+        sums[m] += drops(DropMon_nProb, r);
+        if (sums[m] > 100)
+            drops.add(problems, r,
+                      "the drop chances of monster " + std::to_string(m) +
+                          " pass 100 per cent, so later rows never come");
+    }
+}
+
+/// An unauthored class bonus row would replace attribute 0 of every wearer of item class 0 by 0
+/// (calculation 0 gives its value), so once any row is written, all must be.
+void checkClassBonuses(const Content& content, Problems& problems) {
+    const Rows bonuses(content, ItemSpec);
+    bool any = false;
+    for (int r = 0; r < ItemSpec.rows; ++r) any = any || bonuses.authored(r);
+    if (!any) return;
+    for (int r = 0; r < ItemSpec.rows; ++r)
+        if (!bonuses.authored(r))
+            problems.add(bonuses.rows.file, 0,
+                         "class bonus row " + std::to_string(r) +
+                             " is unauthored, and its blank would set the attack of every sword wearer to 0");
+}
+
+}  // namespace
+
+void checkRuleTables(const Content& content, Problems& problems) {
+    checkBasicActions(content, problems);
+    checkClasses(content, problems);
+    checkStatusRules(content, problems);
+    checkUnitValues(content, problems);
+    checkMonsters(content, problems);
+    checkMonsterDrops(content, problems);
+    checkClassBonuses(content, problems);
+}
+
+}  // namespace pack

@@ -1,0 +1,212 @@
+#include <string>
+
+#include "checks.h"
+#include "game/data/ids/event_commands.h"
+#include "game/data/ids/items.h"
+#include "game/data/tables/drops.h"
+#include "game/data/tables/events.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/quests.h"
+
+// The rules that quests and event scripts rely on: the engines scan every row and trust every
+// number, so a wrong one silently hangs or strands the player.
+
+namespace pack {
+namespace {
+
+constexpr int kMaxRequirement = 127;
+/// Hunt and delivery quests keep their counts in the three counters of the quest word.
+constexpr int kCountedRows = 3;
+constexpr int kHuntType = 3;
+constexpr int kDeliverType = 5;
+constexpr int kScriptedType = 7;
+constexpr int kLastQuestState = 3;
+/// Condition kinds that name something.
+constexpr int kQuestCondition = 0;
+constexpr int kEventCondition = 1;
+constexpr int kAreaCondition = 3;
+constexpr int kMapSide = 48;
+constexpr int kOpeningMovieRow = 1;
+
+struct Column {
+    const TableRows& rows;
+    const std::vector<int>& values;
+    int operator[](int row) const { return values[static_cast<size_t>(row)]; }
+};
+
+Column column(const Content& content, const NumberColumn& of) {
+    const TableRows& rows = content.tables.at(std::string(of.table.name));
+    return {rows, rows.cells.at(std::string(of.field))};
+}
+
+constexpr int kCollectType = 0;
+constexpr int kCarryType = 1;
+/// The item classes whose gain and loss quests follow.
+constexpr int kQuestItemClass = 17;
+constexpr int kTrackedItemClass = 22;
+constexpr int kKillCondition = 4;
+constexpr int kMaxStack = 50;
+
+bool takesItems(int type) {
+    return type == kCollectType || type == kCarryType || type == kDeliverType || type == 8;
+}
+
+/// Why a collected or carried item cannot do its part, or empty: the inventory reports only quest
+/// items to the quests, and a collected one must drop from a monster or one that the quest spawns.
+std::string itemFault(const Content& content, int quest, int type, int item) {
+    const int itemClass = column(content, ItemData_nClass)[item];
+    if (itemClass != kQuestItemClass && itemClass != kTrackedItemClass)
+        return "item " + std::to_string(item) + " is of class " + std::to_string(itemClass) +
+               ", but only classes 17 and 22 report their gain and loss";
+    if (type != kCollectType) return "";
+    const Column dropItem = column(content, DropMon_nItemData), spawnQuest = column(content, QuestGen_nQuest);
+    for (int row = 0; row < DropMon.rows; ++row)
+        if (dropItem.rows.lineOf(row) && dropItem[row] == item) return "";
+    for (int row = 0; row < QuestGen.rows; ++row)
+        if (spawnQuest.rows.lineOf(row) && spawnQuest[row] == quest) return "";
+    return "item " + std::to_string(item) + " drops from no monster, and the quest spawns none";
+}
+
+void checkQuests(const Content& content, Problems& problems) {
+    const Column type = column(content, QuestData_nType), begin = column(content, QuestData_nCBegin),
+                 end = column(content, QuestData_nCEnd), beginNpc = column(content, QuestData_nBeginNPC),
+                 endNpc = column(content, QuestData_nEndNPC), goal = column(content, QuestC_nValue),
+                 option = column(content, QuestC_nOption), rewardQuest = column(content, QuestF_nQuestData);
+    const TableRows& quests = type.rows;
+    for (int quest = 0; quest < QuestData.rows; ++quest) {
+        const int line = quests.lineOf(quest);
+        if (!line) continue;
+        const std::string name = "quest " + std::to_string(quest);
+        auto fault = [&](const std::string& reason) { problems.add(quests.file, line, name + " " + reason); };
+        if (begin[quest] > end[quest] || end[quest] > QuestC.rows) {
+            fault("has goal rows " + std::to_string(begin[quest]) + "-" + std::to_string(end[quest] - 1) +
+                  ", which are not rows of quest_goals");
+            continue;
+        }
+        if ((type[quest] == kHuntType || type[quest] == kDeliverType) &&
+            end[quest] - begin[quest] > kCountedRows)
+            fault("counts more than " + std::to_string(kCountedRows) + " goals, which its word cannot hold");
+        if (type[quest] != kScriptedType &&
+            (!NPCData.contains(beginNpc[quest]) || !NPCData.contains(endNpc[quest])))
+            fault("is offered or reported by an NPC that does not exist");
+        for (int row = begin[quest]; row < end[quest]; ++row) {
+            if (goal[row] < 1 || goal[row] > kMaxRequirement)
+                problems.add(goal.rows.file, goal.rows.lineOf(row),
+                             name + " asks for " + std::to_string(goal[row]) + ", not 1-127");
+            if (takesItems(type[quest]) && !ItemData.contains(option[row]))
+                problems.add(
+                    goal.rows.file, goal.rows.lineOf(row),
+                    name + " asks for item " + std::to_string(option[row]) + ", which does not exist");
+            else if (type[quest] == kCollectType || type[quest] == kCarryType)
+                if (const std::string reason = itemFault(content, quest, type[quest], option[row]);
+                    !reason.empty())
+                    problems.add(goal.rows.file, goal.rows.lineOf(row), name + ": " + reason);
+        }
+        if (type[quest] == kScriptedType)
+            for (int row = 0; row < QuestF.rows; ++row)
+                if (rewardQuest.rows.lineOf(row) && rewardQuest[row] == quest)
+                    problems.add(rewardQuest.rows.file, rewardQuest.rows.lineOf(row),
+                                 name + " is scripted, and a scripted quest pays nothing");
+    }
+}
+
+void checkRewards(const Content& content, Problems& problems) {
+    const Column item = column(content, QuestF_nOption), value = column(content, QuestF_nValue),
+                 kind = column(content, ItemData_nType);
+    for (int row = 0; row < QuestF.rows; ++row) {
+        const int line = item.rows.lineOf(row);
+        if (!line || item[row] == ItemId::Money || !ItemData.contains(item[row])) continue;
+        if ((kind[item[row]] & 1) && value[row] > kMaxStack)
+            problems.add(item.rows.file, line,
+                         "reward " + std::to_string(row) + " stacks " + std::to_string(value[row]) +
+                             " pieces, more than the 50 a stack holds");
+    }
+}
+
+void checkConditions(const Content& content, Problems& problems) {
+    const Column begin = column(content, Evt_nCondBegin), end = column(content, Evt_nCondEnd),
+                 kind = column(content, EvtCond_nType), option1 = column(content, EvtCond_nOption1),
+                 option2 = column(content, EvtCond_nOption2);
+    for (int event = 0; event < Evt.rows; ++event) {
+        const int line = begin.rows.lineOf(event);
+        if (line && (begin[event] > end[event] || end[event] > EvtCond.rows))
+            problems.add(begin.rows.fileOf(event), line,
+                         "event " + std::to_string(event) + ": its condition rows do not lie in the table");
+    }
+    for (int row = 0; row < EvtCond.rows; ++row) {
+        const int line = kind.rows.lineOf(row);
+        if (!line) continue;
+        auto fault = [&](const std::string& reason) {
+            problems.add(kind.rows.fileOf(row), line, "condition " + std::to_string(row) + " " + reason);
+        };
+        const auto word = static_cast<uint32_t>(option2[row]);
+        switch (kind[row]) {
+        case kQuestCondition:
+            if (!QuestData.contains(option1[row]) || option2[row] < 0 || option2[row] > kLastQuestState)
+                fault("tests a quest state that no quest can have");
+            break;
+        case kEventCondition:
+            if (!Evt.contains(option1[row]) || (option2[row] != 0 && option2[row] != 1))
+                fault("tests an event flag that does not exist");
+            break;
+        case kKillCondition:
+            for (int other = 0; other < row; ++other)
+                if (kind.rows.lineOf(other) && kind[other] == kKillCondition &&
+                    option1[other] == option1[row])
+                    fault("waits for the death of monster " + std::to_string(option1[row]) +
+                          " as condition " + std::to_string(other) +
+                          " does; only the first event of a kill starts");
+            break;
+        case kAreaCondition: {
+            const int x1 = static_cast<int>(word >> 24), y1 = static_cast<int>((word >> 16) & 0xFF),
+                      x2 = static_cast<int>((word >> 8) & 0xFF), y2 = static_cast<int>(word & 0xFF);
+            if (x1 > x2 || y1 > y2 || x2 >= kMapSide || y2 >= kMapSide)
+                fault("has an area that is no rectangle of a map");
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+bool showsLine(int command) {
+    return command == EvtCmd::NpcSay || command == EvtCmd::MonsterSay || command == EvtCmd::HeroSay ||
+           command == EvtCmd::Caption;
+}
+
+void checkScriptRows(const Content& content, Problems& problems) {
+    const Column command = column(content, EvtData_nCmd), p1 = column(content, EvtData_nParam1),
+                 p2 = column(content, EvtData_nParam2), p3 = column(content, EvtData_nParam3);
+    const TableRows& script = command.rows;
+    for (int row = 0; row < EvtData.rows; ++row) {
+        const int line = script.lineOf(row);
+        if (!line) continue;
+        auto fault = [&](const std::string& reason) {
+            problems.add(script.fileOf(row), line, "script row " + std::to_string(row) + " " + reason);
+        };
+        const bool movie = command[row] == EvtCmd::Caption && p1[row] != 1;
+        if (row == kOpeningMovieRow && !movie)
+            fault(
+                "is where the opening movie plays: the second command of event 0 must be \"caption movie\"");
+        if (showsLine(command[row])) {
+            if (!EvtDlg.contains(p2[row]))
+                fault("shows line " + std::to_string(p2[row]) + ", which is no row of event_lines");
+            else if (!content.textLine("en", EvtDlg_strText.name(), p2[row]))
+                fault("shows line " + std::to_string(p2[row]) + ", which has no English text");
+        }
+        if (command[row] == EvtCmd::TakeItems && p3[row] == ItemId::Money)
+            fault("takes gold away; command 44 cannot take money");
+    }
+}
+
+}  // namespace
+
+void checkStory(const Content& content, Problems& problems) {
+    checkQuests(content, problems);
+    checkRewards(content, problems);
+    checkConditions(content, problems);
+    checkScriptRows(content, problems);
+}
+
+}  // namespace pack
