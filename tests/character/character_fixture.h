@@ -22,11 +22,15 @@
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
 #include "pack/fixture.h"
+#include "runtime/media_arena.h"
 #include "runtime/random.h"
 
 // Characters over tables that hold just the rows a test states, with every link stand-alone.
 class CharacterTest : public ::testing::Test {
 protected:
+    // Textures made while drawing belong to the arena's blocks and go with the arena.
+    void TearDown() override { WV_releaseMediaData(); }
+
     void load(std::initializer_list<pack::CellEdit> cells, std::initializer_list<pack::TextEdit> texts = {}) {
         ASSERT_TRUE(pack::loadTables(cells, texts));
         CharMan_Init();

@@ -53,6 +53,7 @@ protected:
     void TearDown() override {
         imgEffect_Act.fill(MediaHandle{});
         WV_resetScreenState();
+        CombatTest::TearDown();
     }
 
     /// A 4 x 4 opaque square of one grey, its hot spot at its top left.

@@ -6,6 +6,7 @@
 #include "game/item/enchanting.h"
 #include "game/item/held_item.h"
 #include "game/item/item_use.h"
+#include "game/save/save_game.h"
 #include "game/shell/frame.h"
 #include "game/ui/message_box.h"
 #include "game/ui/widgets.h"
@@ -238,6 +239,7 @@ TEST_F(ItemUse, TheEnchantActsOnceAtTheMiddleOfTheSparkle) {
     ItemEff_Set(ItemEffectKind::Enchant);
     int frames = 0;
     g_nCurrentFrame = 7;  // the game frame does not move: the effect must still act once
+    Save_nAutoType = -1;
     while (ItemEff_nInfo[ItemEffSlot::Word] != ItemEffWord::kNone && frames < 30) {
         ItemEff_Draw(0, 0);
         ++frames;
@@ -245,6 +247,7 @@ TEST_F(ItemUse, TheEnchantActsOnceAtTheMiddleOfTheSparkle) {
     EXPECT_EQ(frames, 15);
     EXPECT_EQ(Item_GetEnchantLevel(sword), 1);
     EXPECT_EQ(Item_GetCumCount(scroll), 1);
+    EXPECT_EQ(Save_nAutoType, 1) << "a successful enchant asks for an auto-save";
     EXPECT_EQ(Cursor_GetMode(), CursorMode::Point);
 }
 

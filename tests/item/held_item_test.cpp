@@ -1,5 +1,7 @@
 #include "game/item/held_item.h"
+#include "game/character/character_pool.h"
 #include "game/item/item_use.h"
+#include "game/ui/avatar_parts.h"
 
 #include "item_fixture.h"
 #include "runtime/key_layout.h"
@@ -68,6 +70,13 @@ TEST_F(HeldItem, TheCountWrapsBothWays) {
     EXPECT_EQ(Cursor_nCount, 7);
 }
 
+TEST_F(HeldItem, AnAmountOfMoneyIsTypedWithinThePurse) {
+    pointAt(0, 0);  // the purse of 500
+    Cursor_SetType(CursorMode::ChooseCarryCount);
+    for (int digit : {3, 1, 2, 1}) Cursor_PressKey(digit);
+    EXPECT_EQ(Cursor_nCount, 312) << "3121 is more than the purse holds";
+}
+
 TEST_F(HeldItem, CancelPutsTheCarriedPiecesBack) {
     const int stack = make(Potion, 12);
     Inven_nItem[0][3] = stack;
@@ -130,6 +139,18 @@ TEST_F(HeldItem, DroppingAWornItemTakesItOffTheHero) {
     ASSERT_EQ(world().releasedParts.size(), 1u);
     EXPECT_EQ(world().releasedParts[0], 6);
     EXPECT_EQ(ItemMap_GetCount(5, 5), 1);
+}
+
+TEST_F(HeldItem, DroppingAWornItemGivesBackItsPart) {
+    ItemLinks_Reset();  // the hero's own record this time
+    charPool[0] = CharRecord{};
+    const int sword = make(Sword);
+    charPool[0].equipment[6] = sword;
+    charPool[0].avatarParts[PartSlot::kMainHand] = 3;
+    pointAt(0, 6, CursorSource::Equipment);
+    EXPECT_EQ(Char_DropByCursor(0), sword);
+    EXPECT_EQ(charPool[0].equipment[6], kNone);
+    EXPECT_EQ(charPool[0].avatarParts[PartSlot::kMainHand], kNone) << "a released part is not drawn again";
 }
 
 TEST_F(HeldItem, ApplyingAScrollStartsTheSparkle) {

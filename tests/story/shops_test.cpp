@@ -18,8 +18,10 @@
 #include "game/ui/list_widget.h"
 #include "game/ui/recipes.h"
 #include "host/files.h"
+#include "platform/sockets.h"
 #include "runtime/key_layout.h"
 #include "story/story_fixture.h"
+#include "support/loopback_peer.h"
 
 namespace story_test {
 namespace {
@@ -425,6 +427,39 @@ TEST_F(ShopsTest, ACraftWhileOnlineIsBackedUp) {
 
     BackupData_Finalize();
     Net_nState = NetState::Offline;
+    host::setDocumentsDir({});
+    std::filesystem::remove_all(documents);
+}
+
+TEST_F(ShopsTest, ReportingACraftedItemDoesNotLeaveTheClientWaiting) {
+    const std::filesystem::path documents =
+        std::filesystem::temp_directory_path() / ("velmor-craft-report-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(documents);
+    host::setDocumentsDir(documents);
+    SaveSlot_nIndex = 0;
+    LoopbackPeer peer;
+    Net_Init();
+    Net_SetServerForTesting("127.0.0.1", peer.port());
+    Net_Connect(NetNextTask::None);
+    ASSERT_TRUE(pumpUntil([&] { return peer.accept(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !peer.take().empty(); }));
+    peer.send(std::string{0, 5, char(NetCommand::Notice), 1, 'x'});  // any reply to the login
+    ASSERT_TRUE(pumpUntil([] { return Net_nState == NetState::Idle; }));
+
+    // Closing the screen after a chaos item was crafted reports it once more; no reply comes.
+    NPC_nFuncType = 5;
+    Mix_Open();
+    Mix_nResult = makeItem(kLowArmour);
+    Item_SetChaos(Mix_nResult, 1);
+    Mix_PressKey(GameKey::Back);
+    std::string sent;
+    ASSERT_TRUE(pumpUntil([&] { return !(sent += peer.take()).empty(); }));
+    EXPECT_EQ(sent[2], char(NetCommand::ItemReport));
+    EXPECT_EQ(Net_nState, NetState::Idle) << "keys and the screen are not held by a busy box";
+
+    Net_Init();
+    Net_SetServerForTesting("", 0);
+    ResetNetSockets();
     host::setDocumentsDir({});
     std::filesystem::remove_all(documents);
 }

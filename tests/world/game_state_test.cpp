@@ -7,6 +7,7 @@
 #include "game/save/save_links.h"
 #include "game/story/npc_talk.h"
 #include "game/world/game_over.h"
+#include "game/world/world_map.h"
 #include "game_state_fixture.h"
 
 namespace {
@@ -230,6 +231,24 @@ TEST_F(GameStateTest, ALoadedGameBindsItemShortcutsToTheItemsInTheBags) {
     ASSERT_NE(potionKey, SCKeyWord::kEmpty);
     EXPECT_EQ(static_cast<int>(SCKeyWord::Id::get(potionKey)), Inven_FindItem(ItemId::HealthPotionSmall));
     EXPECT_EQ(playerData[loaded].shortcuts[3], SCKeyWord::kEmpty);
+}
+
+// Before any listed map has been loaded the party stands on no place of the world map: it opens
+// with no name, and the place is never used to look up the map table.
+TEST_F(GameStateTest, TheWorldMapOpensWithNoPlaceBeforeAListedMapWasLoaded) {
+    load();
+    struct Case {
+        int place;
+        int name;
+    } cases[] = {{255, kNone}, {kWorldPlaces, kNone}};
+    for (const Case& c : cases) {
+        nGameState = GAMESTATE_FIELD;
+        PartyInfo::WorldMapPlace::set(Party_nInfo, c.place);
+        ChangeGameState(GAMESTATE_WORLDMAP);
+        EXPECT_EQ(nGameState, GAMESTATE_WORLDMAP);
+        EXPECT_EQ(g_nWorldMapMyPos, c.place);
+        EXPECT_EQ(g_nWorldMapName, c.name) << "place " << c.place;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/save/prefs.h"
 #include "game/shell/frame.h"
 #include "game/story/quests.h"
+#include "game/ui/input_form.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
@@ -182,7 +183,7 @@ int stepCount(int key, int item) {
 int chooseCount(int key) {
     const int item = Cursor_GItem(Cursor_nInfo);
     const bool money = Item_IsIndex(item) && itemPool[item].isMoney();
-    if (money && g_itemLinks.editNumber(key, Cursor_nCount, Item_GetValue(item))) return 1;
+    if (money && IForm_PressKeyNum(key, Cursor_nCount, Item_GetValue(item))) return 1;
     if (isOk(key, true)) {
         if (mode() == CursorMode::ChooseCarryCount) {
             Cursor_SetType(CursorMode::Carry);

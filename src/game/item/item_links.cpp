@@ -10,6 +10,7 @@
 #include "game/item/item_rules.h"
 #include "game/item/item_use.h"
 #include "game/online/connection.h"
+#include "game/overlay/overlay.h"
 #include "game/save/save_game.h"
 #include "game/shell/save_slots.h"
 #include "game/ui/avatar_parts.h"
@@ -74,7 +75,6 @@ ItemLinks standAlone() {
     links.drawStandingHero = [](int row, int x, int y) {
         if (isRow(row)) Char_DrawPlayerDefault(row, x, y, CharPose::kStanding);
     };
-    links.editNumber = [](int, int&, int) { return false; };
     links.refreshDescription = [] { Desc_bRepaint = 1; };
     links.startItemEffect = [](int, int) { ItemEff_Set(ItemEffectKind::Enchant); };
     links.connectedToServer = [] { return Net_nState != NetState::Offline; };
@@ -89,7 +89,7 @@ ItemLinks standAlone() {
     links.showEffect = [](int row, int effect, int value) {
         if (isRow(row)) Char_AddEffect(row, row, effect, value);
     };
-    links.saveAfterUse = [] { return Save_Do(SaveKind::kSave, SaveSlot_nIndex) == 1; };
+    links.saveAfterUse = [] { return SaveWithFocusHero(); };
     return links;
 }
 

@@ -40,8 +40,6 @@ struct ItemLinks {
     void (*drawStandingHero)(int row, int x, int y);
 
     // Screens.
-    /// Edits a number with a digit key up to a maximum; true when the key was a digit.
-    bool (*editNumber)(int key, int& number, int maximum);
     /// Marks the description box for rebuilding.
     void (*refreshDescription)();
     /// Starts the item-use effect that applies a scroll or an ether stone to an item.

@@ -16,8 +16,10 @@
 #include "game/overlay/overlay_drawing.h"
 #include "game/overlay/popups.h"
 #include "game/overlay/tab_input.h"
+#include "game/save/save_game.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
+#include "game/shell/save_slots.h"
 #include "game/shell/sound_cues.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/avatar_parts.h"
@@ -225,6 +227,16 @@ int FocusHeroRow() {
     for (int i = 0; i < kPartySize; ++i)
         if (nPlayerList[i] != kNone && nPlayerList[i] == g_FocusChar) return g_FocusChar;
     return kNone;
+}
+
+bool SaveWithFocusHero() {
+    const int savedSelected = nSelectedCharacter, savedRow = pSelectedCharacter;
+    const int focus = GetUIViewOpen() == 1 ? FocusHeroRow() : kNone;
+    if (focus != kNone) nSelectedCharacter = pSelectedCharacter = focus;
+    const bool saved = Save_Do(SaveKind::kSave, SaveSlot_nIndex) == 1;
+    nSelectedCharacter = savedSelected;
+    pSelectedCharacter = savedRow;
+    return saved;
 }
 
 int getSelectedSlot() {

@@ -51,6 +51,9 @@ inline constexpr int kFirstBagCell = 12;
 extern int g_FocusChar;
 /// `g_FocusChar` while that hero is still in the party, else -1.
 int FocusHeroRow();
+/// Saves the current slot. While the overlay is open the hero it opened with is selected for the
+/// save, so that the file never records a portrait's choice (perhaps a fallen hero) as the leader.
+bool SaveWithFocusHero();
 /// How long the field waits after a close before it opens the menu by itself.
 inline constexpr int kAutoMenuDelayMs = 180000;
 

@@ -167,17 +167,6 @@ void pressStore(int type, int x, int y) {
     }
 }
 
-/// Saves the current slot after a grant, with the hero the overlay opened with while it is open.
-bool saveAfterGrant() {
-    const int savedSelected = nSelectedCharacter, savedRow = pSelectedCharacter;
-    const int focus = GetUIViewOpen() == 1 ? FocusHeroRow() : kNone;
-    if (focus != kNone) nSelectedCharacter = pSelectedCharacter = focus;
-    const int saved = Save_Do(SaveKind::kSave, SaveSlot_nIndex);
-    nSelectedCharacter = savedSelected;
-    pSelectedCharacter = savedRow;
-    return saved == 1;
-}
-
 void drawRow(int i, const GrpContext& list) {
     using namespace FramesSheet;
     const PurchaseItem& product = g_PurchaseItem[i];
@@ -346,7 +335,7 @@ void GiveInAppStoreItem(int product) {
         for (int i = 0; i < p.pieces; ++i) ItemMan_ProduceSave(p.item, 0, 0, size);
         if (p.count - p.pieces * size > 0) ItemMan_ProduceSave(p.item, 0, 0, p.count - p.pieces * size);
     }
-    if (!saveAfterGrant()) {
+    if (!SaveWithFocusHero()) {
         // The old file would be uploaded and the purchase reported as kept; the items stay in the bags.
         Msg_SetText(Text::SaveOrConnectFailed, MsgFormat::TouchToClose);
         return;

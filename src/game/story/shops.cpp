@@ -39,7 +39,6 @@
 #include "game/world/field_tick.h"
 #include "game/world/game_state.h"
 #include "game/world/spawner.h"
-#include "platform/graphics.h"
 #include "runtime/key_layout.h"
 #include "runtime/random.h"
 
@@ -169,7 +168,7 @@ int mainHeroLevel() {
 
 /// Two dice of -2..2; as many options as their sum's size, one for a sum of 0.
 int stallOptionCount() {
-    const int sum = Rand(-2, 3) + Rand(-2, 3);
+    const int sum = Dice_Play(-2, 2, 2);
     return sum == 0 ? 1 : Abs(sum);
 }
 
@@ -511,10 +510,7 @@ void Deal_PressKey(int key) {
 
 void Mix_Open() {
     Text_bPageCompleted = 1;
-    // The animation's pictures are loaded between two frames' drawing.
-    TKX_grpEnd();
     LoadMixEffectResource();
-    TKX_grpBegin();
     Array_nList.fill(kNone);
     Array_nCount = kMixGridCells;
     Array_SetInfo(ListType::Items, kMixGridCells, 2, 2, 1, 2);

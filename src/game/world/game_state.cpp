@@ -107,8 +107,6 @@ constexpr int kStartingPotions = 3;
 /// A saved item shortcut names its bag and slot as bag x 32 + slot; 255 means no bag.
 constexpr int kSavedBagShift = 5;
 constexpr int kSavedSlotMask = 31;
-/// A world-map place outside the map's 31 places means the party is on no listed map.
-constexpr int kWorldPlaces = 31;
 
 constexpr int kNetTaskOnlineGate = 1004;
 /// The line a hero says on joining the party.
@@ -296,7 +294,12 @@ bool enterService() {
         else
             NPC_ChangeState(CharMan_GetPlayerCount() < kPlayerRows ? SealPage::List : SealPage::PartyFull);
         return false;
-    case NpcFunc::Crafting: Mix_Open(); return false;
+    case NpcFunc::Crafting:
+        // The animation's pictures are loaded outside the drawing under way.
+        TKX_grpEnd();
+        Mix_Open();
+        TKX_grpBegin();
+        return false;
     case NpcFunc::HeroEquipment:
         nGameSubState = 1;
         CursorWord::Slot::set(reinterpret_cast<uint32_t&>(Cursor_nInfo), 0);
