@@ -126,6 +126,10 @@ void Application::windowPointer(host::PointerPhase phase, int windowX, int windo
     // is held to the picture's edge.
     int x = 0, y = 0;
     display_->windowToLogical(windowX, windowY, &x, &y);
+    // Any move turns a tap into a drag, so a mouse that stays on the same game pixel sends none.
+    if (phase == host::PointerPhase::Move && x == pointerX_ && y == pointerY_) return;
+    pointerX_ = x;
+    pointerY_ = y;
     pointer(phase, x, y);
 }
 

@@ -59,6 +59,8 @@ private:
     std::unique_ptr<host::EventPump> pump_;
     std::unique_ptr<DidedeVEAppDelegate> delegate_;
     int64_t lastOverlayPresentMs_ = 0;
+    /// The logical point of the last pointer event that went on to the game.
+    int pointerX_ = -1, pointerY_ = -1;
 };
 
 /// The handset code of a pad key.

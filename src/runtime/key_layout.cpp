@@ -85,6 +85,15 @@ int KeySet_Redefine(int key) {
     return key;
 }
 
+KeyDirection KeySet_Direction(int key) {
+    const int k = KeySet_Redefine(key);
+    if (k == KeySet_nData[kKeyRoleLeft]) return KeyDirection::Left;
+    if (k == KeySet_nData[kKeyRoleRight]) return KeyDirection::Right;
+    if (k == KeySet_nData[kKeyRoleUp]) return KeyDirection::Up;
+    if (k == KeySet_nData[kKeyRoleDown]) return KeyDirection::Down;
+    return KeyDirection::None;
+}
+
 void Scroll_Set(int speed, int delay) {
     Scroll_nInfo = 0;
     ScrollSpeed::set(Scroll_nInfo, speed);

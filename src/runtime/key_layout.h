@@ -51,6 +51,9 @@ bool KeySet_remapsIn(const KeyStateView& where);
 /// The key a menu handler should act on: in menus, the digit and the arrow of a direction both give
 /// the layout's key for it; elsewhere every key passes unchanged.
 int KeySet_Redefine(int key);
+/// The direction a menu key stands for in the current layout, after KeySet_Redefine.
+enum class KeyDirection { None, Left, Right, Up, Down };
+KeyDirection KeySet_Direction(int key);
 
 /// Marquee state: speed, delay, delay counter, phase and offset in one word.
 extern uint32_t Scroll_nInfo;

@@ -183,6 +183,20 @@ TEST_F(ApplicationTest, WindowPointsLandOnThePictureAndBarsHoldToItsEdge) {
     app->views().root().remove(probe);
 }
 
+TEST_F(ApplicationTest, MouseMovesOnTheSamePixelAreNotDrags) {
+    auto* probe = app->views().root().add(std::make_unique<PointerProbe>());
+    const host::LogicalTransform t = app->display().transform();
+    const auto at = [&](int x, int y) { return std::pair{t.originX + x * t.scale, t.originY + y * t.scale}; };
+    app->windowPointer(host::PointerPhase::Press, at(100, 50).first, at(100, 50).second);
+    app->windowPointer(host::PointerPhase::Move, at(100, 50).first, at(100, 50).second);
+    app->windowPointer(host::PointerPhase::Move, at(101, 50).first, at(101, 50).second);
+    app->windowPointer(host::PointerPhase::Move, at(101, 50).first, at(101, 50).second);
+    app->windowPointer(host::PointerPhase::Release, at(101, 50).first, at(101, 50).second);
+    const std::vector<std::pair<double, double>> expected{{100, 50}, {101, 50}, {101, 50}};
+    EXPECT_EQ(probe->seen, expected);
+    app->views().root().remove(probe);
+}
+
 TEST_F(ApplicationTest, ScriptedKeysStayOutOfTheGameWhileTheFieldIsOpen) {
     app->view().textInputOpen(TextField::Number);
     swData = -7;

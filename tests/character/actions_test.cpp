@@ -113,6 +113,15 @@ TEST_F(ActionsTest, ShortcutSlotsOutsideTheFiveMatchNothing) {
     EXPECT_EQ(playerData[row].shortcuts[0], SCKeyWord::kEmpty);
 }
 
+TEST_F(ActionsTest, EndingAControlThatIsNotHeldKeepsTheSide) {
+    // A scene calms the party by ending every state, held or not.
+    const int row = hero(0, 20);
+    const int side = charPool[row].side;
+    for (int state = static_cast<int>(CharState::Stunned); state < kStateCount; ++state)
+        Char_ResetState(row, state);
+    EXPECT_EQ(charPool[row].side, side);
+}
+
 TEST_F(ActionsTest, TimedStatesAndTheirEnd) {
     const int row = hero(0, 20);
     Char_SetAttribute(row, Attr::Hp, 50);
@@ -178,3 +187,46 @@ TEST_F(ActionsTest, OffHandAttackNeedsItsChanceAndEnchantStrikeIsCleared) {
 }
 
 }  // namespace
+
+// Outside field play a walk is given new paths until it arrives; with the destination taken for
+// good the walker must come to a stand once a path has brought it no nearer.
+TEST_F(ActionsTest, AScriptedWalkThatGetsNoNearerEndsStanding) {
+    nGameState = GAMESTATE_EVENT;
+    const int walker = fighter(1, 2, 2);
+    const int blocker = monster(1, 6, 2);  // stands on the destination
+    CharRecord& c = charPool[walker];
+    const int walk = c.actionSlots[ActSlot::kWalk], stand = c.actionSlots[ActSlot::kStand];
+    c.destX = 6;
+    c.destY = 2;
+    c.currentAction = walk;
+    Char_SetPath(walker, 6, 2, 0);
+    int frames = 0;
+    while (c.currentAction == walk && frames < 200) {
+        Char_ProcessOneFrame(walker);
+        ++c.processStamp;
+        ++frames;
+    }
+    // The first path circles the blocker and ends as far away as it began: the walk stops there.
+    EXPECT_EQ(c.currentAction, stand) << "still walking after " << frames << " frames";
+    EXPECT_EQ(Map_GetObjectIDWithType(6, 2, MapObject::kCharacter), blocker);
+}
+
+TEST_F(ActionsTest, AUsedUpPathThatBroughtTheWalkerNearerIsPlannedAgain) {
+    nGameState = GAMESTATE_EVENT;
+    const int walker = fighter(1, 5, 2);
+    CharRecord& c = charPool[walker];
+    const int walk = c.actionSlots[ActSlot::kWalk], stand = c.actionSlots[ActSlot::kStand];
+    struct Case {
+        int startDistance;
+        int action;
+    } cases[] = {{6, walk}, {4, stand}};
+    for (const Case& k : cases) {
+        c.destX = 9;
+        c.destY = 2;
+        c.currentAction = walk;
+        c.pathIndex = 0;
+        c.pathStartDistance = k.startDistance;
+        EXPECT_EQ(Char_SetAction(walker, walk, kNone), k.action == walk ? 0 : 1);
+        EXPECT_EQ(c.currentAction, k.action) << "path began " << k.startDistance << " away";
+    }
+}

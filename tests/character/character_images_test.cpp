@@ -68,6 +68,18 @@ TEST_F(CharImagesTest, MissingPackOrEntryRecordsNothingAndFreesWhatLoaded) {
     EXPECT_EQ(CharImg_GetFirstSlot(CharImg_Load(0, 1, -1, -1)), 0);
 }
 
+TEST_F(CharImagesTest, SetThatWouldPassTheLastSlotIsRefused) {
+    const int32_t before = testpacks::nextBlock();
+    heroPacks(1, 1);
+    // 100 slots left: the body fits, its 55 heads would not.
+    CharImg_nImgCnt = kCharImageSlots - 100;
+    EXPECT_EQ(CharImg_Load(0, 1, -1, -1), -1);
+    EXPECT_EQ(CharImg_nInfoCnt, 0);
+    EXPECT_EQ(CharImg_nImgCnt, kCharImageSlots - 100);
+    EXPECT_FALSE(imgCharacter[kCharImageSlots - 1]);
+    EXPECT_EQ(testpacks::nextBlock(), before);
+}
+
 TEST_F(CharImagesTest, HeroLikeMonstersKeyOnTheMonsterAndTakeTheirHead) {
     files()["templer.tve"] = pack("imgChar", 58);
     files()["class_7.tve"] = pack("imgHead", 55);

@@ -17,6 +17,7 @@
 #include "game/data/tables/actions.h"
 #include "game/data/tables/monsters.h"
 #include "game/world/camera.h"
+#include "game/world/field_tick.h"
 #include "runtime/key_layout.h"
 
 // Fighters on an open 20 x 20 map with the three basic actions: standing, walking and a melee
@@ -36,6 +37,7 @@ protected:
         S_bKeyPressed = 0;
         pSelectedCharacter = kNone;
         Save_nMainPlayer = 0;
+        FieldTick_Reset();
     }
 
     static std::initializer_list<pack::CellEdit> kBasicActions() {
@@ -126,15 +128,9 @@ protected:
         return row;
     }
 
-    /// One field tick: the selected hero first, then everyone else once.
+    /// One field tick, as the game runs it: the selected hero first, then everyone on the map once.
     static void tick() {
-        CharUpdate_BeginTick();
-        if (charPool.contains(pSelectedCharacter)) Char_ProcessOneFrame(pSelectedCharacter);
-        for (int row = 0; row < kCharPoolSize; ++row)
-            if (row != pSelectedCharacter && !charPool[row].isFree() &&
-                charPool[row].processStamp != CharMan_nProcess)
-                Char_ProcessOneFrame(row);
-        CharUpdate_EndTick();
+        ProcessCharacter();
         g_nCurrentTime += 50;
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat_fixture.h"
+#include "game/character/character_drawing.h"
 #include "game/character/effect_drawing.h"
 #include "game/data/image_packs.h"
 #include "host/display.h"
@@ -113,6 +114,36 @@ TEST_F(EffectLayerTest, FramesWithoutAnImageDrawNothing) {
     EXPECT_EQ(shadeAfter(EffectLayer::kInFront, kX + 1, kY + 1), 0);
     charPool[hero].frameCounter = 12;  // past the slash
     EXPECT_EQ(shadeAfter(EffectLayer::kInFront, kX + 1, kY + 1), 0);
+}
+
+TEST_F(EffectLayerTest, LinkGaugeWithoutATotalOrTimeLeftIsEmpty) {
+    // A controlled monster on the hero's side: its controller has no link time, or the link is
+    // already over. Either way the gauge is empty and stays inside its frame.
+    struct Case {
+        int linkValue, endsIn;
+    };
+    for (const Case c : {Case{0, 500}, Case{1, -500}}) {
+        const int ally = monster(1, 6, 5);
+        CharRecord& a = charPool[ally];
+        a.side = Side::kPlayer;
+        a.screenX = kX;
+        a.screenY = kY;
+        a.states.set(CharState::Controlled);
+        LinkWord::ControlPartner::set(a.link, hero);
+        Char_SetAttribute(hero, Attr::ControlLinkValue, c.linkValue);
+        a.stateEnds[static_cast<int>(CharState::Controlled)] = g_nCurrentTime + c.endsIn;
+        clear();
+        Char_DrawInfoBar(ally, 0, 0);
+        TKX_grpEnd();
+        // No image geometry: the second gauge starts 8 pixels right of the body and 26 above it.
+        const std::vector<uint8_t> rgb = display->readLogicalRgb();
+        const size_t gauge = (static_cast<size_t>(kY - 26) * 480 + kX + 8) * 3;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_PRED2(near, rgb[gauge + channel], 255) << "empty white, link value " << c.linkValue;
+        const size_t leftOfBar = (static_cast<size_t>(kY - 26) * 480 + kX + 3) * 3;
+        EXPECT_EQ(rgb[leftOfBar], 0) << "nothing left of the bar, link value " << c.linkValue;
+        CharMan_Dellocate(ally);
+    }
 }
 
 }  // namespace

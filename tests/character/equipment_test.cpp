@@ -159,7 +159,7 @@ TEST_F(CharacterTest, HiredHeroGetsLevelBonusAndKeepsEssenceSkills) {
     ASSERT_NE(row, kNone);
     EXPECT_EQ(charPool[row].heroClass, 0);
     EXPECT_EQ(charPool[row].level(), 9);
-    EXPECT_EQ(Char_GetStatusMain(row, 2), 9 + 1);  // one point for level 5
+    EXPECT_EQ(Char_GetStatusMain(row, 2), Create_nStatus[2] + 1);  // the roll, and a point for level 5
     EXPECT_EQ(charPool[row].skillPoints, 8);
     EXPECT_EQ(charPool[row].side, Side::kPlayer);
     const int closedSkills = PlayerInfo::ClosedSkills::get(playerData[row].info);
@@ -216,6 +216,8 @@ TEST_F(CharacterTest, MonstersAreCreatedInPlaceAndFreedWithTheirItems) {
 
     EXPECT_EQ(Map_GetObjectIDWithType(5, 5, MapObject::kCharacter), wolf);  // a 2 x 2 body
     EXPECT_EQ(CharMan_CreateMonster(12, 10, 5, 4, 2, true, true), kNone);   // the exact tile is taken
+    for (const int x : {-1, Map_nRowTileCnt})                               // nobody stands outside the map
+        EXPECT_EQ(CharMan_CreateMonster(12, 10, x, 4, 2, true, true), kNone) << x;
     CharMan_Dellocate(hero);
     CharMan_Dellocate(wolf);
     EXPECT_EQ(freeRows(), kCharPoolSize);

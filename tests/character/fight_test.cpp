@@ -4,6 +4,7 @@
 #include "game/shell/save_slots.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
+#include "game/world/deaths.h"
 #include "game/world/game_over.h"
 #include "game/world/map_warps.h"
 #include "game/world/spawner.h"
@@ -228,6 +229,22 @@ TEST_F(CombatTest, PartyShareOfExperienceWorkedByHand) {
     EXPECT_EQ(charPool[third].experience - before[2], 54);
 }
 
+// The target frame follows what the controlled hero goes for, and only the controlled hero.
+TEST_F(CombatTest, TheTargetFrameNamesTheSelectedHerosTarget) {
+    const int hero = fighter(1, 5, 5);
+    const int ally = fighter(1, 5, 6);
+    const int wolf = monster(1, 6, 5);
+    nPlayerList = {hero, ally, kNone};
+    pSelectedCharacter = hero;
+    Target_nIndex = kNone;
+    Char_SetAction(ally, charPool[ally].actionSlots[ActSlot::kDefaultAttack], wolf);
+    EXPECT_EQ(Target_nIndex, kNone) << "a follower's target is not shown";
+    Char_SetAction(hero, charPool[hero].actionSlots[ActSlot::kDefaultAttack], wolf);
+    EXPECT_EQ(Target_nIndex, wolf);
+    Char_SetAction(hero, charPool[hero].actionSlots[ActSlot::kStand], kNone);
+    EXPECT_EQ(Target_nIndex, kNone);
+}
+
 TEST_F(CombatTest, RemovingTheSelectedMemberSelectsAnother) {
     const int a = fighter(1, 2, 2);
     const int b = fighter(1, 3, 2);
@@ -239,6 +256,7 @@ TEST_F(CombatTest, RemovingTheSelectedMemberSelectsAnother) {
     Party_Remove(0);
     EXPECT_EQ(nPlayerList[0], kNone);
     EXPECT_EQ(pSelectedCharacter, b);
+    EXPECT_EQ(nSelectedCharIndex, 1);
     EXPECT_EQ(charPool[wolf].inCombat, 0);
     EXPECT_EQ(Map_GetObject(2, 2), kNone);
     Party_Remove(1);

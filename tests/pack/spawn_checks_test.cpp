@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/data/tables/drops.h"
 #include "game/data/tables/maps.h"
@@ -77,6 +78,21 @@ TEST(SpawnChecks, EachBrokenRuleIsReported) {
     pack::checkSpawnsAndDrops(bare, problems);
     ASSERT_EQ(problems.list.size(), 1u);
     EXPECT_NE(problems.list[0].reason.find("breakable monster 12"), std::string::npos);
+}
+
+TEST(SpawnChecks, MonstersWearOnlyVariantsTheirPackHolds) {
+    // Monster 3 wears the third variant: the rat's pack has four, the fly's only two.
+    for (const auto& [imageRow, faults] : {std::pair{2, 0u}, std::pair{0, 1u}}) {
+        pack::Content content = world();
+        pack::edit(content, {{Monster, 3, "nImageIndex", imageRow}});
+        author(content, Monster, 3);
+        pack::Problems problems;
+        pack::checkSpawnsAndDrops(content, problems);
+        ASSERT_EQ(problems.list.size(), faults) << "image row " << imageRow;
+        if (faults) {
+            EXPECT_NE(problems.list[0].reason.find("wears variant 2"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ protected:
         Msg_bSet = 0;
         Desc_bOn = 0;
         Net_nState = NetState::Offline;
-        g_touchLinks.descSetRepaint = [](int) {};
     }
 };
 
@@ -247,6 +246,7 @@ TEST_F(NpcScreenTest, EquipmentSlotOpensItsDescriptionAndTheCornerClosesIt) {
     Desc_nX = 20;
     Desc_nY = 40;
     Desc_nWidth = 200;
+    Desc_bDisplay = 1;  // the box has been drawn since it opened
     press(Desc_nX + Desc_nWidth - 30, Desc_nY);
     EXPECT_EQ(Desc_bOn, 0);
     EXPECT_EQ(CursorWord::slot(Cursor_nInfo), 3);

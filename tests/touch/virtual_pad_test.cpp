@@ -6,9 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/character/actions.h"
 #include "game/character/party_state.h"
 #include "game/character/pools.h"
+#include "game/character/shortcuts.h"
+#include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
+#include "game/data/tables/actions.h"
 #include "game/item/item_pool.h"
 #include "game/online/connection.h"
 #include "game/save/device_settings.h"
@@ -20,6 +24,7 @@
 #include "game/world/mini_map.h"
 #include "host/clock.h"
 #include "host/run_loop.h"
+#include "pack/fixture.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -189,6 +194,66 @@ TEST(CoolDown, PieAndRemainingTime) {
     EXPECT_EQ(CoolRemainingSeconds(1000, 0), 1);
     // Two clock values a day apart, whose product with a cool-down would overflow 32 bits.
     EXPECT_EQ(CoolRemainingSeconds(2000000000, 1913600000), 86400);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t shortcutWord(int kind, int id, int state) {
+    uint32_t word = 0;
+    SCKeyWord::Kind::set(word, kind);
+    SCKeyWord::Id::set(word, id);
+    SCKeyWord::State::set(word, state);
+    return word;
+}
+
+// The shortcut buttons show what the selected hero's words name: a learned action's icon and
+// cool-down, or an item whose potion timer is shared by every potion.
+TEST(PadShortcuts, ReadFromTheSelectedHerosWords) {
+    constexpr int kAction = 61, kRecord = 5, kHero = 1;
+    ASSERT_TRUE(pack::loadTables({{ActData, kAction, "nIcon", 42}, {ActData, kAction, "nCoolTime", 30}}));
+    ActMan_Init();
+    ItemMan_Init();
+    PartyState_Reset();
+    actPool[kRecord] = ActRecord{.level = 1, .readyTime = 9000, .actionId = kAction};
+    const int potion = ItemMan_Allocate();
+    itemPool[potion] = ItemRecord{};
+    itemPool[potion].setDataId(ItemId::HealthPotionSmall);
+    const int sword = ItemMan_Allocate();
+    itemPool[sword] = ItemRecord{};
+    itemPool[sword].setDataId(1);
+    g_nCurrentTime = 4000;
+    Potion_nTime = 6000;
+    Potion_nCoolTime = 3;
+    nSelectedCharacter = kHero;
+    playerData[kHero].shortcuts[0] = shortcutWord(SCKeyKind::Action, kRecord, SCKeyState::kCoolingDown);
+    playerData[kHero].shortcuts[1] = shortcutWord(SCKeyKind::Item, potion, SCKeyState::kReady);
+    playerData[kHero].shortcuts[2] = shortcutWord(SCKeyKind::Item, sword, SCKeyState::kReady);
+    playerData[0].shortcuts[3] = shortcutWord(SCKeyKind::Item, sword, SCKeyState::kReady);
+
+    const PadShortcut action = VP_GetShortcut(0);
+    EXPECT_EQ(action.kind, PadShortcut::Action);
+    EXPECT_EQ(action.icon, 42);
+    EXPECT_EQ(action.actionId, kAction);
+    EXPECT_EQ(action.readyTime, 9000);
+    EXPECT_EQ(action.tableCoolSeconds, 30);
+    EXPECT_FALSE(action.ready);
+
+    const PadShortcut cooling = VP_GetShortcut(1);  // its word still says ready
+    EXPECT_EQ(cooling.kind, PadShortcut::Item);
+    EXPECT_EQ(cooling.item, potion);
+    EXPECT_EQ(cooling.readyTime, 6000);
+    EXPECT_EQ(cooling.coolSeconds, 3);
+    EXPECT_FALSE(cooling.ready);
+
+    const PadShortcut plain = VP_GetShortcut(2);
+    EXPECT_EQ(plain.readyTime, 0);
+    EXPECT_TRUE(plain.ready);
+
+    EXPECT_EQ(VP_GetShortcut(3).kind, PadShortcut::Empty);  // another hero's slot
+    nSelectedCharacter = kNone;
+    EXPECT_EQ(VP_GetShortcut(0).kind, PadShortcut::Empty);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ TEST_F(AvatarPartsTest, SharedLookIsCountedAndFreedAtItsLastRelease) {
 }
 
 TEST_F(AvatarPartsTest, LooksWithoutImagesRegisterAsNone) {
+    EXPECT_EQ(Parts_Check(-1, -1, -1, -1), -1) << "a free record holds no look to share";
     EXPECT_EQ(Parts_Register(6, 1, 0, 0), -1) << "no name for the hero";
     EXPECT_EQ(Parts_Register(5, 1, 0, 0), -1) << "named, but its pack is missing";
     files()["5_3_1.tve"] = pack("imgPart", 64);

@@ -6,7 +6,10 @@
 #include "game/save/save_game.h"
 #include "game/save/save_links.h"
 #include "game/story/npc_talk.h"
+#include "game/world/deaths.h"
 #include "game/world/game_over.h"
+#include "game/world/mini_map.h"
+#include "game/world/spawner.h"
 #include "game/world/world_map.h"
 #include "game_state_fixture.h"
 
@@ -187,6 +190,28 @@ TEST_F(GameStateTest, ANewGameStartsWithTheHeroItsKitAndNoMap) {
     const uint32_t potionKey = playerData[hero].shortcuts[4];
     EXPECT_EQ(SCKeyWord::Kind::get(potionKey), static_cast<uint32_t>(SCKeyKind::Item));
     EXPECT_EQ(static_cast<int>(SCKeyWord::Id::get(potionKey)), Inven_FindItem(ItemId::HealthPotionSmall));
+}
+
+// Spawn points, the target frame and the map pictures of one game must not leak into the next.
+TEST_F(GameStateTest, ANewGameKeepsNothingOfTheWorldScreenOfTheLastOne) {
+    load();
+    Create_nClass = 1;
+    GenData_nCount = 4;
+    Gen_nCheckTime = 900;
+    Target_nIndex = 7;
+    Target_bScroll = 1;
+    g_Minimap_Dw = 120;
+    g_nWorldMapPos = 3;
+    g_nWorldMapName = 5;
+    ASSERT_EQ(InitGame(0), 1);
+    EXPECT_EQ(GenData_nCount, 0);
+    EXPECT_EQ(Gen_nCheckTime, 0);
+    EXPECT_EQ(Target_nIndex, kNone);
+    EXPECT_EQ(Target_bScroll, 0);
+    EXPECT_EQ(g_imgMap, nullptr);
+    EXPECT_EQ(g_Minimap_Dw, 0);
+    EXPECT_EQ(g_nWorldMapPos, kNone);
+    EXPECT_EQ(g_nWorldMapName, kNone);
 }
 
 TEST_F(GameStateTest, ALoadThatFailsReturnsToTheMainMenuWithItsMessage) {

@@ -1414,10 +1414,27 @@ void checkWorldPlaces(const Content& content, Problems& problems) {
     }
 }
 
+// A monster loads one variant of its image row's pack; one past the variants the pack holds would
+// take the shadows and beyond, and the monster would have no images.
+void checkMonsterVariants(const Content& content, Problems& problems) {
+    const Cells monsters = cellsOf(content, Monster);
+    for (int monster = 0; monster < Monster.rows && monster < monImgSetIndex.size(); ++monster) {
+        if (monsters.rows.keys[static_cast<size_t>(monster)].empty()) continue;
+        const int row = monsters[Monster_nImageIndex][monster];
+        if (row < 0 || row >= kMonsterPackRows || !*g_StrMonsterFileName[row]) continue;
+        if (monImgSetIndex[monster] < monImgSetCnt[row]) continue;
+        problems.add(monsters.rows.file, monsters.line(monster),
+                     "monster " + std::to_string(monster) + " wears variant " +
+                         std::to_string(monImgSetIndex[monster]) + ", but image row " + std::to_string(row) +
+                         " has " + std::to_string(monImgSetCnt[row]));
+    }
+}
+
 }  // namespace
 
 void checkSpawnsAndDrops(const Content& content, Problems& problems) {
     checkDropChances(content, problems);
+    checkMonsterVariants(content, problems);
     checkCollectionScrolls(content, problems);
     checkWorldPlaces(content, problems);
 }

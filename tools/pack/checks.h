@@ -68,7 +68,8 @@ void checkNpcTalk(const Content& content, Problems& problems);
 /// Spawns, drops and the world map hold what their code trusts: the chances of each object's main
 /// drop-event rows and of the miscellaneous drops stay inside their rolls, breakable monsters drop
 /// through drop events, each collection scroll lists distinct real monsters under its own flag
-/// (the last two rows belong to neither), and the world map's places are distinct real maps.
+/// (the last two rows belong to neither), the world map's places are distinct real maps, and each
+/// monster wears a colour variant that its image row's pack holds.
 void checkSpawnsAndDrops(const Content& content, Problems& problems);
 
 /// The special actions have the units that the combat code reads by position (the volley's shots,

@@ -15,6 +15,7 @@
 #include "game/data/tables/monsters.h"
 #include "game/shell/frame.h"
 #include "game/ui/message_box.h"
+#include "game/world/deaths.h"
 #include "game/world/formula.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
@@ -132,10 +133,13 @@ void retargetRecord(int row, int oldRecord, int newRecord) {
 bool inReach(int row, int record, int target) {
     return Char_GetActDistance(row, record) >= Char_GetDistance(row, target);
 }
+bool pathUsedUp(const CharRecord& c) {
+    const int i = c.pathIndex;
+    return i < 1 || i >= kPathSteps || c.pathX[i] == kNone;
+}
 bool pathStale(int row, int target) {
     const CharRecord& c = rec(row);
-    const int i = c.pathIndex;
-    if (i < 1 || i >= kPathSteps || c.pathX[i] == kNone) return true;
+    if (pathUsedUp(c)) return true;
     return charPool[target].tileX != c.destX || charPool[target].tileY != c.destY;
 }
 void restartFrames(CharRecord& c) {
@@ -143,15 +147,20 @@ void restartFrames(CharRecord& c) {
     c.activeFramesDone = 0;
 }
 
-enum class WalkVerdict { KeepWalking, Take, TakeArrived };
+enum class WalkVerdict { KeepWalking, Take, TakeArrived, GiveUp };
 
 WalkVerdict continueWalk(int row, int record, int target) {
     CharRecord& c = rec(row);
     if (target == kNone) {
         const bool atDest = c.tileX == c.destX && c.tileY == c.destY;
         if (nGameState != GAMESTATE_FIELD && !atDest) {
-            const int i = c.pathIndex;
-            if (i < 1 || i >= kPathSteps || c.pathX[i] == kNone) Char_SetPath(row, c.destX, c.destY, 0);
+            // Away from field play a walk gets new paths until it arrives. When the last one brought
+            // the walker no nearer (someone stands on the destination, say), it would circle for ever.
+            if (pathUsedUp(c)) {
+                if (Fast_Distance(c.tileX, c.tileY, c.destX, c.destY) >= c.pathStartDistance)
+                    return WalkVerdict::GiveUp;
+                Char_SetPath(row, c.destX, c.destY, 0);
+            }
             restartFrames(c);
             return WalkVerdict::KeepWalking;
         }
@@ -520,6 +529,8 @@ void releaseFrom(int row, int side, bool standFirst) {
 
 void Char_ResetState(int row, int state) {
     CharRecord& c = rec(row);
+    // Control swaps the sides back, so it is undone only when it is held: scenes reset every state.
+    const bool wasControlled = c.has(CharState::Controlled);
     c.states.clear(static_cast<CharState>(state));
     if (state == static_cast<int>(CharState::Withdrawn)) {
         Char_StopCombat(row);
@@ -529,7 +540,7 @@ void Char_ResetState(int row, int state) {
             for (Attr a :
                  {Attr::Attack, Attr::PhysicalDamageBonus, Attr::CriticalChance, Attr::StunOnCriticalChance})
                 Char_SetRecalculate(row, a);
-    } else if (state == static_cast<int>(CharState::Controlled)) {
+    } else if (state == static_cast<int>(CharState::Controlled) && wasControlled) {
         Char_AddEffect(pSelectedCharacter, row, EffectType::kCast, 0);
         Char_StopCombat(row);
         Char_SetRecalculate(row, Attr::WalkDelay);
@@ -569,6 +580,9 @@ int Char_SetAction(int row, int record, int target) {
     if (c.currentAction != kNone && c.currentAction == c.actionSlots[ActSlot::kWalk]) {
         const WalkVerdict v = continueWalk(row, record, target);
         if (v == WalkVerdict::KeepWalking) return 0;
+        // A walk given up ends standing, even when the walk itself asked to go on.
+        if (v == WalkVerdict::GiveUp && record == c.actionSlots[ActSlot::kWalk])
+            record = c.actionSlots[ActSlot::kStand];
         arrived = v == WalkVerdict::TakeArrived;
     }
     queueNext(row, record, target);
@@ -588,6 +602,8 @@ int Char_SetAction(int row, int record, int target) {
         startWithTarget(row, record, target, arrived);
     }
     if (c.kind == CharKind::Player) applyPlayerAttackRules(row);
+    // The target frame names whom the controlled hero now goes for.
+    if (row == pSelectedCharacter) Target_CheckChanged(target);
     showCastEffect(row, c.currentAction);
     return 1;
 }

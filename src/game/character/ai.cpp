@@ -49,8 +49,6 @@ constexpr int kCloneMonster = 203;
 constexpr int kFollowKey = 10;
 constexpr int kSpinRepeats = 10;
 constexpr int kMonsterAttackWeight = 30;
-/// The box that asks before the arena puts the game back into field play when it closes.
-constexpr int kForcedToField = 100;
 
 enum AiType : int { Never = 1, BeforeCombat = 2, HealOther = 4, HealAny = 5, LowHp = 6, Summon = 7 };
 

@@ -6,9 +6,10 @@
 /// Puts the key control's globals back as a new game has them.
 void Ai_Reset();
 
-/// 100 while a box that a special warp opened is to put the game back into field play when it
-/// closes; 0 otherwise.
+/// `kForcedToField` while a box that a special warp opened is to put the game back into field play
+/// when it closes; 0 otherwise.
 extern int ForceStateChange;
+constexpr int kForcedToField = 100;
 
 /// The warp of the current map that the selected hero's tile and facing lead through, or -1.
 int Map_FindWarp();

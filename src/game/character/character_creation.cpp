@@ -14,6 +14,7 @@
 #include "game/character/movement.h"
 #include "game/character/pools.h"
 #include "game/character/shortcuts.h"
+#include "game/data/ids/maps.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/maps.h"
@@ -24,11 +25,13 @@
 #include "game/save/device_settings.h"
 #include "game/save/save_game.h"
 #include "game/shell/analytics.h"
+#include "game/shell/creation.h"
 #include "game/shell/save_slots.h"
 #include "game/story/events.h"
 #include "game/world/camera.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
+#include "game/world/map_load.h"
 #include "runtime/random.h"
 #include "runtime/strings.h"
 
@@ -110,7 +113,7 @@ Pool<int, kStatCount> startingStats(const HeroKind& kind) {
         stats = {HeroN_nStr[b], HeroN_nDex[b], HeroN_nVit[b], HeroN_nInt[b], HeroN_nMen[b], HeroN_nLuck[b]};
     } else {
         Create_nClass = kind.heroClass;
-        g_charLinks.rollStats();
+        Init_ResetStatus(0);
         stats = Create_nStatus;
     }
     return stats;
@@ -188,7 +191,8 @@ bool findMonsterPlace(int x, int y, bool exact, int& px, int& py) {
     if (exact) {
         px = x;
         py = y;
-        return Map_GetObject(x, y) == kNone;
+        // A cell outside the map holds nothing, yet nobody can stand there.
+        return Map_CheckCoord(x, y) && Map_GetObject(x, y) == kNone;
     }
     return g_charLinks.findBestLoc(x, y, 0, px, py);
 }
@@ -257,7 +261,8 @@ int CharMan_MoveToMap(int mapId, int x, int y) {
     if (sameMap) {
         Hate_Init();
     } else {
-        g_charLinks.loadMap(mapId);
+        Map_Load(mapId, 1, 1);
+        if (mapId == MapId::HeroesRoom) Map_LoadHero();
     }
     if (x == kLastCellMark) x = Map_nRowTileCnt - 1;
     if (y == kLastCellMark) y = Map_nColTileCnt - 1;

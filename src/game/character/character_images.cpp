@@ -12,6 +12,7 @@
 #include "game/data/strings.h"
 #include "game/data/tables/monsters.h"
 #include "game/world/camera.h"
+#include "game/world/map_grid.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
 #include "runtime/strings.h"
@@ -23,14 +24,6 @@ int CharImg_nImgCnt = 0;
 
 Pool<GrpImage*, 6> g_FaceImage;
 Pool<GrpImage*, 6> g_IllustImage;
-
-// Which colour variant each monster wears; authored so that neighbouring monsters of one row look apart.
-const Pool<int, 224> monImgSetIndex = [] {
-    Pool<int, 224> out;
-    const int head[] = {0, 0, 1, 2};
-    for (int id = 0; id < 224; ++id) out[id] = id < 4 ? head[id] : id % 4;
-    return out;
-}();
 
 namespace {
 
@@ -45,6 +38,14 @@ inline constexpr int kLastEtcMonster = 207;
 // Rows whose monsters walk on one short loop of frames.
 inline constexpr int kShortLoopImages = 24;
 inline constexpr int kFullImages = 33;
+// The dragon's wide image takes its centre from fixed points by facing, not from its middle.
+inline constexpr int kDragonImageRow = 36;
+inline constexpr int kDragonCentreRight = 45, kDragonCentreLeft = 20, kDragonCentreOther = 18;
+inline constexpr int kDragonCentreDown = 30;
+// The zombie shuffles: its frames sit lower or higher by frame type and kind.
+inline constexpr int kZombieImageRow = 22;
+// Frame offsets treat kind 3 as kind 1.
+inline constexpr int kOffsetKindAlias = 3;
 
 struct HeroLikeMonster {
     int monsterId;
@@ -79,7 +80,10 @@ int loadInto(const std::string& file, std::string_view entry, int at, int first,
         SetMediaSize(imgCharacter[at], 0);
         return 0;
     }
-    if (count != -1 && loaded < count) {
+    // A whole entry that fills every slot left may have been cut short: refuse it rather than
+    // record a set without its shadows or heads.
+    const bool cutShort = count == -1 && loaded == static_cast<int>(room.size());
+    if (cutShort || (count != -1 && loaded < count)) {
         freeSlots(at, at + loaded);
         return 0;
     }
@@ -328,9 +332,11 @@ void Char_GetPixel(int row, int& outX, int& outY, int height, int width, int gap
         outY = tileScreenY + size - gap - height - 1;
         break;
     case CharAnchor::kCentre:
-        if (c.kind == CharKind::Monster && imageRowOf(c.monsterId) == 36) {
-            outX = c.screenX + (c.direction == 3 ? 45 : c.direction == 1 ? 20 : 18);
-            outY = c.screenY + 30;
+        if (c.kind == CharKind::Monster && imageRowOf(c.monsterId) == kDragonImageRow) {
+            outX = c.screenX + (c.direction == Direction::kRight  ? kDragonCentreRight
+                                : c.direction == Direction::kLeft ? kDragonCentreLeft
+                                                                  : kDragonCentreOther);
+            outY = c.screenY + kDragonCentreDown;
         } else {
             outX = c.screenX + w / 2 - hx;
             outY = c.screenY + h / 2 - hy;
@@ -343,8 +349,8 @@ void Char_GetPixel(int row, int& outX, int& outY, int height, int width, int gap
 void Monster_GetOffSet(int monsterId, int frameType, int kind, int& dx, int& dy) {
     dx = 0;
     dy = 0;
-    if (kind == 3) kind = 1;
-    if (imageRowOf(monsterId) == 22) {
+    if (kind == kOffsetKindAlias) kind = 1;
+    if (imageRowOf(monsterId) == kZombieImageRow) {
         if (kind == 2)
             dy = frameType == 1 ? 1 : frameType == 2 ? 2 : 0;
         else if (kind == 1)

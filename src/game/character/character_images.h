@@ -45,9 +45,6 @@ extern int CharImg_nInfoCnt;
 /// Slots 0 .. CharImg_nImgCnt - 1 are in use.
 extern int CharImg_nImgCnt;
 
-/// The variant each monster id uses.
-extern const Pool<int, 224> monImgSetIndex;
-
 /// Face portraits and class illustrations, one a player row or class.
 extern Pool<GrpImage*, 6> g_FaceImage;
 extern Pool<GrpImage*, 6> g_IllustImage;

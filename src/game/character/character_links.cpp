@@ -9,16 +9,11 @@ namespace {
 void setAction(int row, int record, int target) {
     Char_SetAction(row, record, target);
 }
-void ignore1(int) {}
 bool noPlace(int, int, int, int&, int&) {
     return false;
 }
 void noScroll(int& beginX, int& beginY, int& beginTileX, int& beginTileY) {
     beginX = beginY = beginTileX = beginTileY = 0;
-}
-// Without the world's roll every stat is 9, a sum the roll always reaches.
-void evenStats() {
-    Create_nStatus.fill(9);
 }
 int noOnlineData(int) {
     return 0;
@@ -29,9 +24,7 @@ constexpr CharLinks kStandAlone{
     .addAction = Char_AddAction,
     .setAction = setAction,
     .findBestLoc = noPlace,
-    .loadMap = ignore1,
     .screenOrigin = noScroll,
-    .rollStats = evenStats,
     .onlineDataWord = noOnlineData,
 };
 

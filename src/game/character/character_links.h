@@ -17,14 +17,10 @@ struct CharLinks {
     // The map.
     /// The free cell nearest to (x, y) in the order the facing sets; false when none.
     bool (*findBestLoc)(int x, int y, int facing, int& outX, int& outY);
-    /// Loads a map into the grids (and, for the home map, the heroes waiting there).
-    void (*loadMap)(int mapId);
     /// The screen origin of the visible tiles: x, y and their first tile.
     void (*screenOrigin)(int& beginX, int& beginY, int& beginTileX, int& beginTileY);
 
     // The world and online play.
-    /// Rolls the six stats of Create_nClass into Create_nStatus.
-    void (*rollStats)();
     /// A word of the online match data (the siege target's HP is word 0).
     int (*onlineDataWord)(int word);
 };

@@ -224,6 +224,8 @@ struct CharRecord {
     int pathIndex = 0;
     int destX = 0;
     int destY = 0;
+    /// How far the walker stood from the destination when the current path was planned.
+    int pathStartDistance = 0;
     int effectRow = kNone;
     Pool<uint32_t, kBuffSlots> buffs;
     Pool<int, kBuffSlots> buffTimers;

@@ -40,7 +40,6 @@ const Pool<WalkStep, 2> walkstep{{{4, 8}, {8, 4}}};
 
 namespace {
 
-constexpr int kRegenPeriodMs = 4000;
 constexpr int kRisingFrames = 31;
 constexpr int kPlayerDeathFrame = 2;
 constexpr int kStillDeathFrames = 6;
@@ -56,8 +55,6 @@ constexpr int kLastTrainingMap = 254;
 constexpr int kMatchWins = 4;
 /// The guards of the siege, who leave once its first defenders have fallen.
 constexpr int kSiegeGuards[] = {148, 149, 150};
-
-int regenDue = 0;
 
 CharRecord& rec(int row) {
     return charPool[row];
@@ -318,19 +315,6 @@ bool keyCutsStand(int row) {
 
 void CharUpdate_Reset() {
     Time_bAttrRegen = 0;
-    regenDue = 0;
-}
-
-void CharUpdate_BeginTick() {
-    if (g_nCurrentTime >= regenDue) {
-        Time_bAttrRegen = 1;
-        regenDue = g_nCurrentTime + kRegenPeriodMs;
-    }
-}
-
-void CharUpdate_EndTick() {
-    Time_bAttrRegen = 0;
-    ++CharMan_nProcess;
 }
 
 int Char_GetActionFrame(int row, int record, int count, int check) {

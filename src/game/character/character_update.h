@@ -16,13 +16,10 @@ struct WalkStep {
 };
 extern const Pool<WalkStep, 2> walkstep;
 
-/// Puts the regeneration clock back as a new game has it.
+/// Lowers the regeneration flag, as a new game has it; the field tick owns the clock.
 void CharUpdate_Reset();
 
 /// The image frame of a learned action at a frame count, or -1 once it has run out.
 int Char_GetActionFrame(int row, int record, int count, int check);
 int Char_ProcessOneFrame(int row);
 void Char_ProcessDead(int row);
-/// Starts and ends the regeneration frame of a field tick.
-void CharUpdate_BeginTick();
-void CharUpdate_EndTick();

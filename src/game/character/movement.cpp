@@ -213,6 +213,7 @@ void Char_SetPath(int row, int tx, int ty, int stop) {
     const int homeX = c.tileX, homeY = c.tileY, homeHeight = c.height;
     c.destX = tx;
     c.destY = ty;
+    c.pathStartDistance = Fast_Distance(homeX, homeY, tx, ty);
     int cx = homeX, cy = homeY;
     c.pathX[0] = cx;
     c.pathY[0] = cy;

@@ -42,12 +42,6 @@ int tileDistance(int a, int b) {
     return Fast_Distance(rec(a).tileX, rec(a).tileY, rec(b).tileX, rec(b).tileY);
 }
 
-void select(int slot) {
-    nSelectedCharIndex = slot;
-    nSelectedCharacter = nPlayerList[slot];
-    pSelectedCharacter = nPlayerList[slot];
-}
-
 /// Joins the master's fight, or defends it; false when there is nothing to fight.
 bool fightFor(int row, int master) {
     const CharRecord& m = rec(master);
@@ -104,7 +98,8 @@ void Party_Remove(int slot) {
     if (r == pSelectedCharacter)
         for (int s = 0; s < kPartySize; ++s)
             if (Char_CheckValid(nPlayerList[s])) {
-                select(s);
+                // The full selection: the camera and the target frame follow the new hero too.
+                SetSelectedCharIndex(nPlayerList[s]);
                 break;
             }
     Char_SetAction(r, stand(r), kNone);

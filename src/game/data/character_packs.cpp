@@ -61,3 +61,12 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
 const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 3, 3, 4, 4, 4,
                                   4, 4, 4, 4, 4, 2, 2, 3, 4, 2, 4, 4, 4, 4, 4, 4, 4, 1,
                                   4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}};
+
+// Neighbouring monsters wear different variants. The image rows come with the monster table, so
+// pack checks that each monster's variant is one its row's pack holds.
+const Pool<int, kMonsterIds> monImgSetIndex = [] {
+    Pool<int, kMonsterIds> out;
+    const int head[] = {0, 0, 1, 2};
+    for (int id = 0; id < kMonsterIds; ++id) out[id] = id < 4 ? head[id] : id % 4;
+    return out;
+}();

@@ -11,6 +11,9 @@ extern const Pool<const char*, 6> CharBodyFileName;
 extern const Pool<const char*, 52> g_StrMonsterFileName;
 /// Colour variants in each monster pack.
 extern const Pool<int, 52> monImgSetCnt;
+inline constexpr int kMonsterIds = 224;
+/// The colour variant each monster id wears; below the variant count of the monster's image row.
+extern const Pool<int, kMonsterIds> monImgSetIndex;
 
 inline constexpr int kHeroHeads = 24;
 inline constexpr int kThiefClass = 3;

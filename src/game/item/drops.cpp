@@ -33,12 +33,6 @@ namespace DropGroupId {
 enum Id : int { Money = 0, Miscellaneous = 1, Equipment = 2, Unique = 3, Special = 4, Count = 5 };
 }
 
-int rollDice(int a, int b, int n) {
-    int sum = 0;
-    for (int i = 0; i < n; ++i) sum += Rand(a, b + 1);
-    return sum;
-}
-
 struct PartyView {
     int dropBonus = 0;
     int averageLevel = 0;
@@ -133,7 +127,7 @@ int DropMon_Find(int id, int monster) {
 }
 
 int Item_CalMoneyFromMon(int maxHp) {
-    int money = rollDice(maxHp / 2, maxHp, 2) / 50;
+    int money = Dice_Play(maxHp / 2, maxHp, 2) / 50;
     money += money / 2;
     if (Drop_IsSpecialMap(Map_nID)) money /= 10;
     return money < 1 ? 1 : (money > kMaxMonsterMoney ? kMaxMonsterMoney : money);

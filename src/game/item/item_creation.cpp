@@ -30,12 +30,6 @@ constexpr int kMaxRandomOptions = kItemOptionSlots - 1;
 /// Kinds up to here are equipment; the special items follow.
 constexpr int kLastEquipmentKind = 290;
 
-int rollDice(int a, int b, int n) {
-    int sum = 0;
-    for (int i = 0; i < n; ++i) sum += Rand(a, b + 1);
-    return sum;
-}
-
 int monsterType(int monster) {
     return monster == kNone ? 0 : Monster_nType[monster];
 }
@@ -122,7 +116,7 @@ int initialValue(int id, int& n, int b, int levelLimit) {
 
 int varyValue(int id, int value) {
     if (value == 0 || ItemData_nVarVal[id] == 0) return value;
-    return rollDice(value * 9 / 10, value * 11 / 10, 2) / 2;
+    return Dice_Play(value * 9 / 10, value * 11 / 10, 2) / 2;
 }
 
 void addFixedOptions(int item, int id) {
@@ -167,7 +161,7 @@ void addRandomOptions(int item, int id, int n, int b) {
 int levelLimitFor(int id, int b) {
     const int kindLevel = ItemData_nLevelLimit[id];
     if (!ItemData_ClassHasFlag(id, ItemClassFlag::Wearable) || kindLevel != 0) return kindLevel;
-    const int level = rollDice(1, b, 2) / 2;
+    const int level = Dice_Play(1, b, 2) / 2;
     return level > kMaxItemLevel ? kMaxItemLevel : level;
 }
 
@@ -321,7 +315,7 @@ int ItemMan_CalOptCnt(int id, int level, int monster) {
 
 int ItemMan_MakeEquip(int monster, int level, int n) {
     if (level > 100) level = 100;
-    const int d = rollDice(level - 10 > 1 ? level - 10 : 1, level, 2);
+    const int d = Dice_Play(level - 10 > 1 ? level - 10 : 1, level, 2);
     const int low = d / 2 - 5 > 1 ? d / 2 - 5 : 1;
     const int high = d / 2 + 2 < 99 ? d / 2 + 2 : 99;
     std::vector<int> candidates;

@@ -176,7 +176,8 @@ void effectDone(int kind, int report, int made) {
     }
     if (kind != ItemEffectKind::Enchant) return;
     Analytics_Event(kEnchantAnalytics, kEnchantUsed);
-    if (connected) SaveSelect_AutoUpload(SaveSlot_nIndex, BackupReason::ItemEffect);
+    // Only a save that worked is worth backing up: otherwise the old file would go up.
+    if (saved && connected) SaveSelect_AutoUpload(SaveSlot_nIndex, BackupReason::ItemEffect);
 }
 
 void perform() {

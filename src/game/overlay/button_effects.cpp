@@ -61,11 +61,6 @@ constexpr int kTouchControlChosen = 10;
 constexpr int kPadControlChosen = 11;
 constexpr int kOwnMusicOpened = 19;
 
-void drawCell(GrpImage* sheet, const Cell& cell, int x, int y, const GrpContext* context) {
-    if (!sheet) return;
-    TK_grpDrawImage(WV_pLBuffer, x, y, cell.width, cell.height, sheet, cell.x, cell.y, context);
-}
-
 GrpContext* ctx(TouchEffect* effect) {
     return &effect->context;
 }
@@ -214,8 +209,8 @@ void runResurrection(int id) {
 
 void drawSlotPressed(int slot, const GrpContext* context) {
     const Cell& row = BoxesSheet::SlotRowPressed;
-    drawCell(gBackBox, {row.x, row.y, row.width, 37}, 140, 64 * slot + 78, context);
-    drawCell(gBackBox, {row.x, row.y + 40, row.width, 7}, 140, 64 * slot + 115, context);
+    DrawSheetCell(gBackBox, {row.x, row.y, row.width, 37}, 140, 64 * slot + 78, context);
+    DrawSheetCell(gBackBox, {row.x, row.y + 40, row.width, 7}, 140, 64 * slot + 115, context);
 }
 
 TouchEffectAction actionOf(int type) {
@@ -369,14 +364,14 @@ void DrawTouchEffect_Quest(TouchEffect* effect, int fire) {
 void DrawTouchEffect_HelpSelect(TouchEffect* effect, int fire) {
     const Cell& arrow =
         effect->id == 0 ? FramesSheet::ScoreArrowPrevPressed : FramesSheet::ScoreArrowNextPressed;
-    drawCell(gMMenuBack, arrow, effect->x, effect->y, ctx(effect));
+    DrawSheetCell(gMMenuBack, arrow, effect->x, effect->y, ctx(effect));
     if (!fire) return;
     g_helpPage = effect->id == 0 ? (g_helpPage + kHelpPages - 1) % kHelpPages : (g_helpPage + 1) % kHelpPages;
     LayoutHelpPage(g_helpPage, true);
 }
 
 void DrawTouchEffect_HelpControl(TouchEffect* effect, int fire) {
-    drawCell(VP_backBox, OverlaySheet::WidePlatePressed, effect->x, effect->y, ctx(effect));
+    DrawSheetCell(VP_backBox, OverlaySheet::WidePlatePressed, effect->x, effect->y, ctx(effect));
     if (!fire) return;
     TKX_grpEnd();
     if (!g_imgKey) Load_PNGImage(effect->id == 0 ? "pad_touch.png" : "pad_key.png", &g_imgKey, 0);
@@ -391,7 +386,7 @@ void DrawTouchEffect_Party(TouchEffect*, int fire) {
 }
 
 void DrawTouchEffect_Close(TouchEffect* effect, int fire) {
-    drawCell(gMMenuText2, LabelsSheet::ButtonClose2, effect->x, effect->y, ctx(effect));
+    DrawSheetCell(gMMenuText2, LabelsSheet::ButtonClose2, effect->x, effect->y, ctx(effect));
     if (!fire) return;
     switch (effect->id) {
     case CloseId::HelpOrSettings: closeHelpOrSettings(); break;
@@ -406,30 +401,30 @@ void DrawTouchEffect_SettingsBox(TouchEffect* effect, int fire) {
     GrpContext clipped = effect->context;
     const int clip[4] = {0, 66, 480, 272};
     TK_grpSetContext(&clipped, kGrpKeyClip, clip);
-    drawCell(VP_backFrame, PadSheet::SettingsButtonPressed, effect->x, effect->y, &clipped);
+    DrawSheetCell(VP_backFrame, PadSheet::SettingsButtonPressed, effect->x, effect->y, &clipped);
     if (fire) runSettingsButton(effect->id);
 }
 
 void DrawTouchEffect_TIPS(TouchEffect* effect, int fire) {
-    drawCell(VP_SkillIcon, SkillsSheet::SkillCursor, effect->x, effect->y, ctx(effect));
+    DrawSheetCell(VP_SkillIcon, SkillsSheet::SkillCursor, effect->x, effect->y, ctx(effect));
     if (fire) Msg_SetText(Text::TipsQuestion, MsgFormat::YesNo);
 }
 
 void DrawTouchEffect_Resurrection(TouchEffect* effect, int fire) {
-    drawCell(VP_backBox, OverlaySheet::WidePlatePressed, effect->x, effect->y, ctx(effect));
+    DrawSheetCell(VP_backBox, OverlaySheet::WidePlatePressed, effect->x, effect->y, ctx(effect));
     if (fire) runResurrection(effect->id);
 }
 
 void DrawTouchEffect_WorldRanking(TouchEffect* effect, int fire) {
     const int id = effect->id;
     if (id == 0 || id == 4 || id == 8)
-        drawCell(gMMenuText2, LabelsSheet::ButtonClose2, 212, 274, ctx(effect));
+        DrawSheetCell(gMMenuText2, LabelsSheet::ButtonClose2, 212, 274, ctx(effect));
     else if (id == 1 || id == 5)
-        drawCell(gMMenuBack, FramesSheet::ScoreArrowPrevPressed, 156, 61, ctx(effect));
+        DrawSheetCell(gMMenuBack, FramesSheet::ScoreArrowPrevPressed, 156, 61, ctx(effect));
     else if (id == 2 || id == 6)
-        drawCell(gMMenuBack, FramesSheet::ScoreArrowNextPressed, 307, 61, ctx(effect));
+        DrawSheetCell(gMMenuBack, FramesSheet::ScoreArrowNextPressed, 307, 61, ctx(effect));
     else if (id == 3)
-        drawCell(VP_backBox, OverlaySheet::WorldRankingPlatePressed, 154, 230, ctx(effect));
+        DrawSheetCell(VP_backBox, OverlaySheet::WorldRankingPlatePressed, 154, 230, ctx(effect));
     if (!fire) return;
     if (id <= 3)
         OnKeyPressScore_OffLine(id);
@@ -440,7 +435,7 @@ void DrawTouchEffect_WorldRanking(TouchEffect* effect, int fire) {
 }
 
 void DrawTouchEffect_SkillLean(TouchEffect* effect, int fire) {
-    drawCell(VP_backBox, OverlaySheet::LearnButtonPressed, 162, 96, ctx(effect));
+    DrawSheetCell(VP_backBox, OverlaySheet::LearnButtonPressed, 162, 96, ctx(effect));
     if (!fire) return;
     switch (effect->id) {
     case LearnResult::Learned: {
@@ -461,7 +456,7 @@ void DrawTouchEffect_SkillLean(TouchEffect* effect, int fire) {
 }
 
 void DrawTouchEffect_SkillShort(TouchEffect* effect, int fire) {
-    drawCell(VP_backBox, OverlaySheet::ShortcutButtonPressed, 247, 96, ctx(effect));
+    DrawSheetCell(VP_backBox, OverlaySheet::ShortcutButtonPressed, 247, 96, ctx(effect));
     if (!fire) return;
     OpenPopup(PopupKind::ShortMode);
     skillDragMode = SkillDrag::None;
@@ -480,7 +475,7 @@ void DrawTouchEffect_InappStore(TouchEffect* effect, int fire) {
 }
 
 void DrawTouchEffect_InappBuy(TouchEffect* effect, int fire) {
-    drawCell(VP_backBox, OverlaySheet::ActionGlowLong, effect->x, effect->y, ctx(effect));
+    DrawSheetCell(VP_backBox, OverlaySheet::ActionGlowLong, effect->x, effect->y, ctx(effect));
     if (!fire) return;
     // The selection can be dropped while the button fades; then there is nothing to buy.
     const int product = g_selectStoreItem;

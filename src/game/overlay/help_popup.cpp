@@ -36,19 +36,6 @@ MediaHandle g_helpText{};
 constexpr int kCreditsPage = 10;
 constexpr int kScrollFreeLines = 11;
 
-void drawCell(GrpImage* sheet, const Cell& cell, int x, int y, const GrpContext* context) {
-    if (!sheet) return;
-    TK_grpDrawImage(WV_pLBuffer, x, y, cell.width, cell.height, sheet, cell.x, cell.y, context);
-}
-
-GrpContext translated(int x, int y) {
-    GrpContext context;
-    TK_grpInitContext(&context);
-    const int offset[2] = {x, y};
-    TK_grpSetContext(&context, kGrpKeyOffset, offset);
-    return context;
-}
-
 void drawLine(int x1, int x2, int y, int r, int g, int b, const GrpContext& base) {
     GrpContext line = base;
     TK_grpSetContext(&line, kGrpKeyColor, r << 16 | g << 8 | b);
@@ -59,7 +46,7 @@ void drawLine(int x1, int x2, int y, int r, int g, int b, const GrpContext& base
 void drawControlPicture() {
     GrpContext context;
     TK_grpInitContext(&context);
-    drawCell(g_imgKey, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, 0, 0, &context);
+    DrawSheetCell(g_imgKey, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, 0, 0, &context);
     struct Piece {
         Cell cell;
         int x, y;
@@ -69,37 +56,37 @@ void drawControlPicture() {
             {TouchDiagramSheet::TouchTitle, 117, 16},   {TouchDiagramSheet::TouchWalk, 78, 40},
             {TouchDiagramSheet::TouchAttack, 270, 120}, {TouchDiagramSheet::TouchMenu, 5, 252},
             {TouchDiagramSheet::TouchSkills, 300, 150}, {TouchDiagramSheet::TouchBack, 100, 300}};
-        for (const Piece& p : pieces) drawCell(g_imgKey, p.cell, p.x, p.y, &context);
+        for (const Piece& p : pieces) DrawSheetCell(g_imgKey, p.cell, p.x, p.y, &context);
     } else {
         const Piece pieces[] = {{PadDiagramSheet::PadTitle, 73, 15},    {PadDiagramSheet::PadMove, 67, 37},
                                 {PadDiagramSheet::PadAttack, 270, 120}, {PadDiagramSheet::PadMenu, 160, 262},
                                 {PadDiagramSheet::PadSkills, 300, 150}, {PadDiagramSheet::PadBack, 130, 304}};
-        for (const Piece& p : pieces) drawCell(g_imgKey, p.cell, p.x, p.y, &context);
+        for (const Piece& p : pieces) DrawSheetCell(g_imgKey, p.cell, p.x, p.y, &context);
     }
 }
 
 void drawCredits(const GrpContext& context) {
     using namespace SkillsSheet;
-    drawCell(VP_SkillIcon, CreditsBanner, 37, 80, &context);
-    drawCell(VP_SkillIcon, VersionPrefix, 137, 107, &context);
+    DrawSheetCell(VP_SkillIcon, CreditsBanner, 37, 80, &context);
+    DrawSheetCell(VP_SkillIcon, VersionPrefix, 137, 107, &context);
     for (int i = 0; i < 3; ++i) {
-        drawCell(VP_SkillIcon, VersionDot, 145 + 16 * i, 106, &context);
+        DrawSheetCell(VP_SkillIcon, VersionDot, 145 + 16 * i, 106, &context);
         const int digit = ((g_nApplicationVersion[i] % 10) + 10) % 10;
         const Cell piece{VersionDigit0.x + 15 * digit, VersionDigit0.y, VersionDigit0.width,
                          VersionDigit0.height};
-        drawCell(VP_SkillIcon, piece, 154 + 16 * i, 107, &context);
+        DrawSheetCell(VP_SkillIcon, piece, 154 + 16 * i, 107, &context);
     }
-    drawCell(VP_SkillIcon, CreditsBy, 155, 133, &context);
-    drawCell(VP_SkillIcon, CreditsDesign, 109, 152, &context);
-    drawCell(VP_SkillIcon, CreditsAnd, 154, 174, &context);
-    drawCell(VP_SkillIcon, CreditsArt, 103, 196, &context);
-    drawCell(VP_SkillIcon, CreditsTeam, 95, 222, &context);
+    DrawSheetCell(VP_SkillIcon, CreditsBy, 155, 133, &context);
+    DrawSheetCell(VP_SkillIcon, CreditsDesign, 109, 152, &context);
+    DrawSheetCell(VP_SkillIcon, CreditsAnd, 154, 174, &context);
+    DrawSheetCell(VP_SkillIcon, CreditsArt, 103, 196, &context);
+    DrawSheetCell(VP_SkillIcon, CreditsTeam, 95, 222, &context);
 }
 
 void drawTextPage(const GrpContext& inner) {
     if (g_helpPage == 0) {
-        drawCell(g_imgHelp, SettingsSheet::HelpTouchButton, 65, 124, &inner);
-        drawCell(g_imgHelp, SettingsSheet::HelpPadButton, 65, 190, &inner);
+        DrawSheetCell(g_imgHelp, SettingsSheet::HelpTouchButton, 65, 124, &inner);
+        DrawSheetCell(g_imgHelp, SettingsSheet::HelpPadButton, 65, 190, &inner);
     }
     const GrpContext saved = g_fontGameGC;
     g_pViewKey->__Update(g_pViewKey);
@@ -185,24 +172,24 @@ void __drawPopup_Help() {
     }
     GrpContext plain;
     TK_grpInitContext(&plain);
-    drawCell(VP_SkillIcon, SkillsSheet::TipsIcon, 9, SCREEN_HEIGHT - 58, &plain);
+    DrawSheetCell(VP_SkillIcon, SkillsSheet::TipsIcon, 9, SCREEN_HEIGHT - 58, &plain);
 
-    const GrpContext window = translated(71, 8);
+    const GrpContext window = OffsetContext(71, 8);
     DrawDecoBox(71, 8, 336, 305);
     drawLine(21, 312, 45, 123, 116, 96, window);
     drawLine(21, 312, 46, 123, 116, 96, window);
     drawLine(21, 312, 47, 57, 51, 39, window);
-    drawCell(gMMenuBack, FramesSheet::HelpIcon, 62, 13, &window);
-    drawCell(g_imgHelp, SettingsSheet::HelpTitle, 107, 18, &window);
+    DrawSheetCell(gMMenuBack, FramesSheet::HelpIcon, 62, 13, &window);
+    DrawSheetCell(g_imgHelp, SettingsSheet::HelpTitle, 107, 18, &window);
 
-    const GrpContext inner = translated(71, 12);
-    drawCell(gMMenuBack, FramesSheet::HelpArrowPrev, 75, 50, &inner);
-    drawCell(gMMenuBack, FramesSheet::HelpArrowNext, 245, 50, &inner);
-    drawCell(gMMenuBack, FramesSheet::HelpPlateLeft, 97, 53, &inner);
+    const GrpContext inner = OffsetContext(71, 12);
+    DrawSheetCell(gMMenuBack, FramesSheet::HelpArrowPrev, 75, 50, &inner);
+    DrawSheetCell(gMMenuBack, FramesSheet::HelpArrowNext, 245, 50, &inner);
+    DrawSheetCell(gMMenuBack, FramesSheet::HelpPlateLeft, 97, 53, &inner);
     DrawImageSclae(WV_pLBuffer, 147, 53, 42, FramesSheet::LabelBody.height, gMMenuBack,
                    FramesSheet::LabelBody.x, FramesSheet::LabelBody.y, 1, FramesSheet::LabelBody.height,
                    &inner);
-    drawCell(gMMenuBack, FramesSheet::HelpPlateRight, 189, 53, &inner);
+    DrawSheetCell(gMMenuBack, FramesSheet::HelpPlateRight, 189, 53, &inner);
 
     SetFontType(2, 0, 4, kAnchorCenter);
     DrawStr(SCREEN_HALF_WIDTH - 1, 67, Help_strTitle[g_helpPage + 1]);
@@ -210,7 +197,7 @@ void __drawPopup_Help() {
         drawCredits(inner);
     else
         drawTextPage(inner);
-    drawCell(gMMenuText2, LabelsSheet::ButtonClose0, 139, 264, &inner);
+    DrawSheetCell(gMMenuText2, LabelsSheet::ButtonClose0, 139, 264, &inner);
 }
 
 void HelpPopup_Reset() {

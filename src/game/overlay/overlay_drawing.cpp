@@ -39,8 +39,8 @@ GrpContext freshContext() {
 }
 
 void drawCell(GrpImage* sheet, const Cell& cell, int x, int y, GrpContext* context) {
-    if (!sheet || cell.width <= 0 || cell.height <= 0) return;
-    TK_grpDrawImage(WV_pLBuffer, x, y, cell.width, cell.height, sheet, cell.x, cell.y, context);
+    if (cell.width <= 0 || cell.height <= 0) return;
+    DrawSheetCell(sheet, cell, x, y, context);
 }
 
 /// A cell cut to its first `width` columns and `height` rows.
@@ -96,6 +96,19 @@ Notch notchOf(int bag, int h) {
 }
 
 }  // namespace
+
+void DrawSheetCell(GrpImage* sheet, const Cell& cell, int x, int y, const GrpContext* context) {
+    if (!sheet) return;
+    TK_grpDrawImage(WV_pLBuffer, x, y, cell.width, cell.height, sheet, cell.x, cell.y, context);
+}
+
+GrpContext OffsetContext(int x, int y) {
+    GrpContext context;
+    TK_grpInitContext(&context);
+    const int offset[2] = {x, y};
+    TK_grpSetContext(&context, kGrpKeyOffset, offset);
+    return context;
+}
 
 int PulseAlpha(int step) {
     return kPulse[((step % 8) + 8) % 8];

@@ -19,6 +19,13 @@ namespace BagPanelStyle {
 enum Id : int { Notched = 0, Plain = 4 };
 }
 
+struct Cell;
+
+/// Draws one sheet cell with its top left at (x, y); nothing while the sheet is not loaded.
+void DrawSheetCell(GrpImage* sheet, const Cell& cell, int x, int y, const GrpContext* context);
+/// A fresh context that moves all it draws by (x, y).
+GrpContext OffsetContext(int x, int y);
+
 /// Eight alphas of a slow pulse, shared by the tab highlight and the selection cursor.
 int PulseAlpha(int step);
 

@@ -58,11 +58,6 @@ constexpr int kSlotW = 45;
 constexpr int kSlotH = 40;
 constexpr int kPadShortcuts = 4;
 
-void drawCell(GrpImage* sheet, const Cell& cell, int x, int y, const GrpContext* context) {
-    if (!sheet) return;
-    TK_grpDrawImage(WV_pLBuffer, x, y, cell.width, cell.height, sheet, cell.x, cell.y, context);
-}
-
 GrpContext fresh() {
     GrpContext context;
     TK_grpInitContext(&context);
@@ -290,10 +285,10 @@ void __drawPopup_ShortMode() {
     }
 
     GrpContext plain = fresh();
-    drawCell(gMMenuBack, FramesSheet::TitleBarLeft, 190, h - 36, &plain);
-    drawCell(gMMenuBack, FramesSheet::TitleBarRight, 240, h - 36, &plain);
-    drawCell(gMMenuText2, LabelsSheet::CloseCaption, (w - LabelsSheet::CloseCaption.width) / 2, h - 31,
-             &plain);
+    DrawSheetCell(gMMenuBack, FramesSheet::TitleBarLeft, 190, h - 36, &plain);
+    DrawSheetCell(gMMenuBack, FramesSheet::TitleBarRight, 240, h - 36, &plain);
+    DrawSheetCell(gMMenuText2, LabelsSheet::CloseCaption, (w - LabelsSheet::CloseCaption.width) / 2, h - 31,
+                  &plain);
 
     if (skillDragMode == SkillDrag::FromSlot) {
         UI_DrawSkillIcon(Icon_Posx - 22, Icon_Posy - 22, Icon_kind, kNone, kNone, 0, 1, 21);
@@ -339,12 +334,12 @@ void __drawPopup_PartyMode() {
     const int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
     GrpContext context = fresh();
     DrawDecoBox((w - 240) / 2, (h - 300) / 2, 240, 300);
-    drawCell(g_FaceImage.contains(row) ? g_FaceImage[row] : nullptr, {2, 3, 47, 46}, 144, 25, &context);
+    DrawSheetCell(g_FaceImage.contains(row) ? g_FaceImage[row] : nullptr, {2, 3, 47, 46}, 144, 25, &context);
     ImageFont_Draw(gClassName[std::clamp(charPool[row].heroClass, 0, 5)], 230, 47, 0, 1, 1);
     using namespace OverlaySheet;
     if (Party_CheckRemove(row) == 1) {
-        drawCell(VP_backBox, ActionPlate, 274, 40, &context);
-        drawCell(VP_backBox, RemoveButtonLabel, 280, 46, &context);
+        DrawSheetCell(VP_backBox, ActionPlate, 274, 40, &context);
+        DrawSheetCell(VP_backBox, RemoveButtonLabel, 280, 46, &context);
     }
     DrawFillRectEx(141, 71, 193, 2, 109, 98, 78, 255);
     DrawFillRectEx(141, 73, 193, 1, 57, 51, 39, 255);
@@ -358,19 +353,19 @@ void __drawPopup_PartyMode() {
     static constexpr int kFrameX[3] = {152, 217, 283};
     static constexpr int kCaptionX[3] = {160, 225, 291};
     for (int i = 0; i < 3; ++i) {
-        drawCell(VP_backBox, ActionPlateSmall, kFrameX[i], 143, &context);
-        drawCell(VP_backBox, followerCaptions[i], kCaptionX[i], 148, &context);
+        DrawSheetCell(VP_backBox, ActionPlateSmall, kFrameX[i], 143, &context);
+        DrawSheetCell(VP_backBox, followerCaptions[i], kCaptionX[i], 148, &context);
     }
     DrawSelectCursor(&g_uiView, 148 + 66 * PlayerInfo::FollowerMode::get(heroInfo()), 139);
     const Cell assistCaptions[2] = {AssistOn, AssistOff};
     static constexpr int kAssistFrameX[2] = {184, 250};
     static constexpr int kAssistCaptionX[2] = {197, 263};
     for (int i = 0; i < 2; ++i) {
-        drawCell(VP_backBox, ActionPlateSmall, kAssistFrameX[i], 224, &context);
-        drawCell(VP_backBox, assistCaptions[i], kAssistCaptionX[i], 229, &context);
+        DrawSheetCell(VP_backBox, ActionPlateSmall, kAssistFrameX[i], 224, &context);
+        DrawSheetCell(VP_backBox, assistCaptions[i], kAssistCaptionX[i], 229, &context);
     }
     DrawSelectCursor(&g_uiView, 180 + 66 * (PlayerInfo::AssistSwitch::get(heroInfo()) ? 1 : 0), 222);
-    drawCell(gMMenuText2, LabelsSheet::ButtonClose0, 211, 272, &context);
+    DrawSheetCell(gMMenuText2, LabelsSheet::ButtonClose0, 211, 272, &context);
 }
 
 void Popups_Reset() {

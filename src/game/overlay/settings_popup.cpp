@@ -57,19 +57,6 @@ constexpr int kSettingsOpened = 18;
 
 enum TempKey : int { PressX = 0, PressY = 1, NowX = 2, NowY = 3 };
 
-void drawCell(GrpImage* sheet, const Cell& cell, int x, int y, const GrpContext* context) {
-    if (!sheet) return;
-    TK_grpDrawImage(WV_pLBuffer, x, y, cell.width, cell.height, sheet, cell.x, cell.y, context);
-}
-
-GrpContext translated(int x, int y) {
-    GrpContext context;
-    TK_grpInitContext(&context);
-    const int offset[2] = {x, y};
-    TK_grpSetContext(&context, kGrpKeyOffset, offset);
-    return context;
-}
-
 int scrollPosition() {
     return g_pPopupKey->__GetPosition(g_pPopupKey);
 }
@@ -94,11 +81,11 @@ int shownValue(int focus, int stored, int start) {
 
 void drawSlider(int x, int y, int value, const GrpContext& content) {
     using namespace SettingsSheet;
-    drawCell(g_imgHelp, SliderFrameLeft, x, y, &content);
-    drawCell(g_imgHelp, SliderFrameRight, x + SliderFrameLeft.width, y, &content);
+    DrawSheetCell(g_imgHelp, SliderFrameLeft, x, y, &content);
+    DrawSheetCell(g_imgHelp, SliderFrameRight, x + SliderFrameLeft.width, y, &content);
     const int filled = value * kSliderCells / 100;
     for (int k = 0; k < kSliderCells; ++k)
-        drawCell(g_imgHelp, k < filled ? SliderCellOn : SliderCellOff, x + 55 + 10 * k, y + 4, &content);
+        DrawSheetCell(g_imgHelp, k < filled ? SliderCellOn : SliderCellOff, x + 55 + 10 * k, y + 4, &content);
 }
 
 void animatePadRow() {
@@ -112,7 +99,7 @@ void animatePadRow() {
 
 void drawPage() {
     using namespace SettingsSheet;
-    const GrpContext window = translated(71, 8);
+    const GrpContext window = OffsetContext(71, 8);
     DrawDecoBox(71, 8, 336, 305);
     GrpContext line = window;
     TK_grpSetContext(&line, kGrpKeyColor, 123 << 16 | 116 << 8 | 96);
@@ -120,52 +107,52 @@ void drawPage() {
     TK_grpDrawLine(WV_pLBuffer, 21, 46, 312, 46, &line);
     TK_grpSetContext(&line, kGrpKeyColor, 57 << 16 | 51 << 8 | 39);
     TK_grpDrawLine(WV_pLBuffer, 21, 47, 312, 47, &line);
-    drawCell(gMMenuBack, FramesSheet::SettingsIcon, 98, 13, &window);
-    drawCell(g_imgHelp, SettingsTitle, 141, 18, &window);
+    DrawSheetCell(gMMenuBack, FramesSheet::SettingsIcon, 98, 13, &window);
+    DrawSheetCell(g_imgHelp, SettingsTitle, 141, 18, &window);
 
     g_pPopupKey->__Update(g_pPopupKey);
     const int p = scrollPosition();
-    GrpContext content = translated(71, 12 + p);
+    GrpContext content = OffsetContext(71, 12 + p);
     const int clip[4] = {0, 66, SCREEN_WIDTH, 272};
     TK_grpSetContext(&content, kGrpKeyClip, clip);
     animatePadRow();
     const int Y = g_nVPadY;
 
-    drawCell(g_imgHelp, VolumeLabel, 45, 83, &content);
+    DrawSheetCell(g_imgHelp, VolumeLabel, 45, 83, &content);
     drawSlider(112, 66, shownValue(SliderFocus::Effects, Config_GetSoundFX(), g_temporary_soundFx), content);
     drawSlider(112, 101, shownValue(SliderFocus::Music, Config_GetSoundBGM(), g_temporary_BGM), content);
-    drawCell(g_imgHelp, EffectsCaption, 131, 69, &content);
-    drawCell(g_imgHelp, MusicCaption, 126, 104, &content);
+    DrawSheetCell(g_imgHelp, EffectsCaption, 131, 69, &content);
+    DrawSheetCell(g_imgHelp, MusicCaption, 126, 104, &content);
 
     const bool pad = CheckControlPad() == 1;
-    drawCell(g_imgHelp, ControlLabel, 27, 152, &content);
-    drawCell(g_imgHelp, pad ? TouchModeButton : TouchModeChosen, 111, 142, &content);
-    drawCell(g_imgHelp, pad ? PadModeChosen : PadModeButton, 216, 142, &content);
+    DrawSheetCell(g_imgHelp, ControlLabel, 27, 152, &content);
+    DrawSheetCell(g_imgHelp, pad ? TouchModeButton : TouchModeChosen, 111, 142, &content);
+    DrawSheetCell(g_imgHelp, pad ? PadModeChosen : PadModeButton, 216, 142, &content);
     if (g_nVPadOption == 1 && Y == kVPadRowShift) {
         drawSlider(112, 190, shownValue(SliderFocus::PadAlpha, Config_GetVPadAlpha(), g_temporary_Alpha),
                    content);
-        drawCell(g_imgHelp, PadAlphaCaption, 116, 193, &content);
+        DrawSheetCell(g_imgHelp, PadAlphaCaption, 116, 193, &content);
     }
 
     const bool autoSave = Config_GetAutoSave() == 1;
-    drawCell(g_imgHelp, AutoSaveLabel, 25, 212 + Y, &content);
-    drawCell(g_imgHelp, autoSave ? AutoSaveOnChosen : AutoSaveOn, 111, 202 + Y, &content);
-    drawCell(g_imgHelp, autoSave ? AutoSaveOff : AutoSaveOffChosen, 216, 202 + Y, &content);
+    DrawSheetCell(g_imgHelp, AutoSaveLabel, 25, 212 + Y, &content);
+    DrawSheetCell(g_imgHelp, autoSave ? AutoSaveOnChosen : AutoSaveOn, 111, 202 + Y, &content);
+    DrawSheetCell(g_imgHelp, autoSave ? AutoSaveOff : AutoSaveOffChosen, 216, 202 + Y, &content);
 
-    drawCell(g_imgHelp, OwnMusicLabel, 66, 272 + Y, &content);
-    drawCell(g_imgHelp, g_popupLinks.playMusicBase() == 1 ? MusicPauseButton : MusicPlayButton, 111, 262 + Y,
-             &content);
-    drawCell(g_imgHelp, MusicChooseButton, 216, 262 + Y, &content);
+    DrawSheetCell(g_imgHelp, OwnMusicLabel, 66, 272 + Y, &content);
+    DrawSheetCell(g_imgHelp, g_popupLinks.playMusicBase() == 1 ? MusicPauseButton : MusicPlayButton, 111,
+                  262 + Y, &content);
+    DrawSheetCell(g_imgHelp, MusicChooseButton, 216, 262 + Y, &content);
 
-    drawCell(g_imgHelp, BackupLabelTop, 61, 325 + Y, &content);
-    drawCell(g_imgHelp, BackupLabelBottom, 46, 343 + Y, &content);
-    drawCell(g_imgHelp, BackupUploadButton, 111, 322 + Y, &content);
-    drawCell(g_imgHelp, BackupRestoreButton, 216, 322 + Y, &content);
+    DrawSheetCell(g_imgHelp, BackupLabelTop, 61, 325 + Y, &content);
+    DrawSheetCell(g_imgHelp, BackupLabelBottom, 46, 343 + Y, &content);
+    DrawSheetCell(g_imgHelp, BackupUploadButton, 111, 322 + Y, &content);
+    DrawSheetCell(g_imgHelp, BackupRestoreButton, 216, 322 + Y, &content);
 
     GrpContext plain;
     TK_grpInitContext(&plain);
     __drawScrollBar(g_pPopupKey, 382, 69, 196, &plain);
-    drawCell(gMMenuText2, LabelsSheet::ButtonClose0, 210, 276, &plain);
+    DrawSheetCell(gMMenuText2, LabelsSheet::ButtonClose0, 210, 276, &plain);
 }
 
 void centredText(const char* text, int font, int centreX, int y, const GrpContext& base) {
@@ -372,19 +359,19 @@ void __DrawBackupSlot() {
     const int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
     const int left = (w - 246) / 2, top = (h - 290) / 2;
     DrawDecoBox(left, top, 246, 290);
-    const GrpContext window = translated(left, top);
+    const GrpContext window = OffsetContext(left, top);
     if (!gBackBox) Load_PNGImage("022.png", &gBackBox, 0);
-    drawCell(gBackBox, BoxesSheet::SlotListTitle, 72, 16, &window);
+    DrawSheetCell(gBackBox, BoxesSheet::SlotListTitle, 72, 16, &window);
     for (int s = 0; s < 3; ++s) {
         GrpContext frame = window;
         TK_grpSetContext(&frame, kGrpKeyAlpha, 100);
-        drawCell(gBackBox, BoxesSheet::SlotRowBackdrop, 23, 64 * (s + 1), &frame);
+        DrawSheetCell(gBackBox, BoxesSheet::SlotRowBackdrop, 23, 64 * (s + 1), &frame);
         const int heroClass = g_BackupSlotInfo[s].heroClass;
         if (heroClass < 0 || heroClass > 5) {
             ImageFont_Draw("None", SCREEN_HALF_WIDTH, 64 * s + 80 + top, 0, kAnchorCenter, 0);
             continue;
         }
-        drawCell(g_FaceImage[heroClass], {2, 3, 47, 46}, 26, 64 * s + 59, &window);
+        DrawSheetCell(g_FaceImage[heroClass], {2, 3, 47, 46}, 26, 64 * s + 59, &window);
         centredText(g_BackupSlotInfo[s].date, 1, 123, 64 * s + 107, window);
         GrpContext name = window;
         TK_grpSetContext(&name, kGrpKeyFont, 2);
@@ -392,7 +379,7 @@ void __DrawBackupSlot() {
         TKX_grpDrawStringByUTF8(WV_pLBuffer, 212 - TKX_grpGetStringWidthByUTF8(2, nickname, 0), 64 * s + 88,
                                 nickname, 0, &name);
     }
-    drawCell(gMMenuText2, LabelsSheet::ButtonClose0, 94, 253, &window);
+    DrawSheetCell(gMMenuText2, LabelsSheet::ButtonClose0, 94, 253, &window);
 }
 
 void __DrawBackupServerStatus(int status) {

@@ -66,19 +66,6 @@ constexpr int kStoreOpened = 27;
 /// The last laid-out description, which the text box points at.
 MediaHandle g_storeText{};
 
-void drawCell(GrpImage* sheet, const Cell& cell, int x, int y, const GrpContext* context) {
-    if (!sheet) return;
-    TK_grpDrawImage(WV_pLBuffer, x, y, cell.width, cell.height, sheet, cell.x, cell.y, context);
-}
-
-GrpContext translated(int x, int y) {
-    GrpContext context;
-    TK_grpInitContext(&context);
-    const int offset[2] = {x, y};
-    TK_grpSetContext(&context, kGrpKeyOffset, offset);
-    return context;
-}
-
 void stretch(const Cell& column, int x, int y, int w, const GrpContext* context) {
     DrawImageSclae(WV_pLBuffer, x, y, w, column.height, gMMenuBack, column.x, column.y, 1, column.height,
                    context);
@@ -173,14 +160,14 @@ void drawRow(int i, const GrpContext& list) {
     const int t = kStoreRowPitch * i + 8;
     GrpContext faint = list;
     TK_grpSetContext(&faint, kGrpKeyAlpha, 102);
-    drawCell(gMMenuBack, TitleBarLeft, 70, t, &faint);
+    DrawSheetCell(gMMenuBack, TitleBarLeft, 70, t, &faint);
     stretch(TitleBarBody, 120, t, 102, &faint);
-    drawCell(gMMenuBack, TitleBarRight, 222, t, &faint);
-    drawCell(gMMenuBack, PriceFrameLeft, 281, t, &faint);
+    DrawSheetCell(gMMenuBack, TitleBarRight, 222, t, &faint);
+    DrawSheetCell(gMMenuBack, PriceFrameLeft, 281, t, &faint);
     stretch(TitleBarBody, 301, t, 15, &faint);
-    drawCell(gMMenuBack, PriceFrameRight, 316, t, &faint);
+    DrawSheetCell(gMMenuBack, PriceFrameRight, 316, t, &faint);
 
-    drawCell(gMMenuBack, SlotFrame, 25, kStoreRowPitch * i + 1, &list);
+    DrawSheetCell(gMMenuBack, SlotFrame, 25, kStoreRowPitch * i + 1, &list);
     GrpContext icon = list;
     ItemData_DrawEx(ItemData_nImageIndex[product.item], 29, kStoreRowPitch * i + 5, &icon);
     if (product.count > 1) {
@@ -254,19 +241,19 @@ void __keyPopup_InappStore(int type, int x, int y) {
 
 void __drawPopup_InappStore() {
     using namespace FramesSheet;
-    const GrpContext window = translated(52, 8);
+    const GrpContext window = OffsetContext(52, 8);
     DrawDecoBox(52, 8, 376, 305);
-    drawCell(gMMenuBack, TitleBarLeft, 22, 27, &window);
+    DrawSheetCell(gMMenuBack, TitleBarLeft, 22, 27, &window);
     stretch(TitleBarBody, 72, 27, 233, &window);
-    drawCell(gMMenuBack, TitleBarRight, 305, 27, &window);
-    drawCell(gMMenuBack, StoreBagIcon, 50, 19, &window);
+    DrawSheetCell(gMMenuBack, TitleBarRight, 305, 27, &window);
+    DrawSheetCell(gMMenuBack, StoreBagIcon, 50, 19, &window);
     const std::string title = "Adventurer's Shop";
     drawText(title, 2, 319 - textWidth(title, 2), 47, 0xFFFFFF, window);
     TKX_grpEnd();
     TKX_grpBegin();
 
     g_pStoreKey->__Update(g_pStoreKey);
-    GrpContext list = translated(52, 74 + g_pStoreKey->__GetPosition(g_pStoreKey));
+    GrpContext list = OffsetContext(52, 74 + g_pStoreKey->__GetPosition(g_pStoreKey));
     const int clip[4] = {0, 71, SCREEN_WIDTH, 264};
     TK_grpSetContext(&list, kGrpKeyClip, clip);
     for (int i = 0; i < kProducts; ++i) drawRow(i, list);
@@ -274,7 +261,7 @@ void __drawPopup_InappStore() {
     GrpContext plain;
     TK_grpInitContext(&plain);
     __drawScrollBar(g_pStoreKey, 402, 74, 187, &plain);
-    drawCell(gMMenuText2, LabelsSheet::ButtonClose0, 211, 276, &plain);
+    DrawSheetCell(gMMenuText2, LabelsSheet::ButtonClose0, 211, 276, &plain);
     TKX_grpEnd();
     TKX_grpBegin();
     __draw_StoreItemDesc(SCREEN_HALF_WIDTH - 20, 62, g_selectStoreItemBoxW, g_selectStoreItemBoxH);
@@ -287,7 +274,7 @@ void __draw_StoreItemDesc(int x, int y, int w, int h) {
     Desc_drawBoxEx(x, y, w, h, 1, 230);
     GrpContext plain;
     TK_grpInitContext(&plain);
-    drawCell(gMMenuBack, SlotFrame, x + 10, y + 10, &plain);
+    DrawSheetCell(gMMenuBack, SlotFrame, x + 10, y + 10, &plain);
     ItemData_DrawEx(ItemData_nImageIndex[product.item], x + 14, y + 14, &plain);
     int width = 0;
     if (product.count > 1) {
@@ -315,14 +302,14 @@ void __draw_StoreItemDesc(int x, int y, int w, int h) {
     GrpContext faint = plain;
     TK_grpSetContext(&faint, kGrpKeyAlpha, 70);
     const int left = x + (w - 190) / 2;
-    drawCell(gMMenuBack, StoreRuleLeft, left, y, &faint);
+    DrawSheetCell(gMMenuBack, StoreRuleLeft, left, y, &faint);
     DrawImageSclae(WV_pLBuffer, left + 6, y, 178, StoreRuleBody.height, gMMenuBack, StoreRuleBody.x,
                    StoreRuleBody.y, 1, StoreRuleBody.height, &faint);
-    drawCell(gMMenuBack, StoreRuleRight, left + 184, y, &faint);
+    DrawSheetCell(gMMenuBack, StoreRuleRight, left + 184, y, &faint);
     const std::string price = priceText(g_selectStoreItem);
     drawText(price, 2, x + (w - textWidth(price, 2)) / 2, y + 11 + 13, 0xFFFFFF, plain);
-    drawCell(VP_backBox, OverlaySheet::RerollPlate, x + (w - 100) / 2, y + 23, &plain);
-    drawCell(VP_backBox, OverlaySheet::CaptionBuy, x + (w - 28) / 2, y + 28, &plain);
+    DrawSheetCell(VP_backBox, OverlaySheet::RerollPlate, x + (w - 100) / 2, y + 23, &plain);
+    DrawSheetCell(VP_backBox, OverlaySheet::CaptionBuy, x + (w - 28) / 2, y + 28, &plain);
 }
 
 void GiveInAppStoreItem(int product) {
@@ -378,7 +365,7 @@ void __drawPopup_NetworkNotice() {
     g_fontGameGC = saved;
     GrpContext plain;
     TK_grpInitContext(&plain);
-    drawCell(gMMenuText2, LabelsSheet::ButtonClose0, (w - 58) / 2, top + 268, &plain);
+    DrawSheetCell(gMMenuText2, LabelsSheet::ButtonClose0, (w - 58) / 2, top + 268, &plain);
     DrawScrollBarEx(g_pPopupKey, 348, 72, 196);
 }
 

@@ -87,8 +87,6 @@ constexpr int kGuildPageJoin = 0, kGuildPageMembers = 1, kGuildPageManage = 2;
 int g_talkOption = 0;
 /// Frames the hero sent away has walked.
 int g_walkFrames = 0;
-/// How far from the door the hero sent away stood when its current path was planned.
-int g_pathStartDistance = 0;
 
 void backToField() {
     ChangeGameState(GAMESTATE_FIELD);
@@ -144,9 +142,10 @@ void useSeal() {
         return;
     }
     Net_AddCount();
-    Save_Do(SaveKind::kSave, SaveSlot_nIndex);
-    // While online, the slot just saved is backed up with the reason of a hero called by seal.
-    SaveSelect_AutoUpload(SaveSlot_nIndex, BackupReason::NpcService);
+    // While online, the slot just saved is backed up with the reason of a hero called by seal; a
+    // save that failed left the old file, which must not go up in its place.
+    if (Save_Do(SaveKind::kSave, SaveSlot_nIndex) != 0)
+        SaveSelect_AutoUpload(SaveSlot_nIndex, BackupReason::NpcService);
     Save_SetAutoSaveType(2);
     NPC_ChangeState(SealPage::Joined);
 }
@@ -233,33 +232,6 @@ void revive() {
     Key_SetActive();
 }
 
-bool pathUsedUp(const CharRecord& c) {
-    const int i = c.pathIndex;
-    return i < 1 || i >= kPathSteps || c.pathX[i] == kNone;
-}
-
-int distanceToDoor(const CharRecord& c) {
-    return Fast_Distance(c.tileX, c.tileY, c.destX, c.destY);
-}
-
-/// Away from field play a walk whose path gives out is given a new path instead of ending, so a
-/// door that someone stands on would be circled for ever: a path that brought the hero no nearer
-/// ends the walk where it is.
-void replanOrStand(int row) {
-    CharRecord& hero = charPool[row];
-    const int walk = hero.actionSlots[ActSlot::kWalk];
-    if (hero.currentAction != walk || !pathUsedUp(hero)) return;
-    if (hero.tileX == hero.destX && hero.tileY == hero.destY) return;
-    const int distance = distanceToDoor(hero);
-    if (distance >= g_pathStartDistance) {
-        hero.currentAction = hero.actionSlots[ActSlot::kStand];
-        Char_SetAction(row, hero.currentAction, kNone);
-        return;
-    }
-    g_pathStartDistance = distance;
-    Char_SetPath(row, hero.destX, hero.destY, 0);
-}
-
 bool walkEnded(const CharRecord& hero) {
     return hero.currentAction != hero.actionSlots[ActSlot::kWalk] ||
            (hero.tileX == hero.destX && hero.tileY == hero.destY) || g_walkFrames > kSendAwayMaxFrames;
@@ -278,11 +250,8 @@ void sendAway() {
             Map_SetObject(MapObject::kCharacter, row, hero.tileX, hero.tileY);
             hero.destX = Hero_nX[0];
             hero.destY = Hero_nY[0];
-            g_pathStartDistance = distanceToDoor(hero);
             Char_SetAction(row, hero.actionSlots[ActSlot::kWalk], kNone);
             g_walkFrames = 0;
-        } else {
-            replanOrStand(row);
         }
         Char_ProcessOneFrame(row);
         ++g_walkFrames;
@@ -437,5 +406,4 @@ void NpcServices_Reset() {
     Party_nReturn = kNone;
     g_talkOption = 0;
     g_walkFrames = 0;
-    g_pathStartDistance = 0;
 }

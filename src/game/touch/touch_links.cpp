@@ -2,23 +2,11 @@
 
 namespace {
 
-PadShortcut emptyShortcut(int) {
-    return {};
-}
-void drawNothing(int, int, int) {}
-void ignoreFlag(int) {}
-MediaHandle noImage(int) {
-    return {};
-}
 int dropKey(int, int, int) {
     return 0;
 }
 
 constexpr TouchLinks kClosedScreens{
-    .shortcut = emptyShortcut,
-    .drawItem = drawNothing,
-    .descSetRepaint = ignoreFlag,
-    .touchEffectImage = noImage,
     .keyEntry = dropKey,
 };
 

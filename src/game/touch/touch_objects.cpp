@@ -5,7 +5,7 @@
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
 #include "game/shell/system_events.h"
-#include "game/touch/touch_links.h"
+#include "game/ui/description_box.h"
 #include "game/ui/drawing_kit.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/widgets.h"
@@ -64,7 +64,7 @@ void setDetailCursor(int id) {
 
 void openDescription() {
     Desc_bOn = 1;
-    g_touchLinks.descSetRepaint(1);
+    Desc_SetRepaint(1);
 }
 
 /// The ranking screen runs outside a game, where nGameState holds kNoGameState.
@@ -171,7 +171,7 @@ void execTouchObj(int n) {
         return;
     }
     Array_nIndex = object.id;
-    g_touchLinks.descSetRepaint(1);
+    Desc_SetRepaint(1);
     swData = object.key;
     if (object.key == -1) return;
     if (nGameState == GAMESTATE_MAIL) {

@@ -16,7 +16,6 @@
 #include "game/story/npc_talk.h"
 #include "game/touch/scroll_object.h"
 #include "game/touch/tap_to_move.h"
-#include "game/touch/touch_links.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/description_box.h"
 #include "game/ui/divide_box.h"
@@ -66,11 +65,11 @@ void pressButton(int frameCount, int firstFrame, int button, int key) {
 
 void openDescription() {
     Desc_bOn = 1;
-    g_touchLinks.descSetRepaint(1);
+    Desc_SetRepaint(1);
 }
 void closeDescription() {
     Desc_bOn = 0;
-    g_touchLinks.descSetRepaint(0);
+    Desc_SetRepaint(0);
 }
 
 bool npcScrollState() {
@@ -133,7 +132,7 @@ void releaseOnProgressList(int x, int y) {
     if (!Desc_bOn)
         openDescription();
     else if (entry != old)
-        g_touchLinks.descSetRepaint(1);
+        Desc_SetRepaint(1);
     pressButton(2, 1, kNone, GameKey::Ok);
 }
 
@@ -296,7 +295,7 @@ bool pressRecruit(int x, int y) {
 void describeCell(bool sameCell) {
     if (sameCell && Desc_bOn) return;
     Desc_bOn = 1;
-    g_touchLinks.descSetRepaint(1);
+    Desc_SetRepaint(1);
 }
 
 void pressEquipmentSlots(int x, int y) {

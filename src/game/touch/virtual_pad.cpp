@@ -1,11 +1,17 @@
 #include "game/touch/virtual_pad.h"
 
+#include "game/character/actions.h"
 #include "game/character/party_state.h"
 #include "game/character/pools.h"
+#include "game/character/shortcuts.h"
 #include "game/data/cells/pad.h"
 #include "game/data/cells/skills.h"
+#include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
+#include "game/data/image_packs.h"
 #include "game/data/png_resources.h"
+#include "game/data/tables/actions.h"
+#include "game/item/item_icons.h"
 #include "game/item/item_pool.h"
 #include "game/online/connection.h"
 #include "game/overlay/overlay.h"
@@ -511,6 +517,37 @@ void drawObject() {
     if (g_vpTouch && g_vpTouchAniFrame >= 0) VP_DrawTouch();
 }
 
+PadShortcut VP_GetShortcut(int slot) {
+    PadShortcut shortcut;
+    const int hero = nSelectedCharacter;
+    if (!playerData.contains(hero) || slot < 0 || slot >= kShortcutSlots) return shortcut;
+    const uint32_t word = playerData[hero].shortcuts[slot];
+    if (word == SCKeyWord::kEmpty) return shortcut;
+    const int id = SCKeyWord::Id::get(word);
+    shortcut.ready = SCKeyWord::State::get(word) == SCKeyState::kReady;
+    if (SCKeyWord::Kind::get(word) == SCKeyKind::Action) {
+        if (!actPool.contains(id) || actPool[id].isFree()) return shortcut;
+        const int action = actPool[id].actionId;
+        shortcut.kind = PadShortcut::Action;
+        shortcut.actionId = action;
+        shortcut.icon = static_cast<int>(ActData_nIcon[action]);
+        shortcut.readyTime = actPool[id].readyTime;
+        shortcut.coolSeconds = Action_GetCoolTime(hero, id);
+        shortcut.tableCoolSeconds = static_cast<int>(ActData_nCoolTime[action]);
+        return shortcut;
+    }
+    if (!itemPool.contains(id)) return shortcut;
+    shortcut.kind = PadShortcut::Item;
+    shortcut.item = id;
+    const int dataId = itemPool[id].dataId();
+    const bool potion = dataId >= ItemId::HealthPotionSmall && dataId <= ItemId::RestorativeLarge;
+    shortcut.readyTime = potion ? Potion_nTime : 0;
+    // A potion still cooling shows its pie whatever the word last said.
+    if (shortcut.readyTime > g_nCurrentTime) shortcut.ready = false;
+    shortcut.coolSeconds = Potion_nCoolTime;
+    return shortcut;
+}
+
 int CoolRemainingSeconds(int readyTime, int now) {
     return static_cast<int>((static_cast<int64_t>(readyTime) - now) / 1000);
 }
@@ -523,7 +560,7 @@ int CoolPieStartAngle(int total, int remaining) {
 
 void VP_DrawSkillIcon(int index) {
     const VPObject& object = VP_objList[index];
-    const PadShortcut slot = g_touchLinks.shortcut(object.id - PadObject::Shortcut1);
+    const PadShortcut slot = VP_GetShortcut(object.id - PadObject::Shortcut1);
     GrpContext faded = alphaContext(kFaded);
     int cool = slot.coolSeconds;
     switch (slot.kind) {
@@ -536,7 +573,7 @@ void VP_DrawSkillIcon(int index) {
         break;
     case PadShortcut::Item:
         DrawPngPart(VP_SkillIcon, SkillsSheet::SkillEmptySlot, object.x, object.y, kAnchorLeft, &faded);
-        g_touchLinks.drawItem(slot.item, object.x + 5, object.y + 5);
+        Item_Draw(slot.item, object.x + 5, object.y + 5, 0);
         break;
     }
     if (slot.ready || cool == 0) return;
@@ -566,7 +603,7 @@ void VP_DrawTouch() {
         return;
     }
     const VPObject& object = VP_objList[g_vpTouchObject];
-    const MediaHandle image = g_touchLinks.touchEffectImage(g_vpTouchAniFrame);
+    const MediaHandle image = imgTouchEffect[g_vpTouchAniFrame];
     if (image) CopyImageEffect(object.x + 19, object.y + 19, image, 0, kRotateNone, 2);
     ++g_vpTouchAniFrame;
 }

@@ -152,6 +152,27 @@ void VP_DrawSkillIcon(int index);
 void draw_CoolPie(int x, int y, int total, int remaining);
 void VP_DrawTouch();
 
+/// One shortcut of the selected hero, as the pad draws it.
+struct PadShortcut {
+    enum Kind : int { Empty = -1, Action = 0, Item = 1 };
+    Kind kind = Empty;
+    /// The learned action's icon on the skill sheet, or the item record to draw.
+    int icon = 0;
+    int item = -1;
+    /// The action's id, for the rule of action 61.
+    int actionId = -1;
+    /// Game-clock time at which the slot is ready again, and the cool-down in seconds.
+    int readyTime = 0;
+    int coolSeconds = 0;
+    /// The action table's own cool-down (16 bits), used by action 61.
+    int tableCoolSeconds = 0;
+    /// True while the slot state says "ready"; an item cooling counts as not ready.
+    bool ready = true;
+};
+
+/// Shortcut slot 0-4 of the selected hero, read from its shortcut word and the records it names.
+PadShortcut VP_GetShortcut(int slot);
+
 /// Whole seconds left of a cool-down; computed in 64 bits.
 int CoolRemainingSeconds(int readyTime, int now);
 /// The first shaded angle of the pie, a multiple of 10.

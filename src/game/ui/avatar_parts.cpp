@@ -31,8 +31,8 @@ inline constexpr int kFacingRight = 3;
 using Order = Pool<int, kPartSlots>;
 constexpr Order kDefaultOrders[kPartDirections] = {
     {{1, 3, 2, 0}}, {{3, 1, 2, 0}}, {{2, 1, 3, 0}}, {{3, 1, 2, 0}}};
-constexpr Order kTwoHandOrder{{1, 3, 2, 0}};
-constexpr Order kBowOrder{{2, 3, 1, 0}};
+constexpr Order twoHandOrder{{1, 3, 2, 0}};
+constexpr Order bowOrder{{2, 3, 1, 0}};
 
 enum class WeaponKind { Plain, TwoHanded, Bow };
 
@@ -152,6 +152,8 @@ void Parts_Delete(int part) {
 int Parts_Check(int item, int itemClass, int charClass, int heroIndex) {
     for (int part = 0; part < kPartRecords; ++part) {
         const PartsInfoEntry& entry = PartsInfo.parts[part];
+        // A free record's keys are all -1; it holds no look to share.
+        if (entry.isFree()) continue;
         if (entry.item == item && entry.itemClass == itemClass && entry.charClass == charClass &&
             entry.heroIndex == heroIndex)
             return part;
@@ -220,8 +222,8 @@ void Parts_Draw(int x, int y, int frame, int direction, const Pool<int, kPartSlo
     const Order& own = PartsInfo.order[direction];
     const WeaponKind kind = weaponKind(own, parts);
     const Order& order = direction != kFacingUp          ? own
-                         : kind == WeaponKind::TwoHanded ? kTwoHandOrder
-                         : kind == WeaponKind::Bow       ? kBowOrder
+                         : kind == WeaponKind::TwoHanded ? twoHandOrder
+                         : kind == WeaponKind::Bow       ? bowOrder
                                                          : own;
     const bool mirror = direction == kFacingRight;
     for (int position = 0; position < kPartSlots; ++position) {

@@ -52,17 +52,6 @@ constexpr int kPartyPopupDx = 31, kPartyPopupDy = 12;
 /// The quest title marquee restarts with this speed and delay.
 constexpr int kMarqueeSpeed = 3, kMarqueeDelay = 10;
 
-enum class Direction { None, Left, Right, Up, Down };
-
-Direction directionOf(int key) {
-    const int k = KeySet_Redefine(key);
-    if (k == KeySet_nData[kKeyRoleLeft]) return Direction::Left;
-    if (k == KeySet_nData[kKeyRoleRight]) return Direction::Right;
-    if (k == KeySet_nData[kKeyRoleUp]) return Direction::Up;
-    if (k == KeySet_nData[kKeyRoleDown]) return Direction::Down;
-    return Direction::None;
-}
-
 bool isOk(int key) {
     return KeySet_Redefine(key) == KeySet_nData[kKeyRoleOk];
 }
@@ -166,9 +155,9 @@ void partyKeys(int key) {
         PMenu_Create(Desc_nDataX + kPartyPopupDx, Desc_nDataY + kPartyPopupDy);
         return;
     }
-    const Direction d = directionOf(key);
-    if (d != Direction::Left && d != Direction::Right) return;
-    const int step = d == Direction::Left ? kPartyPlaces - 1 : 1;
+    const KeyDirection d = KeySet_Direction(key);
+    if (d != KeyDirection::Left && d != KeyDirection::Right) return;
+    const int step = d == KeyDirection::Left ? kPartyPlaces - 1 : 1;
     int place = nSelectedCharIndex;
     for (int tries = 0; tries < 2; ++tries) {
         place = ((place + step) % kPartyPlaces + kPartyPlaces) % kPartyPlaces;
@@ -280,9 +269,9 @@ void tabBarKeys(int key) {
         Menu_Init(Menu_nTab);
         return;
     }
-    const Direction d = directionOf(key);
-    if (d != Direction::Left && d != Direction::Right) return;
-    Menu_nTab = (Menu_nTab + (d == Direction::Left ? kMenuTabs - 1 : 1)) % kMenuTabs;
+    const KeyDirection d = KeySet_Direction(key);
+    if (d != KeyDirection::Left && d != KeyDirection::Right) return;
+    Menu_nTab = (Menu_nTab + (d == KeyDirection::Left ? kMenuTabs - 1 : 1)) % kMenuTabs;
     Menu_CreateName(Menu_nTab);
 }
 
@@ -322,15 +311,15 @@ void partySettingsKeys(int key) {
         nGameSubState = MenuPage::Party;
         return;
     }
-    const Direction d = directionOf(key);
-    if (d == Direction::Up || d == Direction::Down) {
+    const KeyDirection d = KeySet_Direction(key);
+    if (d == KeyDirection::Up || d == KeyDirection::Down) {
         Msg_nCursor = Msg_nCursor == 0 ? 1 : 0;
         return;
     }
-    if ((d != Direction::Left && d != Direction::Right) || hero() < 0 || hero() >= kPlayerRows) return;
+    if ((d != KeyDirection::Left && d != KeyDirection::Right) || hero() < 0 || hero() >= kPlayerRows) return;
     uint32_t& info = playerData[hero()].info;
     if (Msg_nCursor == 0) {
-        const int step = d == Direction::Left ? kFollowerModes - 1 : 1;
+        const int step = d == KeyDirection::Left ? kFollowerModes - 1 : 1;
         PlayerInfo::FollowerMode::set(info, (PlayerInfo::FollowerMode::get(info) + step) % kFollowerModes);
     } else {
         PlayerInfo::AssistSwitch::set(info, !PlayerInfo::AssistSwitch::get(info));

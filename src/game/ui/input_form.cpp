@@ -20,34 +20,23 @@ constexpr int kZeroKey = 10;
 constexpr int kFormButtonWidth = 34, kFormButtonHeight = 13;
 constexpr int kOkCaption = 7, kCancelCaption = 2;
 
-enum class Direction { None, Left, Right, Up, Down };
-
-Direction directionOf(int key) {
-    const int k = KeySet_Redefine(key);
-    if (k == KeySet_nData[kKeyRoleLeft]) return Direction::Left;
-    if (k == KeySet_nData[kKeyRoleRight]) return Direction::Right;
-    if (k == KeySet_nData[kKeyRoleUp]) return Direction::Up;
-    if (k == KeySet_nData[kKeyRoleDown]) return Direction::Down;
-    return Direction::None;
-}
-
 }  // namespace
 
 int Cursor_Move(int key, int& pos, int columns, int rows) {
     const int n = columns * rows;
     if (pos == -1 || n <= 0) return 0;
-    const Direction d = directionOf(key);
+    const KeyDirection d = KeySet_Direction(key);
     int next = pos;
     switch (d) {
-    case Direction::Left:
-    case Direction::Right:
+    case KeyDirection::Left:
+    case KeyDirection::Right:
         if (columns == 1) return 0;
-        next = d == Direction::Left ? (pos - 1 + n) % n : (pos + 1) % n;
+        next = d == KeyDirection::Left ? (pos - 1 + n) % n : (pos + 1) % n;
         break;
-    case Direction::Up:
-    case Direction::Down:
+    case KeyDirection::Up:
+    case KeyDirection::Down:
         if (rows == 1) return 0;
-        next = d == Direction::Up ? (pos - columns + n) % n : (pos + columns) % n;
+        next = d == KeyDirection::Up ? (pos - columns + n) % n : (pos + columns) % n;
         break;
     default: return 0;
     }
@@ -58,9 +47,9 @@ int Cursor_Move(int key, int& pos, int columns, int rows) {
 
 int IForm_PressKeyDir(int key, int& index, int n) {
     if (n <= 0) return 0;
-    const Direction d = directionOf(key);
-    const bool back = d == Direction::Left || (n > 2 && d == Direction::Up);
-    const bool forward = d == Direction::Right || (n > 2 && d == Direction::Down);
+    const KeyDirection d = KeySet_Direction(key);
+    const bool back = d == KeyDirection::Left || (n > 2 && d == KeyDirection::Up);
+    const bool forward = d == KeyDirection::Right || (n > 2 && d == KeyDirection::Down);
     if (!back && !forward) return 0;
     index = back ? (index - 1 + n) % n : (index + 1) % n;
     return 1;
@@ -130,37 +119,37 @@ bool onItemsPageWithNothingHeld() {
 
 int Inven_MoveCursor(int key, int leftSource, int leftRowOffset, int leftCols, int leftRows, int rightSource,
                      int rightCols, int rightRows) {
-    const Direction d = directionOf(key);
-    if (d == Direction::None || leftCols <= 0 || rightCols <= 0 || rightRows <= 0) return 0;
+    const KeyDirection d = KeySet_Direction(key);
+    if (d == KeyDirection::None || leftCols <= 0 || rightCols <= 0 || rightRows <= 0) return 0;
     CursorPlace place = cursorPlace();
     const int rightRow = place.slot / rightCols;
     if (onItemsPageWithNothingHeld()) {
         if (place.source == CursorSource::BagSwitch) {
-            if (d == Direction::Up) return cross({rightSource, place.bag, (rightRows - 1) * rightCols});
-            if (d == Direction::Down) return cross({rightSource, place.bag, 0});
+            if (d == KeyDirection::Up) return cross({rightSource, place.bag, (rightRows - 1) * rightCols});
+            if (d == KeyDirection::Down) return cross({rightSource, place.bag, 0});
             return cross({CursorSource::BagSwitch, place.bag == kMaterialBag ? 0 : kMaterialBag, 0});
         }
-        if (place.source == rightSource && rightRow == 0 && d == Direction::Up)
+        if (place.source == rightSource && rightRow == 0 && d == KeyDirection::Up)
             return cross({CursorSource::BagSwitch, place.bag, place.slot});
     }
-    if (place.source == leftSource && place.slot % leftCols == leftCols - 1 && d == Direction::Right) {
+    if (place.source == leftSource && place.slot % leftCols == leftCols - 1 && d == KeyDirection::Right) {
         const int row = std::clamp(place.slot / leftCols - leftRowOffset, 0, rightRows - 1);
         return cross({rightSource, place.bag, row * rightCols});
     }
     if (place.source == rightSource && place.slot % rightCols == 0 && leftSource != -1 &&
-        d == Direction::Left) {
+        d == KeyDirection::Left) {
         const int row = std::min(rightRow, std::max(leftRows - 1, 0)) + leftRowOffset;
         return cross({leftSource, place.bag, row * leftCols + leftCols - 1});
     }
-    if (place.source == CursorSource::Bag && place.bag != kMaterialBag && d == Direction::Right &&
+    if (place.source == CursorSource::Bag && place.bag != kMaterialBag && d == KeyDirection::Right &&
         place.slot % rightCols == rightCols - 1) {
         // The column has a cell for each carrying bag only, so a lower row lands on its last cell.
         return cross({CursorSource::BagTab, place.bag, std::min(rightRow, kBagColumnCells - 1)});
     }
-    if (place.source == CursorSource::BagTab && (d == Direction::Left || d == Direction::Right)) {
+    if (place.source == CursorSource::BagTab && (d == KeyDirection::Left || d == KeyDirection::Right)) {
         const int row = std::min(place.slot, rightRows - 1);
         return cross(
-            {CursorSource::Bag, place.bag, row * rightCols + (d == Direction::Left ? rightCols - 1 : 0)});
+            {CursorSource::Bag, place.bag, row * rightCols + (d == KeyDirection::Left ? rightCols - 1 : 0)});
     }
     int moved = 0;
     if (place.source == leftSource && leftSource != CursorSource::Equipment) {

@@ -110,8 +110,6 @@ constexpr int kStoreRevivalList = -266;
 
 constexpr int kSkillResetEffect = 17;
 constexpr int kFestivalTradeArgument = 2;
-/// ForceStateChange while a box that a special warp opened should end in field play.
-constexpr int kForcedToField = 100;
 constexpr int kNameBytes = 8;
 constexpr int kNoticeBytes = 100;
 constexpr int kEntryBytes = 100;

@@ -418,7 +418,6 @@ void resetGameWorld() {
     Cursor_nMoveItem = -1;
     Cursor_nCount = 0;
     g_nMonster = -1;
-    Target_nIndex = -1;
     Save_nConnectCnt = 0;
     Save_nLastmailIndex = -1;
     Talk_nInfo = -1;
@@ -445,6 +444,12 @@ void resetGameWorld() {
     Evt_nEvent = -1;
     NPCLoc_Init();
     Focus_Init();
+    // Nothing of the last game may show in the next: its spawn points, target frame, mini-map
+    // picture and world-map cursor. The map load that follows builds them anew.
+    Spawner_Reset();
+    Deaths_Reset();
+    MiniMap_Reset();
+    WorldMap_Reset();
     // The skill marks time their blink by the tick counter that the game screen reads.
     g_prevSkilTime = GetTick(0);
 }
