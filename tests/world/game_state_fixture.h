@@ -34,12 +34,19 @@
 #include "game/world/world_links.h"
 #include "pack/fixture.h"
 #include "runtime/key_layout.h"
+#include "runtime/media_arena.h"
 #include "runtime/random.h"
 
 // A small open field with a party on it, over tables that hold only the rows a test gives, and a
 // Documents folder of its own.
 class GameStateTest : public DocumentsFolder {
 protected:
+    // Textures made by map loads and drawing belong to the arena's blocks and go with the arena.
+    void TearDown() override {
+        WV_releaseMediaData();
+        DocumentsFolder::TearDown();
+    }
+
     static constexpr int kFieldSize = 16;
 
     void load(std::initializer_list<pack::CellEdit> cells = {}) {

@@ -8,6 +8,7 @@
 #include "game/character/pools.h"
 #include "game/save/device_settings.h"
 #include "game/story/events.h"
+#include "runtime/media_arena.h"
 #include "world_fixture.h"
 
 namespace {
@@ -16,7 +17,10 @@ using namespace world_testing;
 
 class PartyTravelTest : public ::testing::Test {
 protected:
-    void TearDown() override { CharLinks_Reset(); }
+    void TearDown() override {
+        CharLinks_Reset();
+        WV_releaseMediaData();  // the map's tile textures go with the arena
+    }
     WorldBundle bundle;
 };
 
