@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "game/character/actions.h"
 #include "game/character/ai.h"
@@ -32,6 +33,9 @@ protected:
     void TearDown() override { WV_releaseMediaData(); }
 
     void load(std::initializer_list<pack::CellEdit> cells, std::initializer_list<pack::TextEdit> texts = {}) {
+        load(std::vector<pack::CellEdit>(cells), texts);
+    }
+    void load(const std::vector<pack::CellEdit>& cells, std::initializer_list<pack::TextEdit> texts = {}) {
         ASSERT_TRUE(pack::loadTables(cells, texts));
         CharMan_Init();
         ItemMan_Init();

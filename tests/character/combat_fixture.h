@@ -40,6 +40,13 @@ protected:
         FieldTick_Reset();
     }
 
+    /// The basic actions followed by a test's own cells, which win where both set one.
+    static std::vector<pack::CellEdit> withBasicActions(std::initializer_list<pack::CellEdit> cells) {
+        std::vector<pack::CellEdit> all(kBasicActions());
+        for (const pack::CellEdit& cell : cells) all.push_back(cell);
+        return all;
+    }
+
     static std::initializer_list<pack::CellEdit> kBasicActions() {
         static const std::initializer_list<pack::CellEdit> cells{
             {ActData, 0, "nFrameIndex", 0},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "game/data/compiled_columns.h"
@@ -19,7 +20,9 @@ Content blankContent() {
     return content;
 }
 
-void edit(Content& content, std::initializer_list<CellEdit> cells, std::initializer_list<TextEdit> texts) {
+namespace {
+
+void editCells(Content& content, std::span<const CellEdit> cells, std::initializer_list<TextEdit> texts) {
     for (const CellEdit& cell : cells) {
         TableRows& rows = content.tables[std::string(cell.table.name)];
         const auto column = rows.cells.find(cell.field);
@@ -31,6 +34,20 @@ void edit(Content& content, std::initializer_list<CellEdit> cells, std::initiali
         column->second[static_cast<size_t>(cell.row)] = cell.value;
     }
     for (const TextEdit& text : texts) content.texts["en"][text.column][text.row] = text.text;
+}
+
+bool buildAndLoad(std::span<const CellEdit> cells, std::initializer_list<TextEdit> texts) {
+    Content content = blankContent();
+    editCells(content, cells, texts);
+    Problems problems;
+    const Bundle bundle = buildBundle(content, problems);
+    return problems.empty() && loadIntoArena(content, bundle);
+}
+
+}  // namespace
+
+void edit(Content& content, std::initializer_list<CellEdit> cells, std::initializer_list<TextEdit> texts) {
+    editCells(content, std::span(cells.begin(), cells.size()), texts);
 }
 
 bool loadIntoArena(const Content& content, const Bundle& bundle) {
@@ -49,11 +66,11 @@ bool loadIntoArena(const Content& content, const Bundle& bundle) {
 }
 
 bool loadTables(std::initializer_list<CellEdit> cells, std::initializer_list<TextEdit> texts) {
-    Content content = blankContent();
-    edit(content, cells, texts);
-    Problems problems;
-    const Bundle bundle = buildBundle(content, problems);
-    return problems.empty() && loadIntoArena(content, bundle);
+    return buildAndLoad(std::span(cells.begin(), cells.size()), texts);
+}
+
+bool loadTables(const std::vector<CellEdit>& cells, std::initializer_list<TextEdit> texts) {
+    return buildAndLoad(cells, texts);
 }
 
 }  // namespace pack

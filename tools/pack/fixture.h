@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "bundle.h"
 #include "content.h"
@@ -39,5 +40,7 @@ void edit(Content& content, std::initializer_list<CellEdit> cells,
 bool loadIntoArena(const Content& content, const Bundle& bundle);
 /// blankContent, edit, build and load in one.
 bool loadTables(std::initializer_list<CellEdit> cells, std::initializer_list<TextEdit> texts = {});
+/// The same for cells put together from several lists; later cells win.
+bool loadTables(const std::vector<CellEdit>& cells, std::initializer_list<TextEdit> texts = {});
 
 }  // namespace pack
