@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,8 @@ class ArtFolder {
 public:
     explicit ArtFolder(std::initializer_list<std::pair<std::string, std::string>> files)
         : root_(fs::temp_directory_path() /
-                ("velmor-art-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(counter_++))) {
+                // Each test runs in a process of its own, often side by side: the folder is the process's.
+                ("velmor-art-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
         fs::remove_all(root_);
         write("art/palette.tsv",
               "index\tname\tcolour\n0\tstone_0\t#202020\n1\tstone_1\t#606060\n2\tstone_2\t#a0a0a0\n"

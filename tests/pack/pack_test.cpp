@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,8 @@ class ContentFolder {
 public:
     explicit ContentFolder(std::initializer_list<std::pair<std::string, std::string>> files)
         : root_(fs::temp_directory_path() /
-                ("velmor-pack-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(counter_++))) {
+                // Each test runs in a process of its own, often side by side: the folder is the process's.
+                ("velmor-pack-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
         fs::remove_all(root_);
         for (const auto& [name, text] : files) {
             fs::create_directories((root_ / name).parent_path());
