@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     }
     pack::writeChanged(bundle, bundleDir);
     pack::writeIfChanged(columns, pack::compiledColumnsSource(source));
-    pack::buildMovies(bundleDir, problems);
+    pack::buildMovies(content, bundleDir, problems);
     for (const pack::Problem& problem : problems.list)
         std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
     return problems.empty() ? 0 : 1;

@@ -61,7 +61,9 @@ std::vector<std::string> encoderArguments(const TuneTools& tools, const std::str
             "+bitexact",  "-flags:a",  "+bitexact", "-f", "ogg",           ogg};
 }
 
-uint64_t hashOf(std::string_view text, uint64_t hash = 14695981039346656037ull) {
+}  // namespace
+
+uint64_t hashOf(std::string_view text, uint64_t hash) {
     for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
     return hash;
 }
@@ -73,6 +75,8 @@ std::optional<std::string> readText(const fs::path& file) {
     text << in.rdbuf();
     return text.str();
 }
+
+namespace {
 
 bool writeBytes(const fs::path& file, ByteView bytes) {
     std::ofstream out(file, std::ios::binary);
