@@ -7,6 +7,7 @@
 #include "checks.h"
 #include "content.h"
 #include "figures.h"
+#include "map_pictures.h"
 #include "maps.h"
 #include "movies.h"
 #include "pictures.h"
@@ -15,16 +16,16 @@
 
 namespace {
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: pack --bundle DIR --columns FILE [--content DIR] | pack --report [--content DIR]\n"
-        "       pack --sheets DIR [--content DIR]   contact sheets of the drawn figures and tiles\n");
+    std::fprintf(stderr,
+                 "usage: pack --bundle DIR --columns FILE [--content DIR] | pack --report [--content DIR]\n"
+                 "       pack --sheets DIR [--content DIR]   contact sheets of the drawn figures and tiles\n"
+                 "       pack --maps DIR [--content DIR]     a picture of every authored map\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path bundleDir, columns, sheets,
+    std::filesystem::path bundleDir, columns, sheets, mapPictures,
         content = std::filesystem::path(VELMOR_SOURCE_DIR) / "content";
     bool reportOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -37,11 +38,14 @@ int main(int argc, char** argv) {
             columns = argv[++i];
         else if (!std::strcmp(argv[i], "--sheets") && hasValue)
             sheets = argv[++i];
+        else if (!std::strcmp(argv[i], "--maps") && hasValue)
+            mapPictures = argv[++i];
         else if (!std::strcmp(argv[i], "--content") && hasValue)
             content = argv[++i];
         else
             return usage();
     }
+    if (!mapPictures.empty()) return pack::writeMapPictures(content, mapPictures);
     if (!sheets.empty()) {
         pack::Problems found;
         const pack::World world = pack::readWorld(pack::readContent(content, found), found);
