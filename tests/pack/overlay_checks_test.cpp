@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/data/ids/items.h"
 #include "game/data/tables/help.h"
@@ -42,6 +43,41 @@ TEST(OverlayChecks, HelpPagesMustBeWordedAndFitTheirWindow) {
     pack::Problems unauthored;
     pack::checkOverlayData(pack::blankContent(), unauthored);
     EXPECT_TRUE(unauthored.list.empty()) << "content without help pages has nothing to check";
+}
+
+TEST(OverlayChecks, TranslatedHelpIsLaidOutAsTheGameLaysOutItsLanguage) {
+    pack::Content content = pack::blankContent();
+    wordHelp(content);
+    // Japanese breaks between any two characters, so a sentence without a blank still wraps.
+    const std::string japanese = [] {
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += "\u3042";
+        return text;
+    }();
+    for (const auto& [language, text] : {std::pair<std::string, std::string>{"ja", japanese},
+                                         {"fr",
+                                          "Choisissez une image ci-dessous pour voir comment jouer "
+                                          "\u00e0 la souris ou au pav\u00e9."}}) {
+        content.texts[language][Help_strText.name()][1] = text;
+        content.textLines[language][Help_strText.name()][1] = 5;
+    }
+    pack::Problems found;
+    pack::checkOverlayData(content, found);
+    ASSERT_EQ(found.list.size(), 2u);
+    for (const auto& problem : found.list) {
+        EXPECT_NE(problem.reason.find("help page 0 takes 3 lines"), std::string::npos) << problem.reason;
+        EXPECT_EQ(problem.line, 5);
+    }
+    const std::string files = found.list[0].file.string() + " " + found.list[1].file.string();
+    EXPECT_NE(files.find("/ja/help.txt"), std::string::npos) << files;
+    EXPECT_NE(files.find("/fr/help.txt"), std::string::npos) << files;
+
+    // Short texts fit in either layout.
+    content.texts["ja"][Help_strText.name()][1] = "\u3042\u3042 \u3042\u3042";
+    content.texts["fr"][Help_strText.name()][1] = "Une ligne.";
+    pack::Problems fine;
+    pack::checkOverlayData(content, fine);
+    EXPECT_TRUE(fine.list.empty()) << fine.list[0].reason;
 }
 
 TEST(OverlayChecks, AuthoredProductsMustStackAsTheGrantExpects) {

@@ -42,6 +42,7 @@
 #include "host/font.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
+#include "text_fit.h"
 
 namespace pack {
 namespace {
@@ -1439,53 +1440,10 @@ void checkSpawnsAndDrops(const Content& content, Problems& problems) {
     checkWorldPlaces(content, problems);
 }
 
-namespace {
-
-/// Lines of a help text laid out greedily at `width` pixels of the 13-pixel font; '&' breaks a
-/// line and colour codes ("$" and one character) take no room.
-int helpLines(host::SystemFont& font, const std::string& text, int width) {
-    constexpr int kFontSize = 13;
-    int lines = 1;
-    std::string line;
-    auto fits = [&](const std::string& candidate) {
-        return font.measure(kFontSize, candidate).width <= width;
-    };
-    std::string word;
-    auto place = [&] {
-        if (word.empty()) return;
-        const std::string candidate = line.empty() ? word : line + " " + word;
-        if (fits(candidate) || line.empty()) {
-            line = candidate;
-        } else {
-            ++lines;
-            line = word;
-        }
-        word.clear();
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '$' && i + 1 < text.size()) {
-            ++i;
-        } else if (c == '&') {
-            place();
-            ++lines;
-            line.clear();
-        } else if (c == ' ') {
-            place();
-        } else {
-            word += c;
-        }
-    }
-    place();
-    return lines;
-}
-
-}  // namespace
-
 void checkOverlayData(const Content& content, Problems& problems) {
     // The help window shows rows 1-10 with their text (11 by its title), 240 pixels wide, in a view
     // that scrolls through at most 43 lines; the first page keeps room for its two picture buttons.
-    constexpr int kHelpWidth = 240, kHelpMaxLines = 43, kFirstPageLines = 2;
+    constexpr int kHelpWidth = 240, kHelpFontSize = 13, kHelpMaxLines = 43, kFirstPageLines = 2;
     host::SystemFont* font = host::SystemFont::shared();
     const auto helpRows = content.tables.find(std::string(Help.name));
     for (int row = 1; row <= 11; ++row) {
@@ -1503,12 +1461,20 @@ void checkOverlayData(const Content& content, Problems& problems) {
             continue;
         }
         if (!font) continue;
-        const int lines = helpLines(*font, text, kHelpWidth);
         const int most = row == 1 ? kFirstPageLines : kHelpMaxLines;
-        if (lines > most)
-            problems.add(file, line,
-                         "help page " + std::to_string(row - 1) + " takes " + std::to_string(lines) +
-                             " lines; it has room for " + std::to_string(most));
+        // Each language that words the page is laid out as the game lays that language out.
+        for (const char* language : kLanguageFolders) {
+            const auto [wordedIn, wordedLine] = wordedAt(content, language, Help_strText.name(), row);
+            if (wordedIn != language) continue;
+            const bool byWords = std::string_view(language) == "en" || std::string_view(language) == "fr";
+            const int lines =
+                textBoxLines(*font, kHelpFontSize, textIn(content, language, Help_strText.name(), row),
+                             kHelpWidth, byWords);
+            if (lines > most)
+                problems.add(content.root / "text" / wordedIn / "help.txt", wordedLine,
+                             "help page " + std::to_string(row - 1) + " takes " + std::to_string(lines) +
+                                 " lines; it has room for " + std::to_string(most));
+        }
     }
 
     // The grant makes one stack of a stackable product and single items of the others, and the room
