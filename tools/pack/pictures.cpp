@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/sheets.h"
+#include "portraits.h"
 
 namespace pack {
 namespace {
@@ -119,6 +120,7 @@ void buildPictures(const fs::path& contentRoot, Bundle& bundle, Problems& proble
         else
             problems.add(drawing, 0, error);
     }
+    buildPortraits(contentRoot, bundle, problems);
     for (const Needed& picture : neededPictures()) {
         const std::string name = picture.name + ".png";
         bool drawn = bundle.files.contains(name);

@@ -1,0 +1,106 @@
+#include "pack/portraits.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/png.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class PackPortraits : public ::testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(root); }
+    fs::path root = fs::temp_directory_path() / ("velmor-portraits-" + std::to_string(getpid()));
+    fs::path content = root / "content";
+    fs::path book = content / "art" / "portraits" / "faces.txt";
+};
+
+// A red square on a blue ground: the ground's ramp can be swapped for a green one.
+constexpr const char* kDrawing =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='116' height='116' viewBox='0 0 116 116'>"
+    "<rect id='ground' width='116' height='116' fill='#2040C0'/>"
+    "<rect id='square' x='30' y='30' width='56' height='56' fill='#C02020'/></svg>";
+
+TEST_F(PackPortraits, EachFaceSheetHoldsTheFaceAtEverySizeWithTheFallenCellsGreyed) {
+    write(content / "art" / "portraits" / "portraits.svg", kDrawing);
+    write(book,
+          "ramp ground blue #2040c0\nramp ground green #20c040\n"
+          "face 0 plain ground square\nface 7 swapped ground square | ground=green\n");
+    pack::Bundle bundle;
+    pack::Problems problems;
+    pack::buildPortraits(content, bundle, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    ASSERT_EQ(bundle.files.size(), 2u);
+
+    auto pixelOf = [&](const std::string& name, int x, int y) {
+        const Bytes& png = bundle.files.at(name);
+        host::RgbaPicture picture;
+        std::string error;
+        EXPECT_TRUE(host::decodePng(png.data(), png.size(), &picture, &error)) << error;
+        const size_t at = static_cast<size_t>(y * picture.width + x) * 4;
+        return std::vector<int>(picture.pixels.begin() + static_cast<long>(at),
+                                picture.pixels.begin() + static_cast<long>(at) + 3);
+    };
+    // The large cell at (2, 52): ground in its corner, the square in its middle.
+    EXPECT_EQ(pixelOf("face_0.png", 4, 54), (std::vector<int>{0x20, 0x40, 0xC0}));
+    EXPECT_EQ(pixelOf("face_0.png", 60, 110), (std::vector<int>{0xC0, 0x20, 0x20}));
+    EXPECT_EQ(pixelOf("face_7.png", 4, 54), (std::vector<int>{0x20, 0xC0, 0x40}));
+    // The small living face at (102, 2) keeps its colours; the fallen one at (152, 2) is grey and dark.
+    EXPECT_EQ(pixelOf("face_0.png", 125, 25), (std::vector<int>{0xC0, 0x20, 0x20}));
+    const std::vector<int> fallen = pixelOf("face_0.png", 175, 25);
+    EXPECT_LT(std::abs(fallen[0] - fallen[1]), 8);
+    EXPECT_LT(fallen[0], 0x60);
+}
+
+TEST_F(PackPortraits, BookFaultsNameTheirLine) {
+    const struct {
+        const char* what;
+        const char* text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"unknown command", "ramp hair brown #000000\nportrait 0 a b\n", 2, "unknown command"},
+        {"colour not as #rrggbb", "ramp hair brown #00000\n", 1, "#rrggbb"},
+        {"ramp of another length", "ramp hair brown #000000 #111111\nramp hair red #220000\n", 2,
+         "has 1 colours"},
+        {"face out of range", "face 24 extra ground\n", 1, "0-23"},
+        {"face twice", "face 3 a ground\nface 3 b ground\n", 2, "given twice"},
+        {"unknown ramp", "ramp hair brown #000000\nface 1 a ground | hair=red\n", 2, "no hair ramp red"},
+        {"face without layers", "face 2 bare | \n", 1, "has no layers"},
+    };
+    for (const auto& c : cases) {
+        write(book, c.text);
+        pack::Problems problems;
+        EXPECT_FALSE(pack::readPortraitBook(book, problems)) << c.what;
+        ASSERT_EQ(problems.list.size(), 1u) << c.what;
+        EXPECT_EQ(problems.list[0].line, c.line) << c.what;
+        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos)
+            << c.what << ": " << problems.list[0].reason;
+    }
+}
+
+TEST_F(PackPortraits, ALayerTheDrawingLacksIsAFault) {
+    write(content / "art" / "portraits" / "portraits.svg", kDrawing);
+    write(book, "face 0 plain ground circle\n");
+    pack::Bundle bundle;
+    pack::Problems problems;
+    pack::buildPortraits(content, bundle, problems);
+    ASSERT_EQ(problems.list.size(), 1u);
+    EXPECT_EQ(problems.list[0].line, 1);
+    EXPECT_NE(problems.list[0].reason.find("no layer circle"), std::string::npos);
+    EXPECT_TRUE(bundle.files.empty());
+}
+
+}  // namespace

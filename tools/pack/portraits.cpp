@@ -1,0 +1,252 @@
+#include "portraits.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <sstream>
+
+#include "tunes.h"
+
+namespace pack {
+namespace {
+namespace fs = std::filesystem;
+
+/// A cell of the face sheet, where the game cuts it.
+struct FaceCell {
+    int x, y, size;
+    bool fallen;
+};
+constexpr FaceCell kFaceCells[] = {
+    {2, 2, 47, false},    // the small face
+    {52, 2, 47, false},   // the same, when chosen
+    {102, 2, 47, false},  // the party portrait of a living member
+    {152, 2, 47, true},   // and of a fallen one
+    {2, 52, kPortraitSize, false},
+    {121, 52, 32, false},  // the field's party plate, in play
+    {156, 52, 32, true},   // and out of play
+};
+constexpr int kSheetWidth = 200, kSheetHeight = 168;
+
+fs::path folderOf(const fs::path& contentRoot) {
+    return contentRoot / "art" / "portraits";
+}
+
+bool isColour(const std::string& word) {
+    return word.size() == 7 && word[0] == '#' && std::all_of(word.begin() + 1, word.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// The drawing with the hero's ramps in place of the drawn ones.
+std::string swapped(std::string drawing, const PortraitBook& book, const PortraitFace& face) {
+    for (const auto& [kind, name] : face.swaps) {
+        const PortraitRamp* drawn = nullptr;
+        const PortraitRamp* wanted = nullptr;
+        for (const PortraitRamp& ramp : book.ramps) {
+            if (ramp.kind != kind) continue;
+            if (!drawn) drawn = &ramp;
+            if (ramp.name == name) wanted = &ramp;
+        }
+        if (!drawn || !wanted || drawn == wanted) continue;
+        // Through a marker first, so that a colour swapped in is never swapped again.
+        for (size_t i = 0; i < drawn->colours.size(); ++i) {
+            const std::string from = lowered(drawn->colours[i]),
+                              marker = "#@" + kind + std::to_string(i) + "@";
+            for (size_t at = 0; (at = lowered(drawing).find(from, at)) != std::string::npos;
+                 at += marker.size())
+                drawing.replace(at, from.size(), marker);
+        }
+        for (size_t i = 0; i < drawn->colours.size(); ++i) {
+            const std::string marker = "#@" + kind + std::to_string(i) + "@";
+            for (size_t at = 0; (at = drawing.find(marker, at)) != std::string::npos; at += 7)
+                drawing.replace(at, marker.size(), wanted->colours[i]);
+        }
+    }
+    return drawing;
+}
+
+/// Draws the face's layers at `size` pixels with its top left at (x, y); false with the missing
+/// layer's name in `missing`.
+bool drawFace(cairo_t* cr, RsvgHandle* handle, const PortraitFace& face, double x, double y, double size,
+              std::string* missing) {
+    const RsvgRectangle viewport{x, y, size, size};
+    for (const std::string& layer : face.layers) {
+        const std::string id = "#" + layer;
+        if (!rsvg_handle_has_sub(handle, id.c_str())) {
+            *missing = layer;
+            return false;
+        }
+        GError* error = nullptr;
+        if (!rsvg_handle_render_layer(handle, cr, id.c_str(), &viewport, &error)) {
+            if (error) g_error_free(error);
+            *missing = layer;
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The fallen look: the colours drained and the face darkened, with a cold cast.
+void fallOver(cairo_surface_t* drawnFace) {
+    cairo_surface_flush(drawnFace);
+    unsigned char* pixels = cairo_image_surface_get_data(drawnFace);
+    const int stride = cairo_image_surface_get_stride(drawnFace);
+    for (int y = 0; y < cairo_image_surface_get_height(drawnFace); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(drawnFace); ++x) {
+            // Premultiplied, so a grey of the colours stays within the pixel's alpha.
+            const uint32_t pixel = row[x];
+            const uint32_t alpha = pixel >> 24, red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF,
+                           blue = pixel & 0xFF;
+            const uint32_t grey = (red * 30 + green * 59 + blue * 11) / 100 * 55 / 100;
+            row[x] = alpha << 24 | grey << 16 | grey << 8 | std::min(alpha, grey + grey / 8);
+        }
+    }
+    cairo_surface_mark_dirty(drawnFace);
+}
+
+Bytes encodeSurface(cairo_surface_t* surface) {
+    Bytes png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<Bytes*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    return png;
+}
+
+/// The face sheet of one portrait, or nothing when a layer is missing (named in `missing`).
+std::optional<Bytes> faceSheet(RsvgHandle* handle, const PortraitFace& face, std::string* missing) {
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, kSheetHeight);
+    bool drawn = true;
+    for (const FaceCell& cell : kFaceCells) {
+        // Each size is drawn from the drawing itself, so that small faces stay sharp.
+        cairo_surface_t* alone = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, kSheetHeight);
+        cairo_t* cr = cairo_create(alone);
+        drawn = drawFace(cr, handle, face, cell.x, cell.y, cell.size, missing);
+        cairo_destroy(cr);
+        if (drawn && cell.fallen) fallOver(alone);
+        cairo_t* onto = cairo_create(sheet);
+        cairo_set_source_surface(onto, alone, 0, 0);
+        cairo_paint(onto);
+        cairo_destroy(onto);
+        cairo_surface_destroy(alone);
+        if (!drawn) break;
+    }
+    std::optional<Bytes> png;
+    if (drawn) png = encodeSurface(sheet);
+    cairo_surface_destroy(sheet);
+    return png;
+}
+
+}  // namespace
+
+std::optional<PortraitBook> readPortraitBook(const fs::path& file, Problems& problems) {
+    const std::optional<std::string> text = readText(file);
+    if (!text) {
+        problems.add(file, 0, "cannot read the portraits");
+        return std::nullopt;
+    }
+    const size_t before = problems.list.size();
+    PortraitBook book;
+    std::set<int> given;
+    std::istringstream lines(*text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        // A comment is a line of its own: colours hold '#' too.
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::istringstream words(line);
+        std::string command;
+        if (!(words >> command)) continue;
+        auto fault = [&](const std::string& reason) { problems.add(file, number, reason); };
+        if (command == "ramp") {
+            PortraitRamp ramp;
+            words >> ramp.kind >> ramp.name;
+            for (std::string colour; words >> colour;) ramp.colours.push_back(colour);
+            if (ramp.name.empty() || ramp.colours.empty() ||
+                !std::all_of(ramp.colours.begin(), ramp.colours.end(), isColour)) {
+                fault("a ramp is a kind, a name and its colours as #rrggbb");
+                continue;
+            }
+            for (const PortraitRamp& other : book.ramps)
+                if (other.kind == ramp.kind && other.colours.size() != ramp.colours.size())
+                    fault("ramp " + ramp.name + " has " + std::to_string(ramp.colours.size()) +
+                          " colours, the drawn " + ramp.kind + " ramp " +
+                          std::to_string(other.colours.size()));
+            book.ramps.push_back(ramp);
+        } else if (command == "face") {
+            PortraitFace face;
+            face.line = number;
+            if (!(words >> face.number >> face.key) || face.number < 0 || face.number >= kPortraitFaces) {
+                fault("a face is its number (0-" + std::to_string(kPortraitFaces - 1) +
+                      "), its key and its layers");
+                continue;
+            }
+            if (!given.insert(face.number).second)
+                fault("face " + std::to_string(face.number) + " is given twice");
+            bool swaps = false;
+            for (std::string word; words >> word;) {
+                if (word == "|") {
+                    swaps = true;
+                } else if (!swaps) {
+                    face.layers.push_back(word);
+                } else if (const size_t equals = word.find('='); equals != std::string::npos) {
+                    const std::string kind = word.substr(0, equals), name = word.substr(equals + 1);
+                    if (std::none_of(book.ramps.begin(), book.ramps.end(),
+                                     [&](const PortraitRamp& r) { return r.kind == kind && r.name == name; }))
+                        fault("there is no " + kind + " ramp " + name);
+                    face.swaps[kind] = name;
+                } else {
+                    fault("after '|' come swaps such as hair=black");
+                }
+            }
+            if (face.layers.empty()) fault("face " + std::to_string(face.number) + " has no layers");
+            book.faces.push_back(face);
+        } else {
+            fault("unknown command " + command);
+        }
+    }
+    if (problems.list.size() != before) return std::nullopt;
+    return book;
+}
+
+void buildPortraits(const fs::path& contentRoot, Bundle& bundle, Problems& problems) {
+    const fs::path folder = folderOf(contentRoot);
+    if (!fs::exists(folder / "faces.txt")) return;
+    const std::optional<PortraitBook> book = readPortraitBook(folder / "faces.txt", problems);
+    const std::optional<std::string> drawing = readText(folder / "portraits.svg");
+    if (!drawing) problems.add(folder / "portraits.svg", 0, "cannot read the portraits' drawing");
+    if (!book || !drawing) return;
+    for (const PortraitFace& face : book->faces) {
+        const std::string text = swapped(*drawing, *book, face);
+        GError* error = nullptr;
+        RsvgHandle* handle =
+            rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+        if (!handle) {
+            problems.add(folder / "portraits.svg", 0, error ? error->message : "cannot be read");
+            if (error) g_error_free(error);
+            return;
+        }
+        std::string missing;
+        if (std::optional<Bytes> sheet = faceSheet(handle, face, &missing))
+            bundle.files["face_" + std::to_string(face.number) + ".png"] = std::move(*sheet);
+        else
+            problems.add(folder / "faces.txt", face.line, "the drawing has no layer " + missing);
+        g_object_unref(handle);
+    }
+}
+
+}  // namespace pack
