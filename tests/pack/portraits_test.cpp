@@ -42,7 +42,10 @@ TEST_F(PackPortraits, EachFaceSheetHoldsTheFaceAtEverySizeWithTheFallenCellsGrey
     pack::Problems problems;
     pack::buildPortraits(content, bundle, problems);
     ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
-    ASSERT_EQ(bundle.files.size(), 2u);
+    // Face 0 is a class hero's, so it stands beside the dialogue too.
+    std::vector<std::string> made;
+    for (const auto& [name, bytes] : bundle.files) made.push_back(name);
+    ASSERT_EQ(made, (std::vector<std::string>{"c_00.png", "face_0.png", "face_7.png"}));
 
     auto pixelOf = [&](const std::string& name, int x, int y) {
         const Bytes& png = bundle.files.at(name);
@@ -64,6 +67,29 @@ TEST_F(PackPortraits, EachFaceSheetHoldsTheFaceAtEverySizeWithTheFallenCellsGrey
     EXPECT_LT(fallen[0], 0x60);
 }
 
+TEST_F(PackPortraits, ASpeakerSheetIsMadeOnceOneOfItsSpeakersIsDrawnTheOthersStandInsMeanwhile) {
+    write(content / "art" / "portraits" / "portraits.svg", kDrawing);
+    write(book, "speaker 1 only ground square\n");
+    pack::Bundle bundle;
+    pack::Problems problems;
+    pack::buildPortraits(content, bundle, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    ASSERT_TRUE(bundle.files.contains("npc_01.png"));
+    EXPECT_FALSE(bundle.files.contains("npc_02.png"));
+    EXPECT_EQ(bundle.placeholders, 2) << "speakers 0 and 2 share the sheet and are not drawn";
+    const Bytes& png = bundle.files.at("npc_01.png");
+    host::RgbaPicture picture;
+    std::string error;
+    ASSERT_TRUE(host::decodePng(png.data(), png.size(), &picture, &error)) << error;
+    auto alphaAt = [&](int x, int y) {
+        return picture.pixels[static_cast<size_t>(y * picture.width + x) * 4 + 3];
+    };
+    // Speaker 1 stands in its rectangle (162, 3, 250 x 317), resting on its bottom edge.
+    EXPECT_EQ(alphaAt(287, 300), 255);
+    // Speaker 0's rectangle (7, 3, 150 x 307) is covered by the stand-in.
+    EXPECT_EQ(alphaAt(80, 150), 255);
+}
+
 TEST_F(PackPortraits, BookFaultsNameTheirLine) {
     const struct {
         const char* what;
@@ -76,6 +102,7 @@ TEST_F(PackPortraits, BookFaultsNameTheirLine) {
         {"ramp of another length", "ramp hair brown #000000 #111111\nramp hair red #220000\n", 2,
          "has 1 colours"},
         {"face out of range", "face 24 extra ground\n", 1, "0-23"},
+        {"speaker out of range", "speaker 8 extra ground\n", 1, "0-7"},
         {"face twice", "face 3 a ground\nface 3 b ground\n", 2, "given twice"},
         {"unknown ramp", "ramp hair brown #000000\nface 1 a ground | hair=red\n", 2, "no hair ramp red"},
         {"face without layers", "face 2 bare | \n", 1, "has no layers"},

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/data/cells/illustrations.h"
 #include "tunes.h"
 
 namespace pack {
@@ -30,6 +31,12 @@ constexpr FaceCell kFaceCells[] = {
     {156, 52, 32, true},   // and out of play
 };
 constexpr int kSheetWidth = 200, kSheetHeight = 168;
+// The hero pictures' sheets hold the largest of the six rectangles; the speakers' are square.
+constexpr int kHeroSheetWidth = 280, kHeroSheetHeight = 324, kSpeakerSheetSide = 512;
+/// How much wider than its picture a standing bust may be: its shoulders are cut at the sides.
+constexpr double kBustOverhang = 1.3;
+/// The layer behind a face, which the standing pictures leave out.
+constexpr const char* kBackgroundLayer = "back";
 
 fs::path folderOf(const fs::path& contentRoot) {
     return contentRoot / "art" / "portraits";
@@ -77,9 +84,10 @@ std::string swapped(std::string drawing, const PortraitBook& book, const Portrai
 /// Draws the face's layers at `size` pixels with its top left at (x, y); false with the missing
 /// layer's name in `missing`.
 bool drawFace(cairo_t* cr, RsvgHandle* handle, const PortraitFace& face, double x, double y, double size,
-              std::string* missing) {
+              std::string* missing, bool background = true) {
     const RsvgRectangle viewport{x, y, size, size};
     for (const std::string& layer : face.layers) {
+        if (!background && layer == kBackgroundLayer) continue;
         const std::string id = "#" + layer;
         if (!rsvg_handle_has_sub(handle, id.c_str())) {
             *missing = layer;
@@ -151,6 +159,88 @@ std::optional<Bytes> faceSheet(RsvgHandle* handle, const PortraitFace& face, std
     return png;
 }
 
+/// A picture that stands beside the dialogue, and who stands in it (null: nobody drawn yet).
+struct Standing {
+    const illustration::Picture* picture;
+    const PortraitFace* face;
+    RsvgHandle* handle;
+};
+
+/// Yellow and black stripes over a rectangle: plainly not art (magenta would be see-through).
+void standIn(cairo_t* cr, const illustration::Part& part) {
+    cairo_save(cr);
+    cairo_rectangle(cr, part.sx, part.sy, part.w, part.h);
+    cairo_clip(cr);
+    for (int x = part.sx - part.h; x < part.sx + part.w; x += 16) {
+        cairo_set_source_rgb(cr, (x / 16) % 2 ? 1.0 : 0.0, (x / 16) % 2 ? 0.85 : 0.0, 0.0);
+        cairo_move_to(cr, x, part.sy);
+        cairo_line_to(cr, x + 16, part.sy);
+        cairo_line_to(cr, x + 16 + part.h, part.sy + part.h);
+        cairo_line_to(cr, x + part.h, part.sy + part.h);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+/// A sheet of standing pictures. Each figure is drawn as it will stand on the screen, its bust as
+/// wide as its parts reach and resting on the bottom edge, and its parts are then cut from the
+/// screen onto the sheet, so that a figure split in two parts joins up again when drawn.
+std::optional<Bytes> standingSheet(int width, int height, const std::vector<Standing>& standing,
+                                   int* standIns, std::string* missing) {
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* onto = cairo_create(sheet);
+    bool drawn = true;
+    for (const Standing& one : standing) {
+        const illustration::Picture& picture = *one.picture;
+        if (!one.face) {
+            for (int i = 0; i < picture.parts; ++i) standIn(onto, picture.part[i]);
+            ++*standIns;
+            continue;
+        }
+        int left = illustration::kScreenWidth, right = 0, top = illustration::kScreenHeight;
+        for (int i = 0; i < picture.parts; ++i) {
+            left = std::min(left, picture.part[i].x);
+            right = std::max(right, picture.part[i].x + picture.part[i].w);
+            top = std::min(top, picture.part[i].y);
+        }
+        // The bust fills the picture's height unless that would cut away more than a little of its
+        // shoulders; it rests on the bottom edge, centred across the picture.
+        const int width = right - left, height = illustration::kScreenHeight - top;
+        const double size = std::min(static_cast<double>(height), kBustOverhang * width);
+        cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, illustration::kScreenWidth,
+                                                             illustration::kScreenHeight);
+        cairo_t* cr = cairo_create(screen);
+        drawn = drawFace(cr, one.handle, *one.face, left + (width - size) / 2,
+                         illustration::kScreenHeight - size, size, missing, false);
+        cairo_destroy(cr);
+        for (int i = 0; i < picture.parts && drawn; ++i) {
+            const illustration::Part& part = picture.part[i];
+            cairo_set_source_surface(onto, screen, part.sx - part.x, part.sy - part.y);
+            cairo_rectangle(onto, part.sx, part.sy, part.w, part.h);
+            cairo_fill(onto);
+        }
+        cairo_surface_destroy(screen);
+        if (!drawn) break;
+    }
+    cairo_destroy(onto);
+    std::optional<Bytes> png;
+    if (drawn) png = encodeSurface(sheet);
+    cairo_surface_destroy(sheet);
+    return png;
+}
+
+/// The drawing with the face's ramps, open for drawing; null (with the reason) when unreadable.
+RsvgHandle* openPortrait(const std::string& drawing, const PortraitBook& book, const PortraitFace& face,
+                         std::string* error) {
+    const std::string text = swapped(drawing, book, face);
+    GError* failure = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &failure);
+    if (!handle) *error = failure ? failure->message : "cannot be read";
+    if (failure) g_error_free(failure);
+    return handle;
+}
+
 }  // namespace
 
 std::optional<PortraitBook> readPortraitBook(const fs::path& file, Problems& problems) {
@@ -187,16 +277,18 @@ std::optional<PortraitBook> readPortraitBook(const fs::path& file, Problems& pro
                           " colours, the drawn " + ramp.kind + " ramp " +
                           std::to_string(other.colours.size()));
             book.ramps.push_back(ramp);
-        } else if (command == "face") {
+        } else if (command == "face" || command == "speaker") {
             PortraitFace face;
             face.line = number;
-            if (!(words >> face.number >> face.key) || face.number < 0 || face.number >= kPortraitFaces) {
-                fault("a face is its number (0-" + std::to_string(kPortraitFaces - 1) +
+            face.speaker = command == "speaker";
+            const int count = face.speaker ? kPortraitSpeakers : kPortraitFaces;
+            if (!(words >> face.number >> face.key) || face.number < 0 || face.number >= count) {
+                fault("a " + command + " is its number (0-" + std::to_string(count - 1) +
                       "), its key and its layers");
                 continue;
             }
-            if (!given.insert(face.number).second)
-                fault("face " + std::to_string(face.number) + " is given twice");
+            if (!given.insert(face.speaker ? kPortraitFaces + face.number : face.number).second)
+                fault(command + " " + std::to_string(face.number) + " is given twice");
             bool swaps = false;
             for (std::string word; words >> word;) {
                 if (word == "|") {
@@ -213,7 +305,7 @@ std::optional<PortraitBook> readPortraitBook(const fs::path& file, Problems& pro
                     fault("after '|' come swaps such as hair=black");
                 }
             }
-            if (face.layers.empty()) fault("face " + std::to_string(face.number) + " has no layers");
+            if (face.layers.empty()) fault(command + " " + std::to_string(face.number) + " has no layers");
             book.faces.push_back(face);
         } else {
             fault("unknown command " + command);
@@ -230,23 +322,69 @@ void buildPortraits(const fs::path& contentRoot, Bundle& bundle, Problems& probl
     const std::optional<std::string> drawing = readText(folder / "portraits.svg");
     if (!drawing) problems.add(folder / "portraits.svg", 0, "cannot read the portraits' drawing");
     if (!book || !drawing) return;
+
+    std::map<const PortraitFace*, RsvgHandle*> handles;
+    bool readable = true;
     for (const PortraitFace& face : book->faces) {
-        const std::string text = swapped(*drawing, *book, face);
-        GError* error = nullptr;
-        RsvgHandle* handle =
-            rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
-        if (!handle) {
-            problems.add(folder / "portraits.svg", 0, error ? error->message : "cannot be read");
-            if (error) g_error_free(error);
-            return;
+        std::string error;
+        handles[&face] = openPortrait(*drawing, *book, face, &error);
+        if (!handles[&face]) {
+            problems.add(folder / "portraits.svg", 0, error);
+            readable = false;
+            break;
         }
+    }
+    auto fault = [&](const PortraitFace& face, const std::string& layer) {
+        problems.add(folder / "faces.txt", face.line, "the drawing has no layer " + layer);
+    };
+    auto find = [&](bool speaker, int number) -> const PortraitFace* {
+        for (const PortraitFace& face : book->faces)
+            if (face.speaker == speaker && face.number == number) return &face;
+        return nullptr;
+    };
+    for (const PortraitFace& face : book->faces) {
+        if (!readable || face.speaker) continue;
         std::string missing;
-        if (std::optional<Bytes> sheet = faceSheet(handle, face, &missing))
+        if (std::optional<Bytes> sheet = faceSheet(handles[&face], face, &missing))
             bundle.files["face_" + std::to_string(face.number) + ".png"] = std::move(*sheet);
         else
-            problems.add(folder / "faces.txt", face.line, "the drawing has no layer " + missing);
-        g_object_unref(handle);
+            fault(face, missing);
+        if (face.number >= illustration::kHeroClasses || !missing.empty()) continue;
+        int standIns = 0;
+        const Standing hero{&g_IllustImagePlayerInfo[face.number], &face, handles[&face]};
+        if (std::optional<Bytes> sheet =
+                standingSheet(kHeroSheetWidth, kHeroSheetHeight, {hero}, &standIns, &missing))
+            bundle.files["c_0" + std::to_string(face.number) + ".png"] = std::move(*sheet);
+        else
+            fault(face, missing);
     }
+    // A speaker sheet is made once any of its speakers is drawn.
+    for (int first = 0; readable && first < illustration::kSpeakers;
+         first += illustration::kSpeakersPerSheet) {
+        std::vector<Standing> standing;
+        bool any = false;
+        for (int speaker = first;
+             speaker < std::min(first + illustration::kSpeakersPerSheet, illustration::kSpeakers);
+             ++speaker) {
+            const PortraitFace* face = find(true, speaker);
+            any = any || face;
+            standing.push_back({&g_IllustImageNpcInfo[speaker], face, face ? handles[face] : nullptr});
+        }
+        if (!any) continue;
+        int standIns = 0;
+        std::string missing;
+        if (std::optional<Bytes> sheet =
+                standingSheet(kSpeakerSheetSide, kSpeakerSheetSide, standing, &standIns, &missing)) {
+            bundle.files["npc_0" + std::to_string(first / illustration::kSpeakersPerSheet + 1) + ".png"] =
+                std::move(*sheet);
+            bundle.placeholders += standIns;
+        } else {
+            for (const Standing& one : standing)
+                if (one.face) fault(*one.face, missing);
+        }
+    }
+    for (const auto& [face, handle] : handles)
+        if (handle) g_object_unref(handle);
 }
 
 }  // namespace pack

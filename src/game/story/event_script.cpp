@@ -17,6 +17,7 @@
 #include "game/character/pools.h"
 #include "game/character/shortcuts.h"
 #include "game/combat/action_objects.h"
+#include "game/data/cells/illustrations.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/texts.h"
 #include "game/data/image_packs.h"
@@ -797,38 +798,8 @@ bool skipsInSkipMode(int cmd) {
     return cmd == EvtCmd::Caption || cmd == EvtCmd::CaptionEnd;
 }
 
-// The hero and speaker pictures: the parts cut from each sheet and where they stand on the screen.
-struct Part {
-    int sx, sy, w, h, x, y;
-};
-struct Picture {
-    int parts;
-    Part part[2];
-};
-
-constexpr Part heroPart(int sx, int sy, int w, int h) {
-    return {sx, sy, w, h, 0, kScreenH - h};
-}
-
-constexpr Part rightPart(int sx, int sy, int w, int h, int lift = 0) {
-    return {sx, sy, w, h, kScreenW - w, kScreenH - lift - h};
-}
-
-constexpr Picture g_IllustImagePlayerInfo[kHeroClasses] = {
-    {1, {heroPart(2, 2, 260, 315)}}, {1, {heroPart(1, 4, 267, 313)}}, {1, {heroPart(2, 2, 197, 320)}},
-    {1, {heroPart(2, 2, 233, 320)}}, {1, {heroPart(2, 2, 252, 316)}}, {1, {heroPart(2, 2, 275, 316)}},
-};
-
-constexpr Picture g_IllustImageNpcInfo[8] = {
-    {1, {rightPart(7, 3, 150, 307)}},
-    {1, {rightPart(162, 3, 250, 317)}},
-    {2, {rightPart(2, 326, 219, 183, 132), rightPart(224, 326, 219, 132)}},
-    {1, {rightPart(1, 2, 254, 319)}},
-    {1, {rightPart(257, 2, 254, 319)}},
-    {2, {rightPart(1, 326, 208, 168, 145), rightPart(214, 326, 208, 145)}},
-    {2, {rightPart(3, 7, 197, 315), {3, 325, 95, 185, kScreenW - 197 - 95, kScreenH - 185}}},
-    {1, {rightPart(204, 1, 307, 321)}},
-};
+using illustration::Part;
+using illustration::Picture;
 
 int speakerFace(int cmd, int id) {
     if (cmd == EvtCmd::NpcSay) return Evt_GetNPCFace(id);
