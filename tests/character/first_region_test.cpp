@@ -1,95 +1,6 @@
-#include <filesystem>
-
-#include "combat_fixture.h"
-#include "game/character/attributes.h"
-#include "game/character/character_creation.h"
-#include "game/character/equipment.h"
-#include "game/combat/action_objects.h"
-#include "game/data/tables/heroes.h"
-#include "game/item/item_creation.h"
-#include "pack/bundle.h"
-#include "pack/content.h"
+#include "region_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-/// The rule tables as they ship: a new hero of each class against the monsters of the first region.
-class FirstRegionTest : public CombatTest {
-protected:
-    void SetUp() override {
-        CombatTest::SetUp();
-        pack::Problems problems;
-        const pack::Content content = pack::readContent(
-            fs::path(__FILE__).parent_path().parent_path().parent_path() / "content", problems);
-        ASSERT_TRUE(problems.empty())
-            << problems.list[0].file << ":" << problems.list[0].line << " " << problems.list[0].reason;
-        const pack::Bundle bundle = pack::buildBundle(content, problems);
-        ASSERT_TRUE(problems.empty());
-        ASSERT_TRUE(pack::loadIntoArena(content, bundle));
-        CharMan_Init();
-        ItemMan_Init();
-        ActMan_Init();
-        Hate_Init();
-        Effect_Init();
-        ActObjMan_Init();
-        tSaveVariable[Pref::GameMode] = 7;  // the settings' default
-        RandSeed(11);
-    }
-
-    /// A level-1 hero as creation makes one: stats of 8, four more in the class's two main stats,
-    /// its class actions and its starting gear.
-    int newHero(int heroClass, int x, int y) {
-        Pool<int, kStatCount> stats{};
-        for (int s = 0; s < 6; ++s) stats[s] = 8;
-        stats[Class_nStatus1[heroClass]] += 4;
-        stats[Class_nStatus2[heroClass]] += 4;
-        const int row = CharMan_CreatePlayer(heroClass, stats, 1, false, kNone, kNone);
-        for (int r = 0; r < ClassAct.rows; ++r)
-            if (ClassAct_nClass[r] == heroClass && ClassAct_nActData[r] > 1)
-                Char_AddAction(row, ClassAct_nActData[r], 1, 0);
-        for (const int id : Class_BaseItem[heroClass].records) {
-            const int item = ItemMan_Produce(id, 0, 0);
-            if (item != kNone && !Char_WearItem(row, item, false)) ItemMan_Dellocate(item);
-        }
-        Char_SetLocation(row, x, y);
-        Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
-        Char_SetAttribute(row, Attr::Mp, Char_GetAttribute(row, Attr::MaxMp));
-        return row;
-    }
-
-    int foe(int monsterId, int x, int y) {
-        const int row = CharMan_Create(CharKind::Monster, kNone);
-        CharRecord& c = charPool[row];
-        c.monsterId = monsterId;
-        c.levelWord.setMain(Monster_nLevel[monsterId]);
-        c.side = Side::kMonsters;
-        c.processStamp = CharMan_nProcess - 1;
-        c.actionSlots[ActSlot::kStand] = SharedAct::kMonsterStand;
-        c.actionSlots[ActSlot::kWalk] = SharedAct::kMonsterWalk;
-        Char_AddAction(row, Monster_nDefaultAttack[monsterId], 1, 0);
-        Char_SetLocation(row, x, y);
-        c.currentAction = c.actionSlots[ActSlot::kStand];
-        Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
-        return row;
-    }
-
-    /// Fights until one side falls or the time runs out; 1 the hero won, -1 it fell, 0 neither.
-    int duel(int hero, int monster, int seconds) {
-        const int attack = charPool[hero].actionSlots[ActSlot::kDefaultAttack];
-        Char_SetAction(hero, attack, monster);
-        for (int frame = 0; frame < seconds * 20; ++frame) {
-            tick();
-            ActObjMan_Process();
-            if (!Char_CheckValid(monster)) return 1;
-            if (!Char_CheckValid(hero)) return -1;
-            if (charPool[hero].currentAction != attack &&
-                Char_CheckDoAction(hero, attack, g_nCurrentTime) == 3)
-                Char_SetAction(hero, attack, monster);
-        }
-        return 0;
-    }
-};
 
 constexpr int kFieldRat = 1, kWolf = 3, kOgre = 11;
 constexpr const char* kClassNames[] = {"knight", "magician", "priest", "thief", "templar", "ranger"};
@@ -123,6 +34,106 @@ TEST_F(FirstRegionTest, TheBossIsTooStrongForANewHero) {
             << kClassNames[heroClass] << ": hero " << Char_GetAttribute(hero, Attr::Hp) << ", boss "
             << Char_GetAttribute(boss, Attr::Hp);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers below are worked from the shipped tables in the default (hard) mode.
+TEST_F(FirstRegionTest, AKnightsAttributesFollowTheStatusRulesAtEachLevel) {
+    // Stats 12, 8, 12, 8, 8, 8 (strength and vitality are the knight's main stats).
+    const int knight = newHero(0, 5, 5);
+    struct Expect {
+        Attr attribute;
+        int level1, level2;
+    };
+    const Expect expected[] = {
+        // 60 + vitality 12 x 6, then 12 a level.
+        {Attr::MaxHp, 60 + 72 + 12, 60 + 72 + 24},
+        // 20 + mentality 8 x 3, then 6 a level.
+        {Attr::MaxMp, 20 + 24 + 6, 20 + 24 + 12},
+        // 80 + dexterity 8 / 2.
+        {Attr::HitRate, 84, 84},
+        // Life regained: 2 + vitality 12 / 5; sight is a flat 6.
+        {Attr::HpRegen, 4, 4},
+        {Attr::Sight, 6, 6},
+    };
+    for (const Expect& e : expected)
+        EXPECT_EQ(Char_GetAttribute(knight, e.attribute), e.level1) << static_cast<int>(e.attribute);
+    Char_AddExperience(knight, Char_GetNextExperience(1));
+    ASSERT_EQ(charPool[knight].level(), 2);
+    for (const Expect& e : expected)
+        EXPECT_EQ(Char_GetAttribute(knight, e.attribute), e.level2) << static_cast<int>(e.attribute);
+    EXPECT_EQ(Char_GetAttribute(knight, Attr::Hp), Char_GetAttribute(knight, Attr::MaxHp));
+}
+
+TEST_F(FirstRegionTest, EveryClassKillsARatForItsWorkedExperienceLevelsAndFallsToTheBoss) {
+    // A level-1 rat: attack (1 x 1801 + 9000) / 900 = 12; life (3 + 2 + 100) / 2 = 52, of which its
+    // look keeps 80 per cent, 41; defence (102 + 1000) / 5 = 220; evasion 3; resistance 5.
+    // Experience: g = 2200 / 1320 = 1, h = 30 / 197 = 0, m = 50 / 195 = 0, so
+    // 11 x 41 x (1200 / 41 + 50) / 1000 = 11 x 41 x 79 / 1000 = 35, all of it to a hero alone.
+    constexpr int kRatExperience = 35;
+    for (int heroClass = 0; heroClass < 6; ++heroClass) {
+        CharMan_Init();
+        ItemMan_Init();
+        Hate_Init();
+        MapGrid_Reset(20, 20);
+        const int hero = newHero(heroClass, 5, 5);
+        nPlayerList = {hero, kNone, kNone};
+        Save_nMainPlayer = pSelectedCharacter = hero;
+        const int rat = spawn(kFieldRat, 7, 5);
+        ASSERT_NE(rat, kNone);
+        EXPECT_EQ(charPool[rat].experience, kRatExperience);
+        EXPECT_EQ(Char_GetAttribute(rat, Attr::Attack), 12);
+        EXPECT_EQ(Char_GetAttribute(rat, Attr::MaxHp), 41);
+        EXPECT_EQ(Char_GetAttribute(rat, Attr::Defence), 220);
+
+        charPool[hero].experience = Char_GetNextExperience(1) - kRatExperience;
+        ASSERT_EQ(duel(hero, rat, 60), 1) << kClassNames[heroClass];
+        for (int f = 0; f < 100 && !charPool[rat].isFree(); ++f) tick();  // it falls, then pays out
+        ASSERT_TRUE(charPool[rat].isFree());
+        EXPECT_EQ(charPool[hero].level(), 2) << kClassNames[heroClass];
+        EXPECT_EQ(charPool[hero].experience, 0) << kClassNames[heroClass];
+        EXPECT_EQ(charPool[hero].skillPoints, 1) << kClassNames[heroClass];
+
+        const int boss = spawn(kOgre, 7, 5);
+        ASSERT_NE(boss, kNone);
+        EXPECT_EQ(duel(hero, boss, 120), -1) << kClassNames[heroClass];
+        for (int f = 0; f < 40 && !charPool[hero].has(CharState::Dead); ++f) tick();
+        EXPECT_TRUE(charPool[hero].has(CharState::Dead)) << kClassNames[heroClass];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FirstRegionTest, AKnightsBlowOnARatWorkedByHand) {
+    // Without gear a level-1 knight's attack is 4 + strength 12 x 2 + level 1 = 29, its hit rate 84;
+    // the rat evades 3 and holds defence 220, a rate of 220 x 400 / (400 + 220 + 4000) = 19 per cent.
+    Pool<int, kStatCount> stats{};
+    for (int s = 0; s < 6; ++s) stats[s] = 8;
+    stats[0] = stats[2] = 12;
+    const int knight = CharMan_CreatePlayer(0, stats, 1, false, kNone, kNone);
+    Char_SetLocation(knight, 5, 5);
+    ASSERT_EQ(Char_GetAttribute(knight, Attr::Attack), 29);
+    const int rat = spawn(kFieldRat, 6, 5);
+    EXPECT_EQ(Char_GetDefRate(knight, Char_GetAttribute(rat, Attr::Defence)), 19);
+
+    // A blow rolls 90-110 per cent: 29 x 90 / 100 = 26 to 29 x 110 / 100 = 31, less 19 per cent,
+    // 21 to 25; a critical one doubles that, 42 to 50. It lands when a roll of 0-99 is below
+    // 84 - 3 = 81.
+    constexpr int kBlows = 1000;
+    int hits = 0;
+    for (int i = 0; i < kBlows; ++i) {
+        Char_SetAttribute(rat, Attr::Hp, 100000);
+        const int dealt = Char_Action_DD(knight, rat, ActionId::Attack, 29);
+        if (dealt == 0) continue;
+        ++hits;
+        EXPECT_TRUE((dealt >= 21 && dealt <= 25) || (dealt >= 42 && dealt <= 50)) << dealt;
+    }
+    EXPECT_NEAR(hits, kBlows * 81 / 100, 40);
 }
 
 }  // namespace

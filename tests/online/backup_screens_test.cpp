@@ -13,12 +13,15 @@
 #include "game/online/backup_client.h"
 #include "game/online/connection.h"
 #include "game/overlay/button_effects.h"
+#include "game/overlay/popups.h"
 #include "game/save/save_game.h"
 #include "game/shell/save_slots.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
+#include "peers/backup_peer.h"
 #include "platform/sockets.h"
+#include "runtime/key_layout.h"
 #include "runtime/strings.h"
 #include "shell/shell_fixture.h"
 #include "support/loopback_peer.h"
@@ -26,29 +29,6 @@
 namespace {
 
 constexpr int kSavableMap = 240;
-
-std::string header(int kind, size_t bodySize) {
-    const size_t total = kBackupHeaderBytes + bodySize;
-    return std::string{char(total >> 8), char(total & 0xFF), char(kBackupHeaderBytes), char(kind), 0};
-}
-std::string answer(int kind, const std::string& body) {
-    return header(kind, body.size()) + body;
-}
-std::string padded(const std::string& text, size_t width) {
-    return text + std::string(width - text.size(), '\0');
-}
-std::string loadAnswer(int slot, const std::vector<uint8_t>& data, uint32_t lastMail = 0) {
-    std::string body = std::string{1, char(slot + 1), 0} + padded("Arlen", kBackupNicknameBytes) +
-                       padded("12/29", kBackupDateBytes) +
-                       std::string{char(data.size() >> 8), char(data.size() & 0xFF)} +
-                       std::string(data.begin(), data.end());
-    for (int shift = 24; shift >= 0; shift -= 8) body.push_back(char(lastMail >> shift));
-    return answer(LOAD_REQ, body);
-}
-std::string inquiryEntry(int slot, int heroClass, const std::string& nickname, const std::string& date) {
-    return std::string{char(slot + 1), 0, char(heroClass)} + padded(nickname, kBackupNicknameBytes) +
-           padded(date, kBackupDateBytes);
-}
 
 class BackupScreens : public ShellTest {
 protected:
@@ -114,7 +94,28 @@ protected:
     LoopbackPeer peer;
 };
 
-TEST_F(BackupScreens, SlotIsUploadedListedDeletedAndRestored) {
+/// The screens against a backup server that keeps what it is sent.
+class BackupScreensWithServer : public BackupScreens {
+protected:
+    void SetUp() override {
+        BackupScreens::SetUp();
+        BackupData_SetServerForTesting("127.0.0.1", server.port());
+    }
+    static void answerYes() { MsgBox_PressKey(KeySet_nData[kKeyRoleOk]); }
+    /// The three save files as they lie in the folder; an absent one is empty.
+    std::vector<std::vector<uint8_t>> saves() const { return {fileOf(0), fileOf(1), fileOf(2)}; }
+    /// Asks for the list, as the restore button and its question do.
+    static void askForTheList() {
+        SaveSelect_Clear();
+        SaveSelect_ClearSlots();
+        Msg_SetText(Text::BackupInquiryQuestion, MsgFormat::YesNo);
+        answerYes();
+    }
+
+    BackupPeer server;
+};
+
+TEST_F(BackupScreensWithServer, SlotIsUploadedListedDeletedAndRestored) {
     saveGame(0, "Arlen", 3);
     int lastMail = 0;
     const std::vector<uint8_t> saved = streamOf(0, &lastMail);
@@ -122,89 +123,120 @@ TEST_F(BackupScreens, SlotIsUploadedListedDeletedAndRestored) {
     // Upload: the player picks slot 0 and confirms.
     SetSaveSlotInfo(0, 0, "Arlen(LV3)", "12/29");
     SaveSelect_SlotChosen(0, true);
-    EXPECT_EQ(Msg_nTextID, static_cast<int>(Text::BackupSaveQuestion));
-    EXPECT_STREQ(SaveSelect_GetNickName(), "Arlen(LV3)");
-    SetSaveConnection(BackupKind::Save);
+    ASSERT_EQ(Msg_nTextID, static_cast<int>(Text::BackupSaveQuestion));
+    answerYes();
     // A save made while the connection comes up must not change what is sent.
     saveGame(0, "Someone", 9);
-    const size_t requestSize = kBackupHeaderBytes + kBackupIdentityBytes + 3 + kBackupNicknameBytes +
-                               kBackupDateBytes + 4 + 2 + saved.size();
-    const std::string request = takeRequest(requestSize);
-    ASSERT_EQ(request.size(), requestSize);
-    EXPECT_EQ(request.substr(kBackupHeaderBytes + kBackupIdentityBytes, 3), (std::string{0, 1, 0}));
-    EXPECT_EQ(request.substr(kBackupHeaderBytes + kBackupIdentityBytes + 3, kBackupNicknameBytes),
-              padded("Arlen(LV3)", kBackupNicknameBytes));
-    EXPECT_EQ(request.substr(requestSize - saved.size()), std::string(saved.begin(), saved.end()));
-    peer.send(answer(SAVE_REQ, std::string{3}));
     ASSERT_TRUE(waitForMessage(Text::BackupSaved));
+    const auto kept = server.stored("device-42", 0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->data, saved);
+    EXPECT_EQ(kept->nickname, "Arlen(LV3)");
+    EXPECT_EQ(kept->heroClass, 0);
+    EXPECT_EQ(kept->reason, BackupReason::PlayerChoice);
+    EXPECT_EQ(kept->lastMail, static_cast<uint32_t>(lastMail));
 
-    // The slot is lost locally.
+    // The slot is lost here.
     std::filesystem::remove(folder / "save0.dat");
 
-    // Inquiry: the server lists slot 0; an entry of an unknown class is skipped.
+    // The server lists what it was sent; the other rows show "None".
     Msg_InitBox();
-    SaveSelect_Clear();
-    SaveSelect_ClearSlots();
-    LoopbackPeer second;
-    BackupData_SetServerForTesting("127.0.0.1", second.port());
-    SetSaveConnection(BackupKind::Inquiry);
-    ASSERT_TRUE(pumpUntil([&] { return second.accept(); }));
-    std::string inquiry;
-    ASSERT_TRUE(pumpUntil([&] { return (inquiry += second.take()).size() >= kBackupHeaderBytes + 42u; }));
-    second.send(answer(LOAD_INQUIRY, std::string{1} + inquiryEntry(0, 0, "Arlen(LV3)", "12/29") +
-                                         inquiryEntry(2, 9, "X", "1")));
+    askForTheList();
     ASSERT_TRUE(pumpUntil([] { return g_SaveSelectSlot.view() == BackupView::Requested; }));
     EXPECT_EQ(g_BackupSlotInfo[0].heroClass, 0);
     EXPECT_STREQ(g_BackupSlotInfo[0].nickname, "Arlen(LV3)");
+    EXPECT_STREQ(g_BackupSlotInfo[0].date, "12/29");
     EXPECT_EQ(g_BackupSlotInfo[1].heroClass, kNone);
     EXPECT_EQ(g_BackupSlotInfo[2].heroClass, kNone);
 
-    // Restore slot 0 from the backup.
+    // Restored, the slot holds the game as it was uploaded, not the later save.
     SaveSelect_SlotChosen(0, false);
-    EXPECT_EQ(Msg_nTextID, static_cast<int>(Text::BackupLoadQuestion));
-    EXPECT_EQ(LoadSelect_GetSlot(), 0);
-    Msg_InitBox();
-    LoopbackPeer third;
-    BackupData_SetServerForTesting("127.0.0.1", third.port());
-    SetSaveConnection(BackupKind::Load);
-    ASSERT_TRUE(pumpUntil([&] { return third.accept(); }));
-    std::string load;
-    ASSERT_TRUE(pumpUntil([&] { return (load += third.take()).size() >= kBackupHeaderBytes + 43u; }));
-    EXPECT_EQ(load.back(), 1) << "slot 0 is asked for as 1";
-    third.send(loadAnswer(0, saved, static_cast<uint32_t>(lastMail)));
+    ASSERT_EQ(Msg_nTextID, static_cast<int>(Text::BackupLoadQuestion));
+    answerYes();
     ASSERT_TRUE(waitForMessage(Text::BackupLoaded));
     EXPECT_EQ(streamOf(0), saved);
+    EXPECT_EQ(server.requests(), 3);
 }
 
-TEST_F(BackupScreens, HostileOrFailedRestoreLeavesTheSaveAlone) {
-    saveGame(1, "Arlen", 3);
-    const std::vector<uint8_t> before = fileOf(1);
-    std::vector<uint8_t> garbage(before.size(), 0);
+TEST_F(BackupScreensWithServer, RefusedStalledCutAndHostileAnswersChangeNoSave) {
+    saveGame(0, "Arlen", 3);
+    saveGame(1, "Bram", 5);
+    // The server holds an older slot 1 of its own, which a restore would bring back.
+    BackupPeer::Slot older{.heroClass = 0, .nickname = "Bram(LV1)", .date = "1/1"};
+    saveGame(2, "Bram", 1);
+    older.data = streamOf(2);
+    std::filesystem::remove(folder / "save2.dat");
+    server.store("device-42", 1, older);
+    const auto before = saves();
+
+    enum Request { Upload, List, Restore };
     struct Case {
         const char* what;
-        std::string answer;
+        BackupPeerBehaviour behaviour;
+        Request request;
+        Text message;
+        int errorCode = 0;
     };
+    using B = BackupPeerBehaviour;
     const Case cases[] = {
-        {"another slot than asked", loadAnswer(2, streamOf(1))},
-        {"a stream that fails the check", loadAnswer(1, garbage)},
-        {"a refusal", answer(LOAD_REQ, std::string{2})},
+        {"upload refused", B::Refuse, Upload, Text::BackupSaveFailed},
+        {"upload stalled", B::Stall, Upload, Text::ServerError, 203},
+        {"upload cut", B::Cut, Upload, Text::ServerError, 202},
+        {"list refused", B::Refuse, List, Text::BackupInquiryFailed},
+        {"list stalled", B::Stall, List, Text::ServerError, 203},
+        {"list cut", B::Cut, List, Text::ServerError, 202},
+        {"restore refused", B::Refuse, Restore, Text::BackupLoadFailed},
+        {"restore stalled", B::Stall, Restore, Text::ServerError, 203},
+        {"restore cut", B::Cut, Restore, Text::ServerError, 202},
+        {"restore of another slot", B::WrongSlot, Restore, Text::BackupLoadFailed},
+        {"restore longer than its answer", B::Overlong, Restore, Text::ServerError, 204},
+        {"restore of a scrambled stream", B::Scrambled, Restore, Text::BackupLoadFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MessageBox_Reset();
-        LoopbackPeer server;
-        BackupData_SetServerForTesting("127.0.0.1", server.port());
-        SaveSelect_Clear();
-        g_SaveSelectSlot.restoreSlot = 1;
-        SetSaveConnection(BackupKind::Load);
-        ASSERT_TRUE(pumpUntil([&] { return server.accept(); }));
-        std::string got;
-        ASSERT_TRUE(pumpUntil([&] { return (got += server.take()).size() >= kBackupHeaderBytes + 43u; }));
-        server.send(c.answer);
-        ASSERT_TRUE(waitForMessage(Text::BackupLoadFailed));
-        EXPECT_EQ(fileOf(1), before);
-        EXPECT_FALSE(std::filesystem::exists(folder / "save2.dat"));
+        Net_nErrorCode = 0;
+        OpenPopup(PopupKind::Settings);
+        server.behave(c.behaviour);
+        const int served = server.requests();
+        switch (c.request) {
+        case Upload:
+            SetSaveSlotInfo(1, 0, "Bram(LV5)", "12/29");
+            SaveSelect_SlotChosen(1, true);
+            answerYes();
+            break;
+        case List: askForTheList(); break;
+        case Restore:
+            SetSaveSlotInfo(1, 0, "Bram(LV1)", "1/1");
+            SaveSelect_SlotChosen(1, false);
+            answerYes();
+            break;
+        }
+        if (c.behaviour == B::Stall) {
+            // The settings pop-up gives up on a line that has been busy for ten seconds.
+            ASSERT_TRUE(pumpUntil([&] {
+                return server.requests() > served && BackupData_GetStatus() == BackupStatus::Waiting;
+            }));
+            advance(10001);
+            __drawPopup_Settings();
+        }
+        ASSERT_TRUE(waitForMessage(c.message));
+        EXPECT_EQ(Net_nErrorCode, c.errorCode);
+        EXPECT_EQ(saves(), before);
+        BackupData_Finalize();
     }
+}
+
+TEST_F(BackupScreensWithServer, HostileListShowsOnlyTheSlotsThatCanBe) {
+    server.store("device-42", 0, {.heroClass = 2, .nickname = "Arlen(LV3)", .date = "12/29", .data = {1, 2}});
+    server.behave(BackupPeerBehaviour::WrongSlot);
+    askForTheList();
+    ASSERT_TRUE(pumpUntil([] { return g_SaveSelectSlot.view() == BackupView::Requested; }));
+    // Slot 7 and a slot of class 9 were listed too; neither reaches the rows.
+    EXPECT_EQ(g_BackupSlotInfo[0].heroClass, 2);
+    EXPECT_STREQ(g_BackupSlotInfo[0].nickname, "Arlen(LV3)");
+    EXPECT_EQ(g_BackupSlotInfo[1].heroClass, kNone);
+    EXPECT_EQ(g_BackupSlotInfo[2].heroClass, kNone);
 }
 
 TEST_F(BackupScreens, ClientNewsBecomesTheGamesMessages) {

@@ -137,6 +137,85 @@ TEST(Figures, AMonsterPackHoldsEveryColourVariantThenTheShadows) {
     EXPECT_EQ(decode(images[3]).colour(0, 1), 0x201000);
 }
 
+TEST(Figures, AStillPackDrawsTheLayersItNamesAndLeavesTheRestStandIns) {
+    const std::string rig =
+        "drawing fig.svg\ncanvas 32 32\norigin 4 4\nstill npc.tve imgNPC 72\n"
+        "image 0 down-torso\nshadow 69 down-shadow\n";
+    ArtFolder folder{{"art/figures/fig.svg", kFigure}, {"art/figures/npcs.rig", rig}};
+    Problems problems;
+    const auto packs = renderFigures(folder.root(), problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    const RenderedPack& pack = packs.at("npc.tve");
+    ASSERT_EQ(pack.images.size(), 72u);
+    EXPECT_EQ(pack.standIns, 70);
+    EXPECT_EQ(decode(pack.images[0]).colour(0, 1), 0x202020);  // inked
+    EXPECT_EQ(decode(pack.images[69]).width, 8);               // a shadow is not
+    EXPECT_EQ(pack.images[1], placeholderImage());
+
+    // The drawn images replace the stand-in pack, which still counts once as unfinished.
+    Content content;
+    content.root = folder.root();
+    Bundle drawn, standIns;
+    buildImagePacks(content, drawn, problems);
+    ArtFolder empty{};
+    content.root = empty.root();
+    buildImagePacks(content, standIns, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_NE(drawn.files.at("npc.tve"), standIns.files.at("npc.tve"));
+    EXPECT_EQ(drawn.placeholders, standIns.placeholders);
+
+    // A still pack of another size would shift the shadows the field draws by number.
+    ArtFolder short70{
+        {"art/figures/fig.svg", kFigure},
+        {"art/figures/npcs.rig", "drawing fig.svg\nstill npc.tve imgNPC 70\nimage 0 down-torso\n"}};
+    content.root = short70.root();
+    Bundle refused;
+    buildImagePacks(content, refused, problems);
+    ASSERT_EQ(problems.list.size(), 1u);
+    EXPECT_NE(problems.list[0].reason.find("of 72 images, not \"imgNPC\" of 70"), std::string::npos)
+        << problems.list[0].reason;
+    EXPECT_EQ(refused.files.at("npc.tve"), standIns.files.at("npc.tve"));
+}
+
+TEST(Figures, AMonsterRigDrawsTheVariantsAndFramesOfItsRow) {
+    // The fly's row loops 8 frames in each of 2 colour variants: 2 x 24 images and the shadows.
+    std::string eight;
+    for (int i = 0; i < 8; ++i) eight += " stand";
+    const auto flyRig = [](const std::string& frames, const std::string& variants) {
+        return "drawing fig.svg\ncanvas 32 32\norigin 4 4\norder down torso\norder left torso\n"
+               "order up torso\npose stand\nmonster fly.tve imgMon\nframes" +
+               frames + "\n" + variants;
+    };
+    Content content;
+    Bundle standIns;
+    Problems problems;
+    {
+        ArtFolder empty{};
+        content.root = empty.root();
+        buildImagePacks(content, standIns, problems);
+    }
+    {
+        ArtFolder folder{{"art/figures/fig.svg", kFigure},
+                         {"art/figures/fly.rig", flyRig(eight, "variant\nvariant stone=earth\n")}};
+        content.root = folder.root();
+        Bundle drawn;
+        buildImagePacks(content, drawn, problems);
+        EXPECT_TRUE(problems.empty()) << problems.list[0].reason;
+        EXPECT_EQ(drawn.placeholders, standIns.placeholders - 1);
+    }
+    ArtFolder folder{{"art/figures/fig.svg", kFigure},
+                     {"art/figures/fly.rig", flyRig(eight + " stand stand stand", "variant\n")}};
+    content.root = folder.root();
+    Bundle refused;
+    buildImagePacks(content, refused, problems);
+    ASSERT_EQ(problems.list.size(), 2u);
+    EXPECT_NE(problems.list[0].reason.find("row 0 holds 2 colour variants, not 1"), std::string::npos)
+        << problems.list[0].reason;
+    EXPECT_NE(problems.list[1].reason.find("row 0 plays 8 frames a variant, not 11"), std::string::npos)
+        << problems.list[1].reason;
+    EXPECT_EQ(refused.files.at("fly.tve"), standIns.files.at("fly.tve"));
+}
+
 TEST(Figures, RefuseBrokenRigsWithTheirLine) {
     struct Case {
         const char* what;
@@ -151,6 +230,14 @@ TEST(Figures, RefuseBrokenRigsWithTheirLine) {
          "drawing fig.svg\norder down torso\npose stand\nbody knight.tve imgChar\nframes stand\n", 1,
          "needs the pose \"lying\""},
         {"a part the drawing lacks", heroRig("stand") + "order up torso cloak\n", 0, "no layer \"up-cloak\""},
+        {"a still image past its pack", "drawing fig.svg\nstill npc.tve imgNPC 4\nimage 4 down-torso\n", 3,
+         "holds images 0-3"},
+        {"a still image given twice",
+         "drawing fig.svg\nstill npc.tve imgNPC 4\nimage 1 down-torso\nshadow 1 down-shadow\n", 4,
+         "image 1 is given twice"},
+        {"a still image without a pack", "drawing fig.svg\nimage 1 down-torso\n", 2, "no still pack"},
+        {"a still layer the drawing lacks", "drawing fig.svg\nstill npc.tve imgNPC 4\nimage 1 cloak\n", 3,
+         "no layer \"cloak\""},
     };
     for (const Case& c : cases) {
         ArtFolder folder{{"art/figures/fig.svg", kFigure}, {"art/figures/hero.rig", c.rig}};

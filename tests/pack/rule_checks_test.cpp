@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/data/tables/actions.h"
 #include "game/data/tables/drops.h"
@@ -40,7 +41,14 @@ pack::Content knightAndRat() {
                          {Monster, 1, "nImageIndex", 2},    {DropMon, 0, "nMonster", 1},
                          {DropMon, 0, "nItemData", 293},    {DropMon, 0, "nProb", 60},
                          {DropMon, 1, "nMonster", 1},       {DropMon, 1, "nItemData", 296},
-                         {DropMon, 1, "nProb", 40}},
+                         {DropMon, 1, "nProb", 40},         {ActData, 0, "nDistance", 1},
+                         {ActData, 7, "nFrameIndex", 3},    {ActData, 20, "nFrameIndex", 13},
+                         {ActData, 21, "nFrameIndex", 3},   {Class, 0, "nSkillCount", 6},
+                         {ActData, 3, "nFrameIndex", 9},    {ActData, 3, "nTargetType", 2},
+                         {ActData, 3, "nAfterAction", 2},   {ActData, 2, "nTargetType", 2},
+                         {ActData, 2, "nAfterAction", 2},   {ActData, 2, "nUnitCount", 1},
+                         {ActData, 63, "nUnitIndex", 0},    {ActData, 63, "nUnitCount", 3},
+                         {ActUnit, 2, "nType", 5},          {ActUnit, 2, "nOption1", 4}},
                {{"StatusD_strExpress", 0, "L 12 *"},
                 {"ActUnit_strValueExp1", 0, "10 L 50 * +"},
                 {"ActUnit_strValueExp2", 0, "60"}});
@@ -49,10 +57,19 @@ pack::Content knightAndRat() {
         pack::edit(content, {{Status, i, "nAttribute", attributes[i]}, {Status, i, "nClass", 1}});
         author(content, Status, i);
     }
+    for (int a = 22; a <= 25; ++a) {
+        pack::edit(content, {{ActData, a, "nSkill", 1}, {ActData, a, "nFrameIndex", 2}});
+        author(content, ActData, a);
+    }
+    pack::edit(content, {{ActData, 25, "nHidden", 1}});
     for (const auto& [table, row] : std::initializer_list<std::pair<const Table*, int>>{{&Class, 0},
                                                                                         {&ActData, 0},
                                                                                         {&ActData, 1},
+                                                                                        {&ActData, 2},
+                                                                                        {&ActData, 3},
                                                                                         {&ActData, 7},
+                                                                                        {&ActData, 63},
+                                                                                        {&ActUnit, 2},
                                                                                         {&ActData, 20},
                                                                                         {&ActData, 21},
                                                                                         {&ActUnit, 0},
@@ -105,6 +122,23 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         {{Monster, 1, "nType", 8}, "has no strong-monster row"},
         {{DropMon, 1, "nItemData", 313}, "item 313 must never drop"},
         {{DropMon, 1, "nProb", 41}, "pass 100 per cent"},
+        {{ActData, 0, "nDistance", 2}, "action 0 must reach 1 tile"},
+        {{ActData, 3, "nFrameIndex", 3}, "action 3 strikes on two active frames"},
+        {{ActData, 20, "nFrameIndex", 7}, "class 0 has no images for frame set 7"},
+        {{Monster, 1, "nDefaultAttack", 20}, "monsters have no images for frame set 13"},
+        {{Monster, 1, "nDefaultAttack", 21}, "action 21 moves or repeats its user"},
+        {{ActData, 21, "nCondition", 2}, "condition 2 is never met"},
+        {{ActData, 21, "nAfterAction", 2}, "action 21 is no default attack but follows itself"},
+        {{ActData, 21, "nAIType", 2}, "fired before combat needs an area target type"},
+        {{ActData, 21, "nAIType", 7}, "only a summon may have AI type 7"},
+        {{ActData, 21, "nUnitIndex", 8}, "unit 8 belongs to items and chance effects"},
+        {{ActUnit, 0, "nType", 4}, "action 2 flies to its target, which applies no unit of kind 4"},
+        {{ActData, 63, "nUnitCount", 2}, "action 63 needs 3 units"},
+        {{ActData, 25, "nHidden", 0}, "action 25, which the hidden-skill scroll teaches"},
+        {{Class, 0, "nSkillCount", 5}, "action 25, which the hidden-skill scroll teaches"},
+        {{ActUnit, 0, "nOption2", 14}, "unit 0: attribute 14 cannot take a lasting bonus"},
+        {{ActUnit, 2, "nOption2", 11}, "unit 2: state 11 does not exist"},
+        {{ActUnit, 2, "nOption1", 512}, "a cure may not end death, rising or a summon's lifetime"},
     };
     for (const Broken& broken : cases) {
         pack::Content content = knightAndRat();
@@ -114,6 +148,46 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         EXPECT_NE(reasons(problems).find(broken.says), std::string::npos)
             << broken.edit.table.name << "_" << broken.edit.field << "[" << broken.edit.row
             << "]: " << reasons(problems);
+    }
+}
+
+TEST(RuleChecks, MonstersOfAShortLoopAttackWithinItsEightFrames) {
+    // The rat takes the fly's look, which loops 8 frames; its attack plays frame set 3.
+    const auto flyRat = [] {
+        pack::Content content = knightAndRat();
+        pack::edit(content, {{Monster, 1, "nImageIndex", 0},
+                             {Monster, 1, "nDefaultAttack", 7},
+                             {ActData, 7, "nFrameIndex", 3},
+                             {MonImg, 0, "nSkill", -1}});
+        author(content, MonImg, 0);
+        return content;
+    };
+    {
+        pack::Problems problems;
+        pack::checkRuleTables(flyRat(), problems);
+        EXPECT_TRUE(problems.empty()) << reasons(problems);
+    }
+    struct Broken {
+        std::vector<pack::CellEdit> edits;
+        std::string says;
+    };
+    const Broken cases[] = {
+        {{{ActData, 7, "nFrameIndex", 2}}, "default attack 7 must play frame set 3, not 2"},
+        {{{MonImg, 0, "nSkill", 21}, {ActData, 21, "nFrameIndex", 3}}, "skill 21 plays frame set 3"},
+        {{{Monster, 1, "nType", 4},
+          {Monster2, 0, "nID", 1},
+          {Monster2, 0, "nSkill2", 21},
+          {ActData, 21, "nFrameIndex", 3}},
+         "skill 21 plays frame set 3"},
+    };
+    for (const Broken& broken : cases) {
+        pack::Content content = flyRat();
+        for (const pack::CellEdit& edit : broken.edits) pack::edit(content, {edit});
+        author(content, Monster2, 0);
+        pack::Problems problems;
+        pack::checkRuleTables(content, problems);
+        EXPECT_NE(reasons(problems).find(broken.says), std::string::npos)
+            << broken.says << ": " << reasons(problems);
     }
 }
 
@@ -143,6 +217,32 @@ TEST(RuleChecks, ClassBonusesAreAllAuthoredOrNone) {
     pack::Problems none;
     pack::checkRuleTables(content, none);
     EXPECT_TRUE(none.empty()) << reasons(none);
+}
+
+TEST(RuleChecks, ChanceBuffsHaveAPlainValueAndLastAtLevelZero) {
+    struct Case {
+        const char* value;
+        const char* seconds;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"20", "5", ""},
+        {"10 L +", "5", "unit 39 is given by chance effects, so its first formula must be a plain number"},
+        {"20", "L 5 *", "unit 39: its second formula must give at least one second at level 0"},
+    };
+    for (const Case& c : cases) {
+        pack::Content content = knightAndRat();
+        pack::edit(content, {{ActUnit, 39, "nType", 6}},
+                   {{"ActUnit_strValueExp1", 39, c.value}, {"ActUnit_strValueExp2", 39, c.seconds}});
+        author(content, ActUnit, 39);
+        pack::Problems problems;
+        pack::checkRuleTables(content, problems);
+        if (c.says.empty())
+            EXPECT_TRUE(problems.empty()) << reasons(problems);
+        else
+            EXPECT_NE(reasons(problems).find(c.says), std::string::npos)
+                << c.value << ": " << reasons(problems);
+    }
 }
 
 }  // namespace

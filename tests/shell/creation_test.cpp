@@ -5,6 +5,10 @@
 #include "game/data/ids/texts.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/texts.h"
+#include "game/item/inventory.h"
+#include "game/item/item_pool.h"
+#include "game/item/item_rules.h"
+#include "game/item/map_items.h"
 #include "game/shell/game_keys.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_screen.h"
@@ -104,6 +108,25 @@ TEST_F(CreationTest, TouchingAClassShowsItAndHandsItTheControlOnTheNextKey) {
     InitButtonTouchState();
     Create_TouchPress(250, 60);  // between the cells
     EXPECT_EQ(gButtonTouchState.active, 0);
+}
+
+// The stage's heroes wear new records of an emptied item pool: nothing of the last game may still
+// name one.
+TEST_F(CreationTest, TheStageLeavesNoBagGroundOrCursorNamingAFreedItem) {
+    ItemMan_Init();
+    Inven_Init();
+    ItemMap_Init();
+    const int bag = ItemMan_Allocate();
+    Item_SetItemData(bag, 0);
+    Bag_nItem[1] = bag;
+    Inven_nItem[1][3] = bag;
+    ItemMap_nInfo[0] = ItemMapEntry::make(bag, 3, 4, 0);
+    Cursor_nMoveItem = bag;
+    Create_Init();
+    EXPECT_EQ(Bag_nItem[1], kNone);
+    EXPECT_EQ(Inven_nItem[1][3], kNone);
+    EXPECT_EQ(ItemMap_nInfo[0], ItemMapEntry::kFree);
+    EXPECT_EQ(Cursor_nMoveItem, kNone);
 }
 
 TEST_F(CreationTest, ClassPageOkPutsTheTalkBalloonsAway) {

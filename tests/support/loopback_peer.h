@@ -36,11 +36,13 @@ public:
     bool accept() {
         pollfd waiting{listener_, POLLIN, 0};
         if (poll(&waiting, 1, 0) != 1) return false;
+        if (client_ >= 0) close(client_);
         client_ = ::accept(listener_, nullptr, nullptr);
+        closedByClient_ = false;
         return client_ >= 0;
     }
     void send(const std::string& bytes) {
-        ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+        ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
     }
     /// What has arrived so far, without waiting.
     std::string take() {
@@ -61,6 +63,8 @@ public:
         take();
         return closedByClient_;
     }
+    /// Whether an earlier `take` found the stream ended, without reading on.
+    bool endSeen() const { return closedByClient_; }
     /// Waits up to two seconds for `n` bytes; fewer when the other side stops sending.
     std::string receive(size_t n) {
         std::string got;

@@ -269,4 +269,25 @@ TEST_F(OptionIcons, AnItemOptionShowsTheItemsIcon) {
     EXPECT_GT(litPixels(72, 100 - (28 - GetFontHeight()) / 2, 28, 28, {pixel(2, 2)}), 50);
 }
 
+TEST_F(OptionIcons, DescriptionBodiesStartAtTheirLeftEdgeWhateverAlignmentCameBefore) {
+    // A page drawn before may leave the font right-aligned (the bag counts do); the bodies of the
+    // item and skill descriptions must still run rightwards from their x.
+    MediaHandle description = text("Title&Body line&Second line");
+    for (const bool skill : {false, true}) {
+        SCOPED_TRACE(skill);
+        fill(0, 0, 480, 320, 0x000000);
+        Text_SetType(TextFont::Medium, 200, 4, TextDisplay::Complete, TextScroll::Scrolled, Palette::White);
+        Text_pstrData = &description;
+        Text_SetString();
+        SetFontAlign(kAlignRight);
+        if (skill)
+            Text_DrawSkill(200, 100, 1, 300, 60);
+        else
+            Text_DrawDesc(200, 100, 1, 300, 60);
+        EXPECT_GT(litPixels(200, 100, 120, 30), 20);
+        EXPECT_EQ(litPixels(60, 100, 130, 30), 0);
+        EXPECT_EQ(GetFontAlign(), kAlignRight) << "the caller's alignment comes back";
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "game/character/shortcuts.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
+#include "game/overlay/overlay.h"
 #include "game/shell/game_keys.h"
+#include "game/touch/virtual_pad.h"
 #include "game/world/map_load.h"
 #include "game_state_fixture.h"
 
@@ -49,6 +51,19 @@ TEST_F(GameStateTest, TheMenuAndWorldMapKeysNeedAStandingPartyOffTheMatchMaps) {
         OnKeyPressGamePlay();
         EXPECT_EQ(nGameState, c.expected) << "map " << c.map << " role " << c.role;
     }
+}
+
+TEST_F(GameStateTest, TheMenuKeyOpensTheOverlayWhoseCornerClosesIt) {
+    load();
+    member(0, 2, 2);
+    ASSERT_EQ(SetSelectedCharacter(0), 1);
+    latch(KeySet_nData[kKeyRoleGameMenu]);
+    OnKeyPressGamePlay();
+    ASSERT_EQ(nGameState, GAMESTATE_MENU);
+    EXPECT_EQ(GetUIViewOpen(), 1) << "a menu without its view has nothing that closes it";
+    keyPressedUIView(TouchPhase::Press, 30, 290);
+    EXPECT_EQ(nGameState, GAMESTATE_FIELD);
+    EXPECT_EQ(GetUIViewOpen(), 0);
 }
 
 TEST_F(GameStateTest, KeysWaitWhileARequestIsUnderWayExceptInTheField) {

@@ -203,7 +203,9 @@ TEST_F(GameStateTest, ANewGameKeepsNothingOfTheWorldScreenOfTheLastOne) {
     g_Minimap_Dw = 120;
     g_nWorldMapPos = 3;
     g_nWorldMapName = 5;
+    member(0, 2, 2);
     ASSERT_EQ(InitGame(0), 1);
+    EXPECT_EQ(Map_GetObject(2, 2), kNone) << "the grid named the last game's hero";
     EXPECT_EQ(GenData_nCount, 0);
     EXPECT_EQ(Gen_nCheckTime, 0);
     EXPECT_EQ(Target_nIndex, kNone);

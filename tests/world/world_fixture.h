@@ -8,6 +8,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,19 @@ inline std::vector<Npc> npcs() {
     return out;
 }
 
+/// The "map ID" or "piece ID" that a map source opens with, or empty.
+inline std::string sourceHead(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string kind, id; in >> kind;) {
+        if (kind.starts_with('#')) {
+            std::getline(in, kind);
+            continue;
+        }
+        return (kind == "map" || kind == "piece") && in >> id ? kind + " " + id : std::string();
+    }
+    return {};
+}
+
 /// Blank tables with one tile group for every id, the terrains and maps of the repository, and the
 /// extra map sources given.
 inline pack::Content worldContent(std::initializer_list<pack::CellEdit> cells = {},
@@ -81,7 +95,13 @@ inline pack::Content worldContent(std::initializer_list<pack::CellEdit> cells = 
         std::ifstream in(entry.path());
         content.mapFiles[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
     }
-    for (const auto& [name, text] : maps) content.mapFiles[name] = text;
+    // A test's own map takes the place of whatever the repository authors under that id.
+    for (const auto& [name, text] : maps) {
+        const std::string head = sourceHead(text);
+        std::erase_if(content.mapFiles,
+                      [&](const auto& file) { return !head.empty() && sourceHead(file.second) == head; });
+        content.mapFiles[name] = text;
+    }
     // The repository's maps place NPCs and monsters by key; the rows themselves stay padding.
     static const pack::Content repository = [] {
         pack::Problems ignored;

@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "checks.h"
+#include "effects.h"
 #include "figures.h"
+#include "game/data/character_packs.h"
 #include "game/data/compiled_columns.h"
 #include "game/data/image_packs.h"
 #include "game/data/registrations.h"
@@ -17,6 +19,8 @@
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "looks.h"
+#include "map_graph.h"
 #include "maps.h"
 #include "runtime/lzss.h"
 #include "sounds.h"
@@ -218,6 +222,33 @@ void buildStrings(const Content& content, Bundle& bundle, Problems& problems) {
     }
 }
 
+/// A monster rig must draw as many colour variants as its image row's pack holds, each with the
+/// frames the row's animation type plays (8 for a short loop, 11 otherwise): the loader finds a
+/// variant and the shadows by those counts. False when the pack is faulty (and said why).
+bool checkMonsterLook(const std::string& file, const RenderedPack& pack, Problems& problems) {
+    if (pack.variants == 0) return true;
+    for (int row = 0; row < kMonsterPackRows; ++row) {
+        if (file != g_StrMonsterFileName[row]) continue;
+        bool good = true;
+        if (pack.variants != monImgSetCnt[row]) {
+            problems.add(pack.source, 0,
+                         file + ": image row " + std::to_string(row) + " holds " +
+                             std::to_string(monImgSetCnt[row]) + " colour variants, not " +
+                             std::to_string(pack.variants));
+            good = false;
+        }
+        const int frames = monsterVariantImages(row) / 3;
+        if (pack.frames != frames) {
+            problems.add(pack.source, 0,
+                         file + ": image row " + std::to_string(row) + " plays " + std::to_string(frames) +
+                             " frames a variant, not " + std::to_string(pack.frames));
+            good = false;
+        }
+        return good;
+    }
+    return true;
+}
+
 void buildImagePacks(const Content& content, Bundle& bundle, Problems& problems) {
     std::map<std::string, std::vector<const PackedSet*>> byFile;
     for (const PackedSet& set : packedSets()) byFile[std::string(set.file)].push_back(&set);
@@ -226,18 +257,21 @@ void buildImagePacks(const Content& content, Bundle& bundle, Problems& problems)
         if (!byFile.contains(file)) problems.add(pack.source, 0, file + " is no pack that the game loads");
     const Bytes placeholder = placeholderImage();
     for (const auto& [file, sets] : byFile) {
+        if (isEffectPack(file)) continue;  // written by buildEffectPacks
         // A drawn pack holds exactly the images the code indexes: one too many shifts every layer
         // laid over it.
         const auto art = drawn.find(file);
         const bool authored = art != drawn.end() && sets.size() == 1 && art->second.entry == sets[0]->entry &&
                               static_cast<int>(art->second.images.size()) == sets[0]->capacity;
-        if (art != drawn.end() && !authored)
+        if (art != drawn.end() && !authored && checkMonsterLook(file, art->second, problems))
             problems.add(art->second.source, 0,
                          file + " must hold one set \"" + std::string(sets[0]->entry) + "\" of " +
                              std::to_string(sets[0]->capacity) + " images, not \"" + art->second.entry +
                              "\" of " + std::to_string(art->second.images.size()));
+        // Named through a plain variable: clang before 16 cannot capture a structured binding.
+        const PackedSet* firstSet = sets[0];
         auto imageOf = [&](const PackedSet* set, int i) -> const Bytes& {
-            return authored && set == sets[0] ? art->second.images[static_cast<size_t>(i)] : placeholder;
+            return authored && set == firstSet ? art->second.images[static_cast<size_t>(i)] : placeholder;
         };
         Bytes out;
         appendLittleEndian(out, static_cast<uint32_t>(sets.size()), 4);
@@ -259,6 +293,9 @@ void buildImagePacks(const Content& content, Bundle& bundle, Problems& problems)
         for (const PackedSet* set : sets)
             for (int i = 0; i < set->capacity; ++i) appendBytes(out, imageOf(set, i));
         if (!authored) bundle.placeholders += static_cast<int>(sets.size());
+        // A still pack drawn in part still counts once as a stand-in.
+        else if (art->second.standIns > 0)
+            ++bundle.placeholders;
         bundle.files[file] = std::move(out);
     }
 }
@@ -280,6 +317,7 @@ std::string compiledColumnsSource(const Content& content) {
            "    const std::span<NumberColumn* const> columns = compiledColumns();\n";
     for (int i = 0; i < number; ++i) out << "    columns[" << i << "]->compiledBytes = kColumn" << i << ";\n";
     out << "}\n";
+    out << partsInfoSource(content);
     return out.str();
 }
 
@@ -292,6 +330,8 @@ Bundle buildBundle(const Content& content, Problems& problems) {
         [&](Bundle& out, Problems& found) { buildFont(content, out, found); },
         [&](Bundle& out, Problems& found) { buildStrings(content, out, found); },
         [&](Bundle& out, Problems& found) { buildImagePacks(content, out, found); },
+        [&](Bundle& out, Problems& found) { buildEffectPacks(content, out, found); },
+        [&](Bundle& out, Problems& found) { buildLookPacks(content, out, found); },
         [&](Bundle& out, Problems& found) { buildMaps(content, out, found); },
         [&](Bundle& out, Problems& found) { buildSounds(content, out, found); },
     };
@@ -313,6 +353,7 @@ void merge(Bundle& into, Bundle&& part) {
     into.files.merge(part.files);
     into.placeholders += part.placeholders;
     into.standIns.merge(part.standIns);
+    into.lookSlots.merge(part.lookSlots);
 }
 
 bool writeIfChanged(const fs::path& file, std::string_view text) {
@@ -360,39 +401,13 @@ std::set<int> namedByOthers(const Content& content, const Table& table) {
     return rows;
 }
 
-/// Maps that event scripts load, and every map that their warps and edges lead to from there.
-std::set<int> reachableMaps(const Content& content) {
-    constexpr int kLoadMap = 45;
-    auto authored = [&](const Table& table, auto&& each) {
-        const TableRows& rows = content.tables.at(std::string(table.name));
-        for (size_t row = 0; row < rows.keys.size(); ++row)
-            if (!rows.keys[row].empty()) each(rows, row);
-    };
-    std::set<int> reached;
-    authored(EvtData, [&](const TableRows& rows, size_t row) {
-        if (rows.cells.at("nCmd")[row] == kLoadMap) reached.insert(rows.cells.at("nParam2")[row]);
-    });
-    std::vector<std::pair<int, int>> ways;
-    for (const Table* table : {&MapWarp, &MapLink})
-        authored(*table, [&](const TableRows& rows, size_t row) {
-            ways.emplace_back(rows.cells.at("nMap1")[row], rows.cells.at("nMap2")[row]);
-        });
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [one, two] : ways) {
-            if (reached.contains(one) != reached.contains(two)) grew = true;
-            if (reached.contains(one) || reached.contains(two)) reached.insert({one, two});
-        }
-    }
-    return reached;
-}
 }  // namespace
 
 std::string report(const Content& content, const Bundle& bundle) {
     auto authored = [&](const Table& table) { return content.tables.at(std::string(table.name)).authored; };
     Problems ignored;  // pack has stopped before reporting when the maps are faulty
     const World world = readWorld(content, ignored);
-    const std::set<int> reachable = reachableMaps(content);
+    const std::set<int> reachable = walkableMaps(content, world);
     int mapsReachable = 0;
     std::set<int> monstersMet = namedByOthers(content, Monster);
     for (const auto& [id, map] : world.maps) {

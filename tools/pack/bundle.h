@@ -18,6 +18,8 @@ struct Bundle {
     int placeholders = 0;
     /// Pictures that are stand-ins, by file name: their cells are not checked.
     std::set<std::string> standIns;
+    /// The packs of worn looks, by file name: the part slot each shows in (0-3).
+    std::map<std::string, int> lookSlots;
 };
 
 /// A column's values packed as the game reads them: narrow elements from the high bits of each

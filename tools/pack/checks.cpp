@@ -717,7 +717,8 @@ void checkShops(const Content& content, Problems& problems) {
             if (material != kRecipeAnyWearable && !ItemData.contains(material))
                 problems.add(recipes.file, line,
                              materials[k]->name() + ": " + std::to_string(material) + " is no item");
-            if (count > kMostPiecesInAStack)
+            // Money is counted in thousands, not as a stack.
+            if (count > kMostPiecesInAStack && material != ItemId::Money)
                 problems.add(recipes.file, line, counts[k]->name() + ": more pieces than a stack holds");
         }
     }
@@ -1143,6 +1144,26 @@ namespace {
 
 /// The image bytes of the packs that one party member loads: its class's body and its head, and
 /// for the knight its second body and head as well.
+/// What a party wearing the heaviest look of every part slot loads, both poses of a two-pose look
+/// together.
+int64_t heaviestLooks(const Bundle& bundle) {
+    std::map<std::string, std::pair<int, int64_t>> looks;  // by look: its slot and its cost
+    for (const auto& [file, slot] : bundle.lookSlots) {
+        const auto bytes = bundle.files.find(file);
+        if (bytes == bundle.files.end()) continue;
+        // "ID_CLASS", or for the two poses "ID_CLASS_1" and "ID_CLASS_2".
+        std::string look = file.substr(0, file.size() - 4);
+        if (std::ranges::count(look, '_') == 2) look.resize(look.rfind('_'));
+        looks[look].first = slot;
+        looks[look].second += imagePackCost(bytes->second);
+    }
+    std::map<int, int64_t> heaviest;
+    for (const auto& [look, worn] : looks) heaviest[worn.first] = std::max(heaviest[worn.first], worn.second);
+    int64_t total = 0;
+    for (const auto& [slot, cost] : heaviest) total += cost;
+    return kPartySize * total;
+}
+
 int64_t heaviestHeroSet(const Bundle& bundle) {
     constexpr int kKnightClass = 0;
     auto costOf = [&](const std::string& name) -> int64_t {
@@ -1169,8 +1190,10 @@ ArenaEstimate estimateArena(const Bundle& bundle) {
             index != bundle.files.end())
             estimate.strings = std::max(estimate.strings, stringCost(index->second));
     for (const auto& [name, bytes] : bundle.files)
-        if (name.ends_with(".tve")) estimate.imagePacks += imagePackCost(bytes);
+        if (name.ends_with(".tve") && !bundle.lookSlots.contains(name))
+            estimate.imagePacks += imagePackCost(bytes);
     estimate.party = (kPartySize - 1) * heaviestHeroSet(bundle);
+    estimate.worn = heaviestLooks(bundle);
     if (!bundle.files.contains(kMapIndexFile)) return estimate;
     for (int map = 0; map < kMapIds; ++map) {
         const auto tileSet = bundle.files.find(tileSetFileName(map));

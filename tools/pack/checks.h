@@ -58,6 +58,11 @@ void checkEventScripts(const Content& content, Problems& problems);
 /// states, events, map rectangles and a monster of each kill event's own; script lines that exist
 /// in English; no script takes gold; row 1 is the opening movie.
 void checkStory(const Content& content, Problems& problems);
+/// The story's people and places agree with the maps: every sign has its notice, every quest's
+/// giver and taker stands on a map or is brought by an event, every hunted monster comes somewhere, class
+/// shops stand only where equipment is made, and the recruiting quest has a seal to be had offline and a way
+/// into the heroes' room.
+void checkWorldStory(const Content& content, const World& world, Problems& problems);
 
 /// The talk tables hang together: services name real NPCs and function types, the services that
 /// ask by message keep their list on screen, the waiting hero and the chests offer what they must,
@@ -86,6 +91,19 @@ void checkActionUnits(const Content& content, Problems& problems);
 /// a monster's own drops stand together, stay within 100 per cent and never include the items
 /// whose value a drop would set to the level; the class bonuses are all authored or none.
 void checkRuleTables(const Content& content, Problems& problems);
+/// A postfix formula of the rule tables at V and L, as the game evaluates it (a division by zero
+/// gives 0).
+int evaluateFormula(const std::string& formula, int v, int l);
+
+/// The item tables keep what the item code trusts: each id range holds its family of classes and no
+/// class more kinds than it has; the kinds the code names stack, are used up and carry fixed values
+/// as it expects; only the bomb shows the bomb's icons and no kind the sparkles; only equipment
+/// varies; class values never fall up to level 130; fixed options fit a record; no table drops the
+/// kinds whose value a drop sets, nor gives the sixteen-slot bag, and scripts grant stacks of at
+/// most 127 pieces; a quest drop never splits a monster's own drops; every class has a skill a
+/// skill book can teach; recipe slots are empty or used as a whole, and the improving recipe takes
+/// any equipment first.
+void checkItemTables(const Content& content, Problems& problems);
 
 /// Once a palette is authored, it words every entry that the code draws with by number, and every
 /// entry that StrClr_nColor names.
@@ -134,8 +152,10 @@ struct ArenaEstimate {
     /// The hero sets that a full party loads again beyond the one copy of each pack counted above:
     /// members of one class with other heads load their class's body pack once each.
     int64_t party = 0;
+    /// Looks are loaded only while worn: a full party with the heaviest look in each part slot.
+    int64_t worn = 0;
 
-    int64_t total() const { return strings + imagePacks + mapTiles + party; }
+    int64_t total() const { return strings + imagePacks + mapTiles + party + worn; }
 };
 ArenaEstimate estimateArena(const Bundle& bundle);
 

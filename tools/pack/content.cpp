@@ -406,6 +406,7 @@ Content readContent(const fs::path& root, Problems& problems) {
     checkEventScripts(content, problems);
     checkActionUnits(content, problems);
     checkRuleTables(content, problems);
+    checkItemTables(content, problems);
     checkSpawnsAndDrops(content, problems);
     checkOverlayData(content, problems);
     checkStory(content, problems);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -35,6 +36,17 @@ struct PackOut {
     std::string file, entry;
     bool heads = false;    // head parts only, no shadows
     bool monster = false;  // no lying figure; every variant, then the shadows
+    bool still = false;    // single images, each one layer as drawn
+    int count = 0;         // the images of a still pack
+    int line = 0;
+    std::string drawing;  // a head pack drawn from another drawing in the rig's poses
+};
+
+/// One image of a still pack.
+struct Still {
+    int number = 0;
+    std::string layer;
+    bool shadow = false;  // drawn without ink
     int line = 0;
 };
 
@@ -51,6 +63,7 @@ struct Rig {
     std::vector<std::string> frames;
     int framesLine = 0;
     std::vector<std::map<std::string, std::string>> variants;
+    std::vector<Still> stills;
 };
 
 int viewIndex(const std::string& name) {
@@ -130,8 +143,32 @@ std::optional<Rig> readRig(const fs::path& file, Problems& problems) {
             }
             if (rig.poses.contains(w[1])) fail(lineNumber, "pose \"" + w[1] + "\" is given twice");
             rig.poses[w[1]] = pose;
-        } else if ((what == "body" || what == "heads" || what == "monster") && w.size() == 3) {
-            rig.packs.push_back({w[1], w[2], what == "heads", what == "monster", lineNumber});
+        } else if ((what == "body" || what == "heads" || what == "monster") &&
+                   (w.size() == 3 || (what == "heads" && w.size() == 4))) {
+            rig.packs.push_back({.file = w[1],
+                                 .entry = w[2],
+                                 .heads = what == "heads",
+                                 .monster = what == "monster",
+                                 .line = lineNumber,
+                                 .drawing = w.size() == 4 ? w[3] : ""});
+        } else if (what == "still" && w.size() == 4) {
+            const auto count = number(w[3]);
+            if (!count || *count < 1 || *count > 800) {
+                fail(lineNumber, "a still pack holds 1-800 images");
+                continue;
+            }
+            rig.packs.push_back({.file = w[1],
+                                 .entry = w[2],
+                                 .still = true,
+                                 .count = static_cast<int>(*count),
+                                 .line = lineNumber});
+        } else if ((what == "image" || what == "shadow") && w.size() == 3) {
+            const auto image = number(w[1]);
+            if (!image || *image < 0) {
+                fail(lineNumber, "\"" + w[1] + "\" is not an image number");
+                continue;
+            }
+            rig.stills.push_back({static_cast<int>(*image), w[2], what == "shadow", lineNumber});
         } else if (what == "frames" && w.size() >= 2) {
             rig.frames.assign(w.begin() + 1, w.end());
             rig.framesLine = lineNumber;
@@ -159,10 +196,23 @@ std::optional<Rig> readRig(const fs::path& file, Problems& problems) {
         fail(1, "the origin lies too far from the canvas for an image's hot spot");
     for (const std::string& name : rig.frames)
         if (!rig.poses.contains(name)) fail(rig.framesLine, "frame pose \"" + name + "\" is not defined");
-    if (!rig.packs.empty() && rig.frames.empty()) fail(1, "the rig has packs but no frames");
-    if (std::ranges::any_of(rig.packs, [](const PackOut& p) { return !p.monster; }) &&
+    const auto posed = [](const PackOut& p) { return !p.still; };
+    if (std::ranges::any_of(rig.packs, posed) && rig.frames.empty())
+        fail(1, "the rig has packs but no frames");
+    if (std::ranges::any_of(rig.packs, [](const PackOut& p) { return !p.monster && !p.still; }) &&
         !rig.poses.contains("lying"))
         fail(1, "a hero rig needs the pose \"lying\"");
+    const auto still = std::ranges::find_if(rig.packs, &PackOut::still);
+    if (!rig.stills.empty() && still == rig.packs.end())
+        fail(rig.stills[0].line, "no still pack holds this image");
+    if (std::ranges::count_if(rig.packs, &PackOut::still) > 1) fail(1, "a rig draws one still pack at most");
+    std::set<int> given;
+    for (const Still& image : rig.stills) {
+        if (still != rig.packs.end() && image.number >= still->count)
+            fail(image.line, "the still pack holds images 0-" + std::to_string(still->count - 1));
+        if (!given.insert(image.number).second)
+            fail(image.line, "image " + std::to_string(image.number) + " is given twice");
+    }
     if (rig.variants.empty()) rig.variants.push_back({});
     if (!good) return std::nullopt;
     return rig;
@@ -181,7 +231,10 @@ Placement place(const Rig& rig, int view, const std::string& part, const Pose& p
         out.pivotX = joint->second.x;
         out.pivotY = joint->second.y;
     }
-    const double swing = channel(pose, part);
+    // "down:armF" swings a part in one view only: seen from the front, an arm raised straight at
+    // the eye would shrink to nothing, so the front views may take a gentler angle.
+    const std::string inView = std::string(kViews[view]) + ":" + part;
+    const double swing = pose.contains(inView) ? pose.at(inView) : channel(pose, part);
     if (view == 1) {
         out.degrees = swing;
     } else {
@@ -189,7 +242,6 @@ Placement place(const Rig& rig, int view, const std::string& part, const Pose& p
         out.scaleY = std::cos(swing * std::numbers::pi / 180.0);
     }
     // "down:armF.x" moves a part in one view only: hands that meet before the body, say.
-    const std::string inView = std::string(kViews[view]) + ":" + part;
     out.dx = channel(pose, part + ".x") + channel(pose, inView + ".x");
     out.dy = channel(pose, part + ".y") + channel(pose, inView + ".y");
     if (rig.carried.contains(part)) {
@@ -202,27 +254,58 @@ Placement place(const Rig& rig, int view, const std::string& part, const Pose& p
     return out;
 }
 
-/// One image: the parts of a view in order, posed, inked, cut.
-Canvas drawFrame(const Rig& rig, const Drawing& drawing, int view, const Pose& pose, bool heads) {
-    Canvas canvas(rig.width, rig.height);
+/// Where a part goes in a pose, with the whole figure's turn (a lying figure) folded in.
+Placement placeTurned(const Rig& rig, int view, const std::string& part, const Pose& pose) {
+    Placement placement = place(rig, view, part, pose);
     const double turn = channel(pose, "turn");
+    if (turn == 0) return placement;
+    // The whole figure turned about the origin's foot point.
+    const Joint foot = rig.foot.value_or(Joint{rig.originX + 16.0, rig.originY + 52.0});
+    const double r = turn * std::numbers::pi / 180.0;
+    const double px = placement.pivotX + placement.dx - foot.x, py = placement.pivotY + placement.dy - foot.y;
+    const double tx = foot.x + px * std::cos(r) - py * std::sin(r) + channel(pose, "x");
+    const double ty = foot.y + px * std::sin(r) + py * std::cos(r) + channel(pose, "y");
+    placement.dx = tx - placement.pivotX;
+    placement.dy = ty - placement.pivotY;
+    placement.degrees += turn;
+    return placement;
+}
+
+/// A worn look laid over the figure as it is drawn: its layer "VIEW-PART" goes over that part and
+/// "VIEW-PART-under" beneath it, moving with it. A look made for the main hand (armF) may be carried
+/// in the off hand (armB): its hand layers then move over to the other arm.
+struct Dress {
+    const Drawing* drawing = nullptr;
+    bool otherHand = false;
+};
+
+void drawGear(Canvas& canvas, const Rig& rig, int view, const std::string& part, const Pose& pose,
+              const Dress& dress, const char* suffix) {
+    std::string source = part;
+    if (dress.otherHand && (part == "armF" || part == "armB")) source = part == "armF" ? "armB" : "armF";
+    const std::string layer = std::string(kViews[view]) + "-" + source + suffix;
+    if (!dress.drawing->hasLayer(layer)) return;
+    Placement placement = placeTurned(rig, view, part, pose);
+    const auto from = rig.joints[view].find(source), to = rig.joints[view].find(part);
+    if (source != part && from != rig.joints[view].end() && to != rig.joints[view].end()) {
+        // Turned about its own hand, then carried to the other one.
+        placement.dx += placement.pivotX - from->second.x;
+        placement.dy += placement.pivotY - from->second.y;
+        placement.pivotX = from->second.x;
+        placement.pivotY = from->second.y;
+    }
+    dress.drawing->render(canvas, layer, placement);
+}
+
+/// One image: the parts of a view in order, posed, with any worn look between them.
+Canvas drawFrame(const Rig& rig, const Drawing& drawing, int view, const Pose& pose, bool heads,
+                 const Dress& dress = {}) {
+    Canvas canvas(rig.width, rig.height);
     for (const std::string& part : rig.order[view]) {
         if (rig.headParts.contains(part) != heads) continue;
-        Placement placement = place(rig, view, part, pose);
-        if (turn != 0) {
-            // The whole figure turned about the origin's foot point: folded into the part's placement.
-            const Joint foot = rig.foot.value_or(Joint{rig.originX + 16.0, rig.originY + 52.0});
-            const double footX = foot.x, footY = foot.y;
-            const double r = turn * std::numbers::pi / 180.0;
-            const double px = placement.pivotX + placement.dx - footX,
-                         py = placement.pivotY + placement.dy - footY;
-            const double tx = footX + px * std::cos(r) - py * std::sin(r) + channel(pose, "x");
-            const double ty = footY + px * std::sin(r) + py * std::cos(r) + channel(pose, "y");
-            placement.dx = tx - placement.pivotX;
-            placement.dy = ty - placement.pivotY;
-            placement.degrees += turn;
-        }
-        drawing.render(canvas, std::string(kViews[view]) + "-" + part, placement);
+        if (dress.drawing) drawGear(canvas, rig, view, part, pose, dress, "-under");
+        drawing.render(canvas, std::string(kViews[view]) + "-" + part, placeTurned(rig, view, part, pose));
+        if (dress.drawing) drawGear(canvas, rig, view, part, pose, dress, "");
     }
     return canvas;
 }
@@ -254,21 +337,67 @@ Bytes finish(Canvas canvas, const Rig& rig, const PaletteRamps& palette,
     return encodeFigureImage(canvas, rig.originX, rig.originY);
 }
 
+/// A still pack: every image the rig gives, stand-ins for the rest.
+RenderedPack renderStills(const Rig& rig, const PackOut& pack, const Drawing& drawing,
+                          const PaletteRamps& palette, Problems& problems) {
+    RenderedPack rendered{pack.entry, std::vector<Bytes>(static_cast<size_t>(pack.count), placeholderImage()),
+                          rig.file};
+    rendered.standIns = pack.count;
+    for (const Still& image : rig.stills) {
+        Canvas canvas(rig.width, rig.height);
+        if (!drawing.render(canvas, image.layer, {})) {
+            problems.add(rig.file, image.line, "the drawing has no layer \"" + image.layer + "\"");
+            continue;
+        }
+        rendered.images[static_cast<size_t>(image.number)] = finish(canvas, rig, palette, {}, !image.shadow);
+        --rendered.standIns;
+    }
+    return rendered;
+}
+
 void renderRig(const Rig& rig, const PaletteRamps& palette, std::map<std::string, RenderedPack>& out,
                Problems& problems) {
-    const Drawing drawing(rig.file.parent_path() / rig.drawing);
-    if (!drawing.ok()) {
-        problems.add(rig.file.parent_path() / rig.drawing, 0, drawing.error());
+    const Drawing body(rig.file.parent_path() / rig.drawing);
+    if (!body.ok()) {
+        problems.add(rig.file.parent_path() / rig.drawing, 0, body.error());
         return;
     }
     for (int view = 0; view < kViewCount; ++view)
         for (const std::string& part : rig.order[view])
-            if (!drawing.hasLayer(std::string(kViews[view]) + "-" + part))
+            if (!body.hasLayer(std::string(kViews[view]) + "-" + part))
                 problems.add(rig.file, 0,
                              "the drawing has no layer \"" + std::string(kViews[view]) + "-" + part + "\"");
     for (const PackOut& pack : rig.packs) {
+        if (pack.still) {
+            if (out.contains(pack.file))
+                problems.add(rig.file, pack.line,
+                             pack.file + " is also drawn by " + out.at(pack.file).source.string());
+            out[pack.file] = renderStills(rig, pack, body, palette, problems);
+            continue;
+        }
+        // Another hero's head in this figure's poses: only its head parts come from the other drawing.
+        std::optional<Drawing> own;
+        if (!pack.drawing.empty()) {
+            own.emplace(rig.file.parent_path() / pack.drawing);
+            if (!own->ok()) {
+                problems.add(rig.file.parent_path() / pack.drawing, 0, own->error());
+                continue;
+            }
+            for (int view = 0; view < kViewCount; ++view)
+                for (const std::string& part : rig.order[view])
+                    if (rig.headParts.contains(part) &&
+                        !own->hasLayer(std::string(kViews[view]) + "-" + part))
+                        problems.add(rig.file, pack.line,
+                                     pack.drawing + " has no layer \"" + std::string(kViews[view]) + "-" +
+                                         part + "\"");
+        }
+        const Drawing& drawing = own ? *own : body;
         RenderedPack rendered{pack.entry, {}, rig.file};
         const size_t variants = pack.monster ? rig.variants.size() : 1;
+        if (pack.monster) {
+            rendered.variants = static_cast<int>(variants);
+            rendered.frames = static_cast<int>(rig.frames.size());
+        }
         for (size_t variant = 0; variant < variants; ++variant) {
             const auto& swaps = rig.variants[variant];
             if (!pack.monster)
@@ -308,6 +437,86 @@ std::map<std::string, RenderedPack> renderFigures(const fs::path& contentRoot, P
     std::sort(rigs.begin(), rigs.end());
     for (const fs::path& file : rigs)
         if (const std::optional<Rig> rig = readRig(file, problems)) renderRig(*rig, palette, out, problems);
+    return out;
+}
+
+namespace {
+/// Snapped to the palette and inked, as every image of a pack is.
+Canvas inked(Canvas canvas, const PaletteRamps& palette) {
+    snapToPalette(canvas, palette);
+    inkOutline(canvas, palette);
+    return canvas;
+}
+
+/// The poses of a hero pack's images in order: the lying figure, then every frame's three views.
+std::vector<std::pair<int, const Pose*>> heroImages(const Rig& rig) {
+    std::vector<std::pair<int, const Pose*>> images{{0, &rig.poses.at("lying")}};
+    for (const std::string& frame : rig.frames)
+        for (int view = 0; view < kViewCount; ++view) images.emplace_back(view, &rig.poses.at(frame));
+    return images;
+}
+}  // namespace
+
+std::map<std::string, RenderedPack> renderGear(const fs::path& contentRoot,
+                                               const std::vector<GearPack>& packs, Problems& problems) {
+    std::map<std::string, RenderedPack> out;
+    const fs::path folder = contentRoot / "art" / "figures";
+    if (packs.empty() || !fs::is_directory(folder)) return out;
+    const PaletteRamps palette = readPaletteRamps(contentRoot / "art" / "palette.tsv");
+    // The hero rigs by the body pack they draw; their own faults are reported where they are drawn.
+    std::map<std::string, Rig> rigs;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".rig") continue;
+        Problems ignored;
+        const std::optional<Rig> rig = readRig(entry.path(), ignored);
+        if (!rig) continue;
+        for (const PackOut& pack : rig->packs)
+            if (!pack.heads && !pack.monster && !pack.still) rigs.emplace(pack.file, *rig);
+    }
+    std::map<std::string, std::unique_ptr<Drawing>> bodies;
+    // The bare body of each image, to find what of a hand look shows in front of it.
+    std::map<std::string, std::vector<Canvas>> bare;
+    for (const GearPack& gear : packs) {
+        const auto rig = rigs.find(gear.body);
+        if (rig == rigs.end() || !rig->second.poses.contains("lying")) {
+            problems.add(gear.drawing, 0,
+                         "no hero rig draws " + gear.body + " to wear " + gear.file + " over");
+            continue;
+        }
+        const Rig& figure = rig->second;
+        auto& body = bodies[gear.body];
+        if (!body) body = std::make_unique<Drawing>(figure.file.parent_path() / figure.drawing);
+        const Drawing look(gear.drawing);
+        if (!body->ok() || !look.ok()) {
+            if (!look.ok()) problems.add(gear.drawing, 0, look.error());
+            continue;
+        }
+        const bool heads = gear.part == 0, hand = gear.part >= 2;
+        const auto images = heroImages(figure);
+        if (hand && !bare.contains(gear.body))
+            for (const auto& [view, pose] : images)
+                bare[gear.body].push_back(inked(drawFrame(figure, *body, view, *pose, false), palette));
+        RenderedPack rendered{"imgPart", {}, gear.drawing};
+        bool shows = false;
+        for (size_t i = 0; i < images.size(); ++i) {
+            const auto& [view, pose] = images[i];
+            Canvas dressed =
+                inked(drawFrame(figure, *body, view, *pose, heads, {&look, gear.otherHand}), palette);
+            if (hand) {
+                const Canvas& under = bare.at(gear.body)[i];
+                for (size_t p = 0; p < dressed.pixels.size(); ++p)
+                    if (dressed.pixels[p] == under.pixels[p]) dressed.pixels[p] = 0;
+            }
+            shows = shows || std::ranges::any_of(dressed.pixels, [](uint32_t pixel) { return pixel >> 24; });
+            rendered.images.push_back(encodeFigureImage(dressed, figure.originX, figure.originY));
+        }
+        if (hand && !shows)
+            problems.add(gear.drawing, 0,
+                         "nothing of the look shows on " + gear.body +
+                             ": its layers must be named after the "
+                             "parts of the figure (\"down-armF\")");
+        out[gear.file] = std::move(rendered);
+    }
     return out;
 }
 
@@ -354,12 +563,16 @@ int writeSheets(const std::filesystem::path& contentRoot, const std::filesystem:
     std::filesystem::create_directories(folder);
     const auto packs = renderFigures(contentRoot, problems);
     for (const auto& [file, pack] : packs) {
-        // A body pack is shown with the head pack drawn from the same rig laid over it.
+        // A body pack is shown with the head pack drawn from the same rig laid over it: the class's
+        // own ("class_3.tve"), not a named hero's ("class_12.tve"), which has the longer name.
         std::vector<Bytes> heads;
+        std::string chosen;
         for (const auto& [other, head] : packs)
             if (other != file && head.source == pack.source && head.entry == "imgHead" &&
-                pack.entry == "imgChar")
+                pack.entry == "imgChar" && (chosen.empty() || other.size() < chosen.size())) {
                 heads = head.images;
+                chosen = other;
+            }
         const Bytes sheet = figureSheet(pack.images, 12, heads);
         writeIfChanged(folder / (file + ".png"), {reinterpret_cast<const char*>(sheet.data()), sheet.size()});
     }

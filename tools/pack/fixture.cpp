@@ -8,6 +8,7 @@
 
 #include "game/data/compiled_columns.h"
 #include "game/data/registrations.h"
+#include "game/data/tables/items.h"
 #include "runtime/media_arena.h"
 
 namespace pack {
@@ -17,6 +18,11 @@ Content blankContent() {
     // A folder that does not exist: every table is padding and no text is worded.
     Content content = readContent("/nonexistent/velmor-content", ignored);
     content.saveKeys.assign(256, 0);
+    // Rule tests state only the item rows they change and take every other kind for a plain
+    // class-0 sword, as the tables did before unauthored kinds became inert materials.
+    content.tables.at(std::string(ItemData.name))
+        .cells.at(std::string(ItemData_nClass.field))
+        .assign(static_cast<size_t>(ItemData.rows), 0);
     return content;
 }
 

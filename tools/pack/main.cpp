@@ -6,7 +6,10 @@
 #include "bundle.h"
 #include "checks.h"
 #include "content.h"
+#include "effects.h"
 #include "figures.h"
+#include "looks.h"
+#include "map_graph.h"
 #include "map_pictures.h"
 #include "maps.h"
 #include "movies.h"
@@ -48,7 +51,8 @@ int main(int argc, char** argv) {
     if (!mapPictures.empty()) return pack::writeMapPictures(content, mapPictures);
     if (!sheets.empty()) {
         pack::Problems found;
-        const pack::World world = pack::readWorld(pack::readContent(content, found), found);
+        const pack::Content tables = pack::readContent(content, found);
+        const pack::World world = pack::readWorld(tables, found);
         for (int set = 0; set < kTileSetFiles; ++set)
             if (const auto tiles = pack::renderTileSet(content, set, world.terrains, found)) {
                 const Bytes sheet = pack::figureSheet(*tiles, pack::kTilesPerTerrain);
@@ -57,7 +61,9 @@ int main(int argc, char** argv) {
             }
         for (const pack::Problem& problem : found.list)
             std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
-        return pack::writeSheets(content, sheets);
+        const int looks = pack::writeLookSheets(tables, sheets);
+        const int effects = pack::writeEffectSheets(content, sheets);
+        return pack::writeSheets(content, sheets) | looks | effects;
     }
     if (!reportOnly && (bundleDir.empty() || columns.empty())) return usage();
 
@@ -77,6 +83,8 @@ int main(int argc, char** argv) {
     const pack::World world = pack::readWorld(source, worldRead);
     pack::checkRequiredMaps(source, world, problems);
     pack::checkHeightFences(world, problems);
+    pack::checkMapGraph(source, world, problems);
+    pack::checkWorldStory(source, world, problems);
     for (const pack::Problem& problem : problems.list)
         std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
     if (!problems.empty()) return 1;

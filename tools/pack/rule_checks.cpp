@@ -1,6 +1,7 @@
 // The rules that the character, combat and item code trusts the rule tables to keep: the basic
-// actions, the classes' skill ranges and starting gear, the stat rules every hero needs, the limits
-// of buff and tick values, the monsters' looks and their own drops.
+// actions, the classes' skill ranges, hidden skills and starting gear, the stat rules every hero
+// needs, how skills are played (frame sets, what follows them, AI use, conditions, the units a flying
+// object carries), the options and limits of units, the monsters' looks and their own drops.
 
 #include <map>
 #include <set>
@@ -83,6 +84,7 @@ constexpr int kNoTargetList = 0, kSingleEnemy = 2;
 constexpr int kStopAfter = 1, kRepeatAfter = 2;
 constexpr int kFirstDefaultAttack = 2, kLastDefaultAttack = 7;
 constexpr int kLevelStat = 6;
+constexpr int kStandAction = 0, kOffHandAttack = 3, kTwoBlowFrames = 9;
 
 // The starting gear that creation hands each class (built into the program with the character code).
 constexpr int kBaseItems[kHeroClasses][2] = {{115, 0}, {87, 70}, {87, 70}, {103, 0}, {115, 0}, {103, 32}};
@@ -106,6 +108,11 @@ void checkBasicActions(const Content& content, Problems& problems) {
                         " with no target list, no cast and no skill bit, and be followed as standing and "
                         "walking are, or characters freeze");
     }
+    if (act.authored(kStandAction) && act(ActData_nDistance, kStandAction) != 1)
+        act.add(problems, kStandAction, "action 0 must reach 1 tile, or a standing hero walks up to nobody");
+    if (act.authored(kOffHandAttack) && act(ActData_nFrameIndex, kOffHandAttack) != kTwoBlowFrames)
+        act.add(problems, kOffHandAttack,
+                "action 3 strikes on two active frames, so it must play frame set 9");
     for (int a = kFirstDefaultAttack; a <= kLastDefaultAttack; ++a) {
         if (!act.authored(a)) continue;
         if (act(ActData_nTargetType, a) != kSingleEnemy || act(ActData_nAfterAction, a) != kRepeatAfter ||
@@ -234,6 +241,215 @@ void checkUnitValues(const Content& content, Problems& problems) {
     }
 }
 
+// Unit kinds by what they read (the rest read no attribute).
+constexpr int kPhysical = 1, kMagic = 2, kTicks = 3, kHeal = 4, kStateChange = 5, kBuff = 6, kPassive = 7;
+constexpr int kChangeAttribute = 10, kRecalculate = 11, kSummon = 14, kStatBuff = 15, kBonus = 16,
+              kDrain = 19;
+constexpr int kAttributes = 56, kStats = 6, kStates = 11;
+constexpr int kHp = 14, kMp = 15;
+constexpr int kCureState = 0;
+// States a cure must never end: death, rising and a summon's lifetime.
+constexpr int kUncurable = (1 << 1) | (1 << 8) | (1 << 9);
+
+// The hidden skill that the hidden-skill scroll teaches each class.
+constexpr int kHiddenSkills[kHeroClasses] = {25, 67, 55, 36, 79, 12};
+
+// Actions whose objects fly; on arrival they apply only these kinds.
+const std::set<int> kLaunched{2, 4, 5, 6, 11, 56, 69, 91, 92, 93};
+const std::set<int> kLaunchedUnitKinds{kPhysical, kMagic,           kTicks,       kStateChange,
+                                       kBuff,     kChangeAttribute, kRecalculate, kBonus};
+
+// Skills that move or repeat their hero; a monster cannot play them.
+const std::set<int> kHeroOnly{8, 21, 23};
+
+// The summoner's skills, read by position.
+struct SummonSkill {
+    int action, units;
+    const char* what;
+};
+constexpr SummonSkill kSummonSkills[] = {
+    {57, 2, "the summon and its attack share"},
+    {63, 3, "attack delay, defence and resistance of the summon"},
+    {65, 2, "life share and the chance of the greater summon"},
+};
+
+// Unit rows that items and chance effects name directly.
+const std::set<int> kFixedUnits{8, 33, 39, 59, 135, 136, 173, 174, 175};
+const std::set<int> kPlainValueUnits{39, 174, 175};
+const std::set<int> kTimedByFormulaUnits{33, 39, 174, 175};
+
+const std::set<int> kConditions{0, 1, 3, 4, 5, 11};
+constexpr int kAiBeforeCombat = 2, kAiSummon = 7;
+constexpr int kFirstAreaTarget = 3, kLastAreaTarget = 6;
+
+bool isPlainNumber(const std::string& formula) {
+    size_t begin = formula.find_first_not_of(' '), end = formula.find_last_not_of(' ');
+    if (begin == std::string::npos) return false;
+    for (size_t i = begin; i <= end; ++i)
+        if (formula[i] < '0' || formula[i] > '9') return false;
+    return true;
+}
+
+/// The frame sets a hero of the class has images for.
+std::set<int> heroFrames(int heroClass) {
+    std::set<int> frames{2, 9, 11, 12};
+    frames.insert(heroClass == 5 ? 4 : 3);
+    switch (heroClass) {
+    case 0: frames.insert({13, 14}); break;
+    case 1: frames.insert({7, 8}); break;
+    case 2:
+    case 4: frames.insert(10); break;
+    case 3: frames.insert({6, 15}); break;
+    default: break;
+    }
+    return frames;
+}
+const std::set<int> kMonsterFrames{2, 3, 4};
+
+/// Who plays each action: the hero classes (bit c) and whether some monster does.
+struct Players {
+    std::map<int, int> classes;
+    std::set<int> monsters;
+    std::set<int> defaultAttacks;
+};
+
+Players playersOf(const Content& content) {
+    const Rows cls(content, Class), acts(content, ClassAct), monster(content, Monster);
+    const Rows looks(content, MonImg), strong(content, Monster2);
+    Players p;
+    for (int c = 0; c < kHeroClasses; ++c) {
+        if (!cls.authored(c)) continue;
+        const int first = cls(Class_nSkillIndex, c);
+        for (int a = first; a < first + cls(Class_nSkillCount, c); ++a) p.classes[a] |= 1 << c;
+    }
+    for (int r = 0; r < ClassAct.rows; ++r)
+        if (acts.authored(r)) p.classes[acts(ClassAct_nActData, r)] |= 1 << acts(ClassAct_nClass, r);
+    for (int m = 0; m < Monster.rows; ++m) {
+        if (!monster.authored(m)) continue;
+        p.monsters.insert(monster(Monster_nDefaultAttack, m));
+        p.defaultAttacks.insert(monster(Monster_nDefaultAttack, m));
+        const int look = monster(Monster_nImageIndex, m);
+        if (MonImg.contains(look) && looks.authored(look)) p.monsters.insert(looks(MonImg_nSkill, look));
+    }
+    for (int r = 0; r < Monster2.rows; ++r)
+        if (strong.authored(r)) p.monsters.insert({strong(Monster2_nSkill1, r), strong(Monster2_nSkill2, r)});
+    return p;
+}
+
+void checkActionRules(const Content& content, Problems& problems) {
+    const Rows act(content, ActData), unit(content, ActUnit), cls(content, Class);
+    const Players players = playersOf(content);
+    for (int a = 0; a < ActData.rows; ++a) {
+        if (!act.authored(a)) continue;
+        const std::string name = "action " + std::to_string(a);
+        const int frames = act(ActData_nFrameIndex, a);
+        if (a > 1 && !act(ActData_nPassive, a)) {
+            const auto classes = players.classes.find(a);
+            for (int c = 0; classes != players.classes.end() && c < kHeroClasses; ++c)
+                if ((classes->second & (1 << c)) && !heroFrames(c).contains(frames))
+                    act.add(problems, a,
+                            name + ": class " + std::to_string(c) + " has no images for frame set " +
+                                std::to_string(frames) + ", so it would freeze");
+            if (players.monsters.contains(a) && !kMonsterFrames.contains(frames))
+                act.add(problems, a,
+                        name + ": monsters have no images for frame set " + std::to_string(frames) +
+                            " (only 2, 3 and 4)");
+        }
+        if (a > kLastDefaultAttack && act(ActData_nAfterAction, a) == kRepeatAfter &&
+            !players.defaultAttacks.contains(a))
+            act.add(problems, a,
+                    name +
+                        " is no default attack but follows itself (after-action 2), so it would be cast "
+                        "again and again without its cost or cool-down");
+        if (kHeroOnly.contains(a) && players.monsters.contains(a))
+            act.add(problems, a, name + " moves or repeats its user and is for heroes only, not monsters");
+        if (!kConditions.contains(act(ActData_nCondition, a)))
+            act.add(problems, a,
+                    name + ": condition " + std::to_string(act(ActData_nCondition, a)) +
+                        " is never met (only 0, 1, 3, 4, 5 and 11 are known)");
+        const int ai = act(ActData_nAIType, a), target = act(ActData_nTargetType, a);
+        if (ai == kAiBeforeCombat && (target < kFirstAreaTarget || target > kLastAreaTarget))
+            act.add(problems, a, name + ": a skill fired before combat needs an area target type (3-6)");
+
+        const int first = act(ActData_nUnitIndex, a), count = act(ActData_nUnitCount, a);
+        bool summons = false;
+        for (int u = first; u < first + count && ActUnit.contains(u); ++u) {
+            const int kind = unit(ActUnit_nType, u);
+            summons = summons || kind == kSummon;
+            if (kFixedUnits.contains(u))
+                act.add(problems, a,
+                        name + ": unit " + std::to_string(u) +
+                            " belongs to items and chance effects and may not be in an action's range");
+            if (kLaunched.contains(a) && !kLaunchedUnitKinds.contains(kind))
+                act.add(problems, a,
+                        name + " flies to its target, which applies no unit of kind " + std::to_string(kind));
+        }
+        if (ai == kAiSummon && !summons)
+            act.add(problems, a, name + ": only a summon may have AI type 7, which casts it whenever ready");
+    }
+    for (const SummonSkill& skill : kSummonSkills)
+        if (act.authored(skill.action) && act(ActData_nUnitCount, skill.action) < skill.units)
+            act.add(problems, skill.action,
+                    "action " + std::to_string(skill.action) + " needs " + std::to_string(skill.units) +
+                        " units: " + skill.what);
+    for (int c = 0; c < kHeroClasses; ++c) {
+        if (!cls.authored(c) || cls(Class_nSkillCount, c) == 0) continue;
+        const int hidden = kHiddenSkills[c], first = cls(Class_nSkillIndex, c);
+        if (hidden < first || hidden >= first + cls(Class_nSkillCount, c) || !act.authored(hidden) ||
+            !act(ActData_nHidden, hidden))
+            cls.add(problems, c,
+                    "class " + std::to_string(c) + ": action " + std::to_string(hidden) +
+                        ", which the hidden-skill scroll teaches, must be a hidden skill of the class");
+    }
+}
+
+void checkUnitOptions(const Content& content, Problems& problems) {
+    const Rows unit(content, ActUnit);
+    for (int u = 0; u < ActUnit.rows; ++u) {
+        if (!unit.authored(u)) continue;
+        const std::string name = "unit " + std::to_string(u);
+        const int kind = unit(ActUnit_nType, u), o1 = unit(ActUnit_nOption1, u),
+                  o2 = unit(ActUnit_nOption2, u);
+        switch (kind) {
+        case kPhysical:
+        case kMagic:
+        case kHeal:
+        case kChangeAttribute:
+            if (o2 < 0 || o2 >= kAttributes)
+                unit.add(problems, u, name + ": attribute " + std::to_string(o2) + " does not exist");
+            break;
+        case kBuff:
+        case kPassive:
+        case kRecalculate:
+            if (o2 < 0 || o2 >= kAttributes || o2 == kHp || o2 == kMp)
+                unit.add(problems, u,
+                         name + ": attribute " + std::to_string(o2) +
+                             " cannot take a lasting bonus (not HP or MP, which are pools)");
+            break;
+        case kStatBuff:
+            if (o2 < 0 || o2 >= kStats)
+                unit.add(problems, u, name + ": stat " + std::to_string(o2) + " does not exist");
+            break;
+        case kDrain:
+            if (o1 < 0 || o1 >= kAttributes || o2 < 0 || o2 >= kAttributes)
+                unit.add(problems, u, name + ": a drain must take and give existing attributes");
+            break;
+        case kStateChange:
+            if (o2 < 0 || o2 >= kStates)
+                unit.add(problems, u, name + ": state " + std::to_string(o2) + " does not exist");
+            else if (o2 == kCureState && (o1 & kUncurable))
+                unit.add(problems, u, name + ": a cure may not end death, rising or a summon's lifetime");
+            break;
+        default: break;
+        }
+        if (kPlainValueUnits.contains(u) && !isPlainNumber(english(content, ActUnit_strValueExp1, u)))
+            unit.add(problems, u,
+                     name + " is given by chance effects, so its first formula must be a plain number");
+        if (kTimedByFormulaUnits.contains(u) && evaluate(english(content, ActUnit_strValueExp2, u), 0, 0) < 1)
+            unit.add(problems, u, name + ": its second formula must give at least one second at level 0");
+    }
+}
+
 void checkMonsters(const Content& content, Problems& problems) {
     constexpr int kFirstStrongType = 4;
     const Rows monster(content, Monster), strong(content, Monster2), looks(content, MonImg);
@@ -254,6 +470,38 @@ void checkMonsters(const Content& content, Problems& problems) {
         for (int r = 0; r < Monster2.rows && !found; ++r)
             found = strong.authored(r) && strong(Monster2_nID, r) == m;
         if (!found) monster.add(problems, m, name + " is of a strong kind but has no strong-monster row");
+    }
+}
+
+/// A monster whose look loops 8 frames a variant plays its default attack 3 frames back, which
+/// only frame set 3 (frames 3-10) survives; any other set goes below frame 0. The same set played
+/// by a skill is not taken back and runs past the loop into the next variant's images.
+void checkShortLoopActions(const Content& content, Problems& problems) {
+    constexpr int kLoopAttackFrames = 3;
+    const Rows monster(content, Monster), strong(content, Monster2), looks(content, MonImg),
+        actions(content, ActData);
+    for (int m = 0; m < Monster.rows; ++m) {
+        if (!monster.authored(m)) continue;
+        const int look = monster(Monster_nImageIndex, m);
+        // A look nobody has written is reported as such by checkMonsters.
+        if (!looks.authored(look) || monsterVariantImages(look) != kShortLoopVariantImages) continue;
+        const std::string name =
+            "monster " + std::to_string(m) + " (look " + std::to_string(look) + ", one loop of 8 frames)";
+        const int attack = monster(Monster_nDefaultAttack, m);
+        if (actions(ActData_nFrameIndex, attack) != kLoopAttackFrames)
+            monster.add(problems, m,
+                        name + ": its default attack " + std::to_string(attack) +
+                            " must play frame set 3, not " +
+                            std::to_string(actions(ActData_nFrameIndex, attack)));
+        std::vector<int> skills{looks(MonImg_nSkill, look)};
+        for (int r = 0; r < Monster2.rows; ++r)
+            if (strong.authored(r) && strong(Monster2_nID, r) == m)
+                skills.insert(skills.end(), {strong(Monster2_nSkill1, r), strong(Monster2_nSkill2, r)});
+        for (const int skill : skills)
+            if (ActData.contains(skill) && actions(ActData_nFrameIndex, skill) == kLoopAttackFrames)
+                monster.add(problems, m,
+                            name + ": its skill " + std::to_string(skill) +
+                                " plays frame set 3, which runs past its frames");
     }
 }
 
@@ -299,12 +547,19 @@ void checkClassBonuses(const Content& content, Problems& problems) {
 
 }  // namespace
 
+int evaluateFormula(const std::string& formula, int v, int l) {
+    return evaluate(formula, v, l);
+}
+
 void checkRuleTables(const Content& content, Problems& problems) {
     checkBasicActions(content, problems);
     checkClasses(content, problems);
     checkStatusRules(content, problems);
     checkUnitValues(content, problems);
+    checkActionRules(content, problems);
+    checkUnitOptions(content, problems);
     checkMonsters(content, problems);
+    checkShortLoopActions(content, problems);
     checkMonsterDrops(content, problems);
     checkClassBonuses(content, problems);
 }

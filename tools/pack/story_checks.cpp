@@ -1,13 +1,23 @@
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 
 #include "checks.h"
 #include "game/data/ids/event_commands.h"
 #include "game/data/ids/items.h"
+#include "game/data/ids/maps.h"
+#include "game/data/ids/npcs.h"
+#include "game/data/ids/quests.h"
+#include "game/data/ids/services.h"
+#include "game/data/map_records.h"
 #include "game/data/tables/drops.h"
 #include "game/data/tables/events.h"
 #include "game/data/tables/items.h"
+#include "game/data/tables/maps.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "maps.h"
 
 // The rules that quests and event scripts rely on: the engines scan every row and trust every
 // number, so a wrong one silently hangs or strands the player.
@@ -200,7 +210,194 @@ void checkScriptRows(const Content& content, Problems& problems) {
     }
 }
 
+/// The NPCs that stand on some map, and the maps each of them stands on.
+std::map<int, std::set<int>> npcPlaces(const World& world) {
+    std::map<int, std::set<int>> places;
+    for (const auto& [id, authored] : world.maps)
+        for (const MapObjectEntry& object : laidOutMap(world, id).objects)
+            if (object.kind == static_cast<int>(MapObjectKind::Npc)) places[object.id].insert(id);
+    return places;
+}
+
+/// The NPCs that an event script puts on a map: made, recorded as placed or put in another's stead.
+std::set<int> npcsOfScripts(const Content& content) {
+    const Column command = column(content, EvtData_nCmd), p1 = column(content, EvtData_nParam1),
+                 p2 = column(content, EvtData_nParam2), p3 = column(content, EvtData_nParam3);
+    constexpr int kReplacedByNpc = 4;
+    std::set<int> npcs;
+    for (int row = 0; row < EvtData.rows; ++row) {
+        if (!command.rows.lineOf(row)) continue;
+        if (command[row] == EvtCmd::NpcAppear || command[row] == EvtCmd::RecordNpcPlaced)
+            npcs.insert(p1[row]);
+        if ((command[row] == EvtCmd::NpcReplace || command[row] == EvtCmd::MonsterReplace) &&
+            p2[row] == kReplacedByNpc)
+            npcs.insert(p3[row]);
+    }
+    return npcs;
+}
+
+/// The maps whose class shops make equipment; on any other the shelves stay empty.
+constexpr int kEquipmentMaps[] = {174, 178, 184, 189, 196, 200, 205};
+constexpr int kShopFlag = 0x40;
+
+bool offers(const Content& content, int npc, int service) {
+    const Column who = column(content, NPCSpec_nNPCData), what = column(content, NPCSpec_nType);
+    for (int row = 0; row < NPCSpec.rows; ++row)
+        if (who.rows.lineOf(row) && who[row] == npc && what[row] == service) return true;
+    return false;
+}
+
+void checkQuestGivers(const Content& content, const std::map<int, std::set<int>>& places,
+                      Problems& problems) {
+    const std::set<int> scripted = npcsOfScripts(content);
+    const Column type = column(content, QuestData_nType), beginNpc = column(content, QuestData_nBeginNPC),
+                 endNpc = column(content, QuestData_nEndNPC);
+    for (int quest = 0; quest < QuestData.rows; ++quest) {
+        const int line = type.rows.lineOf(quest);
+        if (!line || type[quest] == kScriptedType) continue;
+        for (const int npc : {beginNpc[quest], endNpc[quest]}) {
+            if (npc == NpcId::WaitingHero || places.contains(npc) || scripted.contains(npc)) continue;
+            problems.add(type.rows.file, line,
+                         "quest " + std::to_string(quest) + " needs NPC " + std::to_string(npc) +
+                             ", who stands on no map and whom no event brings, so it can never be " +
+                             (npc == beginNpc[quest] ? "offered" : "reported"));
+            break;
+        }
+    }
+}
+
+void checkEquipmentShops(const Content& content, const std::map<int, std::set<int>>& places,
+                         Problems& problems) {
+    const TableRows& npcs = content.tables.at(std::string(NPCData.name));
+    for (const auto& [npc, maps] : places) {
+        if (!offers(content, npc, NpcFunc::ShopWeapons) && !offers(content, npc, NpcFunc::ShopArmour))
+            continue;
+        for (const int map : maps)
+            if (std::ranges::find(kEquipmentMaps, map) == std::end(kEquipmentMaps))
+                problems.add(npcs.file, npcs.lineOf(npc),
+                             "NPC " + std::to_string(npc) + " keeps a class shop on map " +
+                                 std::to_string(map) +
+                                 ", where the shelves stay empty: only maps 174, 178, 184, 189, 196, 200 and "
+                                 "205 make equipment");
+    }
+}
+
+constexpr int kGivesItem = 1;
+
+std::string englishText(const Content& content, const std::string& name, int row) {
+    const auto set = content.texts.find("en");
+    if (set == content.texts.end()) return "";
+    const auto texts = set->second.find(name);
+    if (texts == set->second.end()) return "";
+    const auto found = texts->second.find(row);
+    return found == texts->second.end() ? "" : found->second;
+}
+
+bool isOfflineSeal(int item) {
+    return item == ItemId::RewardSeal || item == ItemId::ClassCharm;
+}
+
+/// Whether a seal that turns into a hero offline can be had: bought where the consumables are
+/// sold, paid as a reward, given by a dialogue answer or by an event.
+bool sealObtainable(const Content& content, const std::map<int, std::set<int>>& places) {
+    const Column kind = column(content, ItemData_nType);
+    bool sold = false;
+    for (const int seal : {static_cast<int>(ItemId::RewardSeal), static_cast<int>(ItemId::ClassCharm)})
+        sold = sold || (kind.rows.lineOf(seal) && (kind[seal] & kShopFlag));
+    if (sold)
+        for (const auto& [npc, maps] : places)
+            if (offers(content, npc, NpcFunc::ShopConsumables)) return true;
+    const Column reward = column(content, QuestF_nOption);
+    for (int row = 0; row < QuestF.rows; ++row)
+        if (reward.rows.lineOf(row) && isOfflineSeal(reward[row])) return true;
+    const Column answer = column(content, DlgSel_nType);
+    for (int row = 0; row < DlgSel.rows; ++row) {
+        if (!answer.rows.lineOf(row) || answer[row] != kGivesItem) continue;
+        const std::string text = englishText(content, DlgSel_strOption.name(), row);
+        if (text == std::to_string(ItemId::RewardSeal) || text == std::to_string(ItemId::ClassCharm))
+            return true;
+    }
+    const Column command = column(content, EvtData_nCmd), given = column(content, EvtData_nParam3);
+    for (int row = 0; row < EvtData.rows; ++row)
+        if (command.rows.lineOf(row) && command[row] == EvtCmd::GiveItems && isOfflineSeal(given[row]))
+            return true;
+    return false;
+}
+
+void checkRecruiting(const Content& content, const std::map<int, std::set<int>>& places, Problems& problems) {
+    const Column type = column(content, QuestData_nType);
+    const int line = type.rows.lineOf(QuestId::Recruit);
+    if (!line) return;
+    constexpr int kPartyType = 4;
+    const std::string name = "quest " + std::to_string(QuestId::Recruit);
+    if (type[QuestId::Recruit] != kPartyType)
+        problems.add(type.rows.file, line, name + " is the recruiting quest and must be of type 4");
+    if (!sealObtainable(content, places))
+        problems.add(type.rows.file, line,
+                     name +
+                         " asks for a companion, but no seal that makes a hero offline (312 or 343) "
+                         "is sold, paid or given anywhere");
+    const Column from = column(content, MapWarp_nMap1), to = column(content, MapWarp_nMap2);
+    bool room = false;
+    for (int row = 0; row < MapWarp.rows; ++row)
+        room = room ||
+               (from.rows.lineOf(row) && (from[row] == MapId::HeroesRoom || to[row] == MapId::HeroesRoom));
+    if (!room)
+        problems.add(type.rows.file, line,
+                     name + " asks for a companion, but no warp leads to the heroes' room, where they wait");
+}
+
+/// A sign shows the notice of its own id; one without a notice opens an empty page.
+void checkSigns(const Content& content, const World& world, Problems& problems) {
+    const TableRows& notices = content.tables.at(std::string(Notice.name));
+    for (const auto& [id, authored] : world.maps)
+        for (const MapObjectEntry& object : laidOutMap(world, id).objects)
+            if (object.kind == static_cast<int>(MapObjectKind::MapObject) &&
+                (!Notice.contains(object.id) || !notices.lineOf(object.id)))
+                problems.add(authored.file, 0,
+                             "map " + std::to_string(id) + ": the sign " + std::to_string(object.id) +
+                                 " at (" + std::to_string(object.x) + ", " + std::to_string(object.y) +
+                                 ") has no row in signs.tsv, so it shows nothing");
+}
+
+/// A hunt can be finished only when its monsters come: from a spawn point of some map, a spawn of
+/// the quest itself, or an event that brings them.
+void checkHuntTargets(const Content& content, const World& world, Problems& problems) {
+    std::set<int> spawned;
+    for (const auto& [id, authored] : world.maps)
+        for (const MapObjectEntry& object : laidOutMap(world, id).objects)
+            if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) spawned.insert(object.id);
+    const Column command = column(content, EvtData_nCmd), p1 = column(content, EvtData_nParam1);
+    for (int row = 0; row < EvtData.rows; ++row)
+        if (command.rows.lineOf(row) && command[row] == EvtCmd::MonsterAppear) spawned.insert(p1[row]);
+    const Column type = column(content, QuestData_nType), begin = column(content, QuestData_nCBegin),
+                 end = column(content, QuestData_nCEnd), monster = column(content, QuestC_nOption),
+                 spawnQuest = column(content, QuestGen_nQuest);
+    for (int quest = 0; quest < QuestData.rows; ++quest) {
+        if (!type.rows.lineOf(quest) || type[quest] != kHuntType) continue;
+        bool ownSpawns = false;
+        for (int row = 0; row < QuestGen.rows; ++row)
+            ownSpawns = ownSpawns || (spawnQuest.rows.lineOf(row) && spawnQuest[row] == quest);
+        if (ownSpawns) continue;
+        for (int row = begin[quest]; row < end[quest] && row < QuestC.rows; ++row)
+            if (!spawned.contains(monster[row]))
+                problems.add(monster.rows.file, monster.rows.lineOf(row),
+                             "quest " + std::to_string(quest) + " hunts monster " +
+                                 std::to_string(monster[row]) +
+                                 ", which no map, quest spawn or event brings");
+    }
+}
+
 }  // namespace
+
+void checkWorldStory(const Content& content, const World& world, Problems& problems) {
+    const std::map<int, std::set<int>> places = npcPlaces(world);
+    checkSigns(content, world, problems);
+    checkQuestGivers(content, places, problems);
+    checkHuntTargets(content, world, problems);
+    checkEquipmentShops(content, places, problems);
+    checkRecruiting(content, places, problems);
+}
 
 void checkStory(const Content& content, Problems& problems) {
     checkQuests(content, problems);

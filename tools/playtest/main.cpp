@@ -1,20 +1,63 @@
+#include <charconv>
 #include <cstdio>
 #include <string>
 
+#include "playtest/bench.h"
+#include "playtest/campaign.h"
 #include "playtest/gallery.h"
+#include "playtest/monkey.h"
 #include "playtest/run.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: playtest run SCRIPT\n"
+    "       playtest gallery DIR\n"
+    "       playtest monkey SEED FRAMES\n"
+    "       playtest campaign CLASS SEED [CHAPTERS]\n"
+    "       playtest bench\n";
+
+template <typename T>
+bool parseNumber(const char* text, T* out) {
+    const std::string word(text);
+    auto [at, failure] = std::from_chars(word.data(), word.data() + word.size(), *out);
+    return failure == std::errc{} && at == word.data() + word.size();
+}
+
+/// SEED FRAMES, then the words a leg of the monkey passes to the next: --leg L --slot S --done D.
+bool parseMonkey(int argc, char** argv, playtest::MonkeyRun* run) {
+    if (argc != 4 && argc != 10) return false;
+    if (!parseNumber(argv[2], &run->seed) || !parseNumber(argv[3], &run->frames) || run->frames < 1)
+        return false;
+    if (argc == 4) return true;
+    return std::string(argv[4]) == "--leg" && parseNumber(argv[5], &run->leg) &&
+           std::string(argv[6]) == "--slot" && parseNumber(argv[7], &run->slot) &&
+           std::string(argv[8]) == "--done" && parseNumber(argv[9], &run->done) && run->leg >= 0 &&
+           run->leg < 3 && run->slot >= 0 && run->slot < 3;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "run") {
         const bool resumed = argc == 5 && std::string(argv[3]) == "--after";
         if (argc == 3 || resumed) return playtest::runScriptFile(argv[2], resumed ? std::stoi(argv[4]) : 0);
+    } else if (command == "monkey") {
+        playtest::MonkeyRun run;
+        if (parseMonkey(argc, argv, &run)) return playtest::runMonkey(run);
+    } else if (command == "campaign" && (argc == 4 || argc == 5)) {
+        playtest::CampaignRun run;
+        if (parseNumber(argv[2], &run.heroClass) && run.heroClass >= 0 && run.heroClass < 6 &&
+            parseNumber(argv[3], &run.seed) && (argc == 4 || parseNumber(argv[4], &run.chapters)))
+            return playtest::runCampaign(run);
     } else if (command == "gallery" && argc == 3) {
         return playtest::runGallery(argv[2]);
+    } else if (command == "bench" && argc == 2) {
+        return playtest::runBench();
+    } else if (command == "bench" && argc == 3 && std::string(argv[2]) == "--logic") {
+        return playtest::runLogicBench();
     }
-    std::fputs(
-        "usage: playtest run SCRIPT\n"
-        "       playtest gallery DIR\n",
-        stderr);
+    std::fputs(kUsage, stderr);
     return 2;
 }

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <sstream>
 
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
 #include "game/character/character_pool.h"
 #include "game/character/party.h"
+#include "game/character/party_state.h"
 #include "game/character/pools.h"
 #include "game/data/ids/items.h"
 #include "game/item/held_item.h"
@@ -16,6 +18,7 @@
 #include "game/overlay/popups.h"
 #include "game/save/device_settings.h"
 #include "game/shell/frame.h"
+#include "game/story/events.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
 #include "game/world/quest_state.h"
@@ -68,6 +71,47 @@ int itemsInUse() {
     return n;
 }
 
+/// The tile of the hero in party slot 0, or -1.
+int leaderX() {
+    const int row = nPlayerList[0];
+    return row == -1 || charPool[row].isFree() ? -1 : charPool[row].tileX;
+}
+
+int leaderY() {
+    const int row = nPlayerList[0];
+    return row == -1 || charPool[row].isFree() ? -1 : charPool[row].tileY;
+}
+
+int questsFinished() {
+    int n = 0;
+    for (uint32_t word : Quest_nData) n += QuestWord::State::get(word) == QuestState::Finished;
+    return n;
+}
+
+/// The controlled hero's record, or null.
+const CharRecord* selectedHero() {
+    const int row = pSelectedCharacter;
+    return row < 0 || row >= static_cast<int>(charPool.size()) || charPool[row].isFree() ? nullptr
+                                                                                         : &charPool[row];
+}
+
+/// The action in the controlled hero's shortcut slot, or -1 when it holds none.
+template <int Slot>
+int shortcutSkill() {
+    const int row = pSelectedCharacter;
+    if (!selectedHero() || row >= static_cast<int>(playerData.size())) return -1;
+    const uint32_t word = playerData[row].shortcuts[Slot];
+    if (word == SCKeyWord::kEmpty || SCKeyWord::Kind::get(word) != SCKeyKind::Action) return -1;
+    return Action_GetId(SCKeyWord::Id::get(word));
+}
+
+/// Monsters standing on the map.
+int monstersAlive() {
+    int n = 0;
+    for (const CharRecord& c : charPool) n += c.kind == CharKind::Monster && !c.has(CharState::Dead);
+    return n;
+}
+
 int questsBegun() {
     int n = 0;
     for (uint32_t word : Quest_nData) n += QuestWord::State::get(word) != QuestState::NotStarted;
@@ -81,6 +125,7 @@ const Variable kVariables[] = {
     {"nGameSubState", [] { return nGameSubState; }},
     {"g_nCurrentFrame", [] { return g_nCurrentFrame; }},
     {"Evt_nEvent", [] { return Evt_nEvent; }},
+    {"Evt_bSkip", [] { return Evt_bSkip; }},
     {"Msg_nTextID", [] { return Msg_nTextID; }},
     {"pSelectedCharacter", [] { return pSelectedCharacter; }},
     {"partySize", [] { return Party_GetCount(); }},
@@ -89,10 +134,14 @@ const Variable kVariables[] = {
     {"leaderHp", leaderHp},
     {"money", [] { return Inven_GetMoney(); }},
     {"potions", [] { return Inven_GetItemCount(ItemId::HealthPotionSmall); }},
+    {"healthPotions", [] { return Inven_GetItemCount(ItemId::HealthPotion); }},
     {"bagItems", bagItems},
     {"leaderWorn", leaderWorn},
     {"itemsInUse", itemsInUse},
     {"questsBegun", questsBegun},
+    {"questsFinished", questsFinished},
+    {"leaderX", leaderX},
+    {"leaderY", leaderY},
     {"overlayOpen", GetUIViewOpen},
     {"overlayTab", [] { return g_uiView.tab; }},
     {"popupOpen", GetOpenPopup},
@@ -101,6 +150,17 @@ const Variable kVariables[] = {
     {"helpPage", [] { return g_helpPage; }},
     {"controlMode", Config_GetControl},
     {"autoSave", Config_GetAutoSave},
+    {"soundFx", Config_GetSoundFX},
+    {"soundBgm", Config_GetSoundBGM},
+    {"padAlpha", Config_GetVPadAlpha},
+    {"heroExp", [] { return selectedHero() ? selectedHero()->experience : -1; }},
+    {"heroTarget", [] { return selectedHero() ? selectedHero()->target : -1; }},
+    {"skillPoints", [] { return selectedHero() ? selectedHero()->skillPoints : -1; }},
+    {"shortcut0", shortcutSkill<0>},
+    {"shortcut1", shortcutSkill<1>},
+    {"shortcut2", shortcutSkill<2>},
+    {"shortcut3", shortcutSkill<3>},
+    {"monstersAlive", monstersAlive},
 };
 
 struct KeyName {

@@ -35,9 +35,6 @@
 #include "runtime/random.h"
 #include "runtime/strings.h"
 
-constexpr Pool<int, 52> MonImg_nType{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
-                                     2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 3, 4, 0,
-                                     0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 6, 5, 5};
 constexpr Pool<Pool<int, 2>, kHeroClasses> Class_BaseItem{
     {{115, 0}, {87, 70}, {87, 70}, {103, 0}, {115, 0}, {103, 32}}};
 

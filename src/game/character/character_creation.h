@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/character_packs.h"
 #include "runtime/pool.h"
 
 // Creating hired heroes and monsters, and placing characters on the map.
@@ -19,9 +20,6 @@ void Char_SetToMap(int row, int x, int y, int direction, bool sameMap);
 /// last. Answers -1 when an event starts on arrival, else 1.
 int CharMan_MoveToMap(int mapId, int x, int y);
 
-/// The animation type of each monster image set: 5 is drawn with hero images and equipment;
-/// 2-4 share one stand and walk frame set, 0, 1 and 6 another.
-extern const Pool<int, 52> MonImg_nType;
 /// The two starting items (item data ids) of each hero class.
 extern const Pool<Pool<int, 2>, kHeroClasses> Class_BaseItem;
 

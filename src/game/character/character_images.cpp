@@ -35,9 +35,6 @@ inline constexpr int kKnightClass = 0;
 inline constexpr int kBossImageRow = 49;
 inline constexpr int kFirstEtcMonster = 204;
 inline constexpr int kLastEtcMonster = 207;
-// Rows whose monsters walk on one short loop of frames.
-inline constexpr int kShortLoopImages = 24;
-inline constexpr int kFullImages = 33;
 // The dragon's wide image takes its centre from fixed points by facing, not from its middle.
 inline constexpr int kDragonImageRow = 36;
 inline constexpr int kDragonCentreRight = 45, kDragonCentreLeft = 20, kDragonCentreOther = 18;
@@ -52,11 +49,6 @@ struct HeroLikeMonster {
     int head;
 };
 constexpr HeroLikeMonster kHeroLikeMonsters[] = {{89, 20}, {109, 7}, {157, 6}, {176, 19}, {184, 6}};
-
-int monsterImagesPerVariant(int imageRow) {
-    const int type = MonImg_GetType(imageRow);
-    return type >= 2 && type <= 4 ? kShortLoopImages : kFullImages;
-}
 
 int imageRowOf(int monsterId) {
     return monsterId >= 0 && monsterId < monImgSetIndex.size() ? Monster_nImageIndex[monsterId] : -1;
@@ -135,7 +127,7 @@ int loadMonsterSet(int imageRow) {
     } else if (imageRow == kBossImageRow) {
         loader.add(g_StrMonsterFileName[imageRow], "imgMon", 0, kBossImages);
     } else {
-        const int count = monsterImagesPerVariant(imageRow);
+        const int count = monsterVariantImages(imageRow);
         const int variant =
             g_nMonster >= 0 && g_nMonster < monImgSetIndex.size() ? monImgSetIndex[g_nMonster] : 0;
         const std::string file = g_StrMonsterFileName[imageRow];

@@ -34,8 +34,9 @@ bool holdsTwoHanded(int row) {
     return weapon != kNone && Item_GetCategory(weapon) == kCategoryTwoHanded;
 }
 
-void registerAvatarPart(int row, int item, bool useHeroIndex) {
-    const int part = Parts_ItemToParts(Item_GetWearSlot(item));
+// The layer follows the slot the item is worn in: a dual wielder's second blade is the off hand's.
+void registerAvatarPart(int row, int item, int slot, bool useHeroIndex) {
+    const int part = Parts_ItemToParts(slot);
     if (part < 0 || part >= kAvatarParts) return;
     const int heroClass = rec(row).heroClass;
     int heroIndex = useHeroIndex ? CharImg_GetHeroIndex(row) : heroClass;
@@ -46,7 +47,7 @@ void registerAvatarPart(int row, int item, bool useHeroIndex) {
 
 void putOn(int row, int item, int slot, bool useHeroIndex) {
     rec(row).equipment[slot] = item;
-    registerAvatarPart(row, item, useHeroIndex);
+    registerAvatarPart(row, item, slot, useHeroIndex);
     Char_InfluenceFromItem(row, item, slot, true);
 }
 
@@ -135,7 +136,7 @@ void Char_UnwearToInven(int row, int equipSlot, int bag, int slot) {
     else if (Inven_SaveItem(item) == kNone)
         Char_DropItem(row, item);
     rec(row).equipment[equipSlot] = kNone;
-    const int part = Parts_ItemToParts(Item_GetWearSlot(item));
+    const int part = Parts_ItemToParts(equipSlot);
     if (part >= 0 && part < kAvatarParts) {
         if (rec(row).avatarParts[part] != kNone) Parts_Delete(rec(row).avatarParts[part]);
         rec(row).avatarParts[part] = kNone;

@@ -62,6 +62,15 @@ const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 3, 3, 4
                                   4, 4, 4, 4, 4, 2, 2, 3, 4, 2, 4, 4, 4, 4, 4, 4, 4, 1,
                                   4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}};
 
+const Pool<int, 52> MonImg_nType{{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
+                                  2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 3, 4, 0,
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 6, 5, 5}};
+
+int monsterVariantImages(int imageRow) {
+    const int type = MonImg_nType.contains(imageRow) ? MonImg_nType[imageRow] : 0;
+    return type >= 2 && type <= 4 ? kShortLoopVariantImages : kMonsterVariantImages;
+}
+
 // Neighbouring monsters wear different variants. The image rows come with the monster table, so
 // pack checks that each monster's variant is one its row's pack holds.
 const Pool<int, kMonsterIds> monImgSetIndex = [] {

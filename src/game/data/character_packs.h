@@ -11,6 +11,9 @@ extern const Pool<const char*, 6> CharBodyFileName;
 extern const Pool<const char*, 52> g_StrMonsterFileName;
 /// Colour variants in each monster pack.
 extern const Pool<int, 52> monImgSetCnt;
+/// The animation type of each monster image set: 5 is drawn with hero images and equipment;
+/// 2-4 share one stand and walk frame set, 0, 1 and 6 another.
+extern const Pool<int, 52> MonImg_nType;
 inline constexpr int kMonsterIds = 224;
 /// The colour variant each monster id wears; below the variant count of the monster's image row.
 extern const Pool<int, kMonsterIds> monImgSetIndex;
@@ -25,9 +28,14 @@ inline constexpr int kHeadImages = 55, kLongHeadImages = 64;
 /// and the shadows behind the variants.
 inline constexpr int kMonsterPackRows = 45;
 inline constexpr int kMonsterVariantImages = 33;
+/// Images of one variant of the rows of types 2-4, whose every action plays one loop of 8 frames.
+inline constexpr int kShortLoopVariantImages = 24;
 inline constexpr int kMonsterShadows = 3;
 inline constexpr int kEtcMonsterImages = 4;
 inline constexpr int kBossImages = 19;
+
+/// Images of one colour variant of a monster image row's pack.
+int monsterVariantImages(int imageRow);
 
 /// Heads with the thief's extra frames: its own, and the named heroes drawn on it.
 constexpr bool hasLongHead(int head) {

@@ -62,13 +62,15 @@ std::string TextColumnBase::name() const {
 
 namespace detail {
 EnumNames parseEnumNames(std::string_view signature) {
-    // The signature ends "[with auto ...Values = {Name::A, Name::B, (Name)2, ...}]"; a value
-    // without an enumerator is spelt as a cast and gets an empty name.
+    // The signature ends "[with auto ...Values = {Name::A, Name::B, (Name)2, ...}]" from GCC and
+    // "[Values = <Name::A, Name::B, (Name)2, ...>]" from clang; a value without an enumerator is
+    // spelt as a cast and gets an empty name.
     // A deque never moves what it holds, so every span handed out stays valid.
     static std::deque<std::vector<std::string_view>> keep;
     auto* names = &keep.emplace_back();
-    const size_t open = signature.find('{');
-    const size_t close = signature.rfind('}');
+    const size_t values = signature.find("Values = ");
+    const size_t open = values == std::string_view::npos ? values : signature.find_first_of("{<", values);
+    const size_t close = signature.find_last_of("}>");
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {};
     std::string_view list = signature.substr(open + 1, close - open - 1);
     while (!list.empty()) {

@@ -44,7 +44,7 @@ void addCharacterPacks(std::vector<PackedSet>& out) {
     for (int row = 0; row < kMonsterPackRows; ++row)
         if (*g_StrMonsterFileName[row])
             out.push_back({g_StrMonsterFileName[row], "imgMon",
-                           monImgSetCnt[row] * kMonsterVariantImages + kMonsterShadows});
+                           monImgSetCnt[row] * monsterVariantImages(row) + kMonsterShadows});
     out.push_back({"etc.tve", "imgMon", kEtcMonsterImages});
     out.push_back({"boss.tve", "imgMon", kBossImages});
 }

@@ -27,7 +27,7 @@ void releaseWornPart(int row, int slot) {
     if (!isRow(row)) return;
     const int item = charPool[row].equipment[slot];
     if (item == -1) return;
-    const int part = Parts_ItemToParts(Item_GetWearSlot(item));
+    const int part = Parts_ItemToParts(slot);
     if (part < 0 || part >= kAvatarParts) return;
     int& word = charPool[row].avatarParts[part];
     if (word != -1) Parts_Delete(word);

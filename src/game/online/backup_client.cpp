@@ -394,7 +394,8 @@ bool Buffer_Receive_LOAD_INQUIRY(std::span<const uint8_t> body) {
         return true;
     }
     if (result != kResultDone) return false;
-    // Every listed slot is checked before any reaches the screens.
+    // The whole list is read before any row reaches the screens; a row naming a slot that does not
+    // exist is passed over, as the screens pass over a class that does not.
     if ((body.size() - 1) % kSlotInfoBytes != 0) return false;
     struct Listed {
         int slot, heroClass;
@@ -408,8 +409,7 @@ bool Buffer_Receive_LOAD_INQUIRY(std::span<const uint8_t> body) {
         row.heroClass = answer.byte();
         row.nickname = answer.text(kBackupNicknameBytes);
         row.date = answer.text(kBackupDateBytes);
-        if (!validSlot(row.slot)) return false;
-        listed.push_back(std::move(row));
+        if (validSlot(row.slot)) listed.push_back(std::move(row));
     }
     for (const Listed& row : listed)
         if (hooks.slotInfo) hooks.slotInfo(row.slot, row.heroClass, row.nickname.c_str(), row.date.c_str());

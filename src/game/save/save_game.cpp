@@ -420,7 +420,7 @@ int readCharacter(int row, bool place) {
     for (int slot = 0; slot < Equip::kSlots; ++slot) {
         c.equipment[slot] = Data_LoadItem(stream());
         const int item = c.equipment[slot];
-        const int part = item != kNone ? Parts_ItemToParts(Item_GetWearSlot(item)) : -1;
+        const int part = item != kNone ? Parts_ItemToParts(slot) : -1;
         if (part == -1) continue;
         const int dataId = Item_GetItemData(item);
         c.avatarParts[part] = Parts_Register(dataId, ItemData_GetClass(dataId), c.heroClass,

@@ -24,9 +24,11 @@
 #include "game/data/png_resources.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/texts.h"
+#include "game/item/inventory.h"
 #include "game/item/item_creation.h"
 #include "game/item/item_pool.h"
 #include "game/item/item_rules.h"
+#include "game/item/map_items.h"
 #include "game/shell/analytics.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
@@ -425,7 +427,11 @@ void Create_Init() {
     ActMan_Init();
     Party_Init();
     Parts_Init();
+    // The stage's heroes wear new items; nothing of the last game may still name the freed records.
     ItemMan_Init();
+    Inven_Init();
+    ItemMap_Init();
+    Cursor_Init();
     for (int heroClass = 0; heroClass < kHeroClasses; ++heroClass) {
         CharFaceImg_Load(heroClass, heroClass);
         CharIllustImg_Load(heroClass, heroClass);

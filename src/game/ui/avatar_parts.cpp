@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "game/data/compiled_columns.h"
 #include "game/data/image_packs.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
 
 PartsInfoTable PartsInfo;
 Pool<MediaHandle, kPartRecords * kImagesPerPart> imgParts;
-std::span<const char* const> PartsInfoData;
+// The looks are authored with the items and compiled in.
+std::span<const char* const> PartsInfoData = compiledPartsInfoData();
 
 const Pool<int, kPartHeroColumns> parts_HeroIndex{
     {0, 4, 8, 12, 16, 20, 1, 2, 3, 5, 6, 7, 13, 14, 15, 9, 10, 11, 17, 18, 19, 21, 22, 23}};

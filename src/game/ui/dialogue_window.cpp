@@ -26,8 +26,8 @@
 #include "runtime/draw.h"
 #include "runtime/screen.h"
 
-// Where each figure's face lies relative to its corner. The NPC figures are still placeholders,
-// so every face starts at the figure's corner; the table takes real offsets when they are drawn.
+// Where each figure's face lies relative to its corner. Every NPC figure stands on the heroes'
+// frame, head and shoulders at the top of its image, so all faces start at the figure's corner.
 const Pool<FacePos, kFacePositions> npcFacePos = Pool<FacePos, kFacePositions>::filled({0, 0});
 
 namespace {

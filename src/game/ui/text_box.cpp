@@ -477,33 +477,44 @@ void Text_DrawEx(int x, int y, int gap) {
     drawShown(x, y, gap, Text_nBeginLine, false);
 }
 
+namespace {
+
+/// The body of a description is laid out from its left edge, whatever alignment the page drawn
+/// before it left behind (the bag counts leave theirs right-aligned).
+void drawBody(int x, int y, int from, int to, int gap) {
+    SetFontAlign(kAlignLeft);
+    Text_DrawPartial(x, y, from, to, gap);
+}
+
+}  // namespace
+
 void Text_DrawDesc(int x, int y, int gap, int titleX, int titleY) {
     const int end = Text_nBeginLine + Text_nPageLineCount;
+    const int align = GetFontAlign();
     if (Text_nBeginLine == 0) {
-        const int align = GetFontAlign();
         SetFontAlign(kAlignCenter);
         Text_DrawLine(titleX + kTitleShiftX, titleY + kTitleShiftY, 0);
-        SetFontAlign(align);
-        Text_DrawPartial(x, y, 1, end, gap);
+        drawBody(x, y, 1, end, gap);
     } else {
-        Text_DrawPartial(x, titleY, Text_nBeginLine, end, gap);
+        drawBody(x, titleY, Text_nBeginLine, end, gap);
     }
+    SetFontAlign(align);
 }
 
 void Text_DrawSkill(int x, int y, int gap, int titleX, int titleY) {
     const int end = Text_nBeginLine + Text_nLineCount;
+    const int align = GetFontAlign();
     if (Text_nBeginLine == 0) {
-        const int align = GetFontAlign();
         const int font = WV_nFontType;
         SetFont(TextFont::Large);
         SetFontAlign(kAlignCenter);
         Text_DrawLine(titleX, titleY, 0);
-        SetFontAlign(align);
         WV_nFontType = font;
-        Text_DrawPartial(x, y, 1, end, gap);
+        drawBody(x, y, 1, end, gap);
     } else {
-        Text_DrawPartial(x, titleY, Text_nBeginLine, end, gap);
+        drawBody(x, titleY, Text_nBeginLine, end, gap);
     }
+    SetFontAlign(align);
 }
 
 int Text_SetPage(int page) {

@@ -58,6 +58,16 @@ constexpr int kMenuAuto = MenuPage::Hero;
 /// The shortcut state of a potion still cooling down.
 constexpr int kPotionCooling = SCKeyState::kCoolingDown;
 
+/// The game menu is the menu overlay: opened by the menu key, the menu button or an idle spell, it
+/// shows its view, through which alone the player can close it again.
+void openMenuOverlay(int page) {
+    if (GetUIViewOpen()) return;
+    VP_UIsuspend(1);
+    ChangeGameState(GAMESTATE_MENU);
+    Menu_Init(page);
+    SetUIViewOpen(1);
+}
+
 bool isRole(int key, int role) {
     return key == KeySet_nData[role];
 }
@@ -85,10 +95,7 @@ void pressField(int key) {
         }
     }
     if (isRole(key, kKeyRoleGameMenu)) {
-        if (mayLeaveField()) {
-            ChangeGameState(GAMESTATE_MENU);
-            Menu_Init(kMenuFromKey);
-        }
+        if (mayLeaveField()) openMenuOverlay(kMenuFromKey);
         return;
     }
     if (isRole(key, kKeyRoleWorldMap)) {
@@ -148,12 +155,7 @@ bool requestUnderWay() {
 /// Field play opens the game menu by itself after a long spell without keys; that frame ends early.
 bool autoMenuDue() {
     if (Net_nState != NetState::Offline || Key_nAutoHunt >= g_nCurrentTime) return false;
-    if (!GetUIViewOpen()) {
-        VP_UIsuspend(1);
-        ChangeGameState(GAMESTATE_MENU);
-        Menu_Init(kMenuAuto);
-        SetUIViewOpen(1);
-    }
+    openMenuOverlay(kMenuAuto);
     return true;
 }
 

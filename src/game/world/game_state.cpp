@@ -432,6 +432,8 @@ void resetGameWorld() {
     Text_pstrData = &Text_strData;
 
     CharMan_Init();
+    // The grid of the last map still names the characters just freed.
+    Map_InitObject();
     Party_Init();
     ItemMan_Init();
     Inven_Init();

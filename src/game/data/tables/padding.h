@@ -25,3 +25,8 @@ inline constexpr int kNeverCondition = 5;
 /// The condition row that unauthored events test: the last one, which stays a never-condition
 /// (its own blank kind) while any event is unauthored.
 inline constexpr int kNeverConditionRow = 105;
+/// No item kind has this data id (kinds are 0-544), so an unauthored fixed-option row belongs to none.
+inline constexpr int kNoItemKind = 0xFFFF;
+/// The material class. An unauthored item kind of it is never made by chance: equipment drops and
+/// luck boxes pick among the equipment classes, unique drops and shops among flagged kinds.
+inline constexpr int kUnauthoredItemClass = 17;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <filesystem>
+
+#include "combat_fixture.h"
+#include "game/character/attributes.h"
+#include "game/character/character_creation.h"
+#include "game/character/equipment.h"
+#include "game/combat/action_objects.h"
+#include "game/data/tables/heroes.h"
+#include "game/item/item_creation.h"
+#include "pack/bundle.h"
+#include "pack/content.h"
+
+/// The rule tables as they ship: a new hero of each class against the monsters of the first region.
+class FirstRegionTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        pack::Problems problems;
+        const pack::Content content = pack::readContent(
+            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content", problems);
+        ASSERT_TRUE(problems.empty())
+            << problems.list[0].file << ":" << problems.list[0].line << " " << problems.list[0].reason;
+        const pack::Bundle bundle = pack::buildBundle(content, problems);
+        ASSERT_TRUE(problems.empty());
+        ASSERT_TRUE(pack::loadIntoArena(content, bundle));
+        CharMan_Init();
+        ItemMan_Init();
+        ActMan_Init();
+        Hate_Init();
+        Effect_Init();
+        ActObjMan_Init();
+        tSaveVariable[Pref::GameMode] = 7;  // the settings' default
+        RandSeed(11);
+    }
+
+    /// A hero as creation makes one: stats of 8, four more in the class's two main stats, its class
+    /// actions and its starting gear.
+    int newHero(int heroClass, int x, int y, int level = 1) {
+        Pool<int, kStatCount> stats{};
+        for (int s = 0; s < 6; ++s) stats[s] = 8;
+        stats[Class_nStatus1[heroClass]] += 4;
+        stats[Class_nStatus2[heroClass]] += 4;
+        const int row = CharMan_CreatePlayer(heroClass, stats, level, false, kNone, kNone);
+        for (int r = 0; r < ClassAct.rows; ++r)
+            if (ClassAct_nClass[r] == heroClass && ClassAct_nActData[r] > 1)
+                Char_AddAction(row, ClassAct_nActData[r], 1, 0);
+        for (const int id : Class_BaseItem[heroClass].records) {
+            const int item = ItemMan_Produce(id, 0, 0);
+            if (item != kNone && !Char_WearItem(row, item, false)) ItemMan_Dellocate(item);
+        }
+        Char_SetLocation(row, x, y);
+        Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
+        Char_SetAttribute(row, Attr::Mp, Char_GetAttribute(row, Attr::MaxMp));
+        return row;
+    }
+
+    int foe(int monsterId, int x, int y) {
+        const int row = CharMan_Create(CharKind::Monster, kNone);
+        CharRecord& c = charPool[row];
+        c.monsterId = monsterId;
+        c.levelWord.setMain(Monster_nLevel[monsterId]);
+        c.side = Side::kMonsters;
+        c.processStamp = CharMan_nProcess - 1;
+        c.actionSlots[ActSlot::kStand] = SharedAct::kMonsterStand;
+        c.actionSlots[ActSlot::kWalk] = SharedAct::kMonsterWalk;
+        Char_AddAction(row, Monster_nDefaultAttack[monsterId], 1, 0);
+        Char_SetLocation(row, x, y);
+        c.currentAction = c.actionSlots[ActSlot::kStand];
+        Char_SetAttribute(row, Attr::Hp, Char_GetAttribute(row, Attr::MaxHp));
+        return row;
+    }
+
+    /// A monster as a spawn point makes one: at its table level, with its look's or its boss row's
+    /// skills and its worth in experience.
+    static int spawn(int monsterId, int x, int y) {
+        return CharMan_CreateMonster(monsterId, Monster_nLevel[monsterId], x, y, 0, true, true);
+    }
+
+    /// Fights until one side falls or the time runs out; 1 the hero won, -1 it fell, 0 neither.
+    int duel(int hero, int monster, int seconds) {
+        const int attack = charPool[hero].actionSlots[ActSlot::kDefaultAttack];
+        Char_SetAction(hero, attack, monster);
+        for (int frame = 0; frame < seconds * 20; ++frame) {
+            tick();
+            ActObjMan_Process();
+            if (!Char_CheckValid(monster)) return 1;
+            if (!Char_CheckValid(hero)) return -1;
+            if (charPool[hero].currentAction != attack &&
+                Char_CheckDoAction(hero, attack, g_nCurrentTime) == 3)
+                Char_SetAction(hero, attack, monster);
+        }
+        return 0;
+    }
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "pack/bundle.h"
+#include "pack/content.h"
+#include "pack/fixture.h"
+
+// The game's own content, read from the source tree and loaded into the media arena as the game
+// loads its bundle. `edit` may add rows that the content does not hold yet.
+
+namespace item_test {
+
+inline ::testing::AssertionResult loadShippedTables(const std::function<void(pack::Content&)>& edit = {}) {
+    namespace fs = std::filesystem;
+    pack::Problems problems;
+    pack::Content content =
+        pack::readContent(fs::path(__FILE__).parent_path().parent_path().parent_path() / "content", problems);
+    if (!problems.empty())
+        return ::testing::AssertionFailure()
+               << problems.list[0].file << ":" << problems.list[0].line << " " << problems.list[0].reason;
+    if (edit) edit(content);
+    const pack::Bundle bundle = pack::buildBundle(content, problems);
+    if (!problems.empty())
+        return ::testing::AssertionFailure()
+               << problems.list[0].file << ":" << problems.list[0].line << " " << problems.list[0].reason;
+    if (!pack::loadIntoArena(content, bundle)) return ::testing::AssertionFailure() << "no arena";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace item_test

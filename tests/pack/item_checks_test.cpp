@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/data/tables/actions.h"
+#include "game/data/tables/drops.h"
+#include "game/data/tables/events.h"
+#include "game/data/tables/heroes.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/quests.h"
+#include "pack/checks.h"
+#include "pack/content.h"
+#include "pack/fixture.h"
+
+namespace {
+
+struct Row {
+    const Table* table;
+    int row;
+};
+
+/// A few rows written on blank content; `texts` are English texts by column and row.
+struct Case {
+    const char* name;
+    std::vector<pack::CellEdit> cells;
+    std::vector<Row> authored;
+    std::vector<std::tuple<std::string, int, std::string>> texts;
+    const char* fault;  // a part of the one problem expected, or empty for none
+};
+
+void author(pack::Content& content, const Table& table, int row) {
+    pack::TableRows& rows = content.tables[std::string(table.name)];
+    rows.lines[static_cast<size_t>(row)] = row + 2;
+    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
+}
+
+std::vector<std::string> problemsOf(const Case& c) {
+    pack::Content content = pack::blankContent();
+    for (const pack::CellEdit& cell : c.cells) {
+        pack::TableRows& rows = content.tables[std::string(cell.table.name)];
+        rows.cells[cell.field][static_cast<size_t>(cell.row)] = cell.value;
+    }
+    for (const Row& row : c.authored) author(content, *row.table, row.row);
+    for (const auto& [column, row, text] : c.texts) content.texts["en"][column][row] = text;
+    pack::Problems problems;
+    pack::checkItemTables(content, problems);
+    std::vector<std::string> reasons;
+    for (const auto& problem : problems.list) reasons.push_back(problem.reason);
+    return reasons;
+}
+
+// A sword, a magic dust, a class with a plain skill: all as the code needs them.
+const std::vector<pack::CellEdit> kSound{
+    {ItemData, 0, "nClass", 0},         {ItemData, 0, "nVarVal", 1},    {ItemData, 0, "nPriceExp", 1},
+    {ItemData, 0, "nPriceIndex", 2},    {ItemClass, 0, "nType", 30},    {ItemData, 326, "nClass", 22},
+    {ItemData, 326, "nType", 1},        {Class, 0, "nSkillIndex", 20},  {Class, 0, "nSkillCount", 2},
+    {ActData, 20, "nMaxLevel", 5},      {ActData, 21, "nMaxLevel", 20}, {ItemData, 532, "nClass", 17},
+    {ItemData, 532, "nImageIndex", 63},
+};
+const std::vector<Row> kSoundRows{
+    {&ItemData, 0}, {&ItemData, 326}, {&ItemData, 532}, {&ItemClass, 0}, {&Class, 0}};
+const std::tuple<std::string, int, std::string> kSwordFormula{"ItemClass_strExpress", 0, "V 3 * 12 +"};
+
+/// The sound rows with a change on top.
+Case with(const char* name, std::vector<pack::CellEdit> cells, std::vector<Row> rows, const char* fault,
+          std::vector<std::tuple<std::string, int, std::string>> texts = {kSwordFormula}) {
+    std::vector<pack::CellEdit> all = kSound;
+    for (const pack::CellEdit& cell : cells) all.push_back(cell);
+    std::vector<Row> authored = kSoundRows;
+    authored.insert(authored.end(), rows.begin(), rows.end());
+    return {name, all, authored, texts, fault};
+}
+
+TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
+    const Case cases[] = {
+        with("sound", {}, {}, ""),
+        with("equipment id of a potion class", {{ItemData, 10, "nClass", 21}}, {{&ItemData, 10}},
+             "lies among the equipment"),
+        with("material range", {{ItemData, 420, "nClass", 24}}, {{&ItemData, 420}},
+             "lies among the materials"),
+        with("money of another class", {{ItemData, 292, "nClass", 24}}, {{&ItemData, 292}},
+             "item 292 must be of class 25"),
+        with("too many bags",
+             {{ItemData, 314, "nClass", 19}, {ItemData, 315, "nClass", 19}, {ItemData, 316, "nClass", 19}},
+             {{&ItemData, 314}, {&ItemData, 315}, {&ItemData, 316}}, "class 19 has 3 kinds, more than its 2"),
+        with("bomb icon elsewhere", {{ItemData, 1, "nImageIndex", 145}}, {{&ItemData, 1}}, "lit bomb's"),
+        with("bomb without its icon", {{ItemData, 532, "nImageIndex", 64}}, {}, "the bomb must show icon 63"),
+        with("sparkle cell", {{ItemData, 1, "nImageIndex", 209}}, {{&ItemData, 1}}, "holds the sparkles"),
+        with("dust that does not stack", {{ItemData, 326, "nType", 0}}, {}, "item 326 must stack"),
+        with("stacking seal", {{ItemData, 312, "nClass", 23}, {ItemData, 312, "nType", 1}},
+             {{&ItemData, 312}}, "must not stack"),
+        with("potion kept after use", {{ItemData, 293, "nClass", 21}, {ItemData, 293, "nType", 1}},
+             {{&ItemData, 293}}, "is used up when used"),
+        with("fixed value on a box", {{ItemData, 336, "nClass", 25}, {ItemData, 336, "nType", 8}},
+             {{&ItemData, 336}}, "has no fixed value"),
+        with("varying curio",
+             {{ItemData, 311, "nClass", 24}, {ItemData, 311, "nType", 3}, {ItemData, 311, "nVarVal", 1}},
+             {{&ItemData, 311}}, "only equipment varies"),
+        with("price divisor 3", {{ItemData, 0, "nPriceIndex", 3}}, {}, "divisor 0, 1 or 2"),
+        with("falling class value", {}, {}, "its value falls from level 49 to 50",
+             {{"ItemClass_strExpress", 0, "100 V 50 / -"}}),
+        with("class value of L", {}, {}, "must read the level as V", {{"ItemClass_strExpress", 0, "L 3 *"}}),
+        with("one fixed option",
+             {{OptItem, 0, "nItemData", 344}, {OptItem, 0, "nOptionID", 3}, {OptItem, 0, "nMaxValue", 4}},
+             {{&OptItem, 0}}, ""),
+        with("fixed option value too large",
+             {{OptItem, 0, "nItemData", 344}, {OptItem, 0, "nOptionID", 3}, {OptItem, 0, "nMaxValue", 1024}},
+             {{&OptItem, 0}}, "stay below 1024"),
+        with("legacy option on 214",
+             {{OptItem, 0, "nItemData", 214}, {OptItem, 0, "nOptionID", 23}, {OptItem, 0, "nMaxValue", 2}},
+             {{&OptItem, 0}}, "turns option 23"),
+        with("common drop of a badge", {{Drop, 0, "nItemData", 313}}, {{&Drop, 0}}, "must never drop"),
+        with("big bag as a reward", {{QuestF, 0, "nOption", 318}}, {{&QuestF, 0}}, "sixteen-slot bag"),
+        with("big bag from a dialogue", {{DlgSel, 0, "nType", 1}}, {{&DlgSel, 0}}, "sixteen-slot bag",
+             {kSwordFormula, {"DlgSel_strOption", 0, "318"}}),
+        with("a script stack past seven bits",
+             {{ItemData, 293, "nClass", 21},
+              {ItemData, 293, "nType", 3},
+              {EvtData, 0, "nCmd", 43},
+              {EvtData, 0, "nParam3", 293},
+              {EvtData, 0, "nParam2", 140}},
+             {{&ItemData, 293}, {&EvtData, 0}}, "a stack holds at most 127"),
+        with("quest drop between own drops",
+             {{ItemData, 412, "nClass", 17},
+              {DropMon, 0, "nItemData", 293},
+              {DropMon, 0, "nMonster", 4},
+              {DropMon, 1, "nItemData", 412},
+              {DropMon, 1, "nMonster", 4},
+              {DropMon, 2, "nItemData", 296},
+              {DropMon, 2, "nMonster", 4}},
+             {{&ItemData, 412}, {&DropMon, 0}, {&DropMon, 1}, {&DropMon, 2}}, "stands between the own drops"),
+        with("no teachable skill", {{ActData, 21, "nHidden", 1}}, {}, "searches for ever"),
+        with("chaos recipe without any equipment",
+             {{MixInfo, 4, "nMaterial1", 326}, {MixInfo, 4, "nCount1", 2}}, {{&MixInfo, 4}},
+             "first material is 10000"),
+        with("half-empty slot", {{MixInfo, 5, "nMaterial2", 326}}, {{&MixInfo, 5}},
+             "an empty slot has material 0"),
+        with("money beyond its count", {{MixInfo, 6, "nMaterial1", 292}, {MixInfo, 6, "nCount1", 128}},
+             {{&MixInfo, 6}}, "up to 127"),
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> reasons = problemsOf(c);
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(reasons.empty()) << c.name << ": " << (reasons.empty() ? "" : reasons[0]);
+            continue;
+        }
+        ASSERT_EQ(reasons.size(), 1u) << c.name << (reasons.empty() ? "" : ": " + reasons[0]);
+        EXPECT_NE(reasons[0].find(c.fault), std::string::npos) << c.name << ": " << reasons[0];
+    }
+}
+
+TEST(ItemChecks, AFixedOptionKindHoldsAtMostFiveDistinctOptions) {
+    std::vector<pack::CellEdit> cells = kSound;
+    std::vector<Row> rows = kSoundRows;
+    for (int r = 0; r < 6; ++r) {
+        cells.push_back({OptItem, r, "nItemData", 344});
+        cells.push_back({OptItem, r, "nOptionID", r == 5 ? 0 : r});
+        rows.push_back({&OptItem, r});
+    }
+    const std::vector<std::string> reasons = problemsOf({"six", cells, rows, {kSwordFormula}, ""});
+    ASSERT_EQ(reasons.size(), 2u);
+    EXPECT_NE(reasons[0].find("repeats option 0"), std::string::npos) << reasons[0];
+    EXPECT_NE(reasons[1].find("at most 5"), std::string::npos) << reasons[1];
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pack/map_graph.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class ContentFolder {
+public:
+    explicit ContentFolder(const std::vector<std::pair<std::string, std::string>>& files)
+        : root_(fs::temp_directory_path() /
+                ("velmor-graph-" + std::to_string(getpid()) + "-" + std::to_string(counter_++))) {
+        fs::remove_all(root_);
+        for (const auto& [name, text] : files) {
+            fs::create_directories((root_ / name).parent_path());
+            std::ofstream(root_ / name) << text;
+        }
+    }
+    ~ContentFolder() { fs::remove_all(root_); }
+    const fs::path& root() const { return root_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path root_;
+};
+
+std::string keys() {
+    std::string text;
+    for (int i = 0; i < 256; ++i) text += "00 ";
+    return text;
+}
+
+// Three small fields: the game starts on 152, whose east edge runs into 153, and a door on 153's
+// east side leads into 154.
+const std::string kOpen = ".....\n.....\n.....\n";
+const std::string kMaps = "id\tkey\tnWood\n152\tmeadow\t0\n153\tslope\t0\n154\tcave\t0\n";
+const std::string kOpening =
+    "event 0 opening\nsolo\nscript\nfade_out colour=#000000\ncaption movie line=p: Long ago.\n"
+    "load_map map=meadow\nplace_hero tile=1,1\n";
+const std::string kLinkHead = "id\tkey\tnMap1\tnMap2\tnDirection\tnBegin1\tnEnd1\tnBegin2\tnEnd2\n";
+const std::string kWarpHead = "id\tkey\tnMap1\tnX1\tnY1\tnDir1\tnMap2\tnX2\tnY2\tnDir2\n";
+const std::string kEdge = "0\tmeadow_slope\t152\t153\t0\t0\t2\t0\t2\n";
+const std::string kDoor = "0\tcave_door\t153\t4\t1\t3\t154\t1\t1\t3\n";
+
+std::string mapOf(int id, const std::string& key, const std::string& grid, const std::string& objects = "") {
+    return "map " + std::to_string(id) + " " + key + "\nlegend\n. grass\n~ water\ngrid\n" + grid +
+           (objects.empty() ? "" : "objects\n" + objects);
+}
+
+struct World {
+    std::string meadow = kOpen, slope = kOpen, cave = kOpen;
+    std::string slopeObjects, caveObjects;
+    std::string links = kEdge, warps = kDoor;
+    std::string extraEvent;        // a second event script
+    bool ordinaryMonster = false;  // whether monster 1 is authored, of an ordinary kind
+};
+
+struct Checked {
+    std::vector<std::string> reasons;
+    std::set<int> walkable;
+};
+
+Checked check(const World& w) {
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"tables/save_keys.txt", keys()},
+        {"tables/tile_groups.tsv", "id\tkey\tnBegin\tnEnd\n0\tall\t0\t1000\n"},
+        {"tables/maps.tsv", kMaps},
+        {"tables/map_links.tsv", kLinkHead + w.links},
+        {"tables/map_warps.tsv", kWarpHead + w.warps},
+        {"maps/terrains.tsv", "grass\t#40a040\t0\t0\t0\nwater\t#2050a0\t0\t1\t1\n"},
+        {"maps/meadow.map", mapOf(152, "meadow", w.meadow)},
+        {"maps/slope.map", mapOf(153, "slope", w.slope, w.slopeObjects)},
+        {"maps/cave.map", mapOf(154, "cave", w.cave, w.caveObjects)},
+        {"events/000_opening.evt", kOpening},
+    };
+    if (!w.extraEvent.empty()) files.push_back({"events/001_more.evt", w.extraEvent});
+    ContentFolder folder(files);
+    pack::Problems problems;
+    pack::Content content = pack::readContent(folder.root(), problems);
+    if (w.ordinaryMonster) content.tables.at("Monster").keys[1] = "rat";  // its type stays 0
+    const pack::World world = pack::readWorld(content, problems);
+    Checked out;
+    for (const pack::Problem& problem : problems.list) ADD_FAILURE() << "content: " << problem.reason;
+    pack::checkMapGraph(content, world, problems);
+    for (const pack::Problem& problem : problems.list) out.reasons.push_back(problem.reason);
+    out.walkable = pack::walkableMaps(content, world);
+    return out;
+}
+
+TEST(PackMapGraph, EveryWayLandsOnOpenGroundAndLeadsBackToTheStart) {
+    struct Case {
+        const char* what;
+        World world;
+        const char* reason;  // empty: the world is sound
+        std::set<int> walkable;
+    };
+    const Case cases[] = {
+        {"an edge and a door", {}, "", {152, 153, 154}},
+        {"a door in the water is never made",
+         {.slope = "....~\n....~\n....~\n"},
+         "cell (4, 1) of map 153 is outside, blocked or taken",
+         {152, 153}},
+        {"a door that lands on an NPC",
+         {.caveObjects = "npc 5 1 1\n"},
+         "it lands on (1, 1) of map 154, which is outside, blocked or taken",
+         {152, 153}},
+        {"an arrival stepped off the map",
+         {.warps = "0\tcave_door\t153\t4\t1\t3\t154\t4\t2\t0\n"},
+         "it lands on (4, 3) of map 154",
+         {152, 153}},
+        {"edge stretches of different lengths",
+         {.links = "0\tmeadow_slope\t152\t153\t0\t0\t2\t0\t1\n"},
+         "differ in length",
+         {152}},
+        {"an edge that runs into water on the far side",
+         {.slope = "~....\n.....\n.....\n"},
+         "it lands on (0, 0) of map 153",
+         {152}},
+        {"a door to a map nobody authored",
+         {.warps = "0\tcave_door\t153\t4\t1\t3\t160\t1\t1\t3\n"},
+         "leads to map 160, which nobody authored",
+         {152, 153}},
+        {"an event that strands the party in a walled pocket",
+         {.cave = ".~.\n.~.\n.~.\n",
+          .warps = "0\tcave_door\t153\t4\t1\t3\t154\t0\t1\t3\n",
+          .extraEvent =
+              "event 1 stranded\nsolo\nwhen always\nscript\nload_map map=cave\nplace_hero tile=2,1\n"},
+         "a party that comes to (2, 1) of map 154 can never get back",
+         {152, 153, 154}},
+        {"ordinary spawns with no wisp to stand in for them",
+         {.slopeObjects = "monster 1 2 2\n", .ordinaryMonster = true},
+         "brings monster 206 in its place, which nobody authored",
+         {152, 153, 154}},
+    };
+    for (const Case& c : cases) {
+        const Checked checked = check(c.world);
+        EXPECT_EQ(checked.walkable, c.walkable) << c.what;
+        if (!*c.reason) {
+            EXPECT_TRUE(checked.reasons.empty()) << c.what << ": " << checked.reasons[0];
+            continue;
+        }
+        ASSERT_FALSE(checked.reasons.empty()) << c.what;
+        EXPECT_NE(checked.reasons[0].find(c.reason), std::string::npos)
+            << c.what << ": " << checked.reasons[0];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/data/ids/event_commands.h"
+#include "game/data/ids/items.h"
+#include "game/data/ids/quests.h"
+#include "game/data/ids/services.h"
+#include "game/data/tables/events.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/maps.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/quests.h"
+#include "pack/checks.h"
+#include "pack/content.h"
+#include "pack/fixture.h"
+#include "pack/maps.h"
+
+namespace {
+
+/// Marks a row as written in its table's file, as reading a real file would.
+void author(pack::Content& content, const Table& table, int row) {
+    pack::TableRows& rows = content.tables[std::string(table.name)];
+    rows.lines[static_cast<size_t>(row)] = row + 2;
+    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
+}
+
+std::string room(const std::string& objects) {
+    std::string grid;
+    for (int row = 0; row < 16; ++row) grid += std::string(16, '.') + "\n";
+    return "legend\n. grass\ngrid\n" + grid + "objects\n" + objects;
+}
+
+/// A village that hangs together: the elder (NPC 3) offers the talk quest 0 that the innkeeper
+/// (NPC 4) takes, and the recruiting quest, whose seal is the talk quest's reward; the smith (NPC 2)
+/// keeps a class shop in the smithy 174; a warp leads from the square to the heroes' room.
+pack::Content village() {
+    pack::Content content = pack::blankContent();
+    content.mapFiles["terrains.tsv"] = "grass\t#40a040\t0\t0\t0\n";
+    content.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nobject 1 9 9\n");
+    content.mapFiles["smithy_room.map"] = "piece 200 smithy_room\n" + room("");
+    content.mapFiles["smithy.map"] = "map 174 smithy\npieces\nsmithy_room\nobjects\nnpc 2 4 4\n";
+    pack::edit(content, {{NPCSpec, 0, "nNPCData", 2},
+                         {NPCSpec, 0, "nType", NpcFunc::ShopArmour},
+                         {QuestData, 0, "nType", 2},
+                         {QuestData, 0, "nBeginNPC", 3},
+                         {QuestData, 0, "nEndNPC", 4},
+                         {QuestData, QuestId::Recruit, "nType", 4},
+                         {QuestData, QuestId::Recruit, "nBeginNPC", 3},
+                         {QuestData, QuestId::Recruit, "nEndNPC", 3},
+                         {QuestF, 0, "nQuestData", 0},
+                         {QuestF, 0, "nOption", ItemId::RewardSeal},
+                         {QuestF, 0, "nValue", 1},
+                         {MapWarp, 0, "nMap1", 152},
+                         {MapWarp, 0, "nX1", 1},
+                         {MapWarp, 0, "nY1", 1},
+                         {MapWarp, 0, "nMap2", 0},
+                         {MapWarp, 0, "nX2", 5},
+                         {MapWarp, 0, "nY2", 9}});
+    author(content, NPCSpec, 0);
+    author(content, QuestData, 0);
+    author(content, QuestData, QuestId::Recruit);
+    author(content, QuestF, 0);
+    author(content, MapWarp, 0);
+    author(content, Notice, 1);
+    return content;
+}
+
+/// Quest 1, offered and reported by the elder, hunts three of monster 7.
+void huntMonsterSeven(pack::Content& c) {
+    pack::edit(c, {{QuestData, 1, "nType", 3},
+                   {QuestData, 1, "nBeginNPC", 3},
+                   {QuestData, 1, "nEndNPC", 3},
+                   {QuestData, 1, "nCBegin", 0},
+                   {QuestData, 1, "nCEnd", 1},
+                   {QuestC, 0, "nOption", 7},
+                   {QuestC, 0, "nValue", 3}});
+    author(c, QuestData, 1);
+    author(c, QuestC, 0);
+}
+
+std::vector<pack::Problem> problemsOf(const pack::Content& content) {
+    pack::Problems problems;
+    const pack::World world = pack::readWorld(content, problems);
+    EXPECT_TRUE(problems.empty()) << problems.list[0].reason;
+    pack::checkWorldStory(content, world, problems);
+    return problems.list;
+}
+
+TEST(StoryChecks, AVillageThatHangsTogetherPasses) {
+    const auto problems = problemsOf(village());
+    EXPECT_TRUE(problems.empty()) << problems[0].reason;
+}
+
+TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
+    const struct {
+        const char* what;
+        std::function<void(pack::Content&)> change;
+    } cases[] = {
+        {"an NPC that only an event brings takes the report",
+         [](pack::Content& c) {
+             pack::edit(c, {{QuestData, 0, "nEndNPC", 9},
+                            {EvtData, 0, "nCmd", EvtCmd::NpcAppear},
+                            {EvtData, 0, "nParam1", 9}});
+             author(c, EvtData, 0);
+         }},
+        {"the seal is sold where supplies are",
+         [](pack::Content& c) {
+             c.tables[std::string(QuestF.name)].lines[0] = 0;
+             pack::edit(c, {{ItemData, ItemId::RewardSeal, "nType", 0x40},
+                            {NPCSpec, 1, "nNPCData", 4},
+                            {NPCSpec, 1, "nType", NpcFunc::ShopConsumables}});
+             author(c, ItemData, ItemId::RewardSeal);
+             author(c, NPCSpec, 1);
+         }},
+        {"a hunted monster has a spawn point in the square",
+         [](pack::Content& c) {
+             c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nmonster 7 3 3\n");
+             huntMonsterSeven(c);
+         }},
+        {"a dialogue answer gives the seal",
+         [](pack::Content& c) {
+             c.tables[std::string(QuestF.name)].lines[0] = 0;
+             pack::edit(c, {{DlgSel, 0, "nDlgProc", 0}, {DlgSel, 0, "nType", 1}},
+                        {{"DlgSel_strOption", 0, "312"}});
+             author(c, DlgSel, 0);
+         }},
+    };
+    for (const auto& passing : cases) {
+        pack::Content content = village();
+        passing.change(content);
+        const auto problems = problemsOf(content);
+        EXPECT_TRUE(problems.empty()) << passing.what << ": " << problems[0].reason;
+    }
+}
+
+TEST(StoryChecks, EachBrokenRuleIsReported) {
+    const struct {
+        const char* what;
+        std::function<void(pack::Content&)> change;
+        std::string reason;
+    } cases[] = {
+        {"the innkeeper stands nowhere",
+         [](pack::Content& c) {
+             pack::edit(c, {{QuestData, 0, "nEndNPC", 9}});
+         },
+         "quest 0 needs NPC 9, who stands on no map and whom no event brings, so it can never be reported"},
+        {"the smith keeps his shop in the square",
+         [](pack::Content& c) {
+             c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nnpc 2 7 7\n");
+         },
+         "NPC 2 keeps a class shop on map 152, where the shelves stay empty"},
+        {"the recruiting quest hunts",
+         [](pack::Content& c) {
+             pack::edit(c, {{QuestData, QuestId::Recruit, "nType", 3}});
+         },
+         "quest 14 is the recruiting quest and must be of type 4"},
+        {"no seal to be had",
+         [](pack::Content& c) {
+             pack::edit(c, {{QuestF, 0, "nOption", ItemId::HeroBadge}});
+         },
+         "no seal that makes a hero offline (312 or 343)"},
+        {"no way into the heroes' room",
+         [](pack::Content& c) { c.tables[std::string(MapWarp.name)].lines[0] = 0; },
+         "no warp leads to the heroes' room"},
+        {"a hunt for a monster that never comes", [](pack::Content& c) { huntMonsterSeven(c); },
+         "quest 1 hunts monster 7, which no map, quest spawn or event brings"},
+        {"a sign with no notice",
+         [](pack::Content& c) {
+             c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nobject 7 8 8\n");
+         },
+         "map 152: the sign 7 at (8, 8) has no row in signs.tsv"},
+    };
+    for (const auto& broken : cases) {
+        pack::Content content = village();
+        broken.change(content);
+        const auto problems = problemsOf(content);
+        ASSERT_EQ(problems.size(), 1u) << broken.what << (problems.empty() ? "" : ": " + problems[0].reason);
+        EXPECT_NE(problems[0].reason.find(broken.reason), std::string::npos)
+            << broken.what << ": " << problems[0].reason;
+    }
+}
+
+}  // namespace

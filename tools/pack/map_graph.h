@@ -1,0 +1,26 @@
+#pragma once
+
+#include <set>
+
+#include "content.h"
+#include "maps.h"
+
+// The ways the party can travel: warps, map edges that join, and the places where event scripts
+// put the hero. Each map is cut into the stretches of ground that a walker can cross without
+// leaving it; a way joins the stretch holding its cell to the stretch where it lands on the other
+// map. The party starts where the first event places the hero.
+
+namespace pack {
+
+/// The maps that the party can walk onto from the start: a way leads onto ground of theirs that
+/// can be walked to.
+std::set<int> walkableMaps(const Content& content, const World& world);
+
+/// Every warp and joined edge lands on free, walkable ground inside its map (a warp cell itself
+/// must not block, or the game never makes the warp), the two stretches of a joined edge are
+/// equally long, no way leads to a map nobody authored, and from every stretch of ground that the
+/// party can reach it can also get back to the start. Maps with spawn points of ordinary monsters
+/// need the monster that may come in their place (205 on wooded maps, 206 elsewhere).
+void checkMapGraph(const Content& content, const World& world, Problems& problems);
+
+}  // namespace pack

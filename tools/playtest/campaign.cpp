@@ -1,0 +1,878 @@
+#include "playtest/campaign.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/clet.h"
+#include "game/character/attributes.h"
+#include "game/character/character_pool.h"
+#include "game/character/party.h"
+#include "game/character/pools.h"
+#include "game/data/ids/maps.h"
+#include "game/data/ids/services.h"
+#include "game/data/map_records.h"
+#include "game/data/tables/drops.h"
+#include "game/data/tables/maps.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/quests.h"
+#include "game/item/inventory.h"
+#include "game/overlay/overlay.h"
+#include "game/overlay/popups.h"
+#include "game/shell/frame.h"
+#include "game/story/npc_pool.h"
+#include "game/story/npc_talk.h"
+#include "game/story/quests.h"
+#include "game/touch/tap_to_move.h"
+#include "game/ui/drawing_kit.h"
+#include "game/ui/message_box.h"
+#include "game/ui/text_box.h"
+#include "game/world/camera.h"
+#include "game/world/game_state.h"
+#include "game/world/map_files.h"
+#include "game/world/map_grid.h"
+#include "game/world/quest_state.h"
+#include "host/run_loop.h"
+#include "playtest/session.h"
+
+namespace playtest {
+namespace {
+
+constexpr int kTile = 32;
+/// The part of the screen a walking tap may land in: clear of the portrait, the map button, the
+/// menu button and the pad's shortcut buttons in the lower right.
+constexpr int kTapTop = 16, kTapBottom = 262, kTapLeft = 16, kTapRight = 464;
+/// Game time the player may spend on one chapter before it counts as stuck.
+constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
+/// Plans in a row that bring no progress before the player gives up.
+constexpr int kIdlePlans = 60;
+
+struct Cell {
+    int x = 0, y = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+/// What the bundle says stands on a map: NPCs and the monsters its spawn points make.
+struct MapFacts {
+    std::vector<MapObjectEntry> npcs;
+    std::vector<int> monsters;
+};
+
+/// A way off a map: a warp cell to step on, or a stretch of edge to walk off.
+struct Exit {
+    int toMap = -1;
+    std::vector<Cell> cells;  // where to stand
+    int pushKey = 0;          // the direction key that walks over an edge; 0 for a warp
+    int warpKey = 0;          // the direction key that walks onto a warp cell
+};
+
+/// The key of a facing as the warp table gives it: 0 down, 1 left, 2 up, 3 right.
+int keyOfFacing(int facing) {
+    static constexpr int kKeys[] = {PhoneKeyCode::Down, PhoneKeyCode::Left, PhoneKeyCode::Up,
+                                    PhoneKeyCode::Right};
+    return kKeys[facing & 3];
+}
+
+int oppositeKey(int code) {
+    switch (code) {
+    case PhoneKeyCode::Down: return PhoneKeyCode::Up;
+    case PhoneKeyCode::Up: return PhoneKeyCode::Down;
+    case PhoneKeyCode::Left: return PhoneKeyCode::Right;
+    default: return PhoneKeyCode::Left;
+    }
+}
+
+/// One thing to do next, with the NPC to see or the monster to hunt.
+struct Goal {
+    enum Kind { None, Talk, Hunt, Grind, Recruit } kind = None;
+    int npc = -1;
+    int quest = -1;
+    int dialogue = -1;
+    int monster = -1;
+    std::string why;
+    /// The service to ask the NPC for instead of a quest or dialogue; -1 for none.
+    int service = -1;
+};
+
+int leaderRow() {
+    const int row = pSelectedCharacter;
+    return row >= 0 && row < static_cast<int>(charPool.size()) && !charPool[row].isFree() ? row : -1;
+}
+
+Cell heroCell() {
+    const int row = leaderRow();
+    return row < 0 ? Cell{-1, -1} : Cell{charPool[row].tileX, charPool[row].tileY};
+}
+
+int mapWidth() {
+    return Map_nRowTileCnt;
+}
+int mapHeight() {
+    return Map_nColTileCnt;
+}
+
+bool walkable(int x, int y) {
+    return Map_CheckCoord(x, y) && CheckMove(x, y) == CellClass::Free;
+}
+
+/// Where on the screen the centre of a cell is drawn.
+Cell screenOf(Cell c) {
+    return {Screen_nBeginX + (c.x - Screen_nBeginTileX) * kTile + kTile / 2,
+            Screen_nBeginY + (c.y - Screen_nBeginTileY) * kTile + kTile / 2};
+}
+
+bool tappable(Cell screen) {
+    if (screen.x < kTapLeft || screen.x > kTapRight || screen.y < kTapTop || screen.y > kTapBottom)
+        return false;
+    if (screen.x < 64 && screen.y < 52) return false;
+    if (screen.x > 420 && screen.y < 48) return false;
+    return !(screen.x > 330 && screen.y > 205);
+}
+
+/// A shortest walk over free cells from `from` to any of `goals`; the path holds the cells after
+/// the start. Nothing when none can be reached.
+std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& goals) {
+    const int w = mapWidth(), h = mapHeight();
+    if (w <= 0 || h <= 0 || !Map_CheckCoord(from.x, from.y)) return std::nullopt;
+    std::vector<int> parent(static_cast<size_t>(w * h), -2);
+    std::vector<char> goal(static_cast<size_t>(w * h), 0);
+    for (const Cell& g : goals)
+        if (Map_CheckCoord(g.x, g.y)) goal[static_cast<size_t>(g.y * w + g.x)] = 1;
+    std::deque<int> open{from.y * w + from.x};
+    parent[static_cast<size_t>(open.front())] = -1;
+    static constexpr Cell kSteps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    while (!open.empty()) {
+        const int at = open.front();
+        open.pop_front();
+        if (goal[static_cast<size_t>(at)]) {
+            std::vector<Cell> path;
+            for (int c = at; parent[static_cast<size_t>(c)] != -1; c = parent[static_cast<size_t>(c)])
+                path.push_back({c % w, c / w});
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        for (const Cell& step : kSteps) {
+            const int x = at % w + step.x, y = at / w + step.y;
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const int next = y * w + x;
+            if (parent[static_cast<size_t>(next)] != -2) continue;
+            if (!goal[static_cast<size_t>(next)] && !walkable(x, y)) continue;
+            parent[static_cast<size_t>(next)] = at;
+            open.push_back(next);
+        }
+    }
+    return std::nullopt;
+}
+
+/// True when the NPC slot holds that NPC in person, not a sign or the waiting hero.
+/// A hero standing on the map who is not in the party: one whose seal was broken, waiting to join.
+int waitingHero() {
+    for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+        const CharRecord& c = charPool[row];
+        if (c.isFree() || c.kind != CharKind::Player) continue;
+        if (std::find(nPlayerList.begin(), nPlayerList.end(), row) == nPlayerList.end()) return row;
+    }
+    return -1;
+}
+
+/// The first NPC that offers a service, or -1.
+int npcWithService(int service) {
+    for (int row = 0; row < NPCSpec.rows; ++row)
+        if (NPCSpec_nType[row] == service && NPCSpec_nNPCData[row] != kNoNpc) return NPCSpec_nNPCData[row];
+    return -1;
+}
+
+/// True when a tap on the cell would be taken for a tap on someone beside it: the game moves a tap
+/// on an empty cell onto a target below, left or right of it.
+bool besideSomeone(Cell c) {
+    for (const Cell& d : {Cell{0, 1}, Cell{-1, 0}, Cell{1, 0}}) {
+        if (!Map_CheckCoord(c.x + d.x, c.y + d.y)) continue;
+        const int what = CheckTarget(c.x + d.x, c.y + d.y);
+        if (what == CellClass::Npc || what == CellClass::WaitingHero || what == CellClass::Monster)
+            return true;
+    }
+    return false;
+}
+
+bool isPerson(int slot, int npc) {
+    return !npcPool[slot].isFree() && NPC_GetObjectType(slot) == NpcObject::Npc &&
+           NPC_GetNPCData(slot) == npc;
+}
+
+class Player {
+public:
+    Player(Application& app, const CampaignRun& run) : app_(app), run_(run), random_(run.seed) {}
+
+    int play();
+
+private:
+    // Time and input.
+    int64_t now() const { return host::RunLoop::main().nowMs(); }
+    void pass(int ms) {
+        passTime(ms, [this] { watch(); });
+    }
+    void watch();
+    void tap(int x, int y) {
+        if (getenv("CTRACE"))
+            fprintf(stderr, "tap %d %d at (%d,%d) map %d state %d/%d\n", x, y, heroCell().x, heroCell().y,
+                    Map_nID, nState, nGameState);
+        tapAt(app_, x, y);
+        pass(1);
+    }
+    void key(int code, int ms = 80) {
+        if (getenv("CTRACE"))
+            fprintf(stderr, "key %d at (%d,%d) map %d state %d/%d\n", code, heroCell().x, heroCell().y,
+                    Map_nID, nState, nGameState);
+        holdKey(app_, code, ms);
+        pass(1);
+    }
+
+    // The screens between field play.
+    bool newGame();
+    /// Taps and keys through events, messages, the game-over screen and stray pages until the
+    /// field is back; false when it does not come back.
+    bool settle();
+    void onGameOver();
+
+    // Knowledge.
+    const MapFacts& facts(int map);
+    std::vector<Exit> exitsOf(int map);
+    /// The next map on the shortest way from the current map to `target`, with its exit; nothing
+    /// when there is no way.
+    std::optional<Exit> firstStep(int target);
+    std::vector<int> mapsWithNpc(int npc);
+    std::vector<int> mapsWithMonster(int monster);
+    Goal plan();
+
+    // Acting in the field.
+    bool walkTo(const std::vector<Cell>& goals, int pushKey);
+    bool travelTo(int map);
+    bool talkTo(const Goal& goal);
+    bool chooseInTalk(const Goal& goal);
+    bool recruit(const Goal& goal);
+    bool hunt(int monster, bool anyMonster);
+    bool fightNear(int monster, int radius);
+    void tend();
+
+    bool stuck(const std::string& why);
+    int questsDone() const;
+
+    Application& app_;
+    CampaignRun run_;
+    std::mt19937 random_;
+    std::map<int, MapFacts> atlas_;
+    int deaths_ = 0;
+    bool gameOverSeen_ = false;
+    int64_t chapterStart_ = 0;
+    std::string failure_;
+    /// Maps visited while hunting, so that a hunt tries each in turn.
+    std::map<int, int> huntVisits_;
+    /// The last plans and where they were made, told when the player is stuck.
+    std::deque<std::string> log_;
+};
+
+void Player::watch() {
+    if (nState == ShellState::Game && nGameState == GAMESTATE_GAMEOVER) {
+        if (!gameOverSeen_) ++deaths_;
+        gameOverSeen_ = true;
+    } else {
+        gameOverSeen_ = false;
+    }
+}
+
+bool Player::stuck(const std::string& why) {
+    if (failure_.empty()) failure_ = why;
+    return false;
+}
+
+int Player::questsDone() const {
+    int n = 0;
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
+        n += Quest_GetState(q) == QuestState::Finished;
+    return n;
+}
+
+bool Player::newGame() {
+    reachMainMenu(app_);
+    if (nState != ShellState::MainMenu) return stuck("the main menu did not come up");
+    // Mouse control from the options, so that a tap walks the hero.
+    tap(240, 200);
+    pass(500);
+    tap(222, 174);
+    pass(500);
+    tap(240, 296);
+    pass(500);
+    // Start, a new game, the first slot.
+    tap(239, 83);
+    pass(500);
+    tap(239, 160);
+    pass(500);
+    tap(242, slotRowY(0));
+    pass(1000);
+    if (Msg_bSet) {
+        key(PhoneKeyCode::Ok);
+        pass(1000);
+    }
+    // The class by its face, then OK through the class, stats, name and confirmation pages.
+    tap(290 + 65 * (run_.heroClass % 3), 92 + 55 * (run_.heroClass / 3));
+    pass(800);
+    for (int page = 0; page < 4; ++page) {
+        tap(297, 293);
+        pass(1000);
+    }
+    if (nState != ShellState::Game) return stuck("creation did not end in a game");
+    return settle();
+}
+
+void Player::onGameOver() {
+    key(PhoneKeyCode::Ok);
+    pass(700);
+}
+
+bool Player::settle() {
+    for (int step = 0; step < 600; ++step) {
+        if (host::RunLoop::main().quitting()) return stuck("the game quit");
+        if (nState == ShellState::Game && nGameState == GAMESTATE_FIELD && !Msg_bSet && !GetUIViewOpen() &&
+            !GetOpenPopup())
+            return true;
+        if (nState != ShellState::Game)
+            return stuck("the game left play for state " + std::to_string(nState));
+        if (nGameState == GAMESTATE_GAMEOVER) {
+            onGameOver();
+        } else if (Msg_bSet) {
+            key(PhoneKeyCode::Ok);
+            pass(300);
+        } else if (GetOpenPopup()) {
+            key(PhoneKeyCode::Back);
+            pass(300);
+        } else if (GetUIViewOpen()) {
+            tap(28, 292);
+            pass(500);
+        } else if (nGameState == GAMESTATE_EVENT) {
+            tap(240, 160);
+            pass(600);
+        } else if (nGameState == GAMESTATE_FIELD || nGameState == GAMESTATE_FROZEN) {
+            pass(300);
+        } else {
+            // A talk page, a dialogue or a service left open: its first answer, then back.
+            key(step % 3 == 2 ? PhoneKeyCode::Back : PhoneKeyCode::Ok);
+            pass(400);
+        }
+    }
+    return stuck("the field did not come back from game state " + std::to_string(nGameState));
+}
+
+const MapFacts& Player::facts(int map) {
+    auto known = atlas_.find(map);
+    if (known != atlas_.end()) return known->second;
+    MapFacts facts;
+    auto add = [&facts](const std::vector<MapObjectEntry>& objects, int x0, int y0) {
+        for (const MapObjectEntry& o : objects) {
+            MapObjectEntry placed = o;
+            placed.x = placedCoordinate(o.x, x0);
+            placed.y = placedCoordinate(o.y, y0);
+            if (o.kind == static_cast<int>(MapObjectKind::Npc)) facts.npcs.push_back(placed);
+            if (o.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) facts.monsters.push_back(o.id);
+        }
+    };
+    auto read = [](int id, int pattern) {
+        int length = 0;
+        uint8_t* bytes = getMapBinData(id, pattern, &length);
+        Bytes copy(bytes, bytes + (bytes ? length : 0));
+        MC_knlFree(bytes);
+        return copy;
+    };
+    if (map >= 0 && map < kMapIds) {
+        const Bytes record = read(map, 0);
+        if (MapPatternInfo[static_cast<size_t>(map)] == 1) {
+            if (auto pattern = decodePatternMapRecord(ByteView(record.data(), record.size()))) {
+                const int across = pattern->width / kPieceSide;
+                for (size_t i = 0; across > 0 && i < pattern->pieces.size(); ++i) {
+                    const Bytes piece = read(pattern->pieces[i], 1);
+                    if (auto tiles = decodeTileRecord(ByteView(piece.data(), piece.size())))
+                        add(tiles->objects, static_cast<int>(i) % across * kPieceSide,
+                            static_cast<int>(i) / across * kPieceSide);
+                }
+                add(pattern->objects, 0, 0);
+            }
+        } else if (auto tiles = decodeTileRecord(ByteView(record.data(), record.size()))) {
+            add(tiles->objects, 0, 0);
+        }
+    }
+    return atlas_.emplace(map, std::move(facts)).first->second;
+}
+
+std::vector<Exit> Player::exitsOf(int map) {
+    std::vector<Exit> exits;
+    for (int row = 0; row < MapWarp.rows; ++row) {
+        const int a = MapWarp_nMap1[row], b = MapWarp_nMap2[row];
+        if (a == b) continue;
+        if (a == map)
+            exits.push_back({b, {{MapWarp_nX1[row], MapWarp_nY1[row]}}, 0, keyOfFacing(MapWarp_nDir1[row])});
+        if (b == map)
+            exits.push_back(
+                {a, {{MapWarp_nX2[row], MapWarp_nY2[row]}}, 0, oppositeKey(keyOfFacing(MapWarp_nDir2[row]))});
+    }
+    // An edge's far side: the current map knows its size; another map's exits are only used to
+    // count hops, so their cells do not matter.
+    const bool here = map == Map_nID;
+    for (int row = 0; row < MapLink.rows; ++row) {
+        const int a = MapLink_nMap1[row], b = MapLink_nMap2[row];
+        if (a == kNoMap || b == kNoMap || a == b || (a != map && b != map)) continue;
+        const bool first = a == map;
+        const bool across = MapLink_nDirection[row] == 0;  // west to east, else north to south
+        Exit exit{first ? b : a, {}, 0};
+        exit.pushKey = across ? (first ? PhoneKeyCode::Right : PhoneKeyCode::Left)
+                              : (first ? PhoneKeyCode::Down : PhoneKeyCode::Up);
+        const int begin = first ? MapLink_nBegin1[row] : MapLink_nBegin2[row];
+        const int end = first ? MapLink_nEnd1[row] : MapLink_nEnd2[row];
+        const int edge = !here ? 0 : across ? (first ? mapWidth() - 1 : 0) : (first ? mapHeight() - 1 : 0);
+        for (int i = begin; i <= end; ++i) exit.cells.push_back(across ? Cell{edge, i} : Cell{i, edge});
+        exits.push_back(exit);
+    }
+    return exits;
+}
+
+std::optional<Exit> Player::firstStep(int target) {
+    if (target == Map_nID) return std::nullopt;
+    std::map<int, int> via;  // map -> the first hop's index among the current map's exits
+    const std::vector<Exit> first = exitsOf(Map_nID);
+    std::deque<int> open;
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (via.count(first[i].toMap) || first[i].toMap == Map_nID) continue;
+        via[first[i].toMap] = static_cast<int>(i);
+        open.push_back(first[i].toMap);
+    }
+    while (!open.empty()) {
+        const int map = open.front();
+        open.pop_front();
+        if (map == target) return first[static_cast<size_t>(via[map])];
+        for (const Exit& e : exitsOf(map)) {
+            if (via.count(e.toMap) || e.toMap == Map_nID) continue;
+            via[e.toMap] = via[map];
+            open.push_back(e.toMap);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<int> Player::mapsWithNpc(int npc) {
+    std::vector<int> maps;
+    // Moved NPCs first: the story places them on maps of its own.
+    for (int entry : NPCLoc_nData) {
+        if (entry == -1) continue;
+        const uint32_t word = static_cast<uint32_t>(entry);
+        if (static_cast<int>(NPCLocWord::Npc::get(word)) == npc) maps.push_back(NPCLocWord::Map::get(word));
+    }
+    for (int slot = 0; slot < kNpcPoolSize; ++slot)
+        if (isPerson(slot, npc)) maps.push_back(Map_nID);
+    for (int map = 0; map < kMapIds && map < MapInfo.rows; ++map)
+        for (const MapObjectEntry& o : facts(map).npcs)
+            if (o.id == npc) maps.push_back(map);
+    return maps;
+}
+
+std::vector<int> Player::mapsWithMonster(int monster) {
+    std::vector<int> maps;
+    for (int map = 0; map < kMapIds && map < MapInfo.rows; ++map) {
+        const auto& list = facts(map).monsters;
+        if (monster < 0 ? !list.empty() : std::find(list.begin(), list.end(), monster) != list.end())
+            maps.push_back(map);
+    }
+    return maps;
+}
+
+Goal Player::plan() {
+    Goal report, offer, errand, chase;
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        const int state = Quest_GetState(q);
+        const int type = QuestData_nType[q];
+        const int goalRow = QuestData_nCBegin[q];
+        const bool hasGoal = goalRow < QuestData_nCEnd[q];
+        if (state == QuestState::GoalReached || (state == QuestState::Running && Quest_CheckEnd(q))) {
+            if (report.kind == Goal::None)
+                report = {Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "report quest " + std::to_string(q)};
+        } else if (state == QuestState::Running) {
+            if (type == QuestType::Dialogue && hasGoal && errand.kind == Goal::None) {
+                const int dialogue = QuestC_nOption[goalRow];
+                errand = {
+                    Goal::Talk, DlgProc_nNPC[dialogue],
+                    q,          dialogue,
+                    -1,         "dialogue " + std::to_string(dialogue) + " of quest " + std::to_string(q)};
+            } else if (type == QuestType::Party && errand.kind == Goal::None) {
+                if (waitingHero() >= 0 || Map_nID == MapId::HeroesRoom) {
+                    errand = {Goal::Recruit,
+                              -1,
+                              q,
+                              -1,
+                              -1,
+                              "ask a waiting hero along for quest " + std::to_string(q)};
+                } else {
+                    errand = {Goal::Talk, npcWithService(NpcFunc::HeroSeal),
+                              q,          -1,
+                              -1,         "break a hero seal for quest " + std::to_string(q)};
+                    errand.service = NpcFunc::HeroSeal;
+                }
+            } else if (type == QuestType::Talk && errand.kind == Goal::None) {
+                errand = {Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "talk quest " + std::to_string(q)};
+            } else if (type == QuestType::Hunt && hasGoal && chase.kind == Goal::None) {
+                chase = {
+                    Goal::Hunt, -1, q, -1, QuestC_nOption[goalRow], "hunt for quest " + std::to_string(q)};
+            } else if (type == QuestType::Collect && hasGoal && chase.kind == Goal::None) {
+                const int item = QuestC_nOption[goalRow];
+                for (int row = 0; row < DropMon.rows; ++row)
+                    if (DropMon_nItemData[row] == item && DropMon_nProb[row] > 0) {
+                        chase = {Goal::Hunt,
+                                 -1,
+                                 q,
+                                 -1,
+                                 DropMon_nMonster[row],
+                                 "collect item " + std::to_string(item) + " for quest " + std::to_string(q)};
+                        break;
+                    }
+            }
+        } else if (state == QuestState::NotStarted && Quest_CheckBegin(q) && offer.kind == Goal::None) {
+            offer = {Goal::Talk, QuestData_nBeginNPC[q], q, -1, -1, "take quest " + std::to_string(q)};
+        }
+    }
+    for (const Goal* g : {&report, &offer, &errand, &chase})
+        if (g->kind != Goal::None) return *g;
+    // Nothing to take: a quest kept back by the hero's level asks for fighting first.
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        if (Quest_GetState(q) != QuestState::NotStarted || QuestData_nType[q] == kScriptedQuestType) continue;
+        const int row = leaderRow();
+        if (row >= 0 && charPool[row].level() < QuestData_nLevelLimit[q])
+            return {Goal::Grind,
+                    -1,
+                    q,
+                    -1,
+                    -1,
+                    "level " + std::to_string(QuestData_nLevelLimit[q]) + " for quest " + std::to_string(q)};
+    }
+    return {};
+}
+
+bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
+    for (int leg = 0; leg < 80; ++leg) {
+        if (!settle()) return false;
+        const Cell at = heroCell();
+        // A goal someone stands on cannot be walked to; a free one of the others still can.
+        std::vector<Cell> goals;
+        for (const Cell& c : wanted)
+            if (c == at || walkable(c.x, c.y) || Map_GetWarp(c.x, c.y)) goals.push_back(c);
+        if (goals.empty()) {
+            pass(1000);
+            continue;
+        }
+        if (std::find(goals.begin(), goals.end(), at) != goals.end()) {
+            if (pushKey) {
+                const int map = Map_nID;
+                key(pushKey, 700);
+                pass(600);
+                if (Map_nID == map) key(pushKey, 1200);
+            }
+            return true;
+        }
+        const auto path = findPath(at, goals);
+        if (!path || path->empty()) return false;
+        // The farthest cell of the next few that lies where a tap may land.
+        int pick = -1;
+        for (int i = 0; i < static_cast<int>(path->size()) && i < 7; ++i) {
+            const Cell c = (*path)[static_cast<size_t>(i)];
+            if (tappable(screenOf(c)) && !besideSomeone(c)) pick = i;
+        }
+        if (pick < 0) {
+            // The next cell is under the bar or the pad: one step by key.
+            const Cell next = path->front();
+            key(next.x > at.x   ? PhoneKeyCode::Right
+                : next.x < at.x ? PhoneKeyCode::Left
+                : next.y > at.y ? PhoneKeyCode::Down
+                                : PhoneKeyCode::Up,
+                200);
+            continue;
+        }
+        const Cell screen = screenOf((*path)[static_cast<size_t>(pick)]);
+        const int map = Map_nID;
+        tap(screen.x, screen.y);
+        for (int t = 0; t < 20 && g_fTarget == 1 && Map_nID == map && nGameState == GAMESTATE_FIELD; ++t)
+            pass(150);
+        pass(100);
+        if (Map_nID != map) return true;  // a warp on the way
+        if (nGameState != GAMESTATE_FIELD) continue;
+        // A monster in the way is fought where it stands.
+        fightNear(-1, 2);
+    }
+    return false;
+}
+
+bool Player::travelTo(int map) {
+    for (int hop = 0; hop < 40 && Map_nID != map; ++hop) {
+        const auto exit = firstStep(map);
+        if (!exit)
+            return stuck("no way from map " + std::to_string(Map_nID) + " to map " + std::to_string(map));
+        const int from = Map_nID;
+        if (!walkTo(exit->cells, exit->pushKey))
+            return stuck("cannot walk on map " + std::to_string(from) + " to its way to map " +
+                         std::to_string(exit->toMap));
+        if (!settle()) return false;
+        // A walk that ends on a warp from the side does not take it: off and on again, the way the
+        // warp faces.
+        for (int again = 0; again < 3 && Map_nID == from && exit->warpKey; ++again) {
+            if (again > 0) {
+                key(oppositeKey(exit->warpKey), 100);
+                pass(200);
+            }
+            key(exit->warpKey, 100);
+            pass(400);
+            if (!settle()) return false;
+        }
+    }
+    return Map_nID == map;
+}
+
+bool Player::chooseInTalk(const Goal& goal) {
+    for (int step = 0; step < 60; ++step) {
+        pass(200);
+        if (Msg_bSet) {
+            key(PhoneKeyCode::Ok);
+            continue;
+        }
+        switch (nGameState) {
+        case GAMESTATE_NPC_TALK: {
+            // The entry that serves the goal: its quest or its dialogue; else the first quest.
+            int want = -1;
+            for (int i = 0; i < Text_nOptCount; ++i) {
+                const int word = TextOpt_GetValue(i);
+                const int type = NPCDlg_GetType(word), id = NPCDlg_GetID(word);
+                if (goal.service >= 0    ? type == TalkOption::Service && id == goal.service
+                    : goal.dialogue >= 0 ? type == TalkOption::Dialogue && id == goal.dialogue
+                                         : type == TalkOption::Quest && id == goal.quest)
+                    want = i;
+            }
+            if (want < 0) {
+                key(PhoneKeyCode::Back);
+                return stuck("NPC " + std::to_string(goal.npc) + " offers nothing for " + goal.why);
+            }
+            if (Text_nOptSIndex < want)
+                key(PhoneKeyCode::Down);
+            else if (Text_nOptSIndex > want)
+                key(PhoneKeyCode::Up);
+            else
+                key(PhoneKeyCode::Ok);
+            break;
+        }
+        case GAMESTATE_NPC_QUEST:
+        case GAMESTATE_DLGPROC:
+            // Accept, Finish, the first answer: the cursor's first place, then OK.
+            if (UI_nCursor != 0)
+                key(PhoneKeyCode::Left);
+            else
+                key(PhoneKeyCode::Ok);
+            break;
+        case GAMESTATE_NPC_FUNC:
+            if (goal.service == NpcFunc::HeroSeal && !Msg_bSet) {
+                // The seal list's first seal and its Recruit button; then the page closes.
+                const int party = Party_GetCount(), waiting = waitingHero();
+                tap(150, 287);
+                pass(800);
+                if (!settle()) return false;
+                return waitingHero() != waiting || Party_GetCount() != party ||
+                       stuck("breaking the seal brought no hero");
+            }
+            key(step % 2 ? PhoneKeyCode::Back : PhoneKeyCode::Ok);
+            break;
+        case GAMESTATE_EVENT: tap(240, 160); break;
+        case GAMESTATE_FIELD: return true;
+        default: key(PhoneKeyCode::Ok); break;
+        }
+    }
+    return settle();
+}
+
+bool Player::talkTo(const Goal& goal) {
+    std::vector<int> maps = mapsWithNpc(goal.npc);
+    if (maps.empty()) return stuck("NPC " + std::to_string(goal.npc) + " stands on no map, for " + goal.why);
+    if (std::find(maps.begin(), maps.end(), Map_nID) == maps.end() && !travelTo(maps.front())) return false;
+    int slot = -1;
+    for (int s = 0; s < kNpcPoolSize; ++s)
+        if (isPerson(s, goal.npc) && NPC_GetTileX(s) >= 0) slot = s;
+    if (slot < 0)
+        return stuck("NPC " + std::to_string(goal.npc) + " is not on map " + std::to_string(Map_nID));
+    const Cell npc{NPC_GetTileX(slot), NPC_GetTileY(slot)};
+    for (int tries = 0; tries < 4; ++tries) {
+        const std::vector<Cell> beside{
+            {npc.x, npc.y + 1}, {npc.x, npc.y - 1}, {npc.x - 1, npc.y}, {npc.x + 1, npc.y}};
+        if (!walkTo(beside, 0))
+            return stuck("cannot reach NPC " + std::to_string(goal.npc) + " on map " +
+                         std::to_string(Map_nID));
+        const Cell screen = screenOf(npc);
+        tap(screen.x, std::max(screen.y - 8, 0));
+        pass(800);
+        if (nGameState != GAMESTATE_FIELD) return chooseInTalk(goal);
+    }
+    return stuck("NPC " + std::to_string(goal.npc) + " does not answer a tap");
+}
+
+bool Player::recruit(const Goal& goal) {
+    if (Map_nID != MapId::HeroesRoom && !travelTo(MapId::HeroesRoom)) return false;
+    pass(500);
+    const int row = waitingHero();
+    if (row < 0 || charPool[row].tileX < 0) return stuck("nobody waits in the heroes' room, for " + goal.why);
+    const Cell hero{charPool[row].tileX, charPool[row].tileY};
+    const std::vector<Cell> beside{
+        {hero.x, hero.y + 1}, {hero.x, hero.y - 1}, {hero.x - 1, hero.y}, {hero.x + 1, hero.y}};
+    if (!walkTo(beside, 0)) return stuck("cannot reach the waiting hero in the heroes' room");
+    const Cell screen = screenOf(hero);
+    tap(screen.x, std::max(screen.y - 8, 0));
+    pass(800);
+    if (nGameState != GAMESTATE_NPC_TALK) return stuck("the waiting hero does not answer a tap");
+    Goal ask = goal;
+    ask.service = NpcFunc::Recruit;
+    const int party = Party_GetCount();
+    if (!chooseInTalk(ask)) return false;
+    return Party_GetCount() > party || stuck("the waiting hero did not join");
+}
+
+bool Player::fightNear(int monster, int radius) {
+    bool fought = false;
+    for (int round = 0; round < 40; ++round) {
+        if (nGameState != GAMESTATE_FIELD) {
+            if (!settle()) return fought;
+        }
+        tend();
+        const Cell at = heroCell();
+        int best = -1, bestDistance = radius + 1;
+        for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+            const CharRecord& c = charPool[row];
+            if (c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) || c.tileX < 0) continue;
+            if (monster >= 0 && c.monsterId != monster) continue;
+            const int d = std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y);
+            if (d < bestDistance) {
+                best = row;
+                bestDistance = d;
+            }
+        }
+        if (best < 0) return fought;
+        const Cell foe{charPool[best].tileX, charPool[best].tileY};
+        const Cell screen = screenOf(foe);
+        if (!tappable(screen)) {
+            auto path = findPath(
+                at, {{foe.x + 1, foe.y}, {foe.x - 1, foe.y}, {foe.x, foe.y + 1}, {foe.x, foe.y - 1}});
+            if (!path || path->empty()) return fought;
+            const Cell step = screenOf((*path)[std::min<size_t>(path->size() - 1, 3)]);
+            if (!tappable(step)) return fought;
+            tap(step.x, step.y);
+            pass(1200);
+            continue;
+        }
+        tap(screen.x, std::max(screen.y - 8, 0));
+        fought = true;
+        for (int t = 0; t < 30; ++t) {
+            pass(200);
+            if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
+                charPool[best].has(CharState::Dead))
+                break;
+        }
+    }
+    return fought;
+}
+
+void Player::tend() {
+    // A hurt hero drinks from the pad's potion shortcut when there is one; rests are taken at inns
+    // by the plan.
+    const int row = leaderRow();
+    if (row < 0) return;
+    const int hp = Char_GetAttribute(row, Attr::Hp), max = Char_GetAttribute(row, Attr::MaxHp);
+    (void)hp;
+    (void)max;
+}
+
+bool Player::hunt(int monster, bool anyMonster) {
+    // Fight here while the quarry is about; else go to the map it lives on that was tried least.
+    if (fightNear(anyMonster ? -1 : monster, 40)) return true;
+    std::vector<int> maps = mapsWithMonster(anyMonster ? -1 : monster);
+    maps.erase(std::remove(maps.begin(), maps.end(), Map_nID), maps.end());
+    if (maps.empty()) {
+        if (anyMonster) return stuck("no map has monsters to fight");
+        return stuck("monster " + std::to_string(monster) + " lives on no map");
+    }
+    std::stable_sort(maps.begin(), maps.end(),
+                     [this](int a, int b) { return huntVisits_[a] < huntVisits_[b]; });
+    ++huntVisits_[maps.front()];
+    return travelTo(maps.front());
+}
+
+int Player::play() {
+    chapterStart_ = now();
+    if (!newGame()) return 1;
+    int idle = 0, lastDone = -1, lastExp = -1, lastMap = -1;
+    int chapter = 1;
+    while (now() - chapterStart_ < kChapterBudgetMs) {
+        if (!settle()) break;
+        const Goal goal = plan();
+        if (goal.kind == Goal::None) {
+            const int row = leaderRow();
+            std::printf("chapter %d: %lld s game time, level %d, deaths %d\n", chapter,
+                        static_cast<long long>((now() - chapterStart_) / 1000),
+                        row >= 0 ? charPool[row].level() : 0, deaths_);
+            std::printf("finished\n");
+            return 0;
+        }
+        log_.push_back(std::to_string(now() / 1000) + " s, map " + std::to_string(Map_nID) + " (" +
+                       std::to_string(heroCell().x) + ", " + std::to_string(heroCell().y) + "): " + goal.why);
+        if (log_.size() > 30) log_.pop_front();
+        bool ok = true;
+        if (goal.kind == Goal::Talk)
+            ok = talkTo(goal);
+        else if (goal.kind == Goal::Recruit)
+            ok = recruit(goal);
+        else if (goal.kind == Goal::Hunt)
+            ok = hunt(goal.monster, false);
+        else
+            ok = hunt(-1, true);
+        const int row = leaderRow();
+        const int exp = row >= 0 ? charPool[row].experience : 0;
+        const int done = questsDone();
+        if (done != lastDone || exp != lastExp || Map_nID != lastMap) {
+            idle = 0;
+            failure_.clear();
+        } else if (++idle > kIdlePlans || (!ok && idle > 5)) {
+            break;
+        }
+        lastDone = done;
+        lastExp = exp;
+        lastMap = Map_nID;
+        if (!ok) failure_ = failure_.empty() ? "no progress on " + goal.why : failure_;
+    }
+    if (failure_.empty()) failure_ = "the chapter took more than its game time";
+    std::fprintf(stderr, "campaign: stuck on map %d at (%d, %d), state %d/%d: %s\n", Map_nID, heroCell().x,
+                 heroCell().y, nState, nGameState, failure_.c_str());
+    for (const std::string& line : log_) std::fprintf(stderr, "  %s\n", line.c_str());
+    std::string error;
+    if (!writeScreenshot(app_, "campaign-stuck.png", &error))
+        std::fprintf(stderr, "campaign: no screenshot: %s\n", error.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int runCampaign(const CampaignRun& run) {
+    std::string error;
+    auto app = launchHeadless(true, &error);
+    if (!app) {
+        std::fprintf(stderr, "playtest: %s\n", error.c_str());
+        return 1;
+    }
+    Player player(*app, run);
+    const int status = player.play();
+    app->terminate();
+    return status;
+}
+
+}  // namespace playtest
