@@ -82,6 +82,12 @@ TEST(NpcChecks, EachBrokenRuleIsReportedAtItsRow) {
              author(c, NPCType, NpcFunc::Chest);
          },
          "services.tsv", NpcFunc::Chest + 2, "needs nOpt 0"},
+        {"a hero's equipment as an NPC's only service",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCSpec, 1, "nNPCData", 4}, {NPCSpec, 1, "nType", NpcFunc::HeroEquipment}});
+             author(c, NPCSpec, 1);
+         },
+         "npc_services.tsv", 3, "the player cannot leave it"},
         {"a waiting hero without its services",
          [](pack::Content& c) { author(c, NPCData, NpcId::WaitingHero); }, "npcs.tsv", NpcId::WaitingHero + 2,
          "needs an NPCSpec row of service 6"},

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -45,8 +46,38 @@
 #include "text_fit.h"
 
 namespace pack {
+
+Rows::Rows(const Content& content, const Table& table) : rows(content.tables.at(std::string(table.name))) {}
+
+int Rows::operator()(const NumberColumn& column, int row) const {
+    const auto cells = rows.cells.find(std::string(column.field));
+    if (cells == rows.cells.end() || row < 0 || static_cast<size_t>(row) >= cells->second.size())
+        return column.options.blank;
+    return cells->second[static_cast<size_t>(row)];
+}
+
+std::string english(const Content& content, const TextColumnBase& column, int row) {
+    const auto set = content.texts.find("en");
+    if (set == content.texts.end()) return "";
+    const auto rows = set->second.find(column.name());
+    if (rows == set->second.end()) return "";
+    const auto text = rows->second.find(row);
+    return text == rows->second.end() ? "" : text->second;
+}
 namespace {
 namespace fs = std::filesystem;
+
+/// What each recipe number makes: the game fixes it, whatever the recipe asks for.
+constexpr std::array<int, 55> kRecipeResults = {
+    319, 320, 321, 322, 11000,                           // the ether stones, the chaos recipe
+    325, 333, 326, 334, 329,   330, 331, 328, 332, 335,  // 5-14
+    293, 294, 295, 296, 297,   298,                      // the potions
+    299, 300, 301, 302, 303,   304, 305,                 // 21-27
+    311, 306, 307, 307, 306,   310, 312, 312,            // 28-35
+    314, 315, 316, 316, 504,                             // the bags, 40
+    204, 206, 208, 210, 214,   215, 216, 217, 218, 219,  // the unique items
+    242, 240, 236, 255,                                  // the epic items
+};
 
 /// The evaluator's stack; a deeper formula overruns it.
 constexpr size_t kFormulaStack = 64;
@@ -500,6 +531,15 @@ void checkTextFormats(const Content& content, Problems& problems) {
                                column.name() + "[" + std::to_string(row) + "] \"" + text + "\": " + fault);
                    });
     }
+    // A skill's unit lines are formatted with the unit's value, which is a number.
+    eachWorded(content, ActUnit_strDesc, 0, ActUnit.rows - 1,
+               [&](const std::string& language, int row, const std::string& text) {
+                   if (const std::string fault = templateFault(text, "d", true); !fault.empty())
+                       problems.add(fileOf(language, ActUnit_strDesc),
+                                    content.textLine(language, ActUnit_strDesc.name(), row),
+                                    ActUnit_strDesc.name() + "[" + std::to_string(row) + "] \"" + text +
+                                        "\": " + fault);
+               });
     for (const LeadingBreak& lines : kLeadingBreaks) {
         const TextColumnBase& column = columnOf(lines.list);
         eachWorded(content, column, lines.first, lines.last,
@@ -708,6 +748,11 @@ void checkShops(const Content& content, Problems& problems) {
         const int result = cellOf(content, MixInfo_nResult, r);
         if (result != kRecipeImprovesItem && !ItemData.contains(result))
             problems.add(recipes.file, line, "MixInfo_nResult: " + std::to_string(result) + " is no item");
+        if (result != kRecipeResults[static_cast<size_t>(r)])
+            problems.add(recipes.file, line,
+                         "recipe " + std::to_string(r) + " makes " +
+                             std::to_string(kRecipeResults[static_cast<size_t>(r)]) + " in the game, not " +
+                             std::to_string(result) + ": choose the recipe by what it makes");
         if (cellOf(content, MixInfo_nResultCnt, r) > kMostPiecesInAStack)
             problems.add(recipes.file, line, "MixInfo_nResultCnt: more pieces than a stack holds");
         for (int k = 0; k < 4; ++k) {

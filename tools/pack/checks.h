@@ -11,6 +11,21 @@
 
 namespace pack {
 
+/// A table of the content as the checks read it: a row's cell (the column's blank where nothing is
+/// stored), whether the row is written in its file, and problems at the row's line.
+struct Rows {
+    const TableRows& rows;
+    Rows(const Content& content, const Table& table);
+    int operator()(const NumberColumn& column, int row) const;
+    bool authored(int row) const { return rows.lineOf(row) != 0; }
+    void add(Problems& problems, int row, const std::string& reason) const {
+        problems.add(rows.file, rows.lineOf(row), reason);
+    }
+};
+
+/// A row's English text, or "" when none is worded.
+std::string english(const Content& content, const TextColumnBase& column, int row);
+
 /// Why a postfix formula of the tables (blank-separated numbers, V, L and + - * /) does not
 /// evaluate; empty when it does.
 std::string formulaFault(std::string_view formula);

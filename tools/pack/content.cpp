@@ -14,6 +14,7 @@
 #include "game/data/ids/symbols.h"
 #include "game/data/ids/texts.h"
 #include "game/data/registrations.h"
+#include "item_ladders.h"
 #include "text_fit.h"
 
 namespace pack {
@@ -387,6 +388,7 @@ Content readContent(const fs::path& root, Problems& problems) {
     Content content{.root = root};
     for (const auto& [name, table] : schema().tables)
         content.tables[name] = readTable(root, *table, problems);
+    expandItemLadders(content, problems);
     // Scripts name the rows of the other tables and give the event lines their keys, which the
     // translations use.
     compileEventScripts(content, readEventFiles(root / "events"), problems);
@@ -407,6 +409,7 @@ Content readContent(const fs::path& root, Problems& problems) {
     checkActionUnits(content, problems);
     checkRuleTables(content, problems);
     checkItemTables(content, problems);
+    checkItemLadders(content, problems);
     checkSpawnsAndDrops(content, problems);
     checkOverlayData(content, problems);
     checkStory(content, problems);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
@@ -12,7 +13,6 @@
 
 #include "game/data/image_packs.h"
 #include "raster.h"
-#include "runtime/arena_image.h"
 
 namespace pack {
 namespace {

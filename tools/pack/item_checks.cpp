@@ -24,30 +24,6 @@
 namespace pack {
 namespace {
 
-struct Rows {
-    const TableRows& rows;
-    Rows(const Content& c, const Table& table) : rows(c.tables.at(std::string(table.name))) {}
-    int operator()(const NumberColumn& column, int row) const {
-        const auto cells = rows.cells.find(std::string(column.field));
-        if (cells == rows.cells.end() || row < 0 || static_cast<size_t>(row) >= cells->second.size())
-            return column.options.blank;
-        return cells->second[static_cast<size_t>(row)];
-    }
-    bool authored(int row) const { return rows.lineOf(row) != 0; }
-    void add(Problems& problems, int row, const std::string& reason) const {
-        problems.add(rows.file, rows.lineOf(row), reason);
-    }
-};
-
-std::string english(const Content& content, const TextColumnBase& column, int row) {
-    const auto set = content.texts.find("en");
-    if (set == content.texts.end()) return "";
-    const auto rows = set->second.find(column.name());
-    if (rows == set->second.end()) return "";
-    const auto text = rows->second.find(row);
-    return text == rows->second.end() ? "" : text->second;
-}
-
 std::string kindName(int id) {
     return "item " + std::to_string(id);
 }

@@ -250,8 +250,9 @@ int writeLookSheets(const Content& content, const fs::path& folder) {
     const auto drawn = renderGear(content.root, planned.packs, problems);
     const auto bodies = renderFigures(content.root, problems);
     for (const auto& [file, pack] : drawn) {
+        const std::string& name = file;  // a structured binding cannot be captured everywhere yet
         const auto body =
-            std::ranges::find_if(planned.packs, [&](const GearPack& g) { return g.file == file; });
+            std::ranges::find_if(planned.packs, [&](const GearPack& g) { return g.file == name; });
         const auto under = bodies.find(body->body);
         std::vector<Bytes> base = under == bodies.end() ? std::vector<Bytes>{} : under->second.images;
         if (base.size() > pack.images.size()) base.resize(pack.images.size());

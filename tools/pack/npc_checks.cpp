@@ -85,6 +85,21 @@ void checkServices(const Checker& c) {
     };
     for (const int type : kAskingServices) wants(type, 1);
     for (const int type : kAtOnceServices) wants(type, 0);
+    // Leaving a waiting hero's equipment or skills goes back to the talk list; were that the NPC's
+    // only service, the list would open it again at once and the player could never leave.
+    for (int row = 0; row < NPCSpec.rows; ++row) {
+        if (!c.authored(NPCSpec, row)) continue;
+        const int type = c.cell(NPCSpec_nType, row);
+        if (type != NpcFunc::HeroEquipment && type != NpcFunc::HeroSkills) continue;
+        const int npc = c.cell(NPCSpec_nNPCData, row);
+        int offered = 0;
+        for (int other = 0; other < NPCSpec.rows; ++other)
+            offered += c.authored(NPCSpec, other) && c.cell(NPCSpec_nNPCData, other) == npc;
+        if (offered < 2)
+            c.add(NPCSpec, row,
+                  "service " + std::to_string(type) + " returns to the talk list, so NPC " +
+                      std::to_string(npc) + " must offer something else too, or the player cannot leave it");
+    }
 }
 
 void checkNpcNeeds(const Checker& c) {

@@ -292,7 +292,9 @@ int runBench() {
             found = true;
         }
     }
-    return pclose(logic) == 0 && found ? 0 : 1;
+    const bool clean = pclose(logic) == 0 && found;
+    if (!clean) std::fprintf(stderr, "playtest: the run without drawing gave no figure\n");
+    return clean ? 0 : 1;
 }
 
 int runLogicBench() {

@@ -15,11 +15,13 @@
 #include "game/character/character_pool.h"
 #include "game/character/party.h"
 #include "game/character/pools.h"
+#include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
 #include "game/data/ids/services.h"
 #include "game/data/map_records.h"
 #include "game/data/tables/drops.h"
 #include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "game/item/inventory.h"
@@ -30,6 +32,7 @@
 #include "game/story/npc_talk.h"
 #include "game/story/quests.h"
 #include "game/touch/tap_to_move.h"
+#include "game/touch/virtual_pad.h"
 #include "game/ui/drawing_kit.h"
 #include "game/ui/message_box.h"
 #include "game/ui/text_box.h"
@@ -100,9 +103,25 @@ struct Goal {
     int service = -1;
 };
 
+/// The healing potions in the bags.
+int potions() {
+    return Inven_GetItemCount(ItemId::HealthPotionSmall) + Inven_GetItemCount(ItemId::HealthPotion) +
+           Inven_GetItemCount(ItemId::HealthPotionLarge);
+}
+
+/// The controlled hero's health as a share of its most, 0-100.
+int healthShare();
+
 int leaderRow() {
     const int row = pSelectedCharacter;
     return row >= 0 && row < static_cast<int>(charPool.size()) && !charPool[row].isFree() ? row : -1;
+}
+
+int healthShare() {
+    const int row = leaderRow();
+    if (row < 0) return 100;
+    const int max = Char_GetAttribute(row, Attr::MaxHp);
+    return max <= 0 ? 100 : Char_GetAttribute(row, Attr::Hp) * 100 / max;
 }
 
 Cell heroCell() {
@@ -121,6 +140,13 @@ bool walkable(int x, int y) {
     return Map_CheckCoord(x, y) && CheckMove(x, y) == CellClass::Free;
 }
 
+/// Free, or held by a monster that will move or fall: a way a walk may plan through.
+bool passable(int x, int y) {
+    if (!Map_CheckCoord(x, y)) return false;
+    const int what = CheckMove(x, y);
+    return what == CellClass::Free || what == CellClass::Monster;
+}
+
 /// Where on the screen the centre of a cell is drawn.
 Cell screenOf(Cell c) {
     return {Screen_nBeginX + (c.x - Screen_nBeginTileX) * kTile + kTile / 2,
@@ -130,7 +156,7 @@ Cell screenOf(Cell c) {
 bool tappable(Cell screen) {
     if (screen.x < kTapLeft || screen.x > kTapRight || screen.y < kTapTop || screen.y > kTapBottom)
         return false;
-    if (screen.x < 64 && screen.y < 52) return false;
+    if (screen.x < 64 && screen.y < 52 * std::max(Party_GetCount(), 1)) return false;  // the portraits
     if (screen.x > 420 && screen.y < 48) return false;
     return !(screen.x > 330 && screen.y > 205);
 }
@@ -162,7 +188,7 @@ std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& go
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
             const int next = y * w + x;
             if (parent[static_cast<size_t>(next)] != -2) continue;
-            if (!goal[static_cast<size_t>(next)] && !walkable(x, y)) continue;
+            if (!goal[static_cast<size_t>(next)] && !passable(x, y)) continue;
             parent[static_cast<size_t>(next)] = at;
             open.push_back(next);
         }
@@ -219,16 +245,11 @@ private:
     }
     void watch();
     void tap(int x, int y) {
-        if (getenv("CTRACE"))
-            fprintf(stderr, "tap %d %d at (%d,%d) map %d state %d/%d\n", x, y, heroCell().x, heroCell().y,
-                    Map_nID, nState, nGameState);
         tapAt(app_, x, y);
-        pass(1);
+        // A player's pause after each touch, different for each seed, so that seeds play apart.
+        pass(1 + std::uniform_int_distribution<int>(0, 120)(random_));
     }
     void key(int code, int ms = 80) {
-        if (getenv("CTRACE"))
-            fprintf(stderr, "key %d at (%d,%d) map %d state %d/%d\n", code, heroCell().x, heroCell().y,
-                    Map_nID, nState, nGameState);
         holdKey(app_, code, ms);
         pass(1);
     }
@@ -257,8 +278,11 @@ private:
     bool chooseInTalk(const Goal& goal);
     bool recruit(const Goal& goal);
     bool hunt(int monster, bool anyMonster);
-    bool fightNear(int monster, int radius);
+    /// Fights the nearest monster (of that id, when not -1) within `radius` cells, and the next,
+    /// leaving those above level `ceiling`; true when it fought any.
+    bool fightNear(int monster, int radius, int ceiling = 255);
     void tend();
+    void pickUp();
 
     bool stuck(const std::string& why);
     int questsDone() const;
@@ -268,6 +292,8 @@ private:
     std::mt19937 random_;
     std::map<int, MapFacts> atlas_;
     int deaths_ = 0;
+    int drinks_ = 0;
+    int rests_ = 0;
     bool gameOverSeen_ = false;
     int64_t chapterStart_ = 0;
     std::string failure_;
@@ -315,8 +341,9 @@ bool Player::newGame() {
     pass(500);
     tap(242, slotRowY(0));
     pass(1000);
+    // A slot in use asks whether to write over it: yes.
     if (Msg_bSet) {
-        key(PhoneKeyCode::Ok);
+        tap(157, 171);
         pass(1000);
     }
     // The class by its face, then OK through the class, stats, name and confirmation pages.
@@ -541,6 +568,14 @@ Goal Player::plan() {
             offer = {Goal::Talk, QuestData_nBeginNPC[q], q, -1, -1, "take quest " + std::to_string(q)};
         }
     }
+    // Out of potions and hurt: a night at the inn before anything that means fighting.
+    const int inn = npcWithService(NpcFunc::Inn);
+    if (healthShare() < 60 && potions() == 0 && inn >= 0 &&
+        (chase.kind != Goal::None || report.kind == Goal::None)) {
+        Goal rest{Goal::Talk, inn, -1, -1, -1, "rest at the inn"};
+        rest.service = NpcFunc::Inn;
+        return rest;
+    }
     for (const Goal* g : {&report, &offer, &errand, &chase})
         if (g->kind != Goal::None) return *g;
     // Nothing to take: a quest kept back by the hero's level asks for fighting first.
@@ -685,6 +720,12 @@ bool Player::chooseInTalk(const Goal& goal) {
                 return waitingHero() != waiting || Party_GetCount() != party ||
                        stuck("breaking the seal brought no hero");
             }
+            if (goal.service == NpcFunc::Inn) {
+                // The night passes by itself.
+                pass(3000);
+                ++rests_;
+                return settle();
+            }
             key(step % 2 ? PhoneKeyCode::Back : PhoneKeyCode::Ok);
             break;
         case GAMESTATE_EVENT: tap(240, 160); break;
@@ -739,26 +780,32 @@ bool Player::recruit(const Goal& goal) {
     return Party_GetCount() > party || stuck("the waiting hero did not join");
 }
 
-bool Player::fightNear(int monster, int radius) {
+bool Player::fightNear(int monster, int radius, int ceiling) {
     bool fought = false;
     for (int round = 0; round < 40; ++round) {
         if (nGameState != GAMESTATE_FIELD) {
             if (!settle()) return fought;
         }
         tend();
+        // Hurt and with nothing to drink: away to rest rather than on to the next.
+        if (healthShare() < 35 && potions() == 0) return fought;
         const Cell at = heroCell();
         int best = -1, bestDistance = radius + 1;
         for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
             const CharRecord& c = charPool[row];
             if (c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) || c.tileX < 0) continue;
             if (monster >= 0 && c.monsterId != monster) continue;
+            if (Monster_nLevel[c.monsterId] > ceiling) continue;
             const int d = std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y);
             if (d < bestDistance) {
                 best = row;
                 bestDistance = d;
             }
         }
-        if (best < 0) return fought;
+        if (best < 0) {
+            pickUp();
+            return fought;
+        }
         const Cell foe{charPool[best].tileX, charPool[best].tileY};
         const Cell screen = screenOf(foe);
         if (!tappable(screen)) {
@@ -783,27 +830,72 @@ bool Player::fightNear(int monster, int radius) {
     return fought;
 }
 
+void Player::pickUp() {
+    // What the fallen left on the ground near the hero, one tap a cell.
+    for (int round = 0; round < 8; ++round) {
+        if (nGameState != GAMESTATE_FIELD && !settle()) return;
+        const Cell at = heroCell();
+        std::vector<Cell> loot;
+        for (int y = at.y - 6; y <= at.y + 6; ++y)
+            for (int x = at.x - 6; x <= at.x + 6; ++x)
+                if (Map_CheckCoord(x, y) && Map_GetItem(x, y) && !(Cell{x, y} == at)) loot.push_back({x, y});
+        if (loot.empty()) return;
+        const auto path = findPath(at, loot);
+        if (!path || path->empty()) return;
+        const Cell target = path->back();
+        const Cell screen = screenOf(target);
+        if (!tappable(screen)) return;
+        tap(screen.x, screen.y);
+        for (int t = 0; t < 15 && Map_GetItem(target.x, target.y) && nGameState == GAMESTATE_FIELD; ++t)
+            pass(200);
+        if (Map_GetItem(target.x, target.y)) return;  // the bags are full, or it is not ours to take
+    }
+}
+
 void Player::tend() {
-    // A hurt hero drinks from the pad's potion shortcut when there is one; rests are taken at inns
-    // by the plan.
+    // A hero below a third of his health drinks from the pad's item button while it holds
+    // something; its count shows in the bags, so a button that gives nothing is not pressed again.
     const int row = leaderRow();
     if (row < 0) return;
     const int hp = Char_GetAttribute(row, Attr::Hp), max = Char_GetAttribute(row, Attr::MaxHp);
-    (void)hp;
-    (void)max;
+    if (max <= 0 || hp * 3 > max || potions() == 0) return;
+    for (const VPObject& object : VP_objList) {
+        if (object.use != 1 || object.id != PadObject::ItemShortcut || object.hitCount < 1) continue;
+        const PadRect& r = object.hit[0];
+        const int before = potions();
+        tap(r.x + r.w / 2, r.y + r.h / 2);
+        pass(300);
+        if (potions() < before) ++drinks_;
+        return;
+    }
 }
 
 bool Player::hunt(int monster, bool anyMonster) {
-    // Fight here while the quarry is about; else go to the map it lives on that was tried least.
-    if (fightNear(anyMonster ? -1 : monster, 40)) return true;
+    // A quarry well above the hero's level is left until the hero has grown on weaker monsters.
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    if (!anyMonster && Monster_nLevel[monster] > level + 1) anyMonster = true;
+    const int ceiling = anyMonster ? level + 1 : 255;
+    // Fight here while the quarry is about; else go to the gentlest map it lives on, taking the
+    // maps in turn.
+    if (fightNear(anyMonster ? -1 : monster, 40, ceiling)) return true;
     std::vector<int> maps = mapsWithMonster(anyMonster ? -1 : monster);
     maps.erase(std::remove(maps.begin(), maps.end(), Map_nID), maps.end());
     if (maps.empty()) {
         if (anyMonster) return stuck("no map has monsters to fight");
         return stuck("monster " + std::to_string(monster) + " lives on no map");
     }
-    std::stable_sort(maps.begin(), maps.end(),
-                     [this](int a, int b) { return huntVisits_[a] < huntVisits_[b]; });
+    auto gentlest = [this](int map) {
+        int low = 255;
+        for (int m : facts(map).monsters) low = std::min<int>(low, Monster_nLevel[m]);
+        return low;
+    };
+    std::stable_sort(maps.begin(), maps.end(), [&](int a, int b) {
+        return huntVisits_[a] != huntVisits_[b] ? huntVisits_[a] < huntVisits_[b] : gentlest(a) < gentlest(b);
+    });
+    // The gentlest map again and again while the hero is weak; the others once he is not.
+    if (anyMonster)
+        std::stable_sort(maps.begin(), maps.end(), [&](int a, int b) { return gentlest(a) < gentlest(b); });
     ++huntVisits_[maps.front()];
     return travelTo(maps.front());
 }
@@ -818,9 +910,12 @@ int Player::play() {
         const Goal goal = plan();
         if (goal.kind == Goal::None) {
             const int row = leaderRow();
-            std::printf("chapter %d: %lld s game time, level %d, deaths %d\n", chapter,
-                        static_cast<long long>((now() - chapterStart_) / 1000),
-                        row >= 0 ? charPool[row].level() : 0, deaths_);
+            const long long seconds = (now() - chapterStart_) / 1000;
+            std::printf(
+                "chapter %d: game time %lld:%02lld:%02lld, level %d, deaths %d, potions drunk %d, nights at "
+                "the inn %d\n",
+                chapter, seconds / 3600, seconds / 60 % 60, seconds % 60,
+                row >= 0 ? charPool[row].level() : 0, deaths_, drinks_, rests_);
             std::printf("finished\n");
             return 0;
         }
@@ -843,6 +938,8 @@ int Player::play() {
             idle = 0;
             failure_.clear();
         } else if (++idle > kIdlePlans || (!ok && idle > 5)) {
+            if (failure_.empty())
+                failure_ = std::to_string(idle) + " plans in a row came to nothing: " + goal.why;
             break;
         }
         lastDone = done;

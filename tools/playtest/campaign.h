@@ -11,8 +11,6 @@ namespace playtest {
 struct CampaignRun {
     int heroClass = 0;
     uint32_t seed = 1;
-    /// Chapters to play; the campaign as far as it is authored when 0.
-    int chapters = 0;
 };
 
 /// Plays the campaign. Prints a line for each chapter and "finished" at the end; answers 0 then,

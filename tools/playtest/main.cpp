@@ -14,7 +14,7 @@ constexpr const char* kUsage =
     "usage: playtest run SCRIPT\n"
     "       playtest gallery DIR\n"
     "       playtest monkey SEED FRAMES\n"
-    "       playtest campaign CLASS SEED [CHAPTERS]\n"
+    "       playtest campaign CLASS SEED\n"
     "       playtest bench\n";
 
 template <typename T>
@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
     } else if (command == "monkey") {
         playtest::MonkeyRun run;
         if (parseMonkey(argc, argv, &run)) return playtest::runMonkey(run);
-    } else if (command == "campaign" && (argc == 4 || argc == 5)) {
+    } else if (command == "campaign" && argc == 4) {
         playtest::CampaignRun run;
         if (parseNumber(argv[2], &run.heroClass) && run.heroClass >= 0 && run.heroClass < 6 &&
-            parseNumber(argv[3], &run.seed) && (argc == 4 || parseNumber(argv[4], &run.chapters)))
+            parseNumber(argv[3], &run.seed))
             return playtest::runCampaign(run);
     } else if (command == "gallery" && argc == 3) {
         return playtest::runGallery(argv[2]);

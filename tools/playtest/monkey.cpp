@@ -288,13 +288,15 @@ void Monkey::mainMenuStep() {
         }
         break;
     }
-    pass(600);
+    // The buttons animate before their key arrives.
+    pass(1000);
 }
 
 void Monkey::stepBack(int step) {
     // What a player does: close whatever lies on top, then the overlay, then try the buttons that
     // go on (the creation pages' OK, the world map's corner) and the keys.
-    static constexpr Point kPopupButtons[] = {{236, 296}, {249, 285}, {455, 75}};
+    // The pop-ups' Close buttons, an item box's cross, the song picker's Cancel.
+    static constexpr Point kPopupButtons[] = {{236, 296}, {249, 285}, {455, 75}, {48, 20}};
     static constexpr Point kGoingOn[] = {{240, 160}, {297, 293}, {452, 20}, {28, 292}};
     if (Msg_bSet) {
         // OK, back, the No of a question, a touch that closes a notice.
@@ -311,7 +313,11 @@ void Monkey::stepBack(int step) {
         else
             press(kPopupButtons[step % kWays].x, kPopupButtons[step % kWays].y);
     } else if (GetUIViewOpen()) {
-        press(28, 292);
+        // The overlay's cross, or the Close of a page it opened (a quest's description).
+        if (step % 2 == 0)
+            press(28, 292);
+        else
+            press(240, 287);
     } else {
         constexpr int kWays = 2 + static_cast<int>(std::size(kGoingOn));
         switch (step % kWays) {

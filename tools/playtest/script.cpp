@@ -19,7 +19,9 @@
 #include "game/save/device_settings.h"
 #include "game/shell/frame.h"
 #include "game/story/events.h"
+#include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
+#include "game/ui/popup_menu.h"
 #include "game/world/game_state.h"
 #include "game/world/quest_state.h"
 
@@ -40,6 +42,11 @@ int leaderClass() {
 int leaderHp() {
     const int row = nPlayerList[0];
     return row == -1 || charPool[row].isFree() ? -1 : Char_GetAttribute(row, Attr::Hp);
+}
+
+int leaderMp() {
+    const int row = nPlayerList[0];
+    return row == -1 || charPool[row].isFree() ? -1 : Char_GetAttribute(row, Attr::Mp);
 }
 
 int leaderLevel() {
@@ -105,6 +112,18 @@ int shortcutSkill() {
     return Action_GetId(SCKeyWord::Id::get(word));
 }
 
+/// The controlled hero's level in the skill under the skill page's cursor: 0 when not learned, -1
+/// when the cursor is on no skill.
+int cursorSkillLevel() {
+    const int row = pSelectedCharacter;
+    if (!selectedHero() || Array_nIndex < 0 || Array_nIndex >= static_cast<int>(Array_nList.size()))
+        return -1;
+    const int entry = Array_nList[Array_nIndex];
+    if (entry == -1) return -1;
+    const int record = Char_SearchAction(row, SkillEntry::Action::get(static_cast<uint32_t>(entry)));
+    return record == -1 ? 0 : actPool[record].level;
+}
+
 /// Monsters standing on the map.
 int monstersAlive() {
     int n = 0;
@@ -132,6 +151,7 @@ const Variable kVariables[] = {
     {"leaderClass", leaderClass},
     {"leaderLevel", leaderLevel},
     {"leaderHp", leaderHp},
+    {"leaderMp", leaderMp},
     {"money", [] { return Inven_GetMoney(); }},
     {"potions", [] { return Inven_GetItemCount(ItemId::HealthPotionSmall); }},
     {"healthPotions", [] { return Inven_GetItemCount(ItemId::HealthPotion); }},
@@ -156,6 +176,7 @@ const Variable kVariables[] = {
     {"heroExp", [] { return selectedHero() ? selectedHero()->experience : -1; }},
     {"heroTarget", [] { return selectedHero() ? selectedHero()->target : -1; }},
     {"skillPoints", [] { return selectedHero() ? selectedHero()->skillPoints : -1; }},
+    {"skillLevel", cursorSkillLevel},
     {"shortcut0", shortcutSkill<0>},
     {"shortcut1", shortcutSkill<1>},
     {"shortcut2", shortcutSkill<2>},
