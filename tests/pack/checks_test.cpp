@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "content_folder.h"
 #include "game/character/pools.h"
 #include "game/data/image_packs.h"
 #include "game/data/map_records.h"
@@ -27,29 +28,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-class ContentFolder {
-public:
-    explicit ContentFolder(const std::vector<std::pair<std::string, std::string>>& files)
-        : root_(fs::temp_directory_path() /
-                ("velmor-checks-" + std::to_string(getpid()) + "-" + std::to_string(counter_++))) {
-        fs::remove_all(root_);
-        for (const auto& [name, text] : files) {
-            fs::create_directories((root_ / name).parent_path());
-            std::ofstream(root_ / name) << text;
-        }
-    }
-    ~ContentFolder() { fs::remove_all(root_); }
-    const fs::path& root() const { return root_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path root_;
-};
+using pack_test::ContentFolder;
 
 std::string keys() {
-    std::string text;
-    for (int i = 0; i < 256; ++i) text += "00 ";
-    return text;
+    return pack_test::zeroSaveKeys();
 }
 
 const std::string kTerrains = "grass\t#40a040\t0\t0\t0\nwater\t#2050a0\t0\t1\t1\n";

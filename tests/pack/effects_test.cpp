@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "content_folder.h"
 #include "game/data/image_packs.h"
 #include "pack/bundle.h"
 #include "pack/content.h"
@@ -16,27 +17,18 @@ namespace fs = std::filesystem;
 using namespace pack;
 
 /// A content folder with a palette of two ramps and the given files.
-class ArtFolder {
+class ArtFolder : public pack_test::ContentFolder {
 public:
-    explicit ArtFolder(std::initializer_list<std::pair<std::string, std::string>> files)
-        : root_(fs::temp_directory_path() /
-                ("velmor-effects-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-        fs::remove_all(root_);
-        write("art/palette.tsv",
-              "index\tname\tcolour\n0\tfire_0\t#400000\n1\tfire_1\t#a00000\n2\tfire_2\t#ff4000\n"
-              "3\tice_0\t#002040\n4\tice_1\t#0080c0\n");
-        for (const auto& [name, text] : files) write(name, text);
-    }
-    ~ArtFolder() { fs::remove_all(root_); }
-    const fs::path& root() const { return root_; }
+    ArtFolder(std::initializer_list<Files::value_type> files) : ContentFolder(withPalette(files)) {}
 
 private:
-    void write(const std::string& name, const std::string& text) {
-        fs::create_directories((root_ / name).parent_path());
-        std::ofstream(root_ / name) << text;
+    static Files withPalette(std::initializer_list<Files::value_type> files) {
+        Files all{{"art/palette.tsv",
+                   "index\tname\tcolour\n0\tfire_0\t#400000\n1\tfire_1\t#a00000\n2\tfire_2\t#ff4000\n"
+                   "3\tice_0\t#002040\n4\tice_1\t#0080c0\n"}};
+        all.insert(all.end(), files);
+        return all;
     }
-    static inline int counter_ = 0;
-    fs::path root_;
 };
 
 /// A 4 x 2 bar in the brightest fire tone at (10, 10), and a 2 x 2 blue dot at (20, 4).

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "content_folder.h"
 #include "pack/bundle.h"
 #include "pack/checks.h"
 #include "pack/content.h"
@@ -16,29 +17,19 @@ namespace fs = std::filesystem;
 using namespace pack;
 
 /// A content folder with a small palette of three ramps and the given files.
-class ArtFolder {
+class ArtFolder : public pack_test::ContentFolder {
 public:
-    explicit ArtFolder(std::initializer_list<std::pair<std::string, std::string>> files)
-        : root_(fs::temp_directory_path() /
-                // Each test runs in a process of its own, often side by side: the folder is the process's.
-                ("velmor-art-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-        fs::remove_all(root_);
-        write("art/palette.tsv",
-              "index\tname\tcolour\n0\tstone_0\t#202020\n1\tstone_1\t#606060\n2\tstone_2\t#a0a0a0\n"
-              "3\tearth_0\t#201000\n4\tearth_1\t#604020\n5\tearth_2\t#a07040\n6\tcrimson_0\t#400000\n"
-              "7\tcrimson_1\t#c00000\n8\twater_0\t#000040\n9\twater_1\t#0000c0\n");
-        for (const auto& [name, text] : files) write(name, text);
-    }
-    ~ArtFolder() { fs::remove_all(root_); }
-    const fs::path& root() const { return root_; }
+    ArtFolder(std::initializer_list<Files::value_type> files) : ContentFolder(withPalette(files)) {}
 
 private:
-    void write(const std::string& name, const std::string& text) {
-        fs::create_directories((root_ / name).parent_path());
-        std::ofstream(root_ / name) << text;
+    static Files withPalette(std::initializer_list<Files::value_type> files) {
+        Files all{{"art/palette.tsv",
+                   "index\tname\tcolour\n0\tstone_0\t#202020\n1\tstone_1\t#606060\n2\tstone_2\t#a0a0a0\n"
+                   "3\tearth_0\t#201000\n4\tearth_1\t#604020\n5\tearth_2\t#a07040\n6\tcrimson_0\t#400000\n"
+                   "7\tcrimson_1\t#c00000\n8\twater_0\t#000040\n9\twater_1\t#0000c0\n"}};
+        all.insert(all.end(), files);
+        return all;
     }
-    static inline int counter_ = 0;
-    fs::path root_;
 };
 
 /// A body part of each view: a 4 x 6 grey torso, a 4 x 4 red head and a flat shadow.

@@ -7,34 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "content_folder.h"
 #include "pack/map_graph.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-class ContentFolder {
-public:
-    explicit ContentFolder(const std::vector<std::pair<std::string, std::string>>& files)
-        : root_(fs::temp_directory_path() /
-                ("velmor-graph-" + std::to_string(getpid()) + "-" + std::to_string(counter_++))) {
-        fs::remove_all(root_);
-        for (const auto& [name, text] : files) {
-            fs::create_directories((root_ / name).parent_path());
-            std::ofstream(root_ / name) << text;
-        }
-    }
-    ~ContentFolder() { fs::remove_all(root_); }
-    const fs::path& root() const { return root_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path root_;
-};
+using pack_test::ContentFolder;
 
 std::string keys() {
-    std::string text;
-    for (int i = 0; i < 256; ++i) text += "00 ";
-    return text;
+    return pack_test::zeroSaveKeys();
 }
 
 // Three small fields: the game starts on 152, whose east edge runs into 153, and a door on 153's

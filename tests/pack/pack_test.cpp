@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content_folder.h"
 #include "pack/bundle.h"
 #include "pack/content.h"
 #include "runtime/lzss.h"
@@ -12,30 +13,10 @@ namespace {
 namespace fs = std::filesystem;
 
 /// A content folder of a few files under a fresh temporary directory.
-class ContentFolder {
-public:
-    explicit ContentFolder(std::initializer_list<std::pair<std::string, std::string>> files)
-        : root_(fs::temp_directory_path() /
-                // Each test runs in a process of its own, often side by side: the folder is the process's.
-                ("velmor-pack-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-        fs::remove_all(root_);
-        for (const auto& [name, text] : files) {
-            fs::create_directories((root_ / name).parent_path());
-            std::ofstream(root_ / name) << text;
-        }
-    }
-    ~ContentFolder() { fs::remove_all(root_); }
-    const fs::path& root() const { return root_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path root_;
-};
+using pack_test::ContentFolder;
 
 std::string keys() {
-    std::string text;
-    for (int i = 0; i < 256; ++i) text += "00 ";
-    return text;
+    return pack_test::zeroSaveKeys();
 }
 
 struct BrokenSource {
