@@ -17,6 +17,9 @@ class ContentFolder {
 public:
     using Files = std::vector<std::pair<std::string, std::string>>;
     explicit ContentFolder(std::initializer_list<Files::value_type> files) : ContentFolder(Files(files)) {}
+    /// `first` in front of the others: a file that every case of a test needs.
+    ContentFolder(Files::value_type first, std::initializer_list<Files::value_type> rest)
+        : ContentFolder(withFirst(std::move(first), rest)) {}
     explicit ContentFolder(const Files& files)
         : root_(std::filesystem::temp_directory_path() /
                 ("velmor-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
@@ -32,6 +35,11 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
 private:
+    static Files withFirst(Files::value_type first, std::initializer_list<Files::value_type> rest) {
+        Files all{std::move(first)};
+        all.insert(all.end(), rest);
+        return all;
+    }
     static inline int counter_ = 0;
     std::filesystem::path root_;
 };

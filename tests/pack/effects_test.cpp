@@ -16,19 +16,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace pack;
 
-/// A content folder with a palette of two ramps and the given files.
-class ArtFolder : public pack_test::ContentFolder {
-public:
-    ArtFolder(std::initializer_list<Files::value_type> files) : ContentFolder(withPalette(files)) {}
+constexpr const char* kPalette =
+    "index\tname\tcolour\n0\tfire_0\t#400000\n1\tfire_1\t#a00000\n2\tfire_2\t#ff4000\n"
+    "3\tice_0\t#002040\n4\tice_1\t#0080c0\n";
 
-private:
-    static Files withPalette(std::initializer_list<Files::value_type> files) {
-        Files all{{"art/palette.tsv",
-                   "index\tname\tcolour\n0\tfire_0\t#400000\n1\tfire_1\t#a00000\n2\tfire_2\t#ff4000\n"
-                   "3\tice_0\t#002040\n4\tice_1\t#0080c0\n"}};
-        all.insert(all.end(), files);
-        return all;
-    }
+/// A content folder with a palette of two ramps and the given files.
+struct ArtFolder : pack_test::ContentFolder {
+    ArtFolder(std::initializer_list<Files::value_type> files)
+        : ContentFolder({"art/palette.tsv", kPalette}, files) {}
 };
 
 /// A 4 x 2 bar in the brightest fire tone at (10, 10), and a 2 x 2 blue dot at (20, 4).

@@ -16,20 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace pack;
 
-/// A content folder with a small palette of three ramps and the given files.
-class ArtFolder : public pack_test::ContentFolder {
-public:
-    ArtFolder(std::initializer_list<Files::value_type> files) : ContentFolder(withPalette(files)) {}
+constexpr const char* kPalette =
+    "index\tname\tcolour\n0\tstone_0\t#202020\n1\tstone_1\t#606060\n2\tstone_2\t#a0a0a0\n"
+    "3\tearth_0\t#201000\n4\tearth_1\t#604020\n5\tearth_2\t#a07040\n6\tcrimson_0\t#400000\n"
+    "7\tcrimson_1\t#c00000\n8\twater_0\t#000040\n9\twater_1\t#0000c0\n";
 
-private:
-    static Files withPalette(std::initializer_list<Files::value_type> files) {
-        Files all{{"art/palette.tsv",
-                   "index\tname\tcolour\n0\tstone_0\t#202020\n1\tstone_1\t#606060\n2\tstone_2\t#a0a0a0\n"
-                   "3\tearth_0\t#201000\n4\tearth_1\t#604020\n5\tearth_2\t#a07040\n6\tcrimson_0\t#400000\n"
-                   "7\tcrimson_1\t#c00000\n8\twater_0\t#000040\n9\twater_1\t#0000c0\n"}};
-        all.insert(all.end(), files);
-        return all;
-    }
+/// A content folder with a small palette of three ramps and the given files.
+struct ArtFolder : pack_test::ContentFolder {
+    ArtFolder(std::initializer_list<Files::value_type> files)
+        : ContentFolder({"art/palette.tsv", kPalette}, files) {}
 };
 
 /// A body part of each view: a 4 x 6 grey torso, a 4 x 4 red head and a flat shadow.

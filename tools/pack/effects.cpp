@@ -335,15 +335,7 @@ std::vector<Bytes> renderSet(const Set& set, const PaletteRamps& palette, Proble
         }
         if (set.ink) inkOutline(canvas, palette);
         // The arena image keeps its size in a byte and its hot spot in a signed byte.
-        int left = canvas.width, top = canvas.height, right = -1, bottom = -1;
-        for (int y = 0; y < canvas.height; ++y)
-            for (int x = 0; x < canvas.width; ++x)
-                if (canvas.opaque(x, y)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
+        const auto [left, top, right, bottom] = opaqueBounds(canvas);
         if (right >= 0 && (right - left >= kMaxSide || bottom - top >= kMaxSide))
             problems.add(set.script, set.line,
                          set.entry + " image " + std::to_string(f) + " is larger than " +

@@ -216,16 +216,21 @@ Bytes encodeRegion(const Canvas& canvas, int left, int top, int width, int heigh
 }
 }  // namespace
 
-Bytes encodeFigureImage(const Canvas& canvas, int originX, int originY) {
-    int left = canvas.width, top = canvas.height, right = -1, bottom = -1;
+OpaqueBounds opaqueBounds(const Canvas& canvas) {
+    OpaqueBounds box{canvas.width, canvas.height, -1, -1};
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x)
             if (canvas.opaque(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
             }
+    return box;
+}
+
+Bytes encodeFigureImage(const Canvas& canvas, int originX, int originY) {
+    auto [left, top, right, bottom] = opaqueBounds(canvas);
     if (right < 0) left = top = right = bottom = 0;  // nothing drawn: one clear pixel
     return encodeRegion(canvas, left, top, right - left + 1, bottom - top + 1, originX - left, originY - top,
                         true);

@@ -73,6 +73,12 @@ void inkOutline(Canvas& canvas, const PaletteRamps& palette);
 /// The canvas as an arena image cut to its opaque pixels (at least one pixel), with the hot spot
 /// placing canvas point (originX, originY) on the character's origin. Transparent images use index
 /// 0 for clear pixels.
+/// The smallest box around a canvas's opaque pixels, edges included; right is -1 when none is.
+struct OpaqueBounds {
+    int left, top, right, bottom;
+};
+OpaqueBounds opaqueBounds(const Canvas& canvas);
+
 Bytes encodeFigureImage(const Canvas& canvas, int originX, int originY);
 /// The whole canvas as an opaque arena image with the hot spot at its top left.
 Bytes encodeOpaqueImage(const Canvas& canvas);
