@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/gl_arrays.h"
 #include "host/png.h"
 
 namespace host {
@@ -356,9 +357,15 @@ void Display::present(const Overlay& overlay) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, corners);
-    glTexCoordPointer(2, GL_FLOAT, 0, texels);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    {
+        ArrayUpload upload;
+        const void* cornerData = upload.add(corners, sizeof corners);
+        const void* texelData = upload.add(texels, sizeof texels);
+        upload.bind();
+        glVertexPointer(2, GL_FLOAT, 0, cornerData);
+        glTexCoordPointer(2, GL_FLOAT, 0, texelData);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
     glDisable(GL_TEXTURE_2D);
 
     if (overlay) overlay(width, height, t);

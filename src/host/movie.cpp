@@ -18,6 +18,7 @@ extern "C" {
 
 #include "host/audio_stream.h"
 #include "host/display.h"
+#include "host/gl_arrays.h"
 #include "host/run_loop.h"
 
 namespace host {
@@ -435,9 +436,15 @@ struct MoviePlayback::Screen {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, corners);
-        glTexCoordPointer(2, GL_FLOAT, 0, texels);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        {
+            ArrayUpload upload;
+            const void* cornerData = upload.add(corners, sizeof corners);
+            const void* texelData = upload.add(texels, sizeof texels);
+            upload.bind();
+            glVertexPointer(2, GL_FLOAT, 0, cornerData);
+            glTexCoordPointer(2, GL_FLOAT, 0, texelData);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
         restore(saved);
         display.present();
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "host/display.h"
+#include "host/gl_arrays.h"
 
 namespace host {
 namespace {
@@ -378,9 +379,15 @@ void ViewTree::drawOverlay(int windowWidth, int windowHeight, const LogicalTrans
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, coords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    {
+        ArrayUpload upload;
+        const void* vertexData = upload.add(vertices, sizeof vertices);
+        const void* coordData = upload.add(coords, sizeof coords);
+        upload.bind();
+        glVertexPointer(2, GL_FLOAT, 0, vertexData);
+        glTexCoordPointer(2, GL_FLOAT, 0, coordData);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 
     auto restore = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
     auto restoreArray = [](GLenum array, GLboolean on) {

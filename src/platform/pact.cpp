@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/gl_arrays.h"
+
 PactState g_pactState;
 GLuint g_curTexID = 0;
 int g_rotateViewType = 0;
@@ -41,6 +43,19 @@ struct StackEntry {
 
 std::array<StackEntry, kPactStackDepth> g_attribStack;
 int g_attribDepth = 0;
+
+/// An array as the game last pointed at it; it reaches GL only when a draw copies it.
+struct ClientArray {
+    GLint size = 0;
+    GLenum type = GL_FIXED;
+    GLsizei stride = 0;
+    const void* pointer = nullptr;
+};
+ClientArray g_vertexArray, g_texCoordArray;
+
+const void* addArray(host::ArrayUpload& upload, const ClientArray& array, int vertices) {
+    return upload.add(array.pointer, host::arrayBytes(array.size, array.type, array.stride, vertices));
+}
 
 bool has(uint32_t bit) {
     return (g_pactState.attributes & bit) != 0;
@@ -228,6 +243,8 @@ void pactReset() {
     g_rotateViewType = 0;
     g_totalPolygon = 0;
     g_attribDepth = 0;
+    g_vertexArray = {};
+    g_texCoordArray = {};
 }
 
 int pactInitialize(const PactAllocator* hooks, int width, int height, int /*screenId*/) {
@@ -409,11 +426,25 @@ void pactDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glColor4x(saved[0], saved[1], saved[2], kOne);
     }
 
+    // The arrays go to GL in a buffer object of this draw's own, never as client memory.
+    const int vertices = first + count;
+    host::ArrayUpload upload;
+    const void* vertexData = addArray(upload, g_vertexArray, vertices);
+    const void* texCoordData = addArray(upload, g_texCoordArray, vertices);
     const bool toon = (a & PactAttr::kLighting) && (a & PactAttr::kToonShade);
+    const GLfixed* toonCoords = toon ? computeToonCoords(vertices) : nullptr;
+    const void* toonData =
+        toonCoords ? upload.add(toonCoords, host::arrayBytes(2, GL_FIXED, 0, vertices)) : nullptr;
+    upload.bind();
+    if (g_vertexArray.pointer)
+        glVertexPointer(g_vertexArray.size, g_vertexArray.type, g_vertexArray.stride, vertexData);
+    if (g_texCoordArray.pointer)
+        glTexCoordPointer(g_texCoordArray.size, g_texCoordArray.type, g_texCoordArray.stride, texCoordData);
+
     bool secondUnit = false;
     if (toon) {
         glDisable(GL_LIGHTING);
-        if (const GLfixed* coords = computeToonCoords(count)) {
+        if (toonCoords) {
             if (texturing) {
                 glActiveTexture(GL_TEXTURE1);
                 glClientActiveTexture(GL_TEXTURE1);
@@ -422,7 +453,7 @@ void pactDrawArrays(GLenum mode, GLint first, GLsizei count) {
             }
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, g_pactState.shadowRampTexture);
-            glTexCoordPointer(2, GL_FIXED, 0, coords);
+            glTexCoordPointer(2, GL_FIXED, 0, toonData);
         }
     }
 
@@ -474,10 +505,10 @@ uint32_t pactSqrtx(uint64_t value) {
 }
 
 void pactTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
-    glTexCoordPointer(size, type, stride, pointer);
+    g_texCoordArray = {size, type, stride, pointer};
 }
 void pactVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
-    glVertexPointer(size, type, stride, pointer);
+    g_vertexArray = {size, type, stride, pointer};
 }
 void pactMatrixMode(GLenum mode) {
     glMatrixMode(mode);

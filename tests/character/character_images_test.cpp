@@ -99,11 +99,17 @@ TEST_F(CharImagesTest, NamedHeroIndexAndFacesStopAtTheSixPlayerRows) {
     StrCpy2(Hero_strName[2], "hero2");
     EXPECT_EQ(CharImg_GetHeroIndex(2), 8) << "third name of a list";
     EXPECT_EQ(CharImg_GetHeroIndexStr("nobody"), -1);
+    // An unauthored entry has no name; a hero without one is no named hero.
+    SetMediaSize(HeroN_strNameCompare[40], 0);
+    StrCpy2(Hero_strName[3], "");
+    EXPECT_EQ(CharImg_GetHeroIndexStr(""), -1);
+    EXPECT_EQ(CharImg_GetHeroIndex(3), -1);
     EXPECT_EQ(CharImg_GetHeroIndex(6), -1);
     EXPECT_EQ(CharImg_GetHeroIndex(-1), -1);
     CharFaceImg_Load(6, 0);  // must not touch past the six faces
     for (int i = 0; i < 54; ++i) SetMediaSize(HeroN_strNameCompare[i], 0);
     SetMediaSize(Hero_strName[2], 0);
+    SetMediaSize(Hero_strName[3], 0);
 }
 
 }  // namespace

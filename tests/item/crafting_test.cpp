@@ -1,16 +1,24 @@
 #include "game/item/crafting.h"
+
+#include <algorithm>
+#include <utility>
+
 #include "game/character/actions.h"
 #include "game/character/attributes.h"
 #include "game/character/character_pool.h"
 #include "game/character/party_state.h"
+#include "game/data/ids/items.h"
+#include "game/data/tables/items.h"
 #include "game/item/enchanting.h"
 #include "game/item/held_item.h"
+#include "game/item/item_creation.h"
 #include "game/item/item_use.h"
 #include "game/save/save_game.h"
 #include "game/shell/frame.h"
 #include "game/ui/message_box.h"
 #include "game/ui/widgets.h"
 #include "item_fixture.h"
+#include "shipped_tables.h"
 
 namespace item_test {
 namespace {
@@ -141,6 +149,48 @@ TEST_F(Crafting, MaterialsMoveFromTheBagsIntoTheGrid) {
     EXPECT_EQ(Item_GetCumCount(Array_nList[0]), 9) << "the rest joins the stack in the grid";
     EXPECT_EQ(Inven_nItem[4][2], kNone);
     EXPECT_TRUE(itemPool[stack].isFree());
+}
+
+TEST_F(Crafting, EveryShippedRecipeCraftsFromItsOwnMaterials) {
+    // All recipes known at once, so that one which an earlier recipe's grid takes over shows too.
+    ASSERT_TRUE(loadShippedTables());
+    Party_nRecipeBook.fill(~0u);
+    int crafted = 0;
+    for (int recipe = 0; recipe < MixInfo.rows; ++recipe) {
+        const int result = MixInfo_nResult[recipe];
+        const Column<>* materials[] = {&MixInfo_nMaterial1, &MixInfo_nMaterial2, &MixInfo_nMaterial3,
+                                       &MixInfo_nMaterial4};
+        const Column<>* counts[] = {&MixInfo_nCount1, &MixInfo_nCount2, &MixInfo_nCount3, &MixInfo_nCount4};
+        bool used = false;
+        for (int slot = 0; slot < kCraftingGridSize; ++slot) {
+            const int material = (*materials[slot])[recipe], count = (*counts[slot])[recipe];
+            if (count == 0) continue;
+            used = true;
+            int item = kNone;
+            if (material == kAnyWearable)
+                item = ItemMan_Produce(0, 0, 1);
+            else if (material == Money)
+                item = ItemMan_Produce(Money, count * 1000, 1);
+            else
+                item = ItemMan_Produce(material, 0, 1);
+            ASSERT_NE(item, kNone) << "recipe " << recipe << " asks for item " << material;
+            if (Item_Check_Cumulate(item)) Item_SetCumCount(item, count);
+            Array_nList[slot] = item;
+        }
+        // The improving recipe and the seal's need the game server.
+        if (!used || result == kChaosResult || result == ItemId::RewardSeal) {
+            for (int& entry : Array_nList) ItemMan_Dellocate(std::exchange(entry, kNone));
+            continue;
+        }
+        const int made = Mix_MakeItem();
+        ASSERT_GE(made, 0) << "recipe " << recipe << " does not craft from its own materials";
+        EXPECT_EQ(Item_GetItemData(made), result) << "recipe " << recipe;
+        const int pieces = std::max<int>(MixInfo_nResultCnt[recipe], 1);
+        EXPECT_EQ(Item_GetCumCount(made), Item_Check_Cumulate(made) ? pieces : 1) << "recipe " << recipe;
+        ItemMan_Dellocate(std::exchange(Array_nList[0], kNone));
+        ++crafted;
+    }
+    EXPECT_GE(crafted, 20) << "the shipped recipes of the first fields";
 }
 
 using ItemUse = ItemTest;

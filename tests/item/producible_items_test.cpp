@@ -1,7 +1,9 @@
 #include <array>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/character/character_creation.h"
@@ -29,6 +31,8 @@
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
 #include "game/world/spawner.h"
+#include "pack/maps.h"
+#include "pack/obtainable.h"
 #include "runtime/random.h"
 #include "runtime/strings.h"
 #include "shipped_tables.h"
@@ -127,20 +131,30 @@ TEST_F(ProducibleItems, EverySourceMakesItemsThatSurviveRepairAndSaving) {
     const auto each = [](const Table& table, auto&& visit) {
         for (int row = 0; row < table.rows; ++row) visit(row);
     };
+    // What the tables and the maps hand out, as the bundle builder's report counts it.
+    pack::Problems problems;
+    const pack::Content content = pack::readContent(shippedContentRoot(), problems);
+    const std::map<int, std::set<std::string>> obtainable =
+        pack::obtainableItems(content, pack::readWorld(content, problems));
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    // The builder knows the starting gear that a new hero is given.
+    for (size_t heroClass = 0; heroClass < std::size(pack::kStartingGear); ++heroClass)
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(Class_BaseItem[heroClass][i], pack::kStartingGear[heroClass][i])
+                << "hero class " << heroClass;
+
     const std::vector<Source> sources{
-        {"starting gear",
-         [](const Sink& out) {
-             for (const auto& gear : Class_BaseItem)
-                 for (const int id : gear.records) out.take(ItemMan_Produce(id, 0, 0));
-             for (const int id : {ItemId::Satchel12, ItemId::HealthPotionSmall})
-                 out.take(ItemMan_Produce(id, 0, 1));
-         }},
-        {"shop stock",
-         [](const Sink& out) {
-             for (int id = 0; id < ItemData.rows; ++id)
-                 if (ItemData_nType[id] & 0x40)
-                     for (int options : {0, 2})
-                         out.take(ItemMan_Produce(id, options, ItemData_nLevelLimit[id]));
+        {"obtainable offline",
+         [&](const Sink& out) {
+             // The kinds as a shop makes them, bare and with options, as a quest with random
+             // options does, and as a reward, gift or grant stores a few of them in the bags.
+             for (const auto& [id, sources] : obtainable) {
+                 const int level = ItemData_nLevelLimit[id] < 1 ? 1 : ItemData_nLevelLimit[id];
+                 for (int options : {0, 2, ItemMan_CalOptCnt(id, 12, kNone)})
+                     out.take(ItemMan_Produce(id, options, level));
+                 ItemMan_ProduceSave(id, 0, 1, 3);
+                 out.stored();
+             }
          }},
         {"common drops",
          [&](const Sink& out) {
@@ -156,69 +170,20 @@ TEST_F(ProducibleItems, EverySourceMakesItemsThatSurviveRepairAndSaving) {
                      out.take(ItemMan_MakeSpecial(monster, Monster_nLevel[monster]));
              });
          }},
-        {"equipment and unique drops",
+        {"equipment drops",
          [](const Sink& out) {
              for (int level = 1; level <= 100; ++level)
-                 for (int i = 0; i < 3; ++i) {
-                     out.take(ItemMan_MakeEquip(kNone, level, -1));
-                     out.take(ItemMan_MakeUnique(level));
-                 }
+                 for (int i = 0; i < 3; ++i) out.take(ItemMan_MakeEquip(kNone, level, -1));
+         }},
+        {"unique drops",
+         [](const Sink& out) {
+             for (int level = 1; level <= 100; ++level)
+                 for (int i = 0; i < 3; ++i) out.take(ItemMan_MakeUnique(level));
          }},
         {"money",
          [](const Sink& out) {
              for (int hp : {0, 40, 900, 100000})
                  out.take(ItemMan_Produce(ItemId::Money, Item_CalMoneyFromMon(hp), 5));
-         }},
-        {"quest rewards",
-         [&](const Sink& out) {
-             each(QuestF, [&](int row) {
-                 const int id = QuestF_nOption[row], value = QuestF_nValue[row];
-                 if (!ItemData.contains(id) || (id == 0 && value == 0)) return;
-                 if (id == ItemId::Money) return;
-                 if (id == ItemId::SkillBook || id == ItemId::Recipe) {
-                     out.take(ItemMan_Produce(id, 0, value));
-                 } else {
-                     ItemMan_ProduceSave(id, QuestF_nRandom[row] ? ItemMan_CalOptCnt(id, 12, kNone) : 0,
-                                         QuestF_nRandom[row] ? 12 : 0, value);
-                     out.stored();
-                 }
-             });
-         }},
-        {"dialogue gifts",
-         [&](const Sink& out) {
-             each(DlgSel, [&](int row) {
-                 const std::string_view text = MediaText(DlgSel_strOption[row]);
-                 if (DlgSel_nType[row] != 1 || text.empty()) return;
-                 ItemMan_ProduceSave(std::stoi(std::string(text)), 0, 0, 1);
-                 out.stored();
-             });
-         }},
-        {"event gifts",
-         [&](const Sink& out) {
-             each(EvtData, [&](int row) {
-                 if (EvtData_nCmd[row] == EvtCmd::GiveItems && ItemData.contains(EvtData_nParam3[row])) {
-                     ItemMan_ProduceSave(EvtData_nParam3[row], 0, 1, EvtData_nParam2[row]);
-                     out.stored();
-                 }
-             });
-         }},
-        {"chests and object drops",
-         [&](const Sink& out) {
-             each(DropEvt, [&](int row) {
-                 const int option = DropEvt_nOption[row];
-                 if (DropEvt_nProb[row] == 0) return;
-                 if (DropEvt_nType[row] <= DropOutcome::ExtraItem && ItemData.contains(option))
-                     out.take(ItemMan_Produce(option, option == ItemId::Money ? 100 : 0, 1));
-             });
-         }},
-        {"recipe results",
-         [&](const Sink& out) {
-             each(MixInfo, [&](int row) {
-                 const int result = MixInfo_nResult[row];
-                 if (MixInfo_nCount1[row] == 0 || !ItemData.contains(result)) return;
-                 const int level = MixInfo_nLevel[row];
-                 out.take(ItemMan_Produce(result, 0, level < 1 ? 1 : level));
-             });
          }},
         {"luck boxes",
          [](const Sink& out) {
@@ -273,10 +238,18 @@ TEST_F(ProducibleItems, EverySourceMakesItemsThatSurviveRepairAndSaving) {
     };
     std::set<int> kinds;
     for (const Source& source : sources) {
-        const Sink sink{source.name, kinds};
+        std::set<int> made;
+        const Sink sink{source.name, made};
         source.make(sink);
         sink.stored();
         EXPECT_EQ(ItemMan_Allocate(), kBagCount + 1) << source.name << " leaves records behind";
+        // What every monster's random drops make, the builder's walk counts as obtainable too.
+        // (Uniques drop from no group that the shipped tables give a chance.)
+        const std::string_view name = source.name;
+        if (name == "common drops" || name == "equipment drops") {
+            for (int id : made) EXPECT_TRUE(obtainable.contains(id)) << name << " makes item " << id;
+        }
+        kinds.merge(made);
     }
     // The walk reached the kinds that the first region's play hands out.
     for (int id : {0, 32, 70, 87, 103, 115, 293, 296, 299, 312, 313, 319, 322, 326, 331, 336, 540})

@@ -14,6 +14,11 @@
 
 namespace item_test {
 
+/// The content folder of the source tree.
+inline std::filesystem::path shippedContentRoot() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+}
+
 inline ::testing::AssertionResult loadShippedTables(const std::function<void(pack::Content&)>& edit = {}) {
     namespace fs = std::filesystem;
     pack::Problems problems;

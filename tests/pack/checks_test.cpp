@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "content_folder.h"
+#include "game/character/character_pool.h"
 #include "game/character/pools.h"
+#include "game/data/character_packs.h"
 #include "game/data/image_packs.h"
 #include "game/data/map_records.h"
 #include "game/data/registrations.h"
@@ -718,22 +720,37 @@ TEST(PackChecks, TheArenaBudgetCountsEveryStringBlock) {
     EXPECT_NE(problems.list[0].reason.find("media arena would need"), std::string::npos);
 }
 
-TEST(PackChecks, TheArenaBudgetHoldsAFullPartyOfTheHeaviestHeroSet) {
+TEST(PackChecks, TheArenaBudgetCountsHeroPacksOnlyAsTheHeroSetsMadeOfThem) {
     pack::Problems problems;
     pack::Bundle bundle = pack::buildBundle(pack::blankContent(), problems);
-    const pack::ArenaEstimate before = pack::estimateArena(bundle);
-    EXPECT_GT(before.party, 0);
-    // Head 12 is among the heaviest heads; made heavier, it is loaded once for each of three
-    // members of one class, and the packs count it once.
+    // Every body and head made the same pack, one of c bytes of blocks: a hero set is then body and
+    // head, the knight's both pairs (4c), and each figure is the same whatever the head.
+    std::vector<std::string> heroPacks(CharBodyFileName.begin(), CharBodyFileName.end());
+    heroPacks.push_back("knight1.tve");
+    for (int head = 0; head < kHeroHeads; ++head) {
+        heroPacks.push_back("class_" + std::to_string(head) + ".tve");
+        heroPacks.push_back("class_" + std::to_string(head) + "_1.tve");
+    }
+    const auto dress = [&](const std::string& source) {
+        const Bytes copy = bundle.files.at(source);
+        for (const std::string& name : heroPacks) bundle.files[name] = copy;
+        return pack::estimateArena(bundle);
+    };
+    const pack::ArenaEstimate light = dress("class_0.tve");
     std::string largest;
     for (const auto& [name, bytes] : bundle.files)
         if (name.ends_with(".tve") && (largest.empty() || bytes.size() > bundle.files.at(largest).size()))
             largest = name;
-    ASSERT_NE(largest, "class_12.tve");
-    bundle.files.at("class_12.tve") = bundle.files.at(largest);
-    const pack::ArenaEstimate after = pack::estimateArena(bundle);
-    ASSERT_GT(after.imagePacks, before.imagePacks);
-    EXPECT_EQ(after.party - before.party, (kPartySize - 1) * (after.imagePacks - before.imagePacks));
+    const pack::ArenaEstimate heavy = dress(largest);
+    ASSERT_GT(heavy.party, light.party);
+
+    EXPECT_EQ(heavy.imagePacks, light.imagePacks) << "no head is loaded but in a hero set";
+    const int64_t set = heavy.party / kPlayerRows, onePack = set / 4;
+    EXPECT_EQ(heavy.party % kPlayerRows, 0);
+    EXPECT_EQ(set % 4, 0);
+    // The five hero-like monsters: one set each, the knight's body over the archer's.
+    EXPECT_EQ(heavy.heroLike, 5 * 4 * onePack);
+    EXPECT_EQ(heavy.total() - light.total(), (heavy.party + heavy.heroLike) - (light.party + light.heroLike));
 }
 
 TEST(PackChecks, OpenGroundChangesHeightOnlyThroughAFenceOrHeightSix) {

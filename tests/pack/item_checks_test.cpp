@@ -54,24 +54,68 @@ std::vector<std::string> problemsOf(const Case& c) {
 
 // A sword, a magic dust, a class with a plain skill: all as the code needs them.
 const std::vector<pack::CellEdit> kSound{
-    {ItemData, 0, "nClass", 0},         {ItemData, 0, "nVarVal", 1},    {ItemData, 0, "nPriceExp", 1},
-    {ItemData, 0, "nPriceIndex", 2},    {ItemClass, 0, "nType", 30},    {ItemData, 326, "nClass", 22},
-    {ItemData, 326, "nType", 1},        {Class, 0, "nSkillIndex", 20},  {Class, 0, "nSkillCount", 2},
-    {ActData, 20, "nMaxLevel", 5},      {ActData, 21, "nMaxLevel", 20}, {ItemData, 532, "nClass", 17},
-    {ItemData, 532, "nImageIndex", 63},
+    {ItemData, 0, "nClass", 0},         {ItemData, 0, "nVarVal", 1},     {ItemData, 0, "nPriceExp", 1},
+    {ItemData, 0, "nPriceIndex", 2},    {ItemClass, 0, "nType", 30},     {ItemData, 326, "nClass", 22},
+    {ItemData, 326, "nType", 1},        {Class, 0, "nSkillIndex", 20},   {Class, 0, "nSkillCount", 2},
+    {ActData, 20, "nMaxLevel", 5},      {ActData, 21, "nMaxLevel", 20},  {ItemData, 532, "nClass", 17},
+    {ItemData, 532, "nImageIndex", 63}, {ItemDesc, 0, "nItemData", 326}, {ItemDesc, 1, "nItemData", 532},
 };
-const std::vector<Row> kSoundRows{
-    {&ItemData, 0}, {&ItemData, 326}, {&ItemData, 532}, {&ItemClass, 0}, {&Class, 0}};
+const std::vector<Row> kSoundRows{{&ItemData, 0}, {&ItemData, 326}, {&ItemData, 532}, {&ItemClass, 0},
+                                  {&Class, 0},    {&ItemDesc, 0},   {&ItemDesc, 1}};
 const std::tuple<std::string, int, std::string> kSwordFormula{"ItemClass_strExpress", 0, "V 3 * 12 +"};
+const std::vector<std::tuple<std::string, int, std::string>> kSoundTexts{
+    kSwordFormula, {"ItemDesc_strText", 0, "Glittering dust."}, {"ItemDesc_strText", 1, "A pot of fire."}};
 
-/// The sound rows with a change on top.
-Case with(const char* name, std::vector<pack::CellEdit> cells, std::vector<Row> rows, const char* fault,
-          std::vector<std::tuple<std::string, int, std::string>> texts = {kSwordFormula}) {
+/// A stacking material of the fields at 412, which kills leave now and then.
+const std::vector<pack::CellEdit> kPelt{
+    {ItemData, 412, "nClass", 17}, {ItemData, 412, "nType", 1}, {Drop, 5, "nItemData", 412}};
+const std::vector<Row> kPeltRows{{&ItemData, 412}, {&Drop, 5}};
+
+template <class T>
+std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
+    for (const T& item : b) a.push_back(item);
+    return a;
+}
+
+/// Recipe 7 makes magic dust (326) from the materials given as (kind, count) pairs.
+std::vector<pack::CellEdit> dustRecipe(int row, std::vector<std::pair<int, int>> materials, int made = 1) {
+    const char* slots[][2] = {{"nMaterial1", "nCount1"},
+                              {"nMaterial2", "nCount2"},
+                              {"nMaterial3", "nCount3"},
+                              {"nMaterial4", "nCount4"}};
+    std::vector<pack::CellEdit> cells{{MixInfo, row, "nResult", 326}, {MixInfo, row, "nResultCnt", made}};
+    for (size_t k = 0; k < materials.size(); ++k) {
+        cells.push_back({MixInfo, row, slots[k][0], materials[k].first});
+        cells.push_back({MixInfo, row, slots[k][1], materials[k].second});
+    }
+    return cells;
+}
+
+/// The sound rows with a change on top, as written.
+Case bare(const char* name, std::vector<pack::CellEdit> cells, std::vector<Row> rows, const char* fault,
+          std::vector<std::tuple<std::string, int, std::string>> texts = {}) {
     std::vector<pack::CellEdit> all = kSound;
     for (const pack::CellEdit& cell : cells) all.push_back(cell);
     std::vector<Row> authored = kSoundRows;
     authored.insert(authored.end(), rows.begin(), rows.end());
-    return {name, all, authored, texts, fault};
+    std::vector<std::tuple<std::string, int, std::string>> worded = kSoundTexts;
+    worded.insert(worded.end(), texts.begin(), texts.end());
+    return {name, all, authored, worded, fault};
+}
+
+/// The same, with a description for each kind the change authors, so that a rule about something
+/// else is not also refused for a missing description.
+Case with(const char* name, std::vector<pack::CellEdit> cells, std::vector<Row> rows, const char* fault,
+          std::vector<std::tuple<std::string, int, std::string>> texts = {}) {
+    constexpr int kFirstFreeRow = 100;
+    int next = kFirstFreeRow;
+    for (const Row row : std::vector<Row>(rows))
+        if (row.table == &ItemData) {
+            cells.push_back({ItemDesc, next, "nItemData", row.row});
+            rows.push_back({&ItemDesc, next});
+            texts.emplace_back("ItemDesc_strText", next++, "Described.");
+        }
+    return bare(name, cells, rows, fault, texts);
 }
 
 TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
@@ -115,7 +159,7 @@ TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
         with("common drop of a badge", {{Drop, 0, "nItemData", 313}}, {{&Drop, 0}}, "must never drop"),
         with("big bag as a reward", {{QuestF, 0, "nOption", 318}}, {{&QuestF, 0}}, "sixteen-slot bag"),
         with("big bag from a dialogue", {{DlgSel, 0, "nType", 1}}, {{&DlgSel, 0}}, "sixteen-slot bag",
-             {kSwordFormula, {"DlgSel_strOption", 0, "318"}}),
+             {{"DlgSel_strOption", 0, "318"}}),
         with("a script stack past seven bits",
              {{ItemData, 293, "nClass", 21},
               {ItemData, 293, "nType", 3},
@@ -134,12 +178,62 @@ TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
              {{&ItemData, 412}, {&DropMon, 0}, {&DropMon, 1}, {&DropMon, 2}}, "stands between the own drops"),
         with("no teachable skill", {{ActData, 21, "nHidden", 1}}, {}, "searches for ever"),
         with("chaos recipe without any equipment",
-             {{MixInfo, 4, "nMaterial1", 326}, {MixInfo, 4, "nCount1", 2}}, {{&MixInfo, 4}},
-             "first material is 10000"),
-        with("half-empty slot", {{MixInfo, 5, "nMaterial2", 326}}, {{&MixInfo, 5}},
-             "an empty slot has material 0"),
-        with("money beyond its count", {{MixInfo, 6, "nMaterial1", 292}, {MixInfo, 6, "nCount1", 128}},
-             {{&MixInfo, 6}}, "up to 127"),
+             {{MixInfo, 4, "nResult", 11000}, {MixInfo, 4, "nMaterial1", 326}, {MixInfo, 4, "nCount1", 2}},
+             {{&MixInfo, 4}}, "first material is 10000"),
+        with("half-empty slot", dustRecipe(7, {{0, 3}}), {{&MixInfo, 7}}, "an empty slot has material 0"),
+        with("money beyond its count", dustRecipe(7, {{292, 128}}), {{&MixInfo, 7}}, "up to 127"),
+        with("recipe of the fields", kPelt + dustRecipe(7, {{412, 3}, {292, 2}, {0, 0}, {0, 0}}, 2),
+             kPeltRows + std::vector<Row>{{&MixInfo, 7}}, ""),
+        with("recipe of a result nobody authored",
+             kPelt + std::vector<pack::CellEdit>{{MixInfo, 0, "nResult", 319},
+                                                 {MixInfo, 0, "nMaterial1", 412},
+                                                 {MixInfo, 0, "nCount1", 3}},
+             kPeltRows + std::vector<Row>{{&MixInfo, 0}}, "makes item 319, which nobody authored"),
+        with("material that nothing hands out",
+             dustRecipe(7, {{412, 3}}) +
+                 std::vector<pack::CellEdit>{{ItemData, 412, "nClass", 17}, {ItemData, 412, "nType", 1}},
+             {{&ItemData, 412}, {&MixInfo, 7}}, "which no drop, reward, gift, shop or recipe hands out"),
+        with("material of a chest",
+             dustRecipe(7, {{412, 3}}) + std::vector<pack::CellEdit>{{ItemData, 412, "nClass", 17},
+                                                                     {ItemData, 412, "nType", 1},
+                                                                     {DropEvt, 0, "nType", 1},
+                                                                     {DropEvt, 0, "nOption", 412},
+                                                                     {DropEvt, 0, "nProb", 100}},
+             {{&ItemData, 412}, {&MixInfo, 7}, {&DropEvt, 0}}, ""),
+        with("material nobody authored", dustRecipe(7, {{413, 3}}), {{&MixInfo, 7}},
+             "takes item 413, which nobody authored"),
+        with("pieces of a result that does not stack",
+             kPelt + std::vector<pack::CellEdit>{{ItemData, 319, "nClass", 24},
+                                                 {ItemData, 319, "nType", 2},
+                                                 {MixInfo, 0, "nResult", 319},
+                                                 {MixInfo, 0, "nMaterial1", 412},
+                                                 {MixInfo, 0, "nCount1", 3},
+                                                 {MixInfo, 0, "nResultCnt", 4}},
+             kPeltRows + std::vector<Row>{{&ItemData, 319}, {&MixInfo, 0}}, "made as one piece, not 4"),
+        with("one stack in two slots", kPelt + dustRecipe(7, {{412, 3}, {412, 2}}),
+             kPeltRows + std::vector<Row>{{&MixInfo, 7}}, "which the grid joins into one"),
+        with("two stacks too large to join", kPelt + dustRecipe(7, {{412, 30}, {412, 30}}),
+             kPeltRows + std::vector<Row>{{&MixInfo, 7}}, ""),
+        with("two recipes alike",
+             kPelt + dustRecipe(7, {{412, 3}, {10000, 1}}) + dustRecipe(12, {{10000, 1}, {412, 3}}),
+             kPeltRows + std::vector<Row>{{&MixInfo, 7}, {&MixInfo, 12}}, "same materials as recipe 7"),
+        with("the same equipment in other counts",
+             kPelt + dustRecipe(7, {{0, 0}, {412, 3}, {1, 1}}) + dustRecipe(12, {{1, 2}, {412, 3}}),
+             kPeltRows + std::vector<Row>{{&ItemData, 1}, {&MixInfo, 7}, {&MixInfo, 12}},
+             "same materials as recipe 7"),
+        bare("material in an equipment id", {{ItemData, 401, "nClass", 17}, {ItemDesc, 2, "nItemData", 401}},
+             {{&ItemData, 401}, {&ItemDesc, 2}}, "is a material (class 17) among the equipment (344-411)",
+             {{"ItemDesc_strText", 2, "A pelt."}}),
+        bare("material without a description", {{ItemData, 412, "nClass", 17}}, {{&ItemData, 412}},
+             "item 412 cannot be worn"),
+        with("equipment needs no description", {{ItemData, 1, "nClass", 0}}, {{&ItemData, 1}}, ""),
+        bare("description of nothing", {{ItemDesc, 2, "nItemData", 413}}, {{&ItemDesc, 2}},
+             "describes item 413, which nobody authored", {{"ItemDesc_strText", 2, "A fang."}}),
+        bare("second description", {{ItemDesc, 2, "nItemData", 326}}, {{&ItemDesc, 2}},
+             "the box shows only row 0", {{"ItemDesc_strText", 2, "More dust."}}),
+        bare("description without words",
+             kPelt + std::vector<pack::CellEdit>{{ItemDesc, 2, "nItemData", 412}},
+             kPeltRows + std::vector<Row>{{&ItemDesc, 2}}, "has no English text"),
     };
     for (const Case& c : cases) {
         const std::vector<std::string> reasons = problemsOf(c);
@@ -160,10 +254,33 @@ TEST(ItemChecks, AFixedOptionKindHoldsAtMostFiveDistinctOptions) {
         cells.push_back({OptItem, r, "nOptionID", r == 5 ? 0 : r});
         rows.push_back({&OptItem, r});
     }
-    const std::vector<std::string> reasons = problemsOf({"six", cells, rows, {kSwordFormula}, ""});
+    const std::vector<std::string> reasons = problemsOf({"six", cells, rows, kSoundTexts, ""});
     ASSERT_EQ(reasons.size(), 2u);
     EXPECT_NE(reasons[0].find("repeats option 0"), std::string::npos) << reasons[0];
     EXPECT_NE(reasons[1].find("at most 5"), std::string::npos) << reasons[1];
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ItemChecks, ADescriptionFitsTheNarrowestBox) {
+    // Six lines of the 198-pixel text still leave the box and its buttons on the screen.
+    const std::string line = "Dust.&";
+    auto problemsWith = [&](int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i) text += line;
+        text.pop_back();
+        return problemsOf(with("long", {}, {}, "", {{"ItemDesc_strText", 0, text}}));
+    };
+    EXPECT_TRUE(problemsWith(6).empty());
+    const std::vector<std::string> reasons = problemsWith(7);
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_NE(reasons[0].find("takes 7 lines of 198 pixels"), std::string::npos) << reasons[0];
+    // Words wrap at the box's width, not only at breaks.
+    std::string words;
+    for (int i = 0; i < 8; ++i) words += "The quick brown fox jumps over the lazy dog. ";
+    EXPECT_EQ(problemsOf(with("wrapped", {}, {}, "", {{"ItemDesc_strText", 0, words}})).size(), 1u);
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ pack::Content knightAndRat() {
                          {ActData, 3, "nAfterAction", 2},   {ActData, 2, "nTargetType", 2},
                          {ActData, 2, "nAfterAction", 2},   {ActData, 2, "nUnitCount", 1},
                          {ActData, 63, "nUnitIndex", 0},    {ActData, 63, "nUnitCount", 3},
-                         {ActUnit, 2, "nType", 5},          {ActUnit, 2, "nOption1", 4}},
+                         {ActUnit, 2, "nType", 5},          {ActUnit, 2, "nOption1", 4},
+                         {ActData, 20, "nIcon", 20},        {ActData, 21, "nIcon", 21},
+                         {ActData, 22, "nIcon", 22},        {ActData, 23, "nIcon", 23},
+                         {ActData, 24, "nIcon", 24},        {ActData, 25, "nIcon", 25}},
                {{"StatusD_strExpress", 0, "L 12 *"},
                 {"ActUnit_strValueExp1", 0, "10 L 50 * +"},
                 {"ActUnit_strValueExp2", 0, "60"}});
@@ -139,6 +142,7 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         {{ActUnit, 0, "nOption2", 14}, "unit 0: attribute 14 cannot take a lasting bonus"},
         {{ActUnit, 2, "nOption2", 11}, "unit 2: state 11 does not exist"},
         {{ActUnit, 2, "nOption1", 512}, "a cure may not end death, rising or a summon's lifetime"},
+        {{ActData, 23, "nIcon", 21}, "skill 23 shares icon 21 with skill 21"},
     };
     for (const Broken& broken : cases) {
         pack::Content content = knightAndRat();

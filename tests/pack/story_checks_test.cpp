@@ -34,7 +34,8 @@ std::string room(const std::string& objects) {
 
 /// A village that hangs together: the elder (NPC 3) offers the talk quest 0 that the innkeeper
 /// (NPC 4) takes, and the recruiting quest, whose seal is the talk quest's reward; the smith (NPC 2)
-/// keeps a class shop in the smithy 174; a warp leads from the square to the heroes' room.
+/// keeps a class shop in the smithy 174; a warp leads from the square to the heroes' room. The
+/// game starts in the square (12, 12).
 pack::Content village() {
     pack::Content content = pack::blankContent();
     content.mapFiles["terrains.tsv"] = "grass\t#40a040\t0\t0\t0\n";
@@ -57,15 +58,46 @@ pack::Content village() {
                          {MapWarp, 0, "nY1", 1},
                          {MapWarp, 0, "nMap2", 0},
                          {MapWarp, 0, "nX2", 5},
-                         {MapWarp, 0, "nY2", 9}});
+                         {MapWarp, 0, "nY2", 9},
+                         {Evt, 0, "nDataIndex", 10},
+                         {Evt, 0, "nDataCount", 2},
+                         {EvtData, 10, "nCmd", EvtCmd::LoadMap},
+                         {EvtData, 10, "nParam2", 152},
+                         {EvtData, 11, "nCmd", EvtCmd::PlaceHero},
+                         {EvtData, 11, "nParam3", 12 << 8 | 12}});
     author(content, NPCSpec, 0);
     author(content, QuestData, 0);
     author(content, QuestData, QuestId::Recruit);
     author(content, QuestF, 0);
     author(content, MapWarp, 0);
     author(content, Notice, 1);
+    author(content, Evt, 0);
+    author(content, EvtData, 10);
+    author(content, EvtData, 11);
     return content;
 }
+
+/// Event 1, started by its one condition, runs the given commands from script row 20.
+void scene(pack::Content& c, int kind, int option1, int option2,
+           const std::vector<std::pair<int, int>>& commands) {
+    pack::edit(c, {{Evt, 1, "nCondBegin", 0},
+                   {Evt, 1, "nCondEnd", 1},
+                   {Evt, 1, "nDataIndex", 20},
+                   {Evt, 1, "nDataCount", static_cast<int>(commands.size())},
+                   {EvtCond, 0, "nType", kind},
+                   {EvtCond, 0, "nOption1", option1},
+                   {EvtCond, 0, "nOption2", option2}});
+    author(c, Evt, 1);
+    author(c, EvtCond, 0);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const int row = 20 + static_cast<int>(i);
+        pack::edit(
+            c, {{EvtData, row, "nCmd", commands[i].first}, {EvtData, row, "nParam1", commands[i].second}});
+        author(c, EvtData, row);
+    }
+}
+
+constexpr int kAreaCondition = 3, kQuestCondition = 0, kFinished = 3;
 
 /// Quest 1, offered and reported by the elder, hunts three of monster 7.
 void huntMonsterSeven(pack::Content& c) {
@@ -119,6 +151,14 @@ TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
              c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nmonster 7 3 3\n");
              huntMonsterSeven(c);
          }},
+        {"a scene in the square lets a newcomer speak once it has brought him",
+         [](pack::Content& c) {
+             scene(c, kAreaCondition, 152, 0, {{EvtCmd::NpcAppear, 9}, {EvtCmd::NpcSay, 9}});
+         }},
+        {"the scene after a report is spoken by the one who took it",
+         [](pack::Content& c) {
+             scene(c, kQuestCondition, 0, kFinished, {{EvtCmd::NpcSay, 4}});
+         }},
         {"a dialogue answer gives the seal",
          [](pack::Content& c) {
              c.tables[std::string(QuestF.name)].lines[0] = 0;
@@ -166,6 +206,27 @@ TEST(StoryChecks, EachBrokenRuleIsReported) {
          "no warp leads to the heroes' room"},
         {"a hunt for a monster that never comes", [](pack::Content& c) { huntMonsterSeven(c); },
          "quest 1 hunts monster 7, which no map, quest spawn or event brings"},
+        {"the innkeeper stands in a yard that no way leads to",
+         [](pack::Content& c) {
+             c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nobject 1 9 9\n");
+             c.mapFiles["yard.map"] = "map 153 yard\n" + room("npc 4 5 5\n");
+         },
+         "quest 0 needs NPC 4, who stands only on maps that the party cannot walk to"},
+        {"the smith speaks in the square, though he stands in his smithy",
+         [](pack::Content& c) {
+             scene(c, kAreaCondition, 152, 0, {{EvtCmd::NpcSay, 2}});
+         },
+         "event 1: NPC 2 speaks on map 152, where it does not stand and no earlier command brings it"},
+        {"the scene after the innkeeper's report makes the smith speak",
+         [](pack::Content& c) {
+             scene(c, kQuestCondition, 0, kFinished, {{EvtCmd::NpcSay, 2}});
+         },
+         "event 1: NPC 2 speaks on map 152"},
+        {"a monster speaks where it does not spawn",
+         [](pack::Content& c) {
+             scene(c, kAreaCondition, 152, 0, {{EvtCmd::MonsterSay, 7}});
+         },
+         "event 1: monster 7 speaks on map 152"},
         {"a sign with no notice",
          [](pack::Content& c) {
              c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nobject 7 8 8\n");

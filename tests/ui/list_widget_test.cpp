@@ -1,5 +1,8 @@
 #include "game/ui/list_widget.h"
 
+#include <vector>
+
+#include "game/character/character_images.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_keys.h"
 #include "game/ui/description_box.h"
@@ -109,6 +112,35 @@ TEST_F(ListWidgetTest, TheRowAfterTheSaveSlotsIsTheAutomaticSave) {
             cream += p.r > 230 && p.g > 220 && p.b > 140 && p.b < 200;
         }
     EXPECT_GT(cream, 10);
+}
+
+TEST_F(ListWidgetTest, OnlyAUsedSaveSlotShowsItsLeadersFace) {
+    // A plain red face, so that any of its pixels on the screen can be told from the row.
+    const std::vector<uint8_t> red = [] {
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 3] = 255;
+        return pixels;
+    }();
+    GrpImage* face = nullptr;
+    ASSERT_EQ(WV_grpCreateImage(&face, red.data(), 0, static_cast<int>(red.size()), 64, 64), 0);
+    g_FaceImage[0] = face;
+    Net_nDataInfo[0] = 0;
+    const auto redPixels = [&](int level) {
+        fill(0, 0, 480, 320, 0x000000);
+        Array_DrawID(ListType::SaveSlots, level, 140, 100, 199, 43, 0, -1);
+        const std::vector<uint8_t> rgb = picture();
+        int count = 0;
+        for (int y = 95; y < 141; ++y)
+            for (int x = 143; x < 190; ++x) {
+                const gl_testing::Rgb p = at(rgb, x, y);
+                count += p.r > 200 && p.g < 60 && p.b < 60;
+            }
+        return count;
+    };
+    EXPECT_EQ(redPixels(kNone), 0) << "an empty slot";
+    EXPECT_GT(redPixels(12), 40 * 40) << "a slot with a level 12 leader";
+    g_FaceImage[0] = nullptr;
+    TK_grpDestroyImage(face);
 }
 
 }  // namespace

@@ -208,6 +208,17 @@ TEST_F(MessageActions, ClosingABoxOfASpecialWarpReturnsToTheField) {
     EXPECT_EQ(ForceStateChange, 0);
 }
 
+TEST_F(MessageActions, OkAnswersTheTipsQuestionEitherWay) {
+    // Asked over the help pop-up of the menu overlay; there is no board to open, yet yes must close.
+    nGameState = GAMESTATE_MENU;
+    for (const int cursor : {0, 1}) {
+        Msg_SetText(Text::TipsQuestion, MsgFormat::YesNo);
+        Msg_nCursor = cursor;
+        answerYes();
+        EXPECT_EQ(Msg_bSet, 0) << "cursor " << cursor;
+    }
+}
+
 TEST_F(MessageActions, ServerTextsAreFilledInWhenDrawn) {
     StrCpy2(Net_strMsg, "Maintenance at noon.");
     Msg_SetText(static_cast<int>(kServerMessageText), MsgFormat::TouchToClose);

@@ -5,6 +5,7 @@
 #include "game/shell/game_keys.h"
 #include "game/touch/virtual_pad.h"
 #include "game/world/map_load.h"
+#include "game/world/mini_map.h"
 #include "game_state_fixture.h"
 
 namespace {
@@ -64,6 +65,24 @@ TEST_F(GameStateTest, TheMenuKeyOpensTheOverlayWhoseCornerClosesIt) {
     keyPressedUIView(TouchPhase::Press, 30, 290);
     EXPECT_EQ(nGameState, GAMESTATE_FIELD);
     EXPECT_EQ(GetUIViewOpen(), 0);
+}
+
+TEST_F(GameStateTest, TheBackKeyClosesTheWorldMapAndOtherKeysLeaveItOpen) {
+    load();
+    member(0, 2, 2);
+    ASSERT_EQ(SetSelectedCharacter(0), 1);
+    latch(KeySet_nData[kKeyRoleWorldMap]);
+    OnKeyPressGamePlay();
+    ASSERT_EQ(nGameState, GAMESTATE_WORLDMAP);
+    for (int key : {int(GameKey::Ok), int(GameKey::Digit5)}) {
+        latch(key);
+        OnKeyPressGamePlay();
+        EXPECT_EQ(nGameState, GAMESTATE_WORLDMAP) << "key " << key;
+    }
+    latch(GameKey::Back);
+    OnKeyPressGamePlay();
+    EXPECT_EQ(nGameState, GAMESTATE_FIELD);
+    EXPECT_EQ(g_MinimapState, MinimapState::kOff);
 }
 
 TEST_F(GameStateTest, KeysWaitWhileARequestIsUnderWayExceptInTheField) {

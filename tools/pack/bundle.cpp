@@ -22,6 +22,7 @@
 #include "looks.h"
 #include "map_graph.h"
 #include "maps.h"
+#include "obtainable.h"
 #include "runtime/lzss.h"
 #include "sounds.h"
 
@@ -357,10 +358,12 @@ void merge(Bundle& into, Bundle&& part) {
 }
 
 bool writeIfChanged(const fs::path& file, std::string_view text) {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (old == text) return false;
+    // Most runs change few files, so a file is read back only when its size is the same.
+    std::error_code error;
+    if (fs::file_size(file, error) == text.size() && !error) {
+        std::ifstream in(file, std::ios::binary);
+        std::string old(text.size(), '\0');
+        if (in.read(old.data(), static_cast<std::streamsize>(old.size())) && old == text) return false;
     }
     if (!file.parent_path().empty()) fs::create_directories(file.parent_path());
     const fs::path temporary = file.string() + ".new";
@@ -386,44 +389,21 @@ int writeChanged(const Bundle& bundle, const fs::path& folder) {
     return written;
 }
 
-namespace {
-/// Rows of `table` that authored rows of other tables name through columns that refer to it.
-std::set<int> namedByOthers(const Content& content, const Table& table) {
-    std::set<int> rows;
-    for (const Registration& entry : registrations()) {
-        const NumberColumn* column = entry.column;
-        if (!column || column->options.refersTo != &table || &column->table == &table) continue;
-        const TableRows& from = content.tables.at(std::string(column->table.name));
-        const std::vector<int>& values = from.cells.at(std::string(column->field));
-        for (size_t row = 0; row < from.keys.size(); ++row)
-            if (!from.keys[row].empty()) rows.insert(values[row]);
-    }
-    return rows;
-}
-
-}  // namespace
-
 std::string report(const Content& content, const Bundle& bundle) {
     auto authored = [&](const Table& table) { return content.tables.at(std::string(table.name)).authored; };
     Problems ignored;  // pack has stopped before reporting when the maps are faulty
     const World world = readWorld(content, ignored);
     const std::set<int> reachable = walkableMaps(content, world);
     int mapsReachable = 0;
-    std::set<int> monstersMet = namedByOthers(content, Monster);
-    for (const auto& [id, map] : world.maps) {
-        if (!reachable.contains(id)) continue;
-        ++mapsReachable;
-        for (const MapObjectEntry& object : laidOutMap(world, id).objects)
-            if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) monstersMet.insert(object.id);
-    }
+    for (const auto& [id, map] : world.maps) mapsReachable += reachable.contains(id);
     const ArenaEstimate arena = estimateArena(bundle);
     std::ostringstream out;
     out << "maps " << world.maps.size() << "\n"
         << "maps_reachable " << mapsReachable << "\n"
         << "items " << authored(ItemData) << "\n"
-        << "items_obtainable " << namedByOthers(content, ItemData).size() << "\n"
+        << "items_obtainable " << obtainableItems(content, world).size() << "\n"
         << "monsters " << authored(Monster) << "\n"
-        << "monsters_met " << monstersMet.size() << "\n"
+        << "monsters_met " << monstersMet(content, world).size() << "\n"
         << "npcs " << authored(NPCData) << "\n"
         << "quests " << authored(QuestData) << "\n"
         << "events " << authored(Evt) << "\n"

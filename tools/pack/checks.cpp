@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/character/character_pool.h"
 #include "game/character/pools.h"
 #include "game/data/character_packs.h"
 #include "game/data/compiled_columns.h"
@@ -1187,8 +1188,6 @@ void checkSheetCells(const fs::path& source, std::string_view picture, ByteView 
 
 namespace {
 
-/// The image bytes of the packs that one party member loads: its class's body and its head, and
-/// for the knight its second body and head as well.
 /// What a party wearing the heaviest look of every part slot loads, both poses of a two-pose look
 /// together.
 int64_t heaviestLooks(const Bundle& bundle) {
@@ -1209,21 +1208,48 @@ int64_t heaviestLooks(const Bundle& bundle) {
     return kPartySize * total;
 }
 
-int64_t heaviestHeroSet(const Bundle& bundle) {
-    constexpr int kKnightClass = 0;
+constexpr int kKnightClass = 0, kArcherClass = 4;
+
+std::string headPackName(int head, bool secondPose) {
+    return "class_" + std::to_string(head) + (secondPose ? "_1.tve" : ".tve");
+}
+
+/// The bodies and heads of the heroes, which are loaded only as hero sets.
+bool isHeroPack(const std::string& name) {
+    if (name == "knight1.tve") return true;
+    for (const char* body : CharBodyFileName)
+        if (name == body) return true;
+    for (int head = 0; head < kHeroHeads; ++head)
+        if (name == headPackName(head, false) || name == headPackName(head, true)) return true;
+    return false;
+}
+
+/// The image bytes of the packs that one hero set loads: its class's body and its head, and for
+/// the knight its second body and head as well.
+int64_t heroSetCost(const Bundle& bundle, int heroClass, int head) {
     auto costOf = [&](const std::string& name) -> int64_t {
         const auto pack = bundle.files.find(name);
         return pack == bundle.files.end() ? 0 : imagePackCost(pack->second);
     };
+    int64_t cost = costOf(CharBodyFileName[heroClass]) + costOf(headPackName(head, false));
+    if (heroClass == kKnightClass) cost += costOf("knight1.tve") + costOf(headPackName(head, true));
+    return cost;
+}
+
+int64_t heaviestHeroSet(const Bundle& bundle) {
     int64_t heaviest = 0;
     for (int heroClass = 0; heroClass < CharBodyFileName.size(); ++heroClass)
-        for (int head = 0; head < kHeroHeads; ++head) {
-            const std::string headPack = "class_" + std::to_string(head);
-            int64_t cost = costOf(CharBodyFileName[heroClass]) + costOf(headPack + ".tve");
-            if (heroClass == kKnightClass) cost += costOf("knight1.tve") + costOf(headPack + "_1.tve");
-            heaviest = std::max(heaviest, cost);
-        }
+        for (int head = 0; head < kHeroHeads; ++head)
+            heaviest = std::max(heaviest, heroSetCost(bundle, heroClass, head));
     return heaviest;
+}
+
+int64_t heroLikeSets(const Bundle& bundle) {
+    int64_t total = 0;
+    for (const HeroLikeMonster& monster : kHeroLikeMonsters)
+        total += std::max(heroSetCost(bundle, kKnightClass, monster.head),
+                          heroSetCost(bundle, kArcherClass, monster.head));
+    return total;
 }
 
 }  // namespace
@@ -1235,9 +1261,10 @@ ArenaEstimate estimateArena(const Bundle& bundle) {
             index != bundle.files.end())
             estimate.strings = std::max(estimate.strings, stringCost(index->second));
     for (const auto& [name, bytes] : bundle.files)
-        if (name.ends_with(".tve") && !bundle.lookSlots.contains(name))
+        if (name.ends_with(".tve") && !bundle.lookSlots.contains(name) && !isHeroPack(name))
             estimate.imagePacks += imagePackCost(bytes);
-    estimate.party = (kPartySize - 1) * heaviestHeroSet(bundle);
+    estimate.party = kPlayerRows * heaviestHeroSet(bundle);
+    estimate.heroLike = heroLikeSets(bundle);
     estimate.worn = heaviestLooks(bundle);
     if (!bundle.files.contains(kMapIndexFile)) return estimate;
     for (int map = 0; map < kMapIds; ++map) {
@@ -1300,12 +1327,13 @@ void checkBundle(const Content& content, const Bundle& bundle, Problems& problem
     checkFigurePlacement(bundle, problems);
     const ArenaEstimate arena = estimateArena(bundle);
     if (arena.total() > kMediaFreeSpace)
-        problems.add(content.root, 0,
-                     "the media arena would need " + std::to_string(arena.total()) + " bytes (strings " +
-                         std::to_string(arena.strings) + ", image packs " + std::to_string(arena.imagePacks) +
-                         ", tiles of map " + std::to_string(arena.busiestMap) + " " +
-                         std::to_string(arena.mapTiles) + ", a full party's hero sets " +
-                         std::to_string(arena.party) + "), more than its " + std::to_string(kMediaFreeSpace));
+        problems.add(
+            content.root, 0,
+            "the media arena would need " + std::to_string(arena.total()) + " bytes (strings " +
+                std::to_string(arena.strings) + ", image packs " + std::to_string(arena.imagePacks) +
+                ", tiles of map " + std::to_string(arena.busiestMap) + " " + std::to_string(arena.mapTiles) +
+                ", the heroes' sets " + std::to_string(arena.party) + ", the hero-like monsters' " +
+                std::to_string(arena.heroLike) + "), more than its " + std::to_string(kMediaFreeSpace));
 }
 
 namespace {

@@ -74,9 +74,10 @@ void checkEventScripts(const Content& content, Problems& problems);
 /// in English; no script takes gold; row 1 is the opening movie.
 void checkStory(const Content& content, Problems& problems);
 /// The story's people and places agree with the maps: every sign has its notice, every quest's
-/// giver and taker stands on a map or is brought by an event, every hunted monster comes somewhere, class
-/// shops stand only where equipment is made, and the recruiting quest has a seal to be had offline and a way
-/// into the heroes' room.
+/// giver and taker stands on a map the party can walk to or is brought by an event, every hunted
+/// monster comes somewhere, whoever an event makes speak or walk stands where the event starts or
+/// comes with the script, class shops stand only where equipment is made, and the recruiting quest
+/// has a seal to be had offline and a way into the heroes' room.
 void checkWorldStory(const Content& content, const World& world, Problems& problems);
 
 /// The talk tables hang together: services name real NPCs and function types, the services that
@@ -116,8 +117,10 @@ int evaluateFormula(const std::string& formula, int v, int l);
 /// varies; class values never fall up to level 130; fixed options fit a record; no table drops the
 /// kinds whose value a drop sets, nor gives the sixteen-slot bag, and scripts grant stacks of at
 /// most 127 pieces; a quest drop never splits a monster's own drops; every class has a skill a
-/// skill book can teach; recipe slots are empty or used as a whole, and the improving recipe takes
-/// any equipment first.
+/// skill book can teach; no material takes an equipment id; a recipe's result and materials are
+/// authored kinds, materials that something hands out, in slots empty or used as a whole that the
+/// grid can fill, no two recipes alike, and the improving recipe takes any equipment first; every
+/// kind that cannot be worn has one description, which fits the description box.
 void checkItemTables(const Content& content, Problems& problems);
 
 /// Once a palette is authored, it words every entry that the code draws with by number, and every
@@ -156,21 +159,24 @@ void checkSheetCells(const std::filesystem::path& source, std::string_view pictu
                      std::span<const NamedCell> cells, Problems& problems);
 
 /// What the run-time blocks of the media arena would hold at most: every string of the largest
-/// language, the image packs, the map with the most tile bytes and a full party of the heaviest
-/// hero set. Each block costs its bytes
-/// rounded up to 4 and a 20-byte header.
+/// language, the image packs, the map with the most tile bytes and the hero sets. Each block
+/// costs its bytes rounded up to 4 and a 20-byte header.
 struct ArenaEstimate {
     int64_t strings = 0;
+    /// Every pack but the heroes' bodies and heads and the looks, once.
     int64_t imagePacks = 0;
     int64_t mapTiles = 0;
     int busiestMap = -1;
-    /// The hero sets that a full party loads again beyond the one copy of each pack counted above:
-    /// members of one class with other heads load their class's body pack once each.
+    /// Hero sets are loaded for the heroes there are, never a pack of every head: one set (body
+    /// and head, the knight's second pair too) for each of the six hero rows, as the heroes' room
+    /// shows the waiting heroes beside the party, each counted as the heaviest set.
     int64_t party = 0;
+    /// Each hero-like monster loads a set of its own head on the knight's or the archer's body.
+    int64_t heroLike = 0;
     /// Looks are loaded only while worn: a full party with the heaviest look in each part slot.
     int64_t worn = 0;
 
-    int64_t total() const { return strings + imagePacks + mapTiles + party + worn; }
+    int64_t total() const { return strings + imagePacks + mapTiles + party + heroLike + worn; }
 };
 ArenaEstimate estimateArena(const Bundle& bundle);
 

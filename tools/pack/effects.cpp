@@ -13,6 +13,7 @@
 
 #include "game/data/image_packs.h"
 #include "raster.h"
+#include "render_cache.h"
 
 namespace pack {
 namespace {
@@ -22,6 +23,8 @@ constexpr const char* kCommonPack = "effect_common.tve";
 constexpr const char* kActPack = "effect_act.tve";
 /// The largest side of an arena image.
 constexpr int kMaxSide = 255;
+/// Raise this whenever drawing an effect's layers changes what it draws.
+constexpr int kEffectVersion = 1;
 
 // How many images the game's drawing reads from each set: the highest image number that any
 // frame table, state mark or flight can reach, plus one. Sets freed by a fixed count hold exactly
@@ -84,6 +87,8 @@ const std::map<std::string, int, std::less<>> kImagesNeeded = {
 };
 constexpr int kActImages = 120;
 
+// Every field of a set, its frames and their layers is an input of the set's cache key (setKey): a
+// field added here must be added there too.
 struct Layer {
     std::string id;
     double scaleX = 1, scaleY = 1, degrees = 0, dx = 0, dy = 0;
@@ -351,6 +356,51 @@ std::vector<Bytes> renderSet(const Set& set, const PaletteRamps& palette, Proble
     return images;
 }
 
+/// Everything a set's images are drawn from: its own lines of the script (not the rest of the
+/// script, so that an edit to one set leaves the others cached), its drawing and the palette.
+RenderKey setKey(const Set& set, const fs::path& paletteFile) {
+    RenderKey key("effect", kEffectVersion);
+    key.add("raster", kRasterVersion).add("entry", set.entry).addFile("drawing", set.drawing);
+    key.addFile("palette", paletteFile);
+    for (const int value : {set.width, set.height, set.originX, set.originY, set.ink ? 1 : 0})
+        key.add("set", value);
+    for (const Frame& frame : set.frames) {
+        key.add("frame", static_cast<double>(frame.layers.size()));
+        for (const Layer& layer : frame.layers) {
+            key.add("layer", layer.id);
+            for (const double value : {layer.scaleX, layer.scaleY, layer.degrees, layer.dx, layer.dy,
+                                       static_cast<double>(layer.dim), layer.ink ? 1.0 : 0.0,
+                                       layer.pivotGiven ? 1.0 : 0.0, layer.pivotX, layer.pivotY})
+                key.add("placement", value);
+        }
+    }
+    return key;
+}
+
+/// A set's images from the cache, or drawn and kept there when they were drawn without a fault.
+std::vector<Bytes> renderSetCached(const Set& set, const PaletteRamps& palette, const fs::path& paletteFile,
+                                   Problems& problems) {
+    const RenderKey key = setKey(set, paletteFile);
+    if (const std::optional<Bytes> kept = loadRender(key)) {
+        ByteReader in(*kept);
+        std::vector<Bytes> images;
+        for (uint32_t count = in.bigEndian(4); count > 0 && in.ok(); --count) {
+            const ByteView bytes = readBlob(in);
+            images.emplace_back(bytes.begin(), bytes.end());
+        }
+        if (in.ok() && in.remaining() == 0) return images;
+    }
+    const size_t faults = problems.list.size();
+    std::vector<Bytes> images = renderSet(set, palette, problems);
+    if (problems.list.size() == faults) {
+        Bytes out;
+        appendBigEndian(out, static_cast<uint32_t>(images.size()), 4);
+        for (const Bytes& image : images) appendBlob(out, image);
+        storeRender(key, out);
+    }
+    return images;
+}
+
 std::vector<const PackedSet*> setsOfPack(const std::string& file) {
     std::vector<const PackedSet*> out;
     for (const PackedSet& set : packedSets())
@@ -375,7 +425,8 @@ std::map<std::string, std::map<std::string, std::vector<Bytes>>> renderEffects(c
     std::map<std::string, std::map<std::string, std::vector<Bytes>>> out;
     const std::vector<Set> sets = readScripts(contentRoot / "art" / "effects", problems);
     if (sets.empty()) return out;
-    const PaletteRamps palette = readPaletteRamps(contentRoot / "art" / "palette.tsv");
+    const fs::path paletteFile = contentRoot / "art" / "palette.tsv";
+    const PaletteRamps palette = readPaletteRamps(paletteFile);
     for (const Set& set : sets) {
         const int needed = effectImagesNeeded(set.file, set.entry);
         if (needed < 0) {
@@ -394,7 +445,7 @@ std::map<std::string, std::map<std::string, std::vector<Bytes>>> renderEffects(c
             problems.add(set.script, set.line, set.entry + " is drawn twice");
             continue;
         }
-        pack[set.entry] = renderSet(set, palette, problems);
+        pack[set.entry] = renderSetCached(set, palette, paletteFile, problems);
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "raster.h"
+#include "render_cache.h"
 
 namespace pack {
 namespace {
@@ -22,6 +23,8 @@ constexpr int kShadowLayers = 3;
 /// Side views show a swing as a turn; seen from the front or back a limb swings towards the eye,
 /// so it shortens and turns only a little.
 constexpr double kFrontTurn = 0.15;
+/// Raise this whenever posing or drawing a figure or a look changes what it draws.
+constexpr int kFigureVersion = 1;
 
 struct Joint {
     double x = 0, y = 0;
@@ -355,12 +358,15 @@ RenderedPack renderStills(const Rig& rig, const PackOut& pack, const Drawing& dr
     return rendered;
 }
 
-void renderRig(const Rig& rig, const PaletteRamps& palette, std::map<std::string, RenderedPack>& out,
-               Problems& problems) {
+/// The packs of one rig, in the order the rig gives them.
+using RigPacks = std::vector<std::pair<std::string, RenderedPack>>;
+
+RigPacks renderRig(const Rig& rig, const PaletteRamps& palette, Problems& problems) {
+    RigPacks out;
     const Drawing body(rig.file.parent_path() / rig.drawing);
     if (!body.ok()) {
         problems.add(rig.file.parent_path() / rig.drawing, 0, body.error());
-        return;
+        return out;
     }
     for (int view = 0; view < kViewCount; ++view)
         for (const std::string& part : rig.order[view])
@@ -369,10 +375,7 @@ void renderRig(const Rig& rig, const PaletteRamps& palette, std::map<std::string
                              "the drawing has no layer \"" + std::string(kViews[view]) + "-" + part + "\"");
     for (const PackOut& pack : rig.packs) {
         if (pack.still) {
-            if (out.contains(pack.file))
-                problems.add(rig.file, pack.line,
-                             pack.file + " is also drawn by " + out.at(pack.file).source.string());
-            out[pack.file] = renderStills(rig, pack, body, palette, problems);
+            out.emplace_back(pack.file, renderStills(rig, pack, body, palette, problems));
             continue;
         }
         // Another hero's head in this figure's poses: only its head parts come from the other drawing.
@@ -418,25 +421,99 @@ void renderRig(const Rig& rig, const PaletteRamps& palette, std::map<std::string
                                  "the drawing has no layer \"" + std::string(kViews[view]) + "-shadow\"");
                 rendered.images.push_back(finish(shadow, rig, palette, {}, false));
             }
-        if (out.contains(pack.file))
-            problems.add(rig.file, pack.line,
-                         pack.file + " is also drawn by " + out.at(pack.file).source.string());
-        out[pack.file] = std::move(rendered);
+        out.emplace_back(pack.file, std::move(rendered));
     }
+    return out;
 }
+
+RenderKey rigKey(const Rig& rig, const fs::path& paletteFile) {
+    RenderKey key("figure", kFigureVersion);
+    key.add("raster", kRasterVersion);
+    key.addFile("rig", rig.file).addFile("drawing", rig.file.parent_path() / rig.drawing);
+    key.addFile("palette", paletteFile);
+    for (const PackOut& pack : rig.packs)
+        if (!pack.drawing.empty())
+            key.addFile("heads " + pack.drawing, rig.file.parent_path() / pack.drawing);
+    return key;
+}
+
+Bytes savePack(const RenderedPack& pack) {
+    Bytes out;
+    appendBlob(out, pack.entry);
+    for (int count : {pack.standIns, pack.variants, pack.frames, static_cast<int>(pack.images.size())})
+        appendBigEndian(out, static_cast<uint32_t>(count), 4);
+    for (const Bytes& image : pack.images) appendBlob(out, image);
+    return out;
+}
+
+bool loadPack(ByteReader& in, RenderedPack& pack) {
+    const ByteView entry = readBlob(in);
+    pack.entry.assign(entry.begin(), entry.end());
+    pack.standIns = static_cast<int>(in.bigEndian(4));
+    pack.variants = static_cast<int>(in.bigEndian(4));
+    pack.frames = static_cast<int>(in.bigEndian(4));
+    const uint32_t images = in.bigEndian(4);
+    for (uint32_t i = 0; i < images && in.ok(); ++i) {
+        const ByteView image = readBlob(in);
+        pack.images.emplace_back(image.begin(), image.end());
+    }
+    return in.ok();
+}
+
+/// A rig's packs from the cache, or drawn and kept there. Only a rig drawn without a fault is kept,
+/// so that its faults are reported again on every run until they are mended.
+RigPacks renderRigCached(const Rig& rig, const PaletteRamps& palette, const fs::path& paletteFile,
+                         Problems& problems) {
+    const RenderKey key = rigKey(rig, paletteFile);
+    if (const std::optional<Bytes> kept = loadRender(key)) {
+        ByteReader in(*kept);
+        RigPacks packs;
+        for (uint32_t count = in.bigEndian(4); count > 0 && in.ok(); --count) {
+            const ByteView file = readBlob(in);
+            RenderedPack pack{.source = rig.file};
+            if (!loadPack(in, pack)) break;
+            packs.emplace_back(std::string(file.begin(), file.end()), std::move(pack));
+        }
+        if (in.ok() && in.remaining() == 0) return packs;
+    }
+    const size_t before = problems.list.size();
+    RigPacks packs = renderRig(rig, palette, problems);
+    if (problems.list.size() == before) {
+        Bytes out;
+        appendBigEndian(out, static_cast<uint32_t>(packs.size()), 4);
+        for (const auto& [file, pack] : packs) {
+            appendBlob(out, file);
+            appendBytes(out, savePack(pack));
+        }
+        storeRender(key, out);
+    }
+    return packs;
+}
+
 }  // namespace
 
 std::map<std::string, RenderedPack> renderFigures(const fs::path& contentRoot, Problems& problems) {
     std::map<std::string, RenderedPack> out;
     const fs::path folder = contentRoot / "art" / "figures";
     if (!fs::is_directory(folder)) return out;
-    const PaletteRamps palette = readPaletteRamps(contentRoot / "art" / "palette.tsv");
+    const fs::path paletteFile = contentRoot / "art" / "palette.tsv";
+    const PaletteRamps palette = readPaletteRamps(paletteFile);
     std::vector<fs::path> rigs;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".rig") rigs.push_back(entry.path());
     std::sort(rigs.begin(), rigs.end());
-    for (const fs::path& file : rigs)
-        if (const std::optional<Rig> rig = readRig(file, problems)) renderRig(*rig, palette, out, problems);
+    for (const fs::path& file : rigs) {
+        const std::optional<Rig> rig = readRig(file, problems);
+        if (!rig) continue;
+        for (auto& [name, pack] : renderRigCached(*rig, palette, paletteFile, problems)) {
+            if (out.contains(name)) {
+                const auto given = std::ranges::find(rig->packs, name, &PackOut::file);
+                problems.add(rig->file, given == rig->packs.end() ? 0 : given->line,
+                             name + " is also drawn by " + out.at(name).source.string());
+            }
+            out[name] = std::move(pack);
+        }
+    }
     return out;
 }
 
@@ -462,7 +539,8 @@ std::map<std::string, RenderedPack> renderGear(const fs::path& contentRoot,
     std::map<std::string, RenderedPack> out;
     const fs::path folder = contentRoot / "art" / "figures";
     if (packs.empty() || !fs::is_directory(folder)) return out;
-    const PaletteRamps palette = readPaletteRamps(contentRoot / "art" / "palette.tsv");
+    const fs::path paletteFile = contentRoot / "art" / "palette.tsv";
+    const PaletteRamps palette = readPaletteRamps(paletteFile);
     // The hero rigs by the body pack they draw; their own faults are reported where they are drawn.
     std::map<std::string, Rig> rigs;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -484,6 +562,21 @@ std::map<std::string, RenderedPack> renderGear(const fs::path& contentRoot,
             continue;
         }
         const Rig& figure = rig->second;
+        RenderKey key("look", kFigureVersion);
+        key.add("raster", kRasterVersion).add("body", gear.body).add("part", gear.part);
+        key.add("other hand", gear.otherHand ? 1 : 0)
+            .addFile("look", gear.drawing)
+            .addFile("rig", figure.file);
+        key.addFile("drawing", figure.file.parent_path() / figure.drawing).addFile("palette", paletteFile);
+        if (const std::optional<Bytes> kept = loadRender(key)) {
+            ByteReader in(*kept);
+            RenderedPack cached{.source = gear.drawing};
+            if (loadPack(in, cached) && in.remaining() == 0) {
+                out[gear.file] = std::move(cached);
+                continue;
+            }
+        }
+        const size_t faults = problems.list.size();
         auto& body = bodies[gear.body];
         if (!body) body = std::make_unique<Drawing>(figure.file.parent_path() / figure.drawing);
         const Drawing look(gear.drawing);
@@ -515,6 +608,7 @@ std::map<std::string, RenderedPack> renderGear(const fs::path& contentRoot,
                          "nothing of the look shows on " + gear.body +
                              ": its layers must be named after the "
                              "parts of the figure (\"down-armF\")");
+        if (problems.list.size() == faults) storeRender(key, savePack(rendered));
         out[gear.file] = std::move(rendered);
     }
     return out;

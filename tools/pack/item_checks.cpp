@@ -1,8 +1,9 @@
-// What the item code trusts the item tables to keep: each id range holds its family of classes, the
-// kinds the code names by id stack, get used up and carry a fixed value as that code expects, the
-// bomb's icons are its own, class values never fall with the level, fixed options fit a record,
-// no table hands out the kinds whose value a drop or a grant would overwrite, skill books always
-// find a skill, and recipes keep their slots as the matcher reads them.
+// What the item code trusts the item tables to keep: each id range holds its family of classes and
+// no material sits among the equipment, the kinds the code names stack, get used up and carry a fixed
+// value as that code expects, the bomb's icons are its own, class values never fall with the level,
+// fixed options fit a record, no table hands out the kinds whose value a drop or a grant would
+// overwrite, skill books always find a skill, recipes take materials that the grid can hold and
+// that something hands out, and every kind whose box shows a description has one that fits.
 
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@
 #include "game/data/tables/items.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "text_fit.h"
 
 namespace pack {
 namespace {
@@ -78,13 +80,22 @@ void checkClassesOfKinds(const Content& content, Problems& problems) {
             continue;
         }
         ++kinds[c];
-        for (const IdRange& range : kIdRanges)
-            if (id >= range.first && id <= range.last && (c < range.lowClass || c > range.highClass))
+        for (const IdRange& range : kIdRanges) {
+            if (id < range.first || id > range.last) continue;
+            // Each class of equipment has a set number of ids in these ranges; a material parked
+            // there takes the id of a piece that some class then goes without.
+            if (c == kMaterialClass && range.lowClass != kMaterialClass)
+                items.add(problems, id,
+                          kindName(id) + " is a material (class 17) among the " + range.family + " (" +
+                              std::to_string(range.first) + "-" + std::to_string(range.last) +
+                              "); materials take ids 412-533");
+            else if (c < range.lowClass || c > range.highClass)
                 items.add(problems, id,
                           kindName(id) + " lies among the " + range.family + " (" +
                               std::to_string(range.first) + "-" + std::to_string(range.last) +
                               "), whose classes are " + std::to_string(range.lowClass) + "-" +
                               std::to_string(range.highClass) + ", not " + std::to_string(c));
+        }
         for (const FixedClass& fixed : kFixedClasses)
             if (id >= fixed.first && id <= fixed.last && c != fixed.itemClass)
                 items.add(problems, id,
@@ -276,25 +287,174 @@ void checkSkillBooks(const Content& content, Problems& problems) {
     }
 }
 
-void checkRecipeSlots(const Content& content, Problems& problems) {
-    constexpr int kChaosRecipe = 4, kAnyWearable = 10000, kMostMoneyCount = 127;
-    const Rows recipes(content, MixInfo);
+void checkRecipes(const Content& content, Problems& problems) {
+    // The shop checks hold each result to its number and the counts to a stack's size.
+    constexpr int kChaosRecipe = 4, kChaosResult = 11000, kAnyWearable = 10000, kMostMoneyCount = 127,
+                  kMostPieces = 50;
+    const Rows recipes(content, MixInfo), items(content, ItemData);
     const NumberColumn* materials[] = {&MixInfo_nMaterial1, &MixInfo_nMaterial2, &MixInfo_nMaterial3,
                                        &MixInfo_nMaterial4};
     const NumberColumn* counts[] = {&MixInfo_nCount1, &MixInfo_nCount2, &MixInfo_nCount3, &MixInfo_nCount4};
+    auto stacks = [&](int id) {
+        return ItemData.contains(id) && items.authored(id) && (items(ItemData_nType, id) & Flag::Stacks);
+    };
+    std::map<std::multiset<std::pair<int, int>>, int> firstWith;  // materials and counts
     for (int r = 0; r < MixInfo.rows; ++r) {
         if (!recipes.authored(r)) continue;
         const std::string name = "recipe " + std::to_string(r);
+        auto fault = [&](const std::string& reason) { recipes.add(problems, r, name + reason); };
+        const int result = recipes(MixInfo_nResult, r);
+        if (result != kChaosResult && ItemData.contains(result) && !items.authored(result))
+            fault(" makes " + kindName(result) + ", which nobody authored");
         if (r == kChaosRecipe && recipes(MixInfo_nMaterial1, r) != kAnyWearable)
-            recipes.add(problems, r, name + " improves the equipment put in, so its first material is 10000");
+            fault(" improves the equipment put in, so its first material is 10000");
+        const int made = recipes(MixInfo_nResultCnt, r);
+        if (made > 1 && result != kChaosResult && !stacks(result))
+            fault(": its result does not stack, so it is made as one piece, not " + std::to_string(made));
+        std::multiset<std::pair<int, int>> used;
+        std::map<int, int> stacked;  // pieces asked for by kind
         for (int k = 0; k < 4; ++k) {
             const int material = recipes(*materials[k], r), count = recipes(*counts[k], r);
-            if ((material == 0) != (count == 0))
-                recipes.add(problems, r,
-                            name + ": an empty slot has material 0 and count 0, a used one neither (slot " +
-                                std::to_string(k + 1) + ")");
-            if (material == ItemId::Money && count > kMostMoneyCount)
-                recipes.add(problems, r, name + ": money is counted in thousands up to 127");
+            const std::string slot = " (slot " + std::to_string(k + 1) + ")";
+            if ((material == 0) != (count == 0)) {
+                fault(": an empty slot has material 0 and count 0, a used one neither" + slot);
+                continue;
+            }
+            if (material == 0) continue;
+            // Only money and stacks are matched by their count.
+            used.insert({material, material == ItemId::Money || stacks(material) ? count : 1});
+            if (material == ItemId::Money) {
+                if (count > kMostMoneyCount) fault(": money is counted in thousands up to 127" + slot);
+                continue;
+            }
+            if (!ItemData.contains(material)) continue;
+            if (!items.authored(material)) {
+                fault(" takes " + kindName(material) + ", which nobody authored" + slot);
+                continue;
+            }
+            if (!stacks(material)) continue;
+            // Pieces put in join an entry of the same kind while it stays within 50, so two slots of
+            // one kind that add up to no more never both fill.
+            if (stacked.contains(material) && stacked[material] + count <= kMostPieces)
+                fault(" asks for " + kindName(material) + " in two slots, which the grid joins into one" +
+                      slot);
+            stacked[material] += count;
+        }
+        if (used.empty()) continue;
+        // Recipes are tried in number order, so a later one with the same grid never crafts.
+        if (const auto [earlier, fresh] = firstWith.emplace(used, r); !fresh)
+            fault(" takes the same materials as recipe " + std::to_string(earlier->second) +
+                  ", which is tried first");
+    }
+}
+
+/// The kinds that some table or script hands out: drops of monsters, chests and quests, rewards,
+/// gifts, shops and the results of crafting.
+std::set<int> kindsHandedOut(const Content& content) {
+    constexpr int kSoldInShops = 64, kGivesItem = 1, kDropsItem = 0;
+    constexpr int kItemOutcome = 0, kExtraItemOutcome = 1;
+    std::set<int> out;
+    const Rows items(content, ItemData), objects(content, DropEvt), special(content, DropMon),
+        common(content, Drop), rewards(content, QuestF), spawns(content, QuestGen), events(content, EvtData),
+        answers(content, DlgSel), recipes(content, MixInfo);
+    for (int id = 0; id < ItemData.rows; ++id)
+        if (items.authored(id) && (items(ItemData_nType, id) & kSoldInShops)) out.insert(id);
+    for (int r = 0; r < DropEvt.rows; ++r) {
+        const int outcome = objects(DropEvt_nType, r);
+        if (objects.authored(r) && objects(DropEvt_nProb, r) > 0 &&
+            (outcome == kItemOutcome || outcome == kExtraItemOutcome))
+            out.insert(objects(DropEvt_nOption, r));
+    }
+    for (int r = 0; r < DropMon.rows; ++r)
+        if (special.authored(r)) out.insert(special(DropMon_nItemData, r));
+    for (int r = 0; r < Drop.rows; ++r)
+        if (common.authored(r)) out.insert(common(Drop_nItemData, r));
+    for (int r = 0; r < QuestF.rows; ++r)
+        if (rewards.authored(r)) out.insert(rewards(QuestF_nOption, r));
+    for (int r = 0; r < QuestGen.rows; ++r)
+        if (spawns.authored(r) && spawns(QuestGen_nType, r) == kDropsItem)
+            out.insert(spawns(QuestGen_nID, r));
+    for (int r = 0; r < EvtData.rows; ++r)
+        if (events.authored(r) && events(EvtData_nCmd, r) == EvtCmd::GiveItems)
+            out.insert(events(EvtData_nParam3, r));
+    for (int r = 0; r < DlgSel.rows; ++r)
+        if (answers.authored(r) && answers(DlgSel_nType, r) == kGivesItem) {
+            const std::string text = english(content, DlgSel_strOption, r);
+            if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 6)
+                out.insert(std::stoi(text));
+        }
+    for (int r = 0; r < MixInfo.rows; ++r)
+        if (recipes.authored(r)) out.insert(recipes(MixInfo_nResult, r));
+    return out;
+}
+
+/// A recipe whose material nothing hands out can never be crafted. Materials are the kinds only
+/// drops and quests give; anything else a shop or the store may sell.
+void checkRecipeMaterialsObtainable(const Content& content, Problems& problems) {
+    const Rows recipes(content, MixInfo), items(content, ItemData);
+    const NumberColumn* materials[] = {&MixInfo_nMaterial1, &MixInfo_nMaterial2, &MixInfo_nMaterial3,
+                                       &MixInfo_nMaterial4};
+    const std::set<int> handedOut = kindsHandedOut(content);
+    for (int r = 0; r < MixInfo.rows; ++r) {
+        if (!recipes.authored(r)) continue;
+        for (const NumberColumn* column : materials) {
+            const int material = recipes(*column, r);
+            if (!ItemData.contains(material) || !items.authored(material) ||
+                items(ItemData_nClass, material) != kMaterialClass || handedOut.contains(material))
+                continue;
+            recipes.add(problems, r,
+                        "recipe " + std::to_string(r) + " takes " + kindName(material) +
+                            ", which no drop, reward, gift, shop or recipe hands out");
+        }
+    }
+}
+
+/// Once descriptions are authored, every kind that cannot be worn has one: its description box ends
+/// with it. With the name, a line or two about the kind and two rows of buttons the box stays on the
+/// screen while the description takes at most six lines of the box's narrowest text width.
+void checkDescriptions(const Content& content, Problems& problems) {
+    // The narrowest box is 220 pixels with 22 of margins; 14 lines of 14 pixels, the box's frame and
+    // two rows of buttons fill the 320-pixel screen, and the name and kind lines take the others.
+    constexpr int kDescriptionWidth = 220 - 22, kMostLines = 6, kMediumFont = 13;
+    const Rows descriptions(content, ItemDesc), items(content, ItemData), classes(content, ItemClass);
+    std::map<int, int> rowOf;
+    for (int r = 0; r < ItemDesc.rows; ++r) {
+        if (!descriptions.authored(r)) continue;
+        const int id = descriptions(ItemDesc_nItemData, r);
+        const std::string name = "description row " + std::to_string(r);
+        if (!ItemData.contains(id) || !items.authored(id))
+            descriptions.add(problems, r, name + " describes " + kindName(id) + ", which nobody authored");
+        else if (const auto [first, fresh] = rowOf.emplace(id, r); !fresh)
+            descriptions.add(problems, r,
+                             name + " describes " + kindName(id) + " again; the box shows only row " +
+                                 std::to_string(first->second));
+        if (english(content, ItemDesc_strText, r).empty())
+            descriptions.add(problems, r, name + " has no English text");
+    }
+    // Small content that describes nothing, as the rule tests write it, is not held to this.
+    for (int id = 0; id < ItemData.rows && !rowOf.empty(); ++id) {
+        if (!items.authored(id)) continue;
+        const int c = items(ItemData_nClass, id);
+        if (!ItemClass.contains(c) || (classes(ItemClass_nType, c) & kWornClassFlag)) continue;
+        if (!rowOf.contains(id))
+            items.add(problems, id,
+                      kindName(id) + " cannot be worn, so its box shows a description, but it has none");
+    }
+    host::SystemFont* font = host::SystemFont::shared();
+    if (!font) return;  // without the system font the game shows no text either
+    for (const auto& [language, texts] : content.texts) {
+        const auto column = texts.find(ItemDesc_strText.name());
+        if (column == texts.end()) continue;
+        for (const auto& [row, text] : column->second) {
+            if (text.empty()) continue;
+            const int lines = textBoxLines(*font, kMediumFont, text, kDescriptionWidth,
+                                           language == "en" || language == "fr");
+            if (lines > kMostLines)
+                problems.add(content.root / "text" / language / (std::string(ItemDesc.source) + ".txt"),
+                             content.textLine(language, ItemDesc_strText.name(), row),
+                             "the description of row " + std::to_string(row) + " takes " +
+                                 std::to_string(lines) + " lines of " + std::to_string(kDescriptionWidth) +
+                                 " pixels; its box has room for " + std::to_string(kMostLines));
         }
     }
 }
@@ -309,7 +469,9 @@ void checkItemTables(const Content& content, Problems& problems) {
     checkFixedOptions(content, problems);
     checkHandedOut(content, problems);
     checkSkillBooks(content, problems);
-    checkRecipeSlots(content, problems);
+    checkRecipes(content, problems);
+    checkRecipeMaterialsObtainable(content, problems);
+    checkDescriptions(content, problems);
 }
 
 }  // namespace pack

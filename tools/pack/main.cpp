@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
+    pack::setRenderCacheFolder(VELMOR_PACK_CACHE);
     if (!mapPictures.empty()) return pack::writeMapPictures(content, mapPictures);
     if (!sheets.empty()) {
         pack::Problems found;
@@ -67,7 +68,6 @@ int main(int argc, char** argv) {
     }
     if (!reportOnly && (bundleDir.empty() || columns.empty())) return usage();
 
-    pack::setRenderCacheFolder(VELMOR_PACK_CACHE);
     pack::Problems problems;
     const pack::Content source = pack::readContent(content, problems);
     // Pictures take the longest; they are drawn while the rest is built.

@@ -9,10 +9,14 @@
 
 #include "game/data/sheets.h"
 #include "portraits.h"
+#include "render_cache.h"
 
 namespace pack {
 namespace {
 namespace fs = std::filesystem;
+
+/// Raise this whenever drawing a picture changes its bytes.
+constexpr int kPictureVersion = 1;
 
 struct Needed {
     std::string name;
@@ -113,12 +117,20 @@ void buildPictures(const fs::path& contentRoot, Bundle& bundle, Problems& proble
     std::sort(drawings.begin(), drawings.end());
     for (const fs::path& drawing : drawings) {
         const fs::path relative = fs::relative(drawing, folder).replace_extension(".png");
+        RenderKey key("picture", kPictureVersion);
+        key.addFile("drawing", drawing);
+        if (std::optional<Bytes> kept = loadRender(key)) {
+            bundle.files[relative.generic_string()] = std::move(*kept);
+            continue;
+        }
         Bytes png;
         std::string error;
-        if (renderSvg(drawing, png, error))
+        if (renderSvg(drawing, png, error)) {
+            storeRender(key, png);
             bundle.files[relative.generic_string()] = std::move(png);
-        else
+        } else {
             problems.add(drawing, 0, error);
+        }
     }
     buildPortraits(contentRoot, bundle, problems);
     for (const Needed& picture : neededPictures()) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "game/data/cells/illustrations.h"
@@ -37,6 +38,8 @@ constexpr int kHeroSheetWidth = 280, kHeroSheetHeight = 324, kSpeakerSheetSide =
 constexpr double kBustOverhang = 1.3;
 /// The layer behind a face, which the standing pictures leave out.
 constexpr const char* kBackgroundLayer = "back";
+/// Raise this whenever building a face sheet or a standing picture changes what it draws.
+constexpr int kPortraitVersion = 1;
 
 fs::path folderOf(const fs::path& contentRoot) {
     return contentRoot / "art" / "portraits";
@@ -315,9 +318,9 @@ std::optional<PortraitBook> readPortraitBook(const fs::path& file, Problems& pro
     return book;
 }
 
-void buildPortraits(const fs::path& contentRoot, Bundle& bundle, Problems& problems) {
+namespace {
+void drawPortraits(const fs::path& contentRoot, Bundle& bundle, Problems& problems) {
     const fs::path folder = folderOf(contentRoot);
-    if (!fs::exists(folder / "faces.txt")) return;
     const std::optional<PortraitBook> book = readPortraitBook(folder / "faces.txt", problems);
     const std::optional<std::string> drawing = readText(folder / "portraits.svg");
     if (!drawing) problems.add(folder / "portraits.svg", 0, "cannot read the portraits' drawing");
@@ -385,6 +388,60 @@ void buildPortraits(const fs::path& contentRoot, Bundle& bundle, Problems& probl
     }
     for (const auto& [face, handle] : handles)
         if (handle) g_object_unref(handle);
+}
+
+/// Everything the portraits are drawn from: the drawing, the book of faces and where the game cuts
+/// the standing pictures.
+RenderKey portraitKey(const fs::path& folder) {
+    RenderKey key("portraits", kPortraitVersion);
+    key.addFile("faces", folder / "faces.txt").addFile("drawing", folder / "portraits.svg");
+    auto addPictures = [&](std::span<const illustration::Picture> pictures) {
+        for (const illustration::Picture& picture : pictures)
+            for (int i = 0; i < picture.parts; ++i) {
+                const illustration::Part& part = picture.part[i];
+                for (const int value : {part.sx, part.sy, part.w, part.h, part.x, part.y})
+                    key.add("part", value);
+            }
+    };
+    addPictures(g_IllustImagePlayerInfo);
+    addPictures(g_IllustImageNpcInfo);
+    return key;
+}
+}  // namespace
+
+void buildPortraits(const fs::path& contentRoot, Bundle& bundle, Problems& problems) {
+    const fs::path folder = folderOf(contentRoot);
+    if (!fs::exists(folder / "faces.txt")) return;
+    // The portraits are kept whole: every one of them is drawn from the one drawing.
+    const RenderKey key = portraitKey(folder);
+    Bundle drawn;
+    bool cached = false;
+    if (const std::optional<Bytes> kept = loadRender(key)) {
+        ByteReader in(*kept);
+        drawn.placeholders = static_cast<int>(in.bigEndian(4));
+        for (uint32_t count = in.bigEndian(4); count > 0 && in.ok(); --count) {
+            const ByteView name = readBlob(in), bytes = readBlob(in);
+            drawn.files[std::string(name.begin(), name.end())] = Bytes(bytes.begin(), bytes.end());
+        }
+        cached = in.ok() && in.remaining() == 0;
+        if (!cached) drawn = {};
+    }
+    if (!cached) {
+        const size_t faults = problems.list.size();
+        drawPortraits(contentRoot, drawn, problems);
+        if (problems.list.size() == faults) {
+            Bytes out;
+            appendBigEndian(out, static_cast<uint32_t>(drawn.placeholders), 4);
+            appendBigEndian(out, static_cast<uint32_t>(drawn.files.size()), 4);
+            for (const auto& [name, bytes] : drawn.files) {
+                appendBlob(out, name);
+                appendBlob(out, bytes);
+            }
+            storeRender(key, out);
+        }
+    }
+    for (auto& [name, bytes] : drawn.files) bundle.files[name] = std::move(bytes);
+    bundle.placeholders += drawn.placeholders;
 }
 
 }  // namespace pack

@@ -15,6 +15,10 @@
 
 namespace pack {
 
+/// Part of every cached rendering's key: raise it whenever snapping, inking or encoding an image
+/// gives other bytes.
+inline constexpr int kRasterVersion = 1;
+
 /// Straight (not premultiplied) 0xAARRGGBB pixels, top row first.
 struct Canvas {
     int width = 0, height = 0;

@@ -101,6 +101,7 @@ void checkBasicActions(const Content& content, Problems& problems) {
 void checkClasses(const Content& content, Problems& problems) {
     const Rows cls(content, Class), act(content, ActData), acts(content, ClassAct), stats(content, ClassStat);
     const Rows items(content, ItemData), itemClass(content, ItemClass);
+    std::map<int, int> iconOwner;  // icon cell -> the first class skill that shows it
     for (int c = 0; c < kHeroClasses; ++c) {
         // A class is in play once it has skills or starting actions; a row that only names it is not.
         bool startsWithActions = false;
@@ -120,6 +121,12 @@ void checkClasses(const Content& content, Problems& problems) {
                         name + ": action " + std::to_string(a) +
                             " of its skills is not an authored skill (passives too need the skill bit)");
             essence += act(ActData_nEssence, a);
+            // Every class skill has its own picture, so that a player tells skills apart at a glance.
+            const int icon = act(ActData_nIcon, a);
+            if (const auto [owner, fresh] = iconOwner.emplace(icon, a); !fresh)
+                act.add(problems, a,
+                        "skill " + std::to_string(a) + " shares icon " + std::to_string(icon) +
+                            " with skill " + std::to_string(owner->second));
         }
         if (essence != kEssenceSkills)
             cls.add(problems, c, name + " needs exactly two essence skills, not " + std::to_string(essence));

@@ -17,6 +17,7 @@
 #include "game/data/tables/maps.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "map_graph.h"
 #include "maps.h"
 
 // The rules that quests and event scripts rely on: the engines scan every row and trust every
@@ -32,6 +33,7 @@ constexpr int kHuntType = 3;
 constexpr int kDeliverType = 5;
 constexpr int kScriptedType = 7;
 constexpr int kLastQuestState = 3;
+constexpr int kFinishedState = 3;
 /// Condition kinds that name something.
 constexpr int kQuestCondition = 0;
 constexpr int kEventCondition = 1;
@@ -247,20 +249,31 @@ bool offers(const Content& content, int npc, int service) {
     return false;
 }
 
-void checkQuestGivers(const Content& content, const std::map<int, std::set<int>>& places,
+void checkQuestGivers(const Content& content, const World& world, const std::map<int, std::set<int>>& places,
                       Problems& problems) {
     const std::set<int> scripted = npcsOfScripts(content);
+    const std::set<int> walkable = walkableMaps(content, world);
     const Column type = column(content, QuestData_nType), beginNpc = column(content, QuestData_nBeginNPC),
                  endNpc = column(content, QuestData_nEndNPC);
+    auto reachable = [&](int npc) {
+        const auto found = places.find(npc);
+        return found != places.end() &&
+               std::ranges::any_of(found->second, [&](int map) { return walkable.contains(map); });
+    };
     for (int quest = 0; quest < QuestData.rows; ++quest) {
         const int line = type.rows.lineOf(quest);
         if (!line || type[quest] == kScriptedType) continue;
         for (const int npc : {beginNpc[quest], endNpc[quest]}) {
-            if (npc == NpcId::WaitingHero || places.contains(npc) || scripted.contains(npc)) continue;
-            problems.add(type.rows.file, line,
-                         "quest " + std::to_string(quest) + " needs NPC " + std::to_string(npc) +
-                             ", who stands on no map and whom no event brings, so it can never be " +
-                             (npc == beginNpc[quest] ? "offered" : "reported"));
+            if (npc == NpcId::WaitingHero || reachable(npc) || scripted.contains(npc)) continue;
+            const std::string task = npc == beginNpc[quest] ? "offered" : "reported";
+            problems.add(
+                type.rows.file, line,
+                "quest " + std::to_string(quest) + " needs NPC " + std::to_string(npc) +
+                    (places.contains(npc)
+                         ? ", who stands only on maps that the party cannot walk to from the start, "
+                           "so it can never be " +
+                               task
+                         : ", who stands on no map and whom no event brings, so it can never be " + task));
             break;
         }
     }
@@ -388,12 +401,91 @@ void checkHuntTargets(const Content& content, const World& world, Problems& prob
     }
 }
 
+/// The monsters that spawn on each map.
+std::map<int, std::set<int>> spawnPlaces(const World& world) {
+    std::map<int, std::set<int>> places;
+    for (const auto& [id, authored] : world.maps)
+        for (const MapObjectEntry& object : laidOutMap(world, id).objects)
+            if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) places[object.id].insert(id);
+    return places;
+}
+
+/// The maps an event is sure to start on, when its conditions say so: the map of an area it waits
+/// for, the maps where the monster whose death starts it spawns, or where the quest whose report
+/// starts it is reported (it starts at the scan right after the report). Empty when they do not.
+std::set<int> startingMaps(const Content& content, const std::map<int, std::set<int>>& npcs,
+                           const std::map<int, std::set<int>>& monsters, int event) {
+    const Column begin = column(content, Evt_nCondBegin), end = column(content, Evt_nCondEnd),
+                 kind = column(content, EvtCond_nType), option1 = column(content, EvtCond_nOption1),
+                 option2 = column(content, EvtCond_nOption2), endNpc = column(content, QuestData_nEndNPC);
+    auto mapsOf = [](const std::map<int, std::set<int>>& places, int id) {
+        const auto found = places.find(id);
+        return found == places.end() ? std::set<int>{} : found->second;
+    };
+    std::set<int> killed, reported;
+    for (int row = begin[event]; row < end[event] && EvtCond.contains(row); ++row) {
+        if (kind[row] == kAreaCondition) return {option1[row]};
+        if (kind[row] == kKillCondition) killed = mapsOf(monsters, option1[row]);
+        if (kind[row] == kQuestCondition && option2[row] == kFinishedState &&
+            QuestData.contains(option1[row]))
+            reported = mapsOf(npcs, endNpc[option1[row]]);
+    }
+    return killed.empty() ? reported : killed;
+}
+
+/// A line spoken by an NPC or a monster that is not on the map shows without a name and nobody
+/// turns to speak it; a walk of someone absent does nothing. Whoever an event makes speak or walk
+/// must stand on every map it can start on, or come with an earlier command of the script.
+void checkEventSpeakers(const Content& content, const World& world, const std::map<int, std::set<int>>& npcs,
+                        Problems& problems) {
+    const std::map<int, std::set<int>> monsters = spawnPlaces(world);
+    const Column first = column(content, Evt_nDataIndex), count = column(content, Evt_nDataCount),
+                 command = column(content, EvtData_nCmd), p1 = column(content, EvtData_nParam1),
+                 p2 = column(content, EvtData_nParam2), p3 = column(content, EvtData_nParam3);
+    constexpr int kReplacedByNpc = 4;
+    for (int event = 0; event < Evt.rows; ++event) {
+        if (!first.rows.lineOf(event)) continue;
+        std::set<int> maps = startingMaps(content, npcs, monsters, event);
+        std::set<int> broughtNpcs, broughtMonsters;
+        for (int row = first[event]; row < first[event] + count[event] && EvtData.contains(row); ++row) {
+            const int cmd = command[row];
+            if (cmd == EvtCmd::LoadMap) {
+                maps = {p2[row]};
+                broughtNpcs.clear();
+                broughtMonsters.clear();
+            }
+            if (cmd == EvtCmd::NpcAppear || cmd == EvtCmd::RecordNpcPlaced) broughtNpcs.insert(p1[row]);
+            if (cmd == EvtCmd::MonsterAppear) broughtMonsters.insert(p1[row]);
+            if ((cmd == EvtCmd::NpcReplace || cmd == EvtCmd::MonsterReplace) && p2[row] == kReplacedByNpc)
+                broughtNpcs.insert(p3[row]);
+            const bool npc =
+                cmd == EvtCmd::NpcSay || cmd == EvtCmd::NpcWalk || cmd == EvtCmd::NpcWalkWithCamera;
+            const bool monster = cmd == EvtCmd::MonsterSay || cmd == EvtCmd::MonsterWalk;
+            if (!npc && !monster) continue;
+            if ((npc ? broughtNpcs : broughtMonsters).contains(p1[row])) continue;
+            const std::map<int, std::set<int>>& stands = npc ? npcs : monsters;
+            const auto found = stands.find(p1[row]);
+            for (const int map : maps) {
+                if (found != stands.end() && found->second.contains(map)) continue;
+                problems.add(command.rows.fileOf(row), command.rows.lineOf(row),
+                             "event " + std::to_string(event) + ": " + (npc ? "NPC " : "monster ") +
+                                 std::to_string(p1[row]) +
+                                 (cmd == EvtCmd::NpcSay || cmd == EvtCmd::MonsterSay ? " speaks" : " walks") +
+                                 " on map " + std::to_string(map) +
+                                 ", where it does not stand and no earlier command brings it");
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void checkWorldStory(const Content& content, const World& world, Problems& problems) {
     const std::map<int, std::set<int>> places = npcPlaces(world);
     checkSigns(content, world, problems);
-    checkQuestGivers(content, places, problems);
+    checkQuestGivers(content, world, places, problems);
+    checkEventSpeakers(content, world, places, problems);
     checkHuntTargets(content, world, problems);
     checkEquipmentShops(content, places, problems);
     checkRecruiting(content, places, problems);

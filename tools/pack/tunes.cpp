@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <regex>
 #include <sstream>
 
@@ -22,9 +21,6 @@ namespace fs = std::filesystem;
 
 // Raise this whenever the levelling, the looping or the encoding changes.
 constexpr int kRenderVersion = 3;
-
-std::mutex cacheLock;
-fs::path cacheFolder;
 
 std::vector<std::string> midiArguments(const TuneTools& tools, const std::string& score,
                                        const std::string& midi) {
@@ -60,23 +56,6 @@ std::vector<std::string> encoderArguments(const TuneTools& tools, const std::str
             "-c:a",       "libvorbis", "-q:a",      "5",  "-map_metadata", "-1", "-fflags",
             "+bitexact",  "-flags:a",  "+bitexact", "-f", "ogg",           ogg};
 }
-
-}  // namespace
-
-uint64_t hashOf(std::string_view text, uint64_t hash) {
-    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-    return hash;
-}
-
-std::optional<std::string> readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-namespace {
 
 bool writeBytes(const fs::path& file, ByteView bytes) {
     std::ofstream out(file, std::ios::binary);
@@ -234,18 +213,6 @@ uint32_t variableLength(ByteReader& reader) {
 
 }  // namespace
 
-fs::path renderCacheFolder() {
-    std::lock_guard lock(cacheLock);
-    if (!cacheFolder.empty()) return cacheFolder;
-    if (const char* set = std::getenv("VELMOR_PACK_CACHE"); set && *set) return set;
-    return fs::temp_directory_path() / "velmor-pack-cache";
-}
-
-void setRenderCacheFolder(const fs::path& folder) {
-    std::lock_guard lock(cacheLock);
-    cacheFolder = folder;
-}
-
 std::string tuneRecipe(const TuneTools& tools) {
     std::ostringstream recipe;
     recipe << "render " << kRenderVersion << "\nlevel " << kTuneLevelDb << "\n";
@@ -265,21 +232,13 @@ std::optional<Bytes> renderTune(const fs::path& score, Problems& problems, const
         problems.add(score, 0, "cannot read the score");
         return std::nullopt;
     }
-    char key[40];
-    std::snprintf(key, sizeof key, "tune-%016llx.ogg",
-                  static_cast<unsigned long long>(hashOf(*text, hashOf(tuneRecipe(tools)))));
-    const fs::path cached = renderCacheFolder() / key;
-    if (const std::optional<std::string> kept = readText(cached); kept && !kept->empty())
-        return Bytes(kept->begin(), kept->end());
+    RenderKey key("tune", kRenderVersion);
+    key.add("recipe", tuneRecipe(tools)).add("score", *text);
+    if (std::optional<Bytes> kept = loadRender(key); kept && !kept->empty()) return kept;
 
     std::optional<Bytes> made = make(score, tools, problems);
     if (!made) return std::nullopt;
-    // Written beside and renamed, so that a run cut short leaves no half file under the key.
-    std::error_code error;
-    fs::create_directories(cached.parent_path(), error);
-    const fs::path part = cached.string() + "." + std::to_string(getpid()) + ".part";
-    if (writeBytes(part, *made)) fs::rename(part, cached, error);
-    fs::remove(part, error);
+    storeRender(key, *made);
     return made;
 }
 

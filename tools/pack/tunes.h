@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content.h"
+#include "render_cache.h"
 #include "runtime/byte_stream.h"
 #include "synth.h"
 
@@ -26,16 +27,6 @@ inline constexpr int kTuneRate = 44100;
 inline constexpr int kTuneChannels = 2;
 /// RMS of every tune, in dB below full scale.
 inline constexpr double kTuneLevelDb = -18;
-
-/// A 64-bit FNV-1a hash of the bytes, for cache keys and recipes.
-uint64_t hashOf(std::string_view text, uint64_t hash = 14695981039346656037ull);
-/// A file's bytes, or nothing when it cannot be read.
-std::optional<std::string> readText(const std::filesystem::path& file);
-
-/// Where rendered tunes are kept between runs. Until set, $VELMOR_PACK_CACHE or a folder in the
-/// temporary directory.
-std::filesystem::path renderCacheFolder();
-void setRenderCacheFolder(const std::filesystem::path& folder);
 
 /// The programs and sound font a tune is made with; tests may point them elsewhere.
 struct TuneTools {

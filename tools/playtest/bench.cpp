@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -275,6 +276,22 @@ int benchWithDrawing() {
 }  // namespace
 
 int runBench() {
+    // Both runs play from a first launch, in an empty data folder of their own: a player's saves
+    // and settings would change the way in.
+    std::string folder = (std::filesystem::temp_directory_path() / "velmor-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        std::fprintf(stderr, "playtest: no folder for the benchmark's data\n");
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    struct RemoveFolder {
+        std::string path;
+        ~RemoveFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeFolder{folder};
+
     // The frame without drawing comes from a second run whose GL driver discards every draw.
     const int status = benchWithDrawing();
     if (status != 0) return status;

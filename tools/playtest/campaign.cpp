@@ -1,5 +1,7 @@
 #include "playtest/campaign.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -11,10 +13,14 @@
 #include <vector>
 
 #include "app/clet.h"
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
 #include "game/character/character_pool.h"
+#include "game/character/equipment.h"
 #include "game/character/party.h"
+#include "game/character/party_state.h"
 #include "game/character/pools.h"
+#include "game/character/shortcuts.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
 #include "game/data/ids/services.h"
@@ -24,17 +30,27 @@
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "game/item/held_item.h"
 #include "game/item/inventory.h"
+#include "game/item/item_pool.h"
+#include "game/item/item_rules.h"
 #include "game/overlay/overlay.h"
 #include "game/overlay/popups.h"
+#include "game/overlay/tab_input.h"
 #include "game/shell/frame.h"
+#include "game/shell/save_slots.h"
 #include "game/story/npc_pool.h"
+#include "game/story/npc_services.h"
 #include "game/story/npc_talk.h"
 #include "game/story/quests.h"
+#include "game/story/shops.h"
 #include "game/touch/tap_to_move.h"
 #include "game/touch/virtual_pad.h"
+#include "game/ui/description_box.h"
 #include "game/ui/drawing_kit.h"
+#include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
+#include "game/ui/popup_menu.h"
 #include "game/ui/text_box.h"
 #include "game/world/camera.h"
 #include "game/world/game_state.h"
@@ -55,6 +71,36 @@ constexpr int kTapTop = 16, kTapBottom = 262, kTapLeft = 16, kTapRight = 464;
 constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
 /// Plans in a row that bring no progress before the player gives up.
 constexpr int kIdlePlans = 60;
+/// Game time between visits to the shops.
+constexpr int64_t kShopEveryMs = 5LL * 60 * 1000;
+/// The quest that brings the first companion; the game is saved and reloaded after it.
+constexpr int kRecruitQuest = 14;
+/// What play() answers when the program is to start again on the saved slot.
+constexpr int kRestart = 100;
+
+/// The maps of each chapter's region, as the campaign lays the world out by map id; a map named by
+/// a later chapter belongs to it. The heroes' room and the side blocks belong to no chapter.
+struct MapSpan {
+    int first, last;
+};
+const std::vector<std::vector<MapSpan>> kChapterMaps = {
+    {{1, 2}, {4, 4}, {7, 16}, {152, 156}, {173, 178}, {221, 221}},
+    {{17, 25}, {101, 106}, {157, 169}, {179, 184}},
+    {{3, 3}, {5, 6}, {41, 47}, {55, 57}, {160, 160}, {166, 166}, {170, 170}, {185, 189}},
+    {{32, 39}, {64, 65}, {77, 77}, {82, 83}, {94, 100}, {190, 196}},
+    {{26, 31}, {40, 40}, {48, 54}, {58, 63}, {66, 76}, {78, 80}, {84, 93}, {197, 199}},
+    {{124, 135}, {171, 172}, {200, 204}, {233, 234}},
+    {{107, 123}, {136, 151}, {163, 163}, {205, 208}, {227, 227}},
+};
+
+/// The chapter (from 1) whose region holds the map, or 0.
+int chapterOfMap(int map) {
+    int chapter = 0;
+    for (size_t c = 0; c < kChapterMaps.size(); ++c)
+        for (const MapSpan& span : kChapterMaps[c])
+            if (map >= span.first && map <= span.last) chapter = static_cast<int>(c) + 1;
+    return chapter;
+}
 
 struct Cell {
     int x = 0, y = 0;
@@ -111,6 +157,81 @@ int potions() {
 
 /// The controlled hero's health as a share of its most, 0-100.
 int healthShare();
+
+/// Free slots in the bags that take everything but materials.
+int freeSlots() {
+    int n = 0;
+    for (int bag = 0; bag < kMaterialBag; ++bag)
+        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) n += Inven_nItem[bag][slot] == kNone;
+    return n;
+}
+
+/// Bags 0-3 that have no bag item yet.
+int missingBags() {
+    int n = 0;
+    for (int bag = 0; bag < kMaterialBag; ++bag) n += Bag_GetItem(bag) == kNone;
+    return n;
+}
+
+/// How good a piece of gear is in its slot: its attack or defence.
+int gearValue(int item) {
+    return item == kNone ? -1 : Item_GetValue(item);
+}
+
+/// The equipment slot the item would go to on that hero, or -1 when it is no better than what the
+/// hero wears there (or cannot be worn).
+int upgradeSlot(int row, int item) {
+    if (row < 0 || !Item_IsIndex(item) || !Item_Check_Equip(item) || !Char_CheckItemWearable(row, item))
+        return -1;
+    const int slot = Item_GetWearSlot(item);
+    if (slot < 0 || slot >= Equip::kSlots) return -1;
+    const CharRecord& hero = charPool[row];
+    // An off-hand piece is no use beside a two-handed weapon; a two-handed one would push the
+    // off hand off, so it must beat both.
+    const int main = hero.equipment[Equip::kMainHand], off = hero.equipment[Equip::kOffHand];
+    if (slot == Equip::kOffHand && main != kNone && Item_GetClass(main) == ItemClassId::TwoHanded) return -1;
+    if (slot == Equip::kMainHand && Item_GetClass(item) == ItemClassId::TwoHanded && off != kNone &&
+        gearValue(item) <= gearValue(main) + gearValue(off))
+        return -1;
+    return gearValue(item) > gearValue(hero.equipment[slot]) ? slot : -1;
+}
+
+/// True when some hero of the party would wear the item instead of what he has.
+bool upgradeForParty(int item) {
+    for (int row : nPlayerList)
+        if (row != kNone && upgradeSlot(row, item) >= 0) return true;
+    return false;
+}
+
+/// An item that a running quest asks the party to bring.
+bool wantedByQuest(int item) {
+    const int id = Item_GetItemData(item);
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        if (Quest_GetState(q) == QuestState::Finished) continue;
+        for (int g = QuestData_nCBegin[q]; g < QuestData_nCEnd[q]; ++g)
+            if (QuestC_nOption[g] == id && QuestData_nType[q] != QuestType::Hunt &&
+                QuestData_nType[q] != QuestType::Dialogue && QuestData_nType[q] != QuestType::Talk)
+                return true;
+    }
+    return false;
+}
+
+/// Something in the bags that is worth more as money: not a drink, a seal or a bag, nothing a
+/// quest wants and no gear that anyone would put on.
+bool junk(int item) {
+    if (!Item_IsIndex(item) || itemPool[item].isMoney() || !Item_Check_Sell(item)) return false;
+    if (Item_Check_Consume(item) || wantedByQuest(item)) return false;
+    const int id = Item_GetItemData(item);
+    if (id == ItemId::RewardSeal || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
+    return !(Item_Check_Equip(item) && upgradeForParty(item));
+}
+
+int junkCount() {
+    int n = 0;
+    for (int bag = 0; bag < kMaterialBag; ++bag)
+        for (int slot = 0; slot < kBagSlots; ++slot) n += junk(Inven_nItem[bag][slot]);
+    return n;
+}
 
 int leaderRow() {
     const int row = pSelectedCharacter;
@@ -283,9 +404,54 @@ private:
     bool fightNear(int monster, int radius, int ceiling = 255);
     void tend();
     void pickUp();
+    /// Taps the controlled hero's skill buttons in a fight while he has the mana.
+    void useSkills();
+
+    // Money and gear.
+    /// Whether the bags, the money or the drinks call for a visit to the shops.
+    bool wantsShopping() const;
+    /// Sells, buys drinks and bags, then better gear, and puts it on.
+    bool shop();
+    /// Works the trading screen that is open: sells junk, then buys what the wish list says.
+    void trade();
+    void closeDescription();
+    void tapYes();
+    int sellJunk();
+    int buyFromGoods(bool gear);
+    bool buyGoodsCell(int cell, int count);
+    /// Puts on every better piece in the bags through the menu's equipment page.
+    bool wearBetter();
+    /// Spends every skill point through the menu's skill page and sees the skills on buttons.
+    bool learnSkills();
+    bool openMenuTab(int tabX);
+    void closeMenu();
+    void drag(Cell from, Cell to);
+    void placeOnShortcut(int row, int cell);
+
+    // The one save, quit and reload of the chapter.
+    bool saveThroughMenu();
 
     bool stuck(const std::string& why);
     int questsDone() const;
+    int64_t played() const { return now() - chapterStart_; }
+    bool loadGame();
+    /// Tells of each quest finished since the last call, on standard error.
+    void reportQuests(bool quietly = false);
+    /// Tells why the player is stuck, with a screenshot; answers the exit status.
+    int fail();
+    int saveAndRestart();
+
+public:
+    std::optional<CampaignRun> restart() const { return restart_; }
+
+private:
+    std::optional<CampaignRun> restart_;
+    bool restarted_ = false;
+    int chapter_ = 1;
+    int chapterOfQuest(int q);
+    /// True when every quest of the chapter being played is finished.
+    bool chapterDone();
+    std::array<bool, kQuestCount> reported_{};
 
     Application& app_;
     CampaignRun run_;
@@ -295,6 +461,15 @@ private:
     int drinks_ = 0;
     int rests_ = 0;
     bool gameOverSeen_ = false;
+    int bought_ = 0;
+    int sold_ = 0;
+    int worn_ = 0;
+    int learned_ = 0;
+    int recruited_ = 0;
+    int shopLevel_ = 0;
+    int64_t lastShop_ = -1;
+    /// How much gear money a hero would spend; the rest keeps the drinks coming.
+    int gearBudget_ = 0;
     int64_t chapterStart_ = 0;
     std::string failure_;
     /// Maps visited while hunting, so that a hunt tries each in turn.
@@ -376,7 +551,13 @@ bool Player::settle() {
             key(PhoneKeyCode::Ok);
             pass(300);
         } else if (GetOpenPopup()) {
-            key(PhoneKeyCode::Back);
+            // Back, or the Close button of whichever pop-up it is: the help and settings pages',
+            // the store's, the shortcut and party pages' cross.
+            static constexpr Cell kCloseButtons[] = {{236, 296}, {249, 285}, {455, 75}, {48, 20}, {240, 293}};
+            if (step % 6 == 0)
+                key(PhoneKeyCode::Back);
+            else
+                tap(kCloseButtons[step % 6 - 1].x, kCloseButtons[step % 6 - 1].y);
             pass(300);
         } else if (GetUIViewOpen()) {
             tap(28, 292);
@@ -392,7 +573,9 @@ bool Player::settle() {
             pass(400);
         }
     }
-    return stuck("the field did not come back from game state " + std::to_string(nGameState));
+    return stuck("the field did not come back from game state " + std::to_string(nGameState) + " (message " +
+                 std::to_string(Msg_bSet) + ", menu " + std::to_string(GetUIViewOpen()) + ", pop-up " +
+                 std::to_string(GetOpenPopup()) + ")");
 }
 
 const MapFacts& Player::facts(int map) {
@@ -515,9 +698,29 @@ std::vector<int> Player::mapsWithMonster(int monster) {
     return maps;
 }
 
+int Player::chapterOfQuest(int q) {
+    // Where the quest is taken and where it is reported: the later region of the two.
+    auto chapterOfNpc = [this](int npc) {
+        const std::vector<int> maps = mapsWithNpc(npc);
+        return maps.empty() ? 0 : chapterOfMap(maps.back());
+    };
+    return std::max(chapterOfNpc(QuestData_nBeginNPC[q]), chapterOfNpc(QuestData_nEndNPC[q]));
+}
+
+bool Player::chapterDone() {
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
+        if (QuestData_nType[q] != kScriptedQuestType && chapterOfQuest(q) == chapter_ &&
+            Quest_GetState(q) != QuestState::Finished)
+            return false;
+    return true;
+}
+
 Goal Player::plan() {
     Goal report, offer, errand, chase;
     for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        // The quests of the chapter being played, and none of a later one or of nobody's region.
+        const int chapter = chapterOfQuest(q);
+        if (chapter == 0 || chapter > chapter_) continue;
         const int state = Quest_GetState(q);
         const int type = QuestData_nType[q];
         const int goalRow = QuestData_nCBegin[q];
@@ -580,7 +783,9 @@ Goal Player::plan() {
         if (g->kind != Goal::None) return *g;
     // Nothing to take: a quest kept back by the hero's level asks for fighting first.
     for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
-        if (Quest_GetState(q) != QuestState::NotStarted || QuestData_nType[q] == kScriptedQuestType) continue;
+        if (Quest_GetState(q) != QuestState::NotStarted || QuestData_nType[q] == kScriptedQuestType ||
+            chapterOfQuest(q) == 0 || chapterOfQuest(q) > chapter_)
+            continue;
         const int row = leaderRow();
         if (row >= 0 && charPool[row].level() < QuestData_nLevelLimit[q])
             return {Goal::Grind,
@@ -720,6 +925,14 @@ bool Player::chooseInTalk(const Goal& goal) {
                 return waitingHero() != waiting || Party_GetCount() != party ||
                        stuck("breaking the seal brought no hero");
             }
+            if ((goal.service == NpcFunc::ShopConsumables || goal.service == NpcFunc::ShopWeapons ||
+                 goal.service == NpcFunc::ShopArmour) &&
+                NPC_nFuncType == goal.service) {
+                trade();
+                key(PhoneKeyCode::Back);
+                pass(500);
+                return settle();
+            }
             if (goal.service == NpcFunc::Inn) {
                 // The night passes by itself.
                 pass(3000);
@@ -811,9 +1024,17 @@ bool Player::fightNear(int monster, int radius, int ceiling) {
         if (!tappable(screen)) {
             auto path = findPath(
                 at, {{foe.x + 1, foe.y}, {foe.x - 1, foe.y}, {foe.x, foe.y + 1}, {foe.x, foe.y - 1}});
-            if (!path || path->empty()) return fought;
+            if (!path || path->empty()) {
+                stuck("no way to monster " + std::to_string(charPool[best].monsterId) + " at (" +
+                      std::to_string(foe.x) + ", " + std::to_string(foe.y) + ")");
+                return fought;
+            }
             const Cell step = screenOf((*path)[std::min<size_t>(path->size() - 1, 3)]);
-            if (!tappable(step)) return fought;
+            if (!tappable(step)) {
+                stuck("the way to monster " + std::to_string(charPool[best].monsterId) +
+                      " lies under the pad");
+                return fought;
+            }
             tap(step.x, step.y);
             pass(1200);
             continue;
@@ -822,6 +1043,7 @@ bool Player::fightNear(int monster, int radius, int ceiling) {
         fought = true;
         for (int t = 0; t < 30; ++t) {
             pass(200);
+            if (t % 5 == 2 && nGameState == GAMESTATE_FIELD) useSkills();
             if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
                 charPool[best].has(CharState::Dead))
                 break;
@@ -870,17 +1092,363 @@ void Player::tend() {
     }
 }
 
+/// Where a tap lands inside a hit rectangle of the trading screen, or of the menu's pages, which
+/// test touches a little below where they draw.
+Cell middleOf(const HitRect& r, bool raised = false) {
+    return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 - (raised ? 4 : 0)};
+}
+
+bool Player::wantsShopping() const {
+    const int money = Inven_GetMoney();
+    if (money < 40) return false;
+    // The bags fill with loot, the drinks run out, a bag is missing, or the hero has grown since
+    // he last saw the smiths.
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    if (freeSlots() <= 2 && junkCount() > 0) return true;
+    if (potions() < 4 && money >= 100) return true;
+    if (missingBags() > 2 && money >= 600) return true;
+    return level >= shopLevel_ + 2 && money >= 300;
+}
+
+void Player::closeDescription() {
+    // The item's description holds touches on the other side of the screen until it is closed.
+    if (!(Desc_bOn && Desc_bDisplay && Desc_IsShow())) return;
+    tap(Desc_nX + Desc_nWidth - 34 + 20, Desc_nY - 4 + 20);
+    pass(200);
+}
+
+void Player::tapYes() {
+    tap(157, 171);
+    pass(600);
+}
+
+int Player::sellJunk() {
+    int sold = 0;
+    for (int bag = 0; bag < kMaterialBag; ++bag) {
+        if (Bag_GetItem(bag) == kNone) continue;
+        for (int slot = 0; slot < Get_BagMaxSize(bag) && slot <= DealHit::LastBagSlot - DealHit::FirstBagSlot;
+             ++slot) {
+            const int item = Inven_nItem[bag][slot];
+            if (!junk(item)) continue;
+            closeDescription();
+            const Cell tab = middleOf(g_dealButton[DealHit::FirstBagCell + bag]);
+            tap(tab.x, tab.y);
+            pass(200);
+            closeDescription();
+            const Cell cell = middleOf(g_dealButton[DealHit::FirstBagSlot + slot]);
+            tap(cell.x, cell.y);
+            pass(200);
+            if (Cursor_GItem(Cursor_nInfo) != item) continue;
+            const int money = Inven_GetMoney();
+            key(PhoneKeyCode::Ok);  // a stack first asks how many: all of it, as it starts
+            pass(200);
+            if (!Msg_bSet) key(PhoneKeyCode::Ok);
+            pass(200);
+            if (Msg_bSet) tapYes();
+            if (Msg_bSet) key(PhoneKeyCode::Ok);
+            if (Inven_GetMoney() > money) {
+                ++sold;
+                ++sold_;
+            }
+        }
+    }
+    return sold;
+}
+
+bool Player::buyGoodsCell(int cell, int count) {
+    closeDescription();
+    const Cell at = middleOf(g_dealButton[DealHit::FirstGoods + cell]);
+    tap(at.x, at.y);
+    pass(200);
+    const int item = Cursor_GItem(Cursor_nInfo);
+    if (!Item_IsIndex(item)) return false;
+    const int money = Inven_GetMoney();
+    key(PhoneKeyCode::Ok);
+    pass(200);
+    if (!Msg_bSet) {
+        // A stack asks how many; it starts at one piece.
+        for (int more = 1; more < count; ++more) key(PhoneKeyCode::Right, 40);
+        key(PhoneKeyCode::Ok);
+        pass(200);
+    }
+    if (Msg_bSet) tapYes();
+    if (Msg_bSet) key(PhoneKeyCode::Ok);
+    pass(200);
+    if (Inven_GetMoney() >= money) return false;
+    ++bought_;
+    return true;
+}
+
+int Player::buyFromGoods(bool gear) {
+    int bought = 0;
+    for (int cell = 0; cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
+        const int item = Array_nList[cell];
+        if (!Item_IsIndex(item)) continue;
+        const int price = Item_GetPrice(item), money = Inven_GetMoney();
+        const int id = Item_GetItemData(item);
+        if (price <= 0 || price > money) continue;
+        if (gear) {
+            if (!Item_Check_Equip(item) || !upgradeForParty(item) || price > gearBudget_) continue;
+            if (buyGoodsCell(cell, 1)) {
+                ++bought;
+                gearBudget_ -= price;
+            }
+        } else if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
+            // Enough drinks for the next outing, keeping money for gear.
+            const int want = std::min(12 - potions(), (money / 2) / price);
+            if (want > 0 && freeSlots() > 0 && buyGoodsCell(cell, want)) ++bought;
+        } else if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16 && missingBags() > 0 &&
+                   price + 100 <= money && Inven_GetItemCount(id) == 0) {
+            if (buyGoodsCell(cell, 1)) ++bought;
+        }
+    }
+    return bought;
+}
+
+void Player::trade() {
+    pass(600);
+    sellJunk();
+    const int service = NPC_nFuncType;
+    if (service == NpcFunc::ShopConsumables) {
+        buyFromGoods(false);
+    } else {
+        // Every tab of the smith's goods, once round.
+        const int first = Deal_nTab;
+        for (int tab = 0; tab < 12; ++tab) {
+            buyFromGoods(true);
+            closeDescription();
+            const Cell next = middleOf(g_dealButton[DealHit::NextTab]);
+            tap(next.x, next.y);
+            pass(300);
+            if (Deal_nTab == first) break;
+        }
+    }
+    closeDescription();
+}
+
+bool Player::shop() {
+    const int row = leaderRow();
+    shopLevel_ = row >= 0 ? charPool[row].level() : 1;
+    lastShop_ = now();
+    gearBudget_ = Inven_GetMoney() * 2 / 3;
+    // The grocer first for room and drinks, then the two smiths.
+    for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
+        const int npc = npcWithService(service);
+        if (npc < 0) continue;
+        Goal visit{Goal::Talk, npc, -1, -1, -1, "shop at NPC " + std::to_string(npc)};
+        visit.service = service;
+        if (!talkTo(visit)) return false;
+        if (!settle()) return false;
+        // Bags bought at the grocer are fitted before anything else fills them; gear goes on at once.
+        if (!wearBetter()) return false;
+    }
+    return true;
+}
+
+bool Player::openMenuTab(int tabX) {
+    if (!GetUIViewOpen() && !settle()) return false;
+    if (!GetUIViewOpen()) {
+        tap(28, 292);
+        pass(1000);
+    }
+    if (!GetUIViewOpen()) return false;
+    tap(tabX, 20);
+    pass(800);
+    return true;
+}
+
+void Player::closeMenu() {
+    for (int tries = 0; tries < 4 && (GetOpenPopup() || GetUIViewOpen()); ++tries) {
+        if (Msg_bSet) key(PhoneKeyCode::Ok);
+        if (GetOpenPopup())
+            tap(240, 293);
+        else
+            tap(28, 292);
+        pass(800);
+    }
+}
+
+void Player::drag(Cell from, Cell to) {
+    app_.pointer(host::PointerPhase::Press, from.x, from.y);
+    pass(200);
+    app_.pointer(host::PointerPhase::Move, (from.x + to.x) / 2, (from.y + to.y) / 2 + 3);
+    pass(200);
+    app_.pointer(host::PointerPhase::Move, to.x, to.y);
+    pass(200);
+    app_.pointer(host::PointerPhase::Release, to.x, to.y);
+    pass(500);
+}
+
+bool Player::wearBetter() {
+    // Is there anything to do at all: a bag to fit or a better piece for someone?
+    bool work = false;
+    for (int bag = 0; bag < kMaterialBag; ++bag)
+        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
+            const int item = Inven_nItem[bag][slot];
+            if (!Item_IsIndex(item)) continue;
+            const int id = Item_GetItemData(item);
+            if ((id >= ItemId::Satchel3 && id <= ItemId::Satchel16 && missingBags() > 0) ||
+                upgradeForParty(item))
+                work = true;
+        }
+    if (!work) return true;
+    if (!openMenuTab(170)) return failure_.empty();
+    for (int member = 0; member < 3; ++member) {
+        const int row = nPlayerList[member];
+        if (row == kNone) continue;
+        // The hero's portrait along the bottom picks whose gear the page shows.
+        tap(158 + 79 * member, 295);
+        pass(500);
+        for (int bag = 0; bag < kMaterialBag; ++bag) {
+            if (Bag_GetItem(bag) == kNone) continue;
+            for (int slot = 0; slot < Get_BagMaxSize(bag) && slot <= EquipHit::LastBagSlot; ++slot) {
+                const int item = Inven_nItem[bag][slot];
+                if (!Item_IsIndex(item)) continue;
+                const int id = Item_GetItemData(item);
+                const bool satchel = id >= ItemId::Satchel3 && id <= ItemId::Satchel16;
+                const int wear = satchel ? -1 : upgradeSlot(pSelectedCharacter, item);
+                int emptyBag = -1;
+                for (int b = kMaterialBag - 1; b >= 0; --b)
+                    if (Bag_GetItem(b) == kNone) emptyBag = b;
+                if (wear < 0 && !(satchel && emptyBag >= 0)) continue;
+                const Cell tab = middleOf(g_equipButton[EquipHit::FirstBagCell + bag], true);
+                tap(tab.x, tab.y);
+                pass(300);
+                if (Msg_bSet) key(PhoneKeyCode::Ok);
+                const Cell from = middleOf(g_equipButton[EquipHit::FirstBagSlot + slot], true);
+                const Cell to = satchel ? middleOf(g_equipButton[EquipHit::FirstBagCell + emptyBag], true)
+                                        : middleOf(g_equipButton[EquipHit::FirstEquipSlot + wear], true);
+                drag(from, to);
+                if (Msg_bSet) key(PhoneKeyCode::Ok);
+                if (Inven_nItem[bag][slot] != item) ++worn_;
+            }
+        }
+    }
+    closeMenu();
+    return settle();
+}
+
+bool Player::learnSkills() {
+    bool any = false;
+    for (int row : nPlayerList)
+        if (row != kNone && charPool[row].skillPoints > 0) any = true;
+    if (!any) return true;
+    if (!openMenuTab(240)) return failure_.empty();
+    for (int member = 0; member < 3; ++member) {
+        const int row = nPlayerList[member];
+        if (row == kNone || charPool[row].skillPoints <= 0) continue;
+        tap(158 + 79 * member, 295);
+        pass(500);
+        // The active skills first (the two left columns), then the rest, each as long as it takes
+        // points.
+        static constexpr int kOrder[] = {0, 1, 4, 5, 8, 9, 2, 3, 6, 7, 10, 11};
+        for (int cell : kOrder) {
+            for (int again = 0; again < 3 && charPool[row].skillPoints > 0; ++again) {
+                const int entry = Array_nList[cell];
+                if (entry == kNone || !SkillEntry::Learnable::get(static_cast<uint32_t>(entry))) break;
+                const Cell at = middleOf(g_skillButton[cell], true);
+                tap(at.x, at.y);
+                pass(300);
+                const int points = charPool[row].skillPoints;
+                const Cell learn = middleOf(g_skillButton[SkillHit::Learn], true);
+                tap(learn.x, learn.y);
+                pass(1500);
+                if (Msg_bSet) key(PhoneKeyCode::Ok);
+                if (charPool[row].skillPoints >= points) break;
+                ++learned_;
+                placeOnShortcut(row, cell);
+            }
+        }
+    }
+    closeMenu();
+    return settle();
+}
+
+void Player::placeOnShortcut(int row, int cell) {
+    // Learning puts a new active skill on the first free button; one that found none (or a skill
+    // that is not on a button) is dragged there from the shortcut pop-up.
+    const int entry = Array_nList[cell];
+    if (entry == kNone || row >= static_cast<int>(playerData.size())) return;
+    const int act = SkillEntry::Action::get(static_cast<uint32_t>(entry));
+    const int record = Char_SearchAction(row, act);
+    if (record == kNone) return;
+    int free = -1;
+    for (int s = 0; s < 4; ++s) {
+        const uint32_t word = playerData[row].shortcuts[s];
+        if (word == SCKeyWord::kEmpty) {
+            if (free < 0) free = s;
+            continue;
+        }
+        if (SCKeyWord::Kind::get(word) == SCKeyKind::Action &&
+            Action_GetId(static_cast<int>(SCKeyWord::Id::get(word))) == act)
+            return;
+    }
+    if (free < 0) return;
+    const VPObject* button = nullptr;
+    for (const VPObject& o : VP_objList)
+        if (o.use == 1 && o.id == PadObject::Shortcut1 + free && o.hitCount > 0) button = &o;
+    if (!button) return;
+    const Cell shortcut = middleOf(g_skillButton[SkillHit::Shortcut], true);
+    tap(shortcut.x, shortcut.y);
+    pass(800);
+    if (!GetOpenPopup()) return;
+    const PadRect& r = button->hit[0];
+    drag(middleOf(g_skillButton[cell], true), {r.x + r.w / 2, r.y + r.h / 2});
+    tap(240, 293);
+    pass(500);
+}
+
+void Player::useSkills() {
+    const int row = leaderRow();
+    if (row < 0 || row >= static_cast<int>(playerData.size())) return;
+    for (int s = 0; s < 4; ++s) {
+        if (!Player_CheckSkill(row, s)) continue;
+        for (const VPObject& o : VP_objList) {
+            if (o.use != 1 || o.id != PadObject::Shortcut1 + s || o.hitCount < 1) continue;
+            const PadRect& r = o.hit[0];
+            tap(r.x + r.w / 2, r.y + r.h / 2);
+            return;
+        }
+    }
+}
+
+bool Player::saveThroughMenu() {
+    // The system tab's save button, its notice, and the menu closed again.
+    if (!openMenuTab(380)) return stuck("the menu did not open to save");
+    tap(240, 130);
+    pass(1500);
+    tap(240, 160);
+    pass(1000);
+    closeMenu();
+    return settle();
+}
+
 bool Player::hunt(int monster, bool anyMonster) {
     // A quarry well above the hero's level is left until the hero has grown on weaker monsters.
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
-    if (!anyMonster && Monster_nLevel[monster] > level + 1) anyMonster = true;
-    const int ceiling = anyMonster ? level + 1 : 255;
+    // Companions and drinks make up for a few levels.
+    const int helpers = std::max(Party_GetCount(), 1) - 1;
+    const int reach = level + 1 + (potions() >= 5 ? 2 * helpers : 0);
+    if (!anyMonster && Monster_nLevel[monster] > reach) anyMonster = true;
+    const int ceiling = anyMonster ? level + 1 + helpers : 255;
     // Fight here while the quarry is about; else go to the gentlest map it lives on, taking the
     // maps in turn.
     if (fightNear(anyMonster ? -1 : monster, 40, ceiling)) return true;
     std::vector<int> maps = mapsWithMonster(anyMonster ? -1 : monster);
+    const bool livesHere = std::find(maps.begin(), maps.end(), Map_nID) != maps.end();
     maps.erase(std::remove(maps.begin(), maps.end(), Map_nID), maps.end());
+    if (maps.empty() && livesHere) {
+        // Its only home is here and it is not about: out of the map and in again, which sets its
+        // spawn point going afresh.
+        const int home = Map_nID;
+        const std::vector<Exit> exits = exitsOf(home);
+        if (exits.empty())
+            return stuck("monster " + std::to_string(monster) + " is gone and map " + std::to_string(home) +
+                         " has no way out");
+        return travelTo(exits.front().toMap) && travelTo(home);
+    }
     if (maps.empty()) {
         if (anyMonster) return stuck("no map has monsters to fight");
         return stuck("monster " + std::to_string(monster) + " lives on no map");
@@ -900,27 +1468,86 @@ bool Player::hunt(int monster, bool anyMonster) {
     return travelTo(maps.front());
 }
 
-int Player::play() {
-    chapterStart_ = now();
-    if (!newGame()) return 1;
-    int idle = 0, lastDone = -1, lastExp = -1, lastMap = -1;
-    int chapter = 1;
-    while (now() - chapterStart_ < kChapterBudgetMs) {
-        if (!settle()) break;
-        const Goal goal = plan();
-        if (goal.kind == Goal::None) {
+bool Player::loadGame() {
+    reachMainMenu(app_);
+    if (nState != ShellState::MainMenu) return stuck("the main menu did not come up after the restart");
+    // Start, load, the slot the game was saved in.
+    tap(239, 83);
+    pass(500);
+    tap(240, 120);
+    pass(500);
+    tap(242, slotRowY(run_.carry.slot));
+    pass(2000);
+    if (nState != ShellState::Game) return stuck("the saved slot did not load");
+    return settle();
+}
+
+void Player::reportQuests(bool quietly) {
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        const bool done = Quest_GetState(q) == QuestState::Finished;
+        if (done && !reported_[static_cast<size_t>(q)] && !quietly) {
             const int row = leaderRow();
-            const long long seconds = (now() - chapterStart_) / 1000;
-            std::printf(
-                "chapter %d: game time %lld:%02lld:%02lld, level %d, deaths %d, potions drunk %d, nights at "
-                "the inn %d\n",
-                chapter, seconds / 3600, seconds / 60 % 60, seconds % 60,
-                row >= 0 ? charPool[row].level() : 0, deaths_, drinks_, rests_);
-            std::printf("finished\n");
-            return 0;
+            const long long seconds = played() / 1000;
+            std::fprintf(
+                stderr,
+                "campaign: quest %d done at %lld:%02lld:%02lld, level %d, party %d, money %d; so far "
+                "bought %d, sold %d, worn %d, skill points spent %d, potions drunk %d\n",
+                q, seconds / 3600, seconds / 60 % 60, seconds % 60, row >= 0 ? charPool[row].level() : 0,
+                Party_GetCount(), Inven_GetMoney(), bought_, sold_, worn_, learned_, drinks_);
         }
-        log_.push_back(std::to_string(now() / 1000) + " s, map " + std::to_string(Map_nID) + " (" +
-                       std::to_string(heroCell().x) + ", " + std::to_string(heroCell().y) + "): " + goal.why);
+        reported_[static_cast<size_t>(q)] = done;
+    }
+}
+
+int Player::play() {
+    chapterStart_ = now() - run_.carry.playedMs;
+    deaths_ = run_.carry.deaths;
+    drinks_ = run_.carry.drinks;
+    rests_ = run_.carry.rests;
+    restarted_ = run_.resumed;
+    if (run_.resumed ? !loadGame() : !newGame()) return fail();
+    // What the loaded slot had done was told before the restart.
+    reportQuests(run_.resumed);
+    int idle = 0, lastDone = -1, lastExp = -1, lastMap = -1;
+    chapter_ = std::max(run_.carry.chapter, 1);
+    while (played() < kChapterBudgetMs) {
+        if (!settle()) break;
+        reportQuests();
+        // Upkeep between errands: points spent, better gear on, and the shops when it is time.
+        if (!learnSkills() || !wearBetter()) break;
+        if (wantsShopping() && (lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop()) break;
+        // Once the first companion has joined, the game is saved, quit and started again.
+        if (!restarted_ && Quest_GetState(kRecruitQuest) == QuestState::Finished &&
+            Map_nID != MapId::HeroesRoom)
+            return saveAndRestart();
+        Goal goal = plan();
+        if (goal.kind == Goal::None || chapterDone()) {
+            const int row = leaderRow();
+            const long long seconds = played() / 1000;
+            std::printf("chapter %d: game time %lld:%02lld:%02lld, level %d, deaths %d\n", chapter_,
+                        seconds / 3600, seconds / 60 % 60, seconds % 60, row >= 0 ? charPool[row].level() : 0,
+                        deaths_);
+            std::fprintf(
+                stderr,
+                "campaign: party %d, potions drunk %d, nights at the inn %d, bought %d, sold %d, worn %d, "
+                "skill points spent %d\n",
+                Party_GetCount(), drinks_, rests_, bought_, sold_, worn_, learned_);
+            std::fflush(stdout);
+            // On to the next chapter while one is authored and asked for.
+            ++chapter_;
+            bool authored = false;
+            for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
+                authored = authored || chapterOfQuest(q) == chapter_;
+            if (!authored || (run_.chapters > 0 && chapter_ > run_.chapters)) {
+                std::printf("finished\n");
+                return 0;
+            }
+            continue;
+        }
+        log_.push_back(std::to_string(played() / 1000) + " s, map " + std::to_string(Map_nID) + " (" +
+                       std::to_string(heroCell().x) + ", " + std::to_string(heroCell().y) + "), level " +
+                       std::to_string(leaderRow() >= 0 ? charPool[leaderRow()].level() : 0) + ": " +
+                       goal.why);
         if (log_.size() > 30) log_.pop_front();
         bool ok = true;
         if (goal.kind == Goal::Talk)
@@ -948,13 +1575,39 @@ int Player::play() {
         if (!ok) failure_ = failure_.empty() ? "no progress on " + goal.why : failure_;
     }
     if (failure_.empty()) failure_ = "the chapter took more than its game time";
+    return fail();
+}
+
+int Player::fail() {
+    if (failure_.empty()) failure_ = "no reason given";
     std::fprintf(stderr, "campaign: stuck on map %d at (%d, %d), state %d/%d: %s\n", Map_nID, heroCell().x,
                  heroCell().y, nState, nGameState, failure_.c_str());
     for (const std::string& line : log_) std::fprintf(stderr, "  %s\n", line.c_str());
+    // What the screen would show: the party's health and drinks, and the monsters about.
+    std::fprintf(stderr, "  health %d%%, potions %d, money %d, free slots %d\n", healthShare(), potions(),
+                 Inven_GetMoney(), freeSlots());
+    for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+        const CharRecord& c = charPool[row];
+        if (c.isFree() || c.kind != CharKind::Monster) continue;
+        std::fprintf(stderr, "  monster %d (level %d) at (%d, %d), health %d of %d%s\n", c.monsterId,
+                     Monster_nLevel[c.monsterId], c.tileX, c.tileY, Char_GetAttribute(row, Attr::Hp),
+                     Char_GetAttribute(row, Attr::MaxHp), c.has(CharState::Dead) ? ", dead" : "");
+    }
     std::string error;
     if (!writeScreenshot(app_, "campaign-stuck.png", &error))
         std::fprintf(stderr, "campaign: no screenshot: %s\n", error.c_str());
     return 1;
+}
+
+int Player::saveAndRestart() {
+    if (!saveThroughMenu()) return fail();
+    CampaignRun next = run_;
+    next.resumed = true;
+    next.carry = {played(), deaths_, drinks_, rests_, SaveSlot_nIndex, chapter_};
+    std::fprintf(stderr, "campaign: saved in slot %d at map %d; quitting and starting again\n",
+                 next.carry.slot, Map_nID);
+    restart_ = next;
+    return kRestart;
 }
 
 }  // namespace
@@ -968,8 +1621,32 @@ int runCampaign(const CampaignRun& run) {
     }
     Player player(*app, run);
     const int status = player.play();
+    const std::optional<CampaignRun> next = player.restart();
     app->terminate();
-    return status;
+    app.reset();
+    if (status != kRestart || !next) return status;
+    // A real restart: a new program that knows only what the game wrote and what it is told here.
+    const CampaignCarry& c = next->carry;
+    const std::vector<std::string> words = {"playtest",
+                                            "campaign",
+                                            std::to_string(next->heroClass),
+                                            std::to_string(next->seed),
+                                            "--resume",
+                                            std::to_string(c.playedMs),
+                                            std::to_string(c.deaths),
+                                            std::to_string(c.drinks),
+                                            std::to_string(c.rests),
+                                            std::to_string(c.slot),
+                                            std::to_string(c.chapter),
+                                            std::to_string(next->chapters)};
+    std::vector<char*> argv;
+    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    execv("/proc/self/exe", argv.data());
+    std::perror("playtest: cannot start again");
+    return 1;
 }
 
 }  // namespace playtest

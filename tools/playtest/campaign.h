@@ -8,13 +8,29 @@
 
 namespace playtest {
 
+/// What the player carries over its one restart of the game, besides the saved slot.
+struct CampaignCarry {
+    int64_t playedMs = 0;
+    int deaths = 0;
+    int drinks = 0;
+    int rests = 0;
+    int slot = 0;
+    int chapter = 1;
+};
+
 struct CampaignRun {
     int heroClass = 0;
     uint32_t seed = 1;
+    /// How many chapters to play; 0 for all that are authored.
+    int chapters = 0;
+    /// Set when this program was started again after saving and quitting: the slot is loaded.
+    bool resumed = false;
+    CampaignCarry carry;
 };
 
 /// Plays the campaign. Prints a line for each chapter and "finished" at the end; answers 0 then,
-/// and 1 with the reason on standard error and a screenshot "campaign-stuck.png" when stuck.
+/// and 1 with the reason on standard error and a screenshot "campaign-stuck.png" when stuck. Once
+/// in the chapter it saves, quits and starts this program again to load the slot.
 int runCampaign(const CampaignRun& run);
 
 }  // namespace playtest

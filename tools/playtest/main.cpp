@@ -14,7 +14,7 @@ constexpr const char* kUsage =
     "usage: playtest run SCRIPT\n"
     "       playtest gallery DIR\n"
     "       playtest monkey SEED FRAMES\n"
-    "       playtest campaign CLASS SEED\n"
+    "       playtest campaign CLASS SEED [CHAPTERS]\n"
     "       playtest bench\n";
 
 template <typename T>
@@ -36,6 +36,23 @@ bool parseMonkey(int argc, char** argv, playtest::MonkeyRun* run) {
            run->leg < 3 && run->slot >= 0 && run->slot < 3;
 }
 
+/// CLASS SEED [CHAPTERS], or CLASS SEED with what the campaign carries over its restart:
+/// --resume PLAYED_MS DEATHS DRINKS RESTS SLOT CHAPTER CHAPTERS.
+bool parseCampaign(int argc, char** argv, playtest::CampaignRun* run) {
+    if (!parseNumber(argv[2], &run->heroClass) || run->heroClass < 0 || run->heroClass > 5 ||
+        !parseNumber(argv[3], &run->seed))
+        return false;
+    if (argc == 4) return true;
+    if (argc == 5) return parseNumber(argv[4], &run->chapters) && run->chapters >= 0;
+    playtest::CampaignCarry& carry = run->carry;
+    run->resumed = true;
+    return argc == 12 && std::string(argv[4]) == "--resume" && parseNumber(argv[5], &carry.playedMs) &&
+           parseNumber(argv[6], &carry.deaths) && parseNumber(argv[7], &carry.drinks) &&
+           parseNumber(argv[8], &carry.rests) && parseNumber(argv[9], &carry.slot) && carry.slot >= 0 &&
+           carry.slot < 3 && parseNumber(argv[10], &carry.chapter) && carry.chapter >= 1 &&
+           parseNumber(argv[11], &run->chapters) && run->chapters >= 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,11 +63,9 @@ int main(int argc, char** argv) {
     } else if (command == "monkey") {
         playtest::MonkeyRun run;
         if (parseMonkey(argc, argv, &run)) return playtest::runMonkey(run);
-    } else if (command == "campaign" && argc == 4) {
+    } else if (command == "campaign" && argc >= 4) {
         playtest::CampaignRun run;
-        if (parseNumber(argv[2], &run.heroClass) && run.heroClass >= 0 && run.heroClass < 6 &&
-            parseNumber(argv[3], &run.seed))
-            return playtest::runCampaign(run);
+        if (parseCampaign(argc, argv, &run)) return playtest::runCampaign(run);
     } else if (command == "gallery" && argc == 3) {
         return playtest::runGallery(argv[2]);
     } else if (command == "bench" && argc == 2) {

@@ -12,6 +12,7 @@
 #include "app/clet.h"
 #include "game/character/party.h"
 #include "game/character/pools.h"
+#include "game/data/ids/texts.h"
 #include "game/online/connection.h"
 #include "game/overlay/overlay.h"
 #include "game/overlay/popups.h"
@@ -21,6 +22,7 @@
 #include "game/world/game_state.h"
 #include "host/files.h"
 #include "host/run_loop.h"
+#include "host/view_tree.h"
 #include "playtest/invariants.h"
 #include "playtest/session.h"
 
@@ -280,8 +282,17 @@ void Monkey::mainMenuStep() {
     default:
         press(242, slotRowY(slot_));
         pass(1000);
-        // A refusal (an empty slot) or an overwrite question waits for OK.
-        if (nState == ShellState::MainMenu && Msg_bSet) hold(PhoneKeyCode::Ok, 80);
+        if (nState == ShellState::MainMenu && Msg_bSet &&
+            Msg_nTextID == static_cast<int>(Text::SaveOrLoadFailed)) {
+            // The slot holds a save this game wrote: one it cannot read again is lost play.
+            fail("the game cannot load the save it wrote in slot " + std::to_string(slot_));
+            return;
+        }
+        // A refusal (an empty slot) waits for OK; the overwrite question opens on No, so Yes first.
+        if (nState == ShellState::MainMenu && Msg_bSet) {
+            if (Msg_nTextID == static_cast<int>(Text::NewGameOverSlot)) hold(PhoneKeyCode::Left, 80);
+            hold(PhoneKeyCode::Ok, 80);
+        }
         if (nState == ShellState::MainMenu) {
             if (load) loadRefused_ = true;
             press(240, 278);
@@ -295,10 +306,17 @@ void Monkey::mainMenuStep() {
 void Monkey::stepBack(int step) {
     // What a player does: close whatever lies on top, then the overlay, then try the buttons that
     // go on (the creation pages' OK, the world map's corner) and the keys.
-    // The pop-ups' Close buttons, an item box's cross, the song picker's Cancel.
-    static constexpr Point kPopupButtons[] = {{236, 296}, {249, 285}, {455, 75}, {48, 20}};
+    // The pop-ups' Close buttons and an item box's cross.
+    static constexpr Point kPopupButtons[] = {{236, 296}, {249, 285}, {455, 75}};
     static constexpr Point kGoingOn[] = {{240, 160}, {297, 293}, {452, 20}, {28, 292}};
-    if (Msg_bSet) {
+    if (app_.views().modalShowing()) {
+        // The song list and its picker, drawn over the game: Done closes the list, and the
+        // picker's Add with nothing ticked closes the picker; Cancel as well now and then.
+        if (step % 3 == 2)
+            press(48, 20);
+        else
+            press(437, 20);
+    } else if (Msg_bSet) {
         // OK, back, the No of a question, a touch that closes a notice.
         switch (step % 4) {
         case 0: hold(PhoneKeyCode::Ok, 80); break;

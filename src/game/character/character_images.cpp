@@ -44,12 +44,6 @@ inline constexpr int kZombieImageRow = 22;
 // Frame offsets treat kind 3 as kind 1.
 inline constexpr int kOffsetKindAlias = 3;
 
-struct HeroLikeMonster {
-    int monsterId;
-    int head;
-};
-constexpr HeroLikeMonster kHeroLikeMonsters[] = {{89, 20}, {109, 7}, {157, 6}, {176, 19}, {184, 6}};
-
 int imageRowOf(int monsterId) {
     return monsterId >= 0 && monsterId < monImgSetIndex.size() ? Monster_nImageIndex[monsterId] : -1;
 }
@@ -276,6 +270,8 @@ void CharIllustImg_Release() {
 }
 
 int CharImg_GetHeroIndexStr(std::string_view name) {
+    // Unauthored named heroes have empty names, which an unnamed hero must not take for its own.
+    if (name.empty()) return -1;
     int found = -1;
     for (int list = 0; list < kNamedHeroLists; ++list)
         for (int j = 0; j < kNamedHeroesPerList; ++j)

@@ -34,6 +34,14 @@ inline constexpr int kMonsterShadows = 3;
 inline constexpr int kEtcMonsterImages = 4;
 inline constexpr int kBossImages = 19;
 
+/// Monsters drawn as heroes, each with a head of its own on a hero body: the knight's, or the
+/// archer class's for the archer image row.
+struct HeroLikeMonster {
+    int monsterId;
+    int head;
+};
+inline constexpr HeroLikeMonster kHeroLikeMonsters[] = {{89, 20}, {109, 7}, {157, 6}, {176, 19}, {184, 6}};
+
 /// Images of one colour variant of a monster image row's pack.
 int monsterVariantImages(int imageRow);
 

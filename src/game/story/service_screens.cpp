@@ -65,9 +65,9 @@ void drawArrow(const Cell& cell, int x, int y, int button) {
     DrawPngPart(gMMenuBack, cell, x, y, kAnchorCenter, &context);
 }
 
-void drawTextButton(int button, int x, int y) {
+void drawTextButton(int button, int x, int y, Anchor anchor) {
     const int look = UI_ButtonLook(button);
-    DrawPngPart(gMMenuText2, gTextImgArray[button * kTextButtonLooks + look], x, y, kAnchorCenter, nullptr);
+    DrawPngPart(gMMenuText2, gTextImgArray[button * kTextButtonLooks + look], x, y, anchor, nullptr);
 }
 
 /// The class named by the seal under the cursor, and its description.
@@ -94,8 +94,9 @@ void drawSealScreen() {
     drawArrow(FramesSheet::ScoreArrowNext, x + w - kArrowInset, y + kArrowY, kArrowNextButton);
     Menu_DrawEquipBoxEx(x + kClassBoxX, y + kClassBoxY, kClassBoxW, kClassBoxH, &box);
     drawSealClass(x, y, w);
-    drawTextButton(TextButton::Recruit, x + kButtonInsetX, y + h - kButtonInsetBottom);
-    drawTextButton(TextButton::Back, x + w - kButtonInsetX, y + h - kButtonInsetBottom);
+    // Each button stands inside the window from its own edge, over the touch rectangle that takes it.
+    drawTextButton(TextButton::Recruit, x + kButtonInsetX, y + h - kButtonInsetBottom, kAnchorLeft);
+    drawTextButton(TextButton::Back, x + w - kButtonInsetX, y + h - kButtonInsetBottom, kAnchorRight);
 }
 
 void drawSeal() {

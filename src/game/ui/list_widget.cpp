@@ -323,13 +323,14 @@ void drawSaveSlotRow(int level, int x, int y, int width, int index) {
         drawAutoSaveRow(level, y);
         return;
     }
-    const int heroClass = Net_nDataInfo[index * 4];
-    if (GrpImage* face = g_FaceImage.contains(heroClass) ? g_FaceImage[heroClass] : nullptr)
-        DrawPngPart(face, kSlotFace, x + 3, y - 5, kAnchorLeft, nullptr);
+    // An empty slot has no leader, so it shows no face: its stored class is only a default.
     if (level == kNone) {
         ImageFont_Draw("None", SCREEN_HALF_WIDTH, y + 15, 0, kAlignCenter, 0);
         return;
     }
+    const int heroClass = Net_nDataInfo[index * 4];
+    if (GrpImage* face = g_FaceImage.contains(heroClass) ? g_FaceImage[heroClass] : nullptr)
+        DrawPngPart(face, kSlotFace, x + 3, y - 5, kAnchorLeft, nullptr);
     drawText(x + width - 10, y + 8, Hero_strName[index], kSlotNameFont, kColorWhite, kAlignRight);
     // Drawn a little higher than the name's row pitch suggests, so that it clears the row's frame.
     drawText(SCREEN_HALF_WIDTH, y + kSlotDateDrop, labelOf(index), kSlotDateFont, kColorWhite, kAlignCenter);

@@ -689,6 +689,8 @@ bool backup(const Answer& a) {
 
 bool tipsBoard(const Answer& a) {
     if (!a.yes) return false;
+    // Yes is answered like the store's questions: the box closes before the board would open.
+    Msg_InitBox();
     GotoTipsBoard();
     return true;
 }

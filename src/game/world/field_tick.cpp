@@ -39,6 +39,7 @@
 #include "game/world/map_load.h"
 #include "game/world/mini_map.h"
 #include "game/world/spawner.h"
+#include "game/world/world_map.h"
 #include "runtime/clock.h"
 #include "runtime/key_layout.h"
 
@@ -142,6 +143,9 @@ bool pressState(int key) {
     case GAMESTATE_NET_MONEY: NetMoney_PressKey(key); break;
     case GAMESTATE_GUILD: Guild_PressKey(key); break;
     case GAMESTATE_CASH_SHOP: CashItem_PressKey(key); break;
+    case GAMESTATE_WORLDMAP:
+        if (key == GameKey::Back) WorldMap_Close();
+        break;
     default: break;
     }
     return true;

@@ -130,8 +130,7 @@ int WorldMap_Search(int x, int y) {
 int WorldMap_PressKey(int kind, int x, int y) {
     constexpr int kPress = 1, kMove = 2;
     if (kind == kPress && x > kCloseLeft && y < kCloseBottom) {
-        g_MinimapState = MinimapState::kOff;
-        ChangeGameState(GAMESTATE_FIELD);
+        WorldMap_Close();
         return 1;
     }
     if (kind != kPress && kind != kMove) return 0;
@@ -140,6 +139,11 @@ int WorldMap_PressKey(int kind, int x, int y) {
     g_nWorldMapPos = place;
     g_nWorldMapName = MiniMap_nMap[place];
     return 1;
+}
+
+void WorldMap_Close() {
+    g_MinimapState = MinimapState::kOff;
+    ChangeGameState(GAMESTATE_FIELD);
 }
 
 void WorldMap_Draw() {

@@ -37,6 +37,8 @@ extern int g_nWorldMapName;
 
 /// A touch while the world map is shown: kind 1 press, 2 move; other kinds are ignored.
 int WorldMap_PressKey(int kind, int x, int y);
+/// Back to field play, as the corner button and the back key do.
+void WorldMap_Close();
 /// The place under a screen point, -1 none.
 int WorldMap_Search(int x, int y);
 /// The place a touch rectangle answers for.

@@ -1,0 +1,129 @@
+#include "pack/obtainable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/data/ids/event_commands.h"
+#include "game/data/ids/items.h"
+#include "game/data/ids/services.h"
+#include "game/data/tables/drops.h"
+#include "game/data/tables/events.h"
+#include "game/data/tables/items.h"
+#include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/quests.h"
+#include "pack/bundle.h"
+#include "pack/fixture.h"
+#include "pack/maps.h"
+
+namespace {
+
+void author(pack::Content& content, const Table& table, int row) {
+    pack::TableRows& rows = content.tables[std::string(table.name)];
+    rows.lines[static_cast<size_t>(row)] = row + 2;
+    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
+}
+
+std::string room(const std::string& objects) {
+    std::string grid;
+    for (int row = 0; row < 16; ++row) grid += std::string(16, '.') + "\n";
+    return "legend\n. grass\ngrid\n" + grid + "objects\n" + objects;
+}
+
+constexpr int kShield = 20, kHighShield = 21, kPelt = 420, kTusk = 421, kCharm = 430, kScroll = 431;
+
+/// The game starts on the square 152, where the smith (NPC 2) keeps the armour shop of map 174's
+/// levels but on the wrong map, and wolves (monster 7) roam. The smithy 174 with the real shop and
+/// the boars (monster 8) is walled off: no warp leads there.
+pack::Content world() {
+    pack::Content content = pack::blankContent();
+    content.mapFiles["terrains.tsv"] = "grass\t#40a040\t0\t0\t0\n";
+    content.mapFiles["square.map"] = "map 152 square\n" + room("npc 2 2 2\nmonster row_7 5 5\n");
+    content.mapFiles["smithy_room.map"] = "piece 200 smithy_room\n" + room("");
+    content.mapFiles["smithy.map"] =
+        "map 174 smithy\npieces\nsmithy_room\nobjects\nnpc 3 4 4\nmonster row_8 6 6\n";
+    pack::edit(content, {{NPCSpec, 0, "nNPCData", 2},
+                         {NPCSpec, 0, "nType", NpcFunc::ShopConsumables},
+                         {NPCSpec, 1, "nNPCData", 3},
+                         {NPCSpec, 1, "nType", NpcFunc::ShopWeapons},
+                         {ItemClass, 9, "nType", 0x20},
+                         {ItemData, kShield, "nClass", 9},
+                         {ItemData, kShield, "nType", 0x40},
+                         {ItemData, kShield, "nLevelLimit", 10},
+                         {ItemData, kHighShield, "nClass", 9},
+                         {ItemData, kHighShield, "nType", 0x40},
+                         {ItemData, kHighShield, "nLevelLimit", 60},
+                         {ItemClass, 21, "nCategory", 12},
+                         {ItemData, ItemId::HealthPotion, "nClass", 21},
+                         {ItemData, ItemId::HealthPotion, "nType", 0x40},
+                         {ItemData, kPelt, "nClass", 17},
+                         {ItemData, kTusk, "nClass", 17},
+                         {ItemData, kCharm, "nClass", 17},
+                         {ItemData, kScroll, "nClass", 17},
+                         {DropMon, 0, "nMonster", 7},
+                         {DropMon, 0, "nItemData", kPelt},
+                         {DropMon, 0, "nProb", 30},
+                         {DropMon, 1, "nMonster", 8},
+                         {DropMon, 1, "nItemData", kTusk},
+                         {DropMon, 1, "nProb", 30},
+                         {MixInfo, 0, "nResult", kCharm},
+                         {MixInfo, 0, "nMaterial1", kPelt},
+                         {MixInfo, 0, "nCount1", 2},
+                         {MixInfo, 1, "nResult", kScroll},  // a recipe that takes nothing is no recipe
+                         {Evt, 0, "nDataIndex", 10},
+                         {Evt, 0, "nDataCount", 2},
+                         {EvtData, 10, "nCmd", EvtCmd::LoadMap},
+                         {EvtData, 10, "nParam2", 152},
+                         {EvtData, 11, "nCmd", EvtCmd::PlaceHero},
+                         {EvtData, 11, "nParam3", 12 << 8 | 12}});
+    for (int row : {0, 1}) author(content, NPCSpec, row);
+    for (int row : {0, 1}) author(content, DropMon, row);
+    for (int row : {7, 8}) author(content, Monster, row);
+    for (int id : {kShield, kHighShield, static_cast<int>(ItemId::HealthPotion), kPelt, kTusk, kCharm,
+                   kScroll, static_cast<int>(ItemId::Money)})
+        author(content, ItemData, id);
+    author(content, Evt, 0);
+    author(content, EvtData, 10);
+    author(content, EvtData, 11);
+    return content;
+}
+
+TEST(Obtainable, CountsWhatTheReachableShopsAndTheMonstersMetHandOut) {
+    const pack::Content content = world();
+    pack::Problems problems;
+    const pack::World laid = pack::readWorld(content, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+
+    EXPECT_EQ(pack::monstersMet(content, laid), (std::set<int>{7}));
+    const auto found = pack::obtainableItems(content, laid);
+    const auto from = [&](int id) {
+        return found.contains(id) ? *found.at(id).begin() : std::string("nothing");
+    };
+    EXPECT_EQ(from(ItemId::HealthPotion), "shop stock");
+    EXPECT_EQ(from(kPelt), "monster drops");
+    EXPECT_EQ(from(kCharm), "recipe results");
+    EXPECT_EQ(from(ItemId::Money), "starting gear");
+    // The class shop stands on a map nobody reaches, the boar is never met, and a recipe without
+    // materials crafts nothing.
+    for (int id : {kShield, kHighShield, kTusk, kScroll}) EXPECT_FALSE(found.contains(id)) << id;
+
+    // A warp into the smithy opens its shop (within the map's levels) and its boars.
+    pack::Content opened = content;
+    pack::edit(opened, {{MapWarp, 0, "nMap1", 152},
+                        {MapWarp, 0, "nX1", 1},
+                        {MapWarp, 0, "nY1", 1},
+                        {MapWarp, 0, "nMap2", 174},
+                        {MapWarp, 0, "nX2", 5},
+                        {MapWarp, 0, "nY2", 9}});
+    author(opened, MapWarp, 0);
+    const pack::World both = pack::readWorld(opened, problems);
+    const auto more = pack::obtainableItems(opened, both);
+    EXPECT_TRUE(more.contains(kShield));
+    EXPECT_TRUE(more.contains(kTusk));
+    EXPECT_FALSE(more.contains(kHighShield));  // level 60 is above the smithy's 1-30
+    EXPECT_EQ(pack::monstersMet(opened, both), (std::set<int>{7, 8}));
+}
+
+}  // namespace

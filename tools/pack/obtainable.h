@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "content.h"
+#include "maps.h"
+
+// What a player can come to hold without the network: every item kind that the starting gear, the
+// shops of the maps the party can walk to, the drops of the monsters it meets, the objects and
+// chests, quests, recipes, events, dialogues and luck boxes can hand out. The report counts these
+// kinds; the item tests make each of them as the game makes it.
+
+namespace pack {
+
+/// The gear each hero class starts with, as the game makes a new hero (item kinds).
+inline constexpr int kStartingGear[6][2] = {{115, 0}, {87, 70}, {87, 70}, {103, 0}, {115, 0}, {103, 32}};
+
+/// The monsters the party can meet: those spawned on a map it can walk to, a hunt's spawns on such
+/// a map and the monsters that scenes bring.
+std::set<int> monstersMet(const Content& content, const World& world);
+
+/// Each item kind a player can obtain offline, with the sources that give it ("shop stock",
+/// "monster drops", ...).
+std::map<int, std::set<std::string>> obtainableItems(const Content& content, const World& world);
+
+}  // namespace pack
