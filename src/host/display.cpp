@@ -353,19 +353,7 @@ void Display::present(const Overlay& overlay) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    {
-        ArrayUpload upload;
-        const void* cornerData = upload.add(corners, sizeof corners);
-        const void* texelData = upload.add(texels, sizeof texels);
-        upload.bind();
-        glVertexPointer(2, GL_FLOAT, 0, cornerData);
-        glTexCoordPointer(2, GL_FLOAT, 0, texelData);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
+    drawTexturedStrip(corners, texels);
     glDisable(GL_TEXTURE_2D);
 
     if (overlay) overlay(width, height, t);

@@ -56,4 +56,18 @@ void ArrayUpload::bind() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used_), staging().data(), GL_DYNAMIC_DRAW);
 }
 
+void drawTexturedStrip(const GLfloat (&corners)[8], const GLfloat (&texels)[8]) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    ArrayUpload upload;
+    const void* cornerData = upload.add(corners, sizeof corners);
+    const void* texelData = upload.add(texels, sizeof texels);
+    upload.bind();
+    glVertexPointer(2, GL_FLOAT, 0, cornerData);
+    glTexCoordPointer(2, GL_FLOAT, 0, texelData);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
 }  // namespace host

@@ -40,4 +40,8 @@ private:
     size_t used_ = 0;
 };
 
+/// Draws the bound texture over a strip of four corners (x, y pairs) with their four texels, with
+/// only the vertex and texture arrays enabled.
+void drawTexturedStrip(const GLfloat (&corners)[8], const GLfloat (&texels)[8]);
+
 }  // namespace host

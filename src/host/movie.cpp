@@ -432,19 +432,7 @@ struct MoviePlayback::Screen {
         // logical picture, which lies along the target's right edge.
         static const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
         static const GLfloat texels[] = {1, 1, 1, 0, 0, 1, 0, 0};
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        {
-            ArrayUpload upload;
-            const void* cornerData = upload.add(corners, sizeof corners);
-            const void* texelData = upload.add(texels, sizeof texels);
-            upload.bind();
-            glVertexPointer(2, GL_FLOAT, 0, cornerData);
-            glTexCoordPointer(2, GL_FLOAT, 0, texelData);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        }
+        drawTexturedStrip(corners, texels);
         restore(saved);
         display.present();
     }
