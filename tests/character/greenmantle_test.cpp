@@ -9,20 +9,11 @@ class GreenmantleTest : public FirstRegionTest {};
 constexpr int kThornBush = 8, kBrambleBoar = 12, kBriarheart = 23;
 constexpr const char* kClassNames[] = {"knight", "magician", "priest", "thief", "templar", "ranger"};
 
-void resetField() {
-    CharMan_Init();
-    ItemMan_Init();
-    ActMan_Init();
-    Hate_Init();
-    Effect_Init();
-    ActObjMan_Init();
-    MapGrid_Reset(20, 20);
-}
-
 TEST_F(GreenmantleTest, AHeroFreshFromWickhillWinsOnTheThornbyRoad) {
     for (int heroClass = 0; heroClass < 6; ++heroClass)
         for (const int monsterId : {kThornBush, kBrambleBoar}) {
-            resetField();
+            clearTheField();
+            MapGrid_Reset(20, 20);
             const int hero = newHero(heroClass, 5, 5, 8);
             const int monster = spawn(monsterId, 7, 5);
             EXPECT_EQ(duel(hero, monster, 60), 1)
@@ -33,7 +24,8 @@ TEST_F(GreenmantleTest, AHeroFreshFromWickhillWinsOnTheThornbyRoad) {
 
 TEST_F(GreenmantleTest, TheBriarheartOutlastsAHeroOfItsLevelAlone) {
     for (int heroClass = 0; heroClass < 6; ++heroClass) {
-        resetField();
+        clearTheField();
+        MapGrid_Reset(20, 20);
         const int hero = newHero(heroClass, 5, 5, 20);
         const int boss = spawn(kBriarheart, 7, 5);
         EXPECT_EQ(duel(hero, boss, 600), -1)

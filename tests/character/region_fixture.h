@@ -25,14 +25,19 @@ protected:
         const pack::Bundle bundle = pack::buildBundle(content, problems);
         ASSERT_TRUE(problems.empty());
         ASSERT_TRUE(pack::loadIntoArena(content, bundle));
+        clearTheField();
+        tSaveVariable[Pref::GameMode] = 7;  // the settings' default
+        RandSeed(11);
+    }
+
+    /// Empties the pools of characters, items, actions, hate, effects and flying objects.
+    static void clearTheField() {
         CharMan_Init();
         ItemMan_Init();
         ActMan_Init();
         Hate_Init();
         Effect_Init();
         ActObjMan_Init();
-        tSaveVariable[Pref::GameMode] = 7;  // the settings' default
-        RandSeed(11);
     }
 
     /// A hero as creation makes one: stats of 8, four more in the class's two main stats, its class

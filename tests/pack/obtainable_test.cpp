@@ -20,18 +20,6 @@
 
 namespace {
 
-void author(pack::Content& content, const Table& table, int row) {
-    pack::TableRows& rows = content.tables[std::string(table.name)];
-    rows.lines[static_cast<size_t>(row)] = row + 2;
-    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
-}
-
-std::string room(const std::string& objects) {
-    std::string grid;
-    for (int row = 0; row < 16; ++row) grid += std::string(16, '.') + "\n";
-    return "legend\n. grass\ngrid\n" + grid + "objects\n" + objects;
-}
-
 constexpr int kShield = 20, kHighShield = 21, kPelt = 420, kTusk = 421, kCharm = 430, kScroll = 431;
 
 /// The game starts on the square 152, where the smith (NPC 2) keeps the armour shop of map 174's
@@ -40,8 +28,8 @@ constexpr int kShield = 20, kHighShield = 21, kPelt = 420, kTusk = 421, kCharm =
 pack::Content world() {
     pack::Content content = pack::blankContent();
     content.mapFiles["terrains.tsv"] = "grass\t#40a040\t0\t0\t0\n";
-    content.mapFiles["square.map"] = "map 152 square\n" + room("npc 2 2 2\nmonster row_7 5 5\n");
-    content.mapFiles["smithy_room.map"] = "piece 200 smithy_room\n" + room("");
+    content.mapFiles["square.map"] = "map 152 square\n" + pack::grassRoom("npc 2 2 2\nmonster row_7 5 5\n");
+    content.mapFiles["smithy_room.map"] = "piece 200 smithy_room\n" + pack::grassRoom("");
     content.mapFiles["smithy.map"] =
         "map 174 smithy\npieces\nsmithy_room\nobjects\nnpc 3 4 4\nmonster row_8 6 6\n";
     pack::edit(content, {{NPCSpec, 0, "nNPCData", 2},
@@ -78,15 +66,15 @@ pack::Content world() {
                          {EvtData, 10, "nParam2", 152},
                          {EvtData, 11, "nCmd", EvtCmd::PlaceHero},
                          {EvtData, 11, "nParam3", 12 << 8 | 12}});
-    for (int row : {0, 1}) author(content, NPCSpec, row);
-    for (int row : {0, 1}) author(content, DropMon, row);
-    for (int row : {7, 8}) author(content, Monster, row);
+    for (int row : {0, 1}) pack::authorRow(content, NPCSpec, row);
+    for (int row : {0, 1}) pack::authorRow(content, DropMon, row);
+    for (int row : {7, 8}) pack::authorRow(content, Monster, row);
     for (int id : {kShield, kHighShield, static_cast<int>(ItemId::HealthPotion), kPelt, kTusk, kCharm,
                    kScroll, static_cast<int>(ItemId::Money)})
-        author(content, ItemData, id);
-    author(content, Evt, 0);
-    author(content, EvtData, 10);
-    author(content, EvtData, 11);
+        pack::authorRow(content, ItemData, id);
+    pack::authorRow(content, Evt, 0);
+    pack::authorRow(content, EvtData, 10);
+    pack::authorRow(content, EvtData, 11);
     return content;
 }
 
@@ -117,7 +105,7 @@ TEST(Obtainable, CountsWhatTheReachableShopsAndTheMonstersMetHandOut) {
                         {MapWarp, 0, "nMap2", 174},
                         {MapWarp, 0, "nX2", 5},
                         {MapWarp, 0, "nY2", 9}});
-    author(opened, MapWarp, 0);
+    pack::authorRow(opened, MapWarp, 0);
     const pack::World both = pack::readWorld(opened, problems);
     const auto more = pack::obtainableItems(opened, both);
     EXPECT_TRUE(more.contains(kShield));

@@ -19,19 +19,6 @@
 
 namespace {
 
-/// Marks a row as written in its table's file, as reading a real file would.
-void author(pack::Content& content, const Table& table, int row) {
-    pack::TableRows& rows = content.tables[std::string(table.name)];
-    rows.lines[static_cast<size_t>(row)] = row + 2;
-    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
-}
-
-std::string room(const std::string& objects) {
-    std::string grid;
-    for (int row = 0; row < 16; ++row) grid += std::string(16, '.') + "\n";
-    return "legend\n. grass\ngrid\n" + grid + "objects\n" + objects;
-}
-
 /// A village that hangs together: the elder (NPC 3) offers the talk quest 0 that the innkeeper
 /// (NPC 4) takes, and the recruiting quest, whose seal is the talk quest's reward; the smith (NPC 2)
 /// keeps a class shop in the smithy 174; a warp leads from the square to the heroes' room. The
@@ -39,8 +26,9 @@ std::string room(const std::string& objects) {
 pack::Content village() {
     pack::Content content = pack::blankContent();
     content.mapFiles["terrains.tsv"] = "grass\t#40a040\t0\t0\t0\n";
-    content.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nobject 1 9 9\n");
-    content.mapFiles["smithy_room.map"] = "piece 200 smithy_room\n" + room("");
+    content.mapFiles["square.map"] =
+        "map 152 square\n" + pack::grassRoom("npc 3 2 2\nnpc 4 5 5\nobject 1 9 9\n");
+    content.mapFiles["smithy_room.map"] = "piece 200 smithy_room\n" + pack::grassRoom("");
     content.mapFiles["smithy.map"] = "map 174 smithy\npieces\nsmithy_room\nobjects\nnpc 2 4 4\n";
     pack::edit(content, {{NPCSpec, 0, "nNPCData", 2},
                          {NPCSpec, 0, "nType", NpcFunc::ShopArmour},
@@ -65,15 +53,15 @@ pack::Content village() {
                          {EvtData, 10, "nParam2", 152},
                          {EvtData, 11, "nCmd", EvtCmd::PlaceHero},
                          {EvtData, 11, "nParam3", 12 << 8 | 12}});
-    author(content, NPCSpec, 0);
-    author(content, QuestData, 0);
-    author(content, QuestData, QuestId::Recruit);
-    author(content, QuestF, 0);
-    author(content, MapWarp, 0);
-    author(content, Notice, 1);
-    author(content, Evt, 0);
-    author(content, EvtData, 10);
-    author(content, EvtData, 11);
+    pack::authorRow(content, NPCSpec, 0);
+    pack::authorRow(content, QuestData, 0);
+    pack::authorRow(content, QuestData, QuestId::Recruit);
+    pack::authorRow(content, QuestF, 0);
+    pack::authorRow(content, MapWarp, 0);
+    pack::authorRow(content, Notice, 1);
+    pack::authorRow(content, Evt, 0);
+    pack::authorRow(content, EvtData, 10);
+    pack::authorRow(content, EvtData, 11);
     return content;
 }
 
@@ -87,13 +75,13 @@ void scene(pack::Content& c, int kind, int option1, int option2,
                    {EvtCond, 0, "nType", kind},
                    {EvtCond, 0, "nOption1", option1},
                    {EvtCond, 0, "nOption2", option2}});
-    author(c, Evt, 1);
-    author(c, EvtCond, 0);
+    pack::authorRow(c, Evt, 1);
+    pack::authorRow(c, EvtCond, 0);
     for (size_t i = 0; i < commands.size(); ++i) {
         const int row = 20 + static_cast<int>(i);
         pack::edit(
             c, {{EvtData, row, "nCmd", commands[i].first}, {EvtData, row, "nParam1", commands[i].second}});
-        author(c, EvtData, row);
+        pack::authorRow(c, EvtData, row);
     }
 }
 
@@ -108,8 +96,8 @@ void huntMonsterSeven(pack::Content& c) {
                    {QuestData, 1, "nCEnd", 1},
                    {QuestC, 0, "nOption", 7},
                    {QuestC, 0, "nValue", 3}});
-    author(c, QuestData, 1);
-    author(c, QuestC, 0);
+    pack::authorRow(c, QuestData, 1);
+    pack::authorRow(c, QuestC, 0);
 }
 
 std::vector<pack::Problem> problemsOf(const pack::Content& content) {
@@ -135,7 +123,7 @@ TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
              pack::edit(c, {{QuestData, 0, "nEndNPC", 9},
                             {EvtData, 0, "nCmd", EvtCmd::NpcAppear},
                             {EvtData, 0, "nParam1", 9}});
-             author(c, EvtData, 0);
+             pack::authorRow(c, EvtData, 0);
          }},
         {"the seal is sold where supplies are",
          [](pack::Content& c) {
@@ -143,12 +131,13 @@ TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
              pack::edit(c, {{ItemData, ItemId::RewardSeal, "nType", 0x40},
                             {NPCSpec, 1, "nNPCData", 4},
                             {NPCSpec, 1, "nType", NpcFunc::ShopConsumables}});
-             author(c, ItemData, ItemId::RewardSeal);
-             author(c, NPCSpec, 1);
+             pack::authorRow(c, ItemData, ItemId::RewardSeal);
+             pack::authorRow(c, NPCSpec, 1);
          }},
         {"a hunted monster has a spawn point in the square",
          [](pack::Content& c) {
-             c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nmonster 7 3 3\n");
+             c.mapFiles["square.map"] =
+                 "map 152 square\n" + pack::grassRoom("npc 3 2 2\nnpc 4 5 5\nmonster 7 3 3\n");
              huntMonsterSeven(c);
          }},
         {"a scene in the square lets a newcomer speak once it has brought him",
@@ -164,7 +153,7 @@ TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
              c.tables[std::string(QuestF.name)].lines[0] = 0;
              pack::edit(c, {{DlgSel, 0, "nDlgProc", 0}, {DlgSel, 0, "nType", 1}},
                         {{"DlgSel_strOption", 0, "312"}});
-             author(c, DlgSel, 0);
+             pack::authorRow(c, DlgSel, 0);
          }},
     };
     for (const auto& passing : cases) {
@@ -188,7 +177,8 @@ TEST(StoryChecks, EachBrokenRuleIsReported) {
          "quest 0 needs NPC 9, who stands on no map and whom no event brings, so it can never be reported"},
         {"the smith keeps his shop in the square",
          [](pack::Content& c) {
-             c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nnpc 2 7 7\n");
+             c.mapFiles["square.map"] =
+                 "map 152 square\n" + pack::grassRoom("npc 3 2 2\nnpc 4 5 5\nnpc 2 7 7\n");
          },
          "NPC 2 keeps a class shop on map 152, where the shelves stay empty"},
         {"the recruiting quest hunts",
@@ -208,8 +198,8 @@ TEST(StoryChecks, EachBrokenRuleIsReported) {
          "quest 1 hunts monster 7, which no map, quest spawn or event brings"},
         {"the innkeeper stands in a yard that no way leads to",
          [](pack::Content& c) {
-             c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nobject 1 9 9\n");
-             c.mapFiles["yard.map"] = "map 153 yard\n" + room("npc 4 5 5\n");
+             c.mapFiles["square.map"] = "map 152 square\n" + pack::grassRoom("npc 3 2 2\nobject 1 9 9\n");
+             c.mapFiles["yard.map"] = "map 153 yard\n" + pack::grassRoom("npc 4 5 5\n");
          },
          "quest 0 needs NPC 4, who stands only on maps that the party cannot walk to"},
         {"the smith speaks in the square, though he stands in his smithy",
@@ -229,7 +219,8 @@ TEST(StoryChecks, EachBrokenRuleIsReported) {
          "event 1: monster 7 speaks on map 152"},
         {"a sign with no notice",
          [](pack::Content& c) {
-             c.mapFiles["square.map"] = "map 152 square\n" + room("npc 3 2 2\nnpc 4 5 5\nobject 7 8 8\n");
+             c.mapFiles["square.map"] =
+                 "map 152 square\n" + pack::grassRoom("npc 3 2 2\nnpc 4 5 5\nobject 7 8 8\n");
          },
          "map 152: the sign 7 at (8, 8) has no row in signs.tsv"},
     };

@@ -79,4 +79,16 @@ bool loadTables(const std::vector<CellEdit>& cells, std::initializer_list<TextEd
     return buildAndLoad(cells, texts);
 }
 
+void authorRow(Content& content, const Table& table, int row) {
+    TableRows& rows = content.tables[std::string(table.name)];
+    rows.lines[static_cast<size_t>(row)] = row + 2;
+    rows.keys[static_cast<size_t>(row)] = "row_" + std::to_string(row);
+}
+
+std::string grassRoom(const std::string& objects) {
+    std::string grid;
+    for (int row = 0; row < 16; ++row) grid += std::string(16, '.') + "\n";
+    return "legend\n. grass\ngrid\n" + grid + "objects\n" + objects;
+}
+
 }  // namespace pack

@@ -43,4 +43,10 @@ bool loadTables(std::initializer_list<CellEdit> cells, std::initializer_list<Tex
 /// The same for cells put together from several lists; later cells win.
 bool loadTables(const std::vector<CellEdit>& cells, std::initializer_list<TextEdit> texts = {});
 
+/// Marks a row as written in its table's file (line row + 2, key "row_<row>"), as reading a real
+/// file would.
+void authorRow(Content& content, const Table& table, int row);
+/// A 16 x 16 map of grass with the given "objects" lines.
+std::string grassRoom(const std::string& objects);
+
 }  // namespace pack
