@@ -1,9 +1,13 @@
 #include "playtest/bench.h"
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +34,7 @@
 #include "game/world/map_files.h"
 #include "game/world/map_grid.h"
 #include "game/world/map_search.h"
+#include "host/events.h"
 #include "host/run_loop.h"
 #include "platform/kernel.h"
 #include "playtest/session.h"
@@ -44,6 +49,14 @@ constexpr int kHeroLevel = 20;
 constexpr int kStandInMapBytes = 16;
 
 using Clock = std::chrono::steady_clock;
+
+/// Thrown out of the measuring loops once a stop signal has made the game quit: its loop turns
+/// nothing any more, so a loop that waits for a frame would wait for ever.
+struct Stopped {};
+
+void stopIfQuitting() {
+    if (host::RunLoop::main().quitting() || host::EventPump::terminationRequested()) throw Stopped{};
+}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -76,6 +89,7 @@ double peakResidentMib() {
 double runOneFrame() {
     host::RunLoop& loop = host::RunLoop::main();
     for (;;) {
+        stopIfQuitting();
         const int64_t before = g_nowTick;
         const Clock::time_point start = Clock::now();
         loop.runOnce(false);
@@ -91,7 +105,10 @@ void say(const char* name, double value) {
 
 /// Waits until `done` holds, for at most `ms` of the clock.
 bool waitUntil(const std::function<bool()>& done, int ms) {
-    for (int waited = 0; waited < ms && !done(); waited += 50) passTime(50);
+    for (int waited = 0; waited < ms && !done(); waited += 50) {
+        stopIfQuitting();
+        passTime(50);
+    }
     return done();
 }
 
@@ -115,6 +132,7 @@ double timeLoadingSteps(Application& app) {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
     host::RunLoop& loop = host::RunLoop::main();
     while (g_nLoadingCount < kLoadingStepCount && Clock::now() < deadline) {
+        stopIfQuitting();
         const int step = g_nLoadingCount;
         const Clock::time_point start = Clock::now();
         loop.runOnce(false);
@@ -273,6 +291,70 @@ int benchWithDrawing() {
     return 0;
 }
 
+constexpr int kStoppedStatus = 128 + SIGTERM;
+
+/// Runs `bench --logic` in a child whose GL driver discards every draw and prints its frame time
+/// as logic_ms. A stop signal that reaches this process is passed on to the child.
+int relayLogicBench() {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return 1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::vector<std::string> environment{"GALLIUM_NOOP=1"};
+    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char bench[] = "bench", logicFlag[] = "--logic";
+    char* argv[] = {self, bench, logicFlag, nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return 1;
+    }
+
+    FILE* logic = fdopen(pipeEnds[0], "r");
+    char line[128];
+    bool found = false;
+    for (;;) {
+        if (host::EventPump::terminationRequested()) {
+            kill(child, SIGTERM);
+            break;
+        }
+        if (!std::fgets(line, sizeof line, logic)) {
+            // A signal interrupts the read; anything else is the end of the child's output.
+            if (std::ferror(logic) && errno == EINTR) {
+                std::clearerr(logic);
+                continue;
+            }
+            break;
+        }
+        if (std::string(line).starts_with("frame_ms ")) {
+            std::printf("logic_ms %s", line + 9);
+            found = true;
+        }
+    }
+    std::fclose(logic);
+    int childStatus = 0;
+    while (waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
+    }
+    if (host::EventPump::terminationRequested()) {
+        std::fprintf(stderr, "playtest: the benchmark was stopped\n");
+        return kStoppedStatus;
+    }
+    const bool clean = WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0 && found;
+    if (!clean) std::fprintf(stderr, "playtest: the run without drawing gave no figure\n");
+    return clean ? 0 : 1;
+}
+
 }  // namespace
 
 int runBench() {
@@ -293,25 +375,16 @@ int runBench() {
     } removeFolder{folder};
 
     // The frame without drawing comes from a second run whose GL driver discards every draw.
-    const int status = benchWithDrawing();
+    int status = 0;
+    try {
+        status = benchWithDrawing();
+    } catch (const Stopped&) {
+        std::fprintf(stderr, "playtest: the benchmark was stopped\n");
+        return kStoppedStatus;
+    }
     if (status != 0) return status;
     std::fflush(stdout);
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
-    const std::string command = "GALLIUM_NOOP=1 '" + std::string(self) + "' bench --logic";
-    FILE* logic = popen(command.c_str(), "r");
-    if (!logic) return 1;
-    char line[128];
-    bool found = false;
-    while (std::fgets(line, sizeof line, logic)) {
-        if (std::string(line).starts_with("frame_ms ")) {
-            std::printf("logic_ms %s", line + 9);
-            found = true;
-        }
-    }
-    const bool clean = pclose(logic) == 0 && found;
-    if (!clean) std::fprintf(stderr, "playtest: the run without drawing gave no figure\n");
-    return clean ? 0 : 1;
+    return relayLogicBench();
 }
 
 int runLogicBench() {
@@ -328,7 +401,11 @@ int runLogicBench() {
         return 1;
     }
     fillParty();
-    say("frame_ms", timeFight(*app).meanMs);
+    try {
+        say("frame_ms", timeFight(*app).meanMs);
+    } catch (const Stopped&) {
+        return kStoppedStatus;
+    }
     app->terminate();
     return 0;
 }
