@@ -14,13 +14,15 @@ int32_t WEAVER_RES_CRC32_CODE = 0;
 namespace {
 
 std::vector<uint8_t> arena;
+/// Every block before this offset is in use (see BlockChain).
+int32_t firstFreeBlock = 0;
 MediaOffsetListReader offsetListReader = nullptr;
 
 /// What "no block" reads as: an empty text, and an image of width 0.
 alignas(8) uint8_t noBlock[16];
 
 BlockChain chain() {
-    return BlockChain(std::span<uint8_t>(arena));
+    return BlockChain(std::span<uint8_t>(arena), &firstFreeBlock);
 }
 
 int32_t headerOf(MediaHandle handle) {
@@ -76,6 +78,7 @@ void releaseArena() {
         }
     }
     std::vector<uint8_t>().swap(arena);
+    firstFreeBlock = 0;
     WV_media_buffer = nullptr;
     WV_media_size = 0;
 }
@@ -123,6 +126,7 @@ bool WV_initializeMediaDataFrom(ByteView archive, int32_t freeSpace) {
         return false;
     }
     std::copy(archive.begin(), archive.end(), arena.begin());
+    firstFreeBlock = 0;
     const ArchiveChain archived = linkArchive(archiveSize);
     chain().makeFreeTail(archived.end, archived.last, freeSpace);
     WV_media_buffer = arena.data();

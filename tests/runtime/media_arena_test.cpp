@@ -237,6 +237,35 @@ TEST_F(MediaArena, FinalLineBreaksOfTextsAreDroppedOnlyInFrenchAndChinese) {
     ResetLangConfig();
 }
 
+TEST(MediaArchive, AllocationTakesTheFirstBlockThatFitsBehindTheArchive) {
+    // The arena keeps a hint of where free blocks may start; whatever the order of allocations
+    // and frees, each one must still land on the first block a walk from the front would find.
+    Bytes archive = archiveOf({40, 12, 300, 8, 64, 4, 100});
+    ASSERT_TRUE(WV_initializeMediaDataFrom(archive, 6000));
+    std::vector<MediaHandle> live;
+    std::srand(7);
+    for (int step = 0; step < 2000; ++step) {
+        if (!live.empty() && std::rand() % 3 == 0) {
+            const size_t pick = static_cast<size_t>(std::rand()) % live.size();
+            WV_mediaFree(live[pick]);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(pick));
+            continue;
+        }
+        const int32_t n = 1 + std::rand() % 400;
+        const int32_t need = ((n + 3) & ~3) + kMediaHeaderSize;
+        int32_t expected = -1;
+        for (const Link& link : chain())
+            if (link.size >= need) {
+                expected = link.at + kMediaHeaderSize;
+                break;
+            }
+        const MediaHandle got = WV_mediaAlloc(n);
+        ASSERT_EQ(got.offset, expected < 0 ? 0 : expected) << "step " << step;
+        if (got) live.push_back(got);
+    }
+    WV_releaseMediaData();
+}
+
 TEST(SmallHeap, FirstFitInFourByteSteps) {
     WV_initializeHeapManager();
     auto* first = static_cast<uint8_t*>(WV_alloc(1));
