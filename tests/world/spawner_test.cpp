@@ -179,6 +179,23 @@ TEST_F(SpawnerTest, HealingAndTrapsTouchEveryMember) {
     }
 }
 
+// An ambush takes ordinary monsters up to ten levels below what set it off, and never a row that
+// nobody authored, whatever its blank level.
+TEST_F(SpawnerTest, AnAmbushBringsOnlyAuthoredOrdinaryMonsters) {
+    load();
+    for (int level : {5, 10, 15}) {
+        CharMan_Init();
+        Monster_RegenSudden(level, 3, 10, 10);
+        int made = 0;
+        for (int row = 0; row < kCharPoolSize; ++row) {
+            if (!Char_CheckValid(row)) continue;
+            ++made;
+            EXPECT_EQ(charPool[row].monsterId, kRoamer) << "at level " << level;
+        }
+        EXPECT_GT(made, 0) << "at level " << level;
+    }
+}
+
 TEST_F(SpawnerTest, MiscellaneousDropsGrowWithTheLevel) {
     load({{Drop, 0, "nProbability", 500},
           {Drop, 0, "nItemData", ItemId::LuckBox1},

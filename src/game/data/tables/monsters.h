@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/column.h"
+#include "game/data/tables/padding.h"
 
 inline constexpr Table MonImg{"MonImg", 52, "monster_images"};
 inline Column<> MonImg_nPartImage{MonImg, "nPartImage", U8};
@@ -17,7 +18,7 @@ inline Column<> MonImg_nSkill{MonImg, "nSkill", S8};
 
 inline constexpr Table Monster{"Monster", 216, "monsters"};
 inline TextColumn<Monster> Monster_strName{"strName"};
-inline Column<> Monster_nLevel{Monster, "nLevel", S8};
+inline Column<> Monster_nLevel{Monster, "nLevel", S8, {.blank = kUnauthoredMonsterLevel}};
 inline Column<> Monster_nType{Monster, "nType", U4};
 inline Column<> Monster_nImageIndex{Monster, "nImageIndex", S8};
 inline Column<> Monster_nPalette{Monster, "nPalette", S8};

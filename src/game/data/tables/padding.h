@@ -12,6 +12,10 @@ inline constexpr int kNoMap = 255;
 inline constexpr int kNoNpc = 255;
 /// No monster has this id (monsters are 0-215).
 inline constexpr int kNoMonster = 255;
+/// Above every level a monster, a chest or a bonus field can have (levels run to about 110), so
+/// that no ambush, which takes any ordinary monster up to ten levels below what set it off, picks
+/// a monster nobody authored.
+inline constexpr int kUnauthoredMonsterLevel = 127;
 /// A scripted quest: never offered by an NPC, never met by itself.
 inline constexpr int kScriptedQuestType = 7;
 /// A gossip style no NPC has, so that no one speaks an unauthored line.
