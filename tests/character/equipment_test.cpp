@@ -253,6 +253,12 @@ TEST_F(CharacterTest, RevivingTakesTheFallenTokensAndUsesTheItem) {
     ItemMap_nInfo[0] = ItemMapEntry::make(token, 8, 8, 0);
     ItemMap_nInfo[1] = ItemMapEntry::make(otherToken, 9, 8, 0);
     Map_SetItem(8, 8);
+    // Tokens picked up into the bags: the fallen hero's goes with his revival, the other stays.
+    Bag_nItem[1] = item(kPotion, 6);
+    const int carried = item(kToken, fallen);
+    const int otherCarried = item(kToken, reviver);
+    Inven_nItem[1][2] = otherCarried;
+    Inven_nItem[1][4] = carried;
     const int potion = item(kPotion, 50);
     const int itemsBefore = ItemMan_CountUsed();
 
@@ -266,7 +272,9 @@ TEST_F(CharacterTest, RevivingTakesTheFallenTokensAndUsesTheItem) {
     EXPECT_EQ(ItemMap_nInfo[0], ItemMapEntry::kFree);
     EXPECT_FALSE(Map_GetItem(8, 8));
     EXPECT_NE(ItemMap_nInfo[1], ItemMapEntry::kFree);  // another hero's token stays
-    EXPECT_EQ(ItemMan_CountUsed(), itemsBefore - 2);   // the token and the used-up potion
+    EXPECT_EQ(Inven_nItem[1][4], kNone);
+    EXPECT_EQ(Inven_nItem[1][2], otherCarried);
+    EXPECT_EQ(ItemMan_CountUsed(), itemsBefore - 3);  // both tokens and the used-up potion
 
     g_charLinks.findBestLoc = [](int, int, int, int&, int&) { return false; };
     EXPECT_FALSE(Char_Revive(fallen, 3, 3, 0, 10, 10));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
@@ -48,6 +49,7 @@
 #include "game/touch/virtual_pad.h"
 #include "game/ui/description_box.h"
 #include "game/ui/drawing_kit.h"
+#include "game/ui/item_popup.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
 #include "game/ui/popup_menu.h"
@@ -139,7 +141,7 @@ int oppositeKey(int code) {
 
 /// One thing to do next, with the NPC to see or the monster to hunt.
 struct Goal {
-    enum Kind { None, Talk, Hunt, Grind, Recruit } kind = None;
+    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover } kind = None;
     int npc = -1;
     int quest = -1;
     int dialogue = -1;
@@ -149,14 +151,77 @@ struct Goal {
     int service = -1;
 };
 
-/// The healing potions in the bags.
+/// Whether a kind heals: the health potions, and the restoratives that heal health and mana.
+bool heals(int id) {
+    return (id >= ItemId::HealthPotionSmall && id <= ItemId::HealthPotionLarge) ||
+           (id >= ItemId::RestorativeSmall && id <= ItemId::RestorativeLarge);
+}
+
+/// The healing drinks in the bags.
 int potions() {
-    return Inven_GetItemCount(ItemId::HealthPotionSmall) + Inven_GetItemCount(ItemId::HealthPotion) +
-           Inven_GetItemCount(ItemId::HealthPotionLarge);
+    int n = 0;
+    for (int id = ItemId::HealthPotionSmall; id <= ItemId::RestorativeLarge; ++id)
+        if (heals(id)) n += Inven_GetItemCount(id);
+    return n;
 }
 
 /// The controlled hero's health as a share of its most, 0-100.
 int healthShare();
+
+/// The largest stack of healing potions in the bags, or kNone.
+int potionStack() {
+    int best = kNone, most = 0;
+    for (int bag = 0; bag < kMaterialBag; ++bag)
+        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
+            const int item = Inven_nItem[bag][slot];
+            if (!Item_IsIndex(item)) continue;
+            if (!heals(Item_GetItemData(item))) continue;
+            const int count = Item_Check_Cumulate(item) ? Item_GetCumCount(item) : 1;
+            if (count > most) {
+                best = item;
+                most = count;
+            }
+        }
+    return best;
+}
+
+constexpr int kItemButton = 4;
+
+/// The item the hero's item button holds, or kNone.
+int itemOnButton(int row) {
+    if (row < 0 || row >= static_cast<int>(playerData.size())) return kNone;
+    const uint32_t word = playerData[row].shortcuts[kItemButton];
+    if (word == SCKeyWord::kEmpty || SCKeyWord::Kind::get(word) != SCKeyKind::Item) return kNone;
+    const int item = static_cast<int>(SCKeyWord::Id::get(word));
+    return Item_IsIndex(item) && Inven_GetCursorInfo(item) != InvenPos::kNone ? item : kNone;
+}
+
+bool potionOnButton(int row) {
+    const int item = itemOnButton(row);
+    return item != kNone && heals(Item_GetItemData(item));
+}
+
+/// True while a boss is alive on the map.
+bool bossAbout() {
+    for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+        const CharRecord& c = charPool[row];
+        if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+            Monster_nType[c.monsterId] > 3)
+            return true;
+    }
+    return false;
+}
+
+/// The lowest health share of the living members, 0-100.
+int weakestShare() {
+    int low = 100;
+    for (int row : nPlayerList) {
+        if (row == kNone || charPool[row].isFree() || charPool[row].has(CharState::Dead)) continue;
+        const int max = Char_GetAttribute(row, Attr::MaxHp);
+        if (max > 0) low = std::min(low, Char_GetAttribute(row, Attr::Hp) * 100 / max);
+    }
+    return low;
+}
 
 /// Free slots in the bags that take everything but materials.
 int freeSlots() {
@@ -172,6 +237,9 @@ int missingBags() {
     for (int bag = 0; bag < kMaterialBag; ++bag) n += Bag_GetItem(bag) == kNone;
     return n;
 }
+
+/// The item category of weapons that take both hands.
+constexpr int kTwoHandedCategory = 2;
 
 /// How good a piece of gear is in its slot: its attack or defence.
 int gearValue(int item) {
@@ -189,8 +257,8 @@ int upgradeSlot(int row, int item) {
     // An off-hand piece is no use beside a two-handed weapon; a two-handed one would push the
     // off hand off, so it must beat both.
     const int main = hero.equipment[Equip::kMainHand], off = hero.equipment[Equip::kOffHand];
-    if (slot == Equip::kOffHand && main != kNone && Item_GetClass(main) == ItemClassId::TwoHanded) return -1;
-    if (slot == Equip::kMainHand && Item_GetClass(item) == ItemClassId::TwoHanded && off != kNone &&
+    if (slot == Equip::kOffHand && main != kNone && Item_GetCategory(main) == kTwoHandedCategory) return -1;
+    if (slot == Equip::kMainHand && Item_GetCategory(item) == kTwoHandedCategory && off != kNone &&
         gearValue(item) <= gearValue(main) + gearValue(off))
         return -1;
     return gearValue(item) > gearValue(hero.equipment[slot]) ? slot : -1;
@@ -347,6 +415,15 @@ bool besideSomeone(Cell c) {
     return false;
 }
 
+/// True when a member of the party other than the controlled hero stands on the cell.
+bool memberOn(Cell c) {
+    for (int row : nPlayerList)
+        if (row != kNone && row != pSelectedCharacter && !charPool[row].isFree() &&
+            charPool[row].tileX == c.x && charPool[row].tileY == c.y)
+            return true;
+    return false;
+}
+
 bool isPerson(int slot, int npc) {
     return !npcPool[slot].isFree() && NPC_GetObjectType(slot) == NpcObject::Npc &&
            NPC_GetNPCData(slot) == npc;
@@ -399,10 +476,16 @@ private:
     bool chooseInTalk(const Goal& goal);
     bool recruit(const Goal& goal);
     bool hunt(int monster, bool anyMonster);
+    void takeLivingHero();
+    /// Waits in a town, away from monsters, while the party's health comes back by itself.
+    bool recover();
     /// Fights the nearest monster (of that id, when not -1) within `radius` cells, and the next,
     /// leaving those above level `ceiling`; true when it fought any.
     bool fightNear(int monster, int radius, int ceiling = 255);
-    void tend();
+    /// Drinks while someone of the party is hurt and the drinks last; true when it drank.
+    bool tend(bool topUp = false);
+    /// Sees that the hero's item button holds healing potions, through the menu's equipment page.
+    bool putPotionsOnButton(int member);
     void pickUp();
     /// Taps the controlled hero's skill buttons in a fight while he has the mana.
     void useSkills();
@@ -461,6 +544,8 @@ private:
     int drinks_ = 0;
     int rests_ = 0;
     bool gameOverSeen_ = false;
+    /// Set when the party fell, until it has healed.
+    bool revived_ = false;
     int bought_ = 0;
     int sold_ = 0;
     int worn_ = 0;
@@ -480,7 +565,10 @@ private:
 
 void Player::watch() {
     if (nState == ShellState::Game && nGameState == GAMESTATE_GAMEOVER) {
-        if (!gameOverSeen_) ++deaths_;
+        if (!gameOverSeen_) {
+            ++deaths_;
+            revived_ = true;
+        }
         gameOverSeen_ = true;
     } else {
         gameOverSeen_ = false;
@@ -771,13 +859,30 @@ Goal Player::plan() {
             offer = {Goal::Talk, QuestData_nBeginNPC[q], q, -1, -1, "take quest " + std::to_string(q)};
         }
     }
-    // Out of potions and hurt: a night at the inn before anything that means fighting.
+    const bool fightingNext = chase.kind != Goal::None || report.kind == Goal::None;
+    // A companion who fell and was left behind is raised at the shrine when the money allows
+    // it beside the drinks.
+    const int shrine = npcWithService(NpcFunc::Revive);
+    bool fallen = false;
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree() && charPool[row].has(CharState::Dead)) fallen = true;
+    if (fallen && shrine >= 0 && Inven_GetMoney() >= Party_GetPrice(1) + 50 && fightingNext) {
+        Goal revive{Goal::Talk, shrine, -1, -1, -1, "raise the fallen at the shrine"};
+        revive.service = NpcFunc::Revive;
+        return revive;
+    }
+    // Hurt: a night at the inn before anything that means fighting, when it leaves money for
+    // drinks; else a rest in town while the wounds close by themselves. Drinks are for fights.
     const int inn = npcWithService(NpcFunc::Inn);
-    if (healthShare() < 60 && potions() == 0 && inn >= 0 &&
-        (chase.kind != Goal::None || report.kind == Goal::None)) {
-        Goal rest{Goal::Talk, inn, -1, -1, -1, "rest at the inn"};
-        rest.service = NpcFunc::Inn;
-        return rest;
+    // A party that fell wakes at half strength where monsters may be about: it heals first.
+    if (revived_ && weakestShare() >= 90) revived_ = false;
+    if ((healthShare() < 50 || weakestShare() < 35 || revived_) && fightingNext) {
+        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + 100) {
+            Goal rest{Goal::Talk, inn, -1, -1, -1, "rest at the inn"};
+            rest.service = NpcFunc::Inn;
+            return rest;
+        }
+        return {Goal::Recover, -1, -1, -1, -1, "wait for the wounds to close"};
     }
     for (const Goal* g : {&report, &offer, &errand, &chase})
         if (g->kind != Goal::None) return *g;
@@ -786,8 +891,10 @@ Goal Player::plan() {
         if (Quest_GetState(q) != QuestState::NotStarted || QuestData_nType[q] == kScriptedQuestType ||
             chapterOfQuest(q) == 0 || chapterOfQuest(q) > chapter_)
             continue;
-        const int row = leaderRow();
-        if (row >= 0 && charPool[row].level() < QuestData_nLevelLimit[q])
+        // The main hero's level is the one a quest asks for.
+        const int row = Save_nMainPlayer;
+        if (charPool.contains(row) && !charPool[row].isFree() &&
+            charPool[row].level() < QuestData_nLevelLimit[q])
             return {Goal::Grind,
                     -1,
                     q,
@@ -805,9 +912,21 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         // A goal someone stands on cannot be walked to; a free one of the others still can.
         std::vector<Cell> goals;
         for (const Cell& c : wanted)
-            if (c == at || walkable(c.x, c.y) || Map_GetWarp(c.x, c.y)) goals.push_back(c);
+            if (c == at || walkable(c.x, c.y) || (Map_GetWarp(c.x, c.y) && !memberOn(c))) goals.push_back(c);
         if (goals.empty()) {
-            pass(1000);
+            // Someone stands on every goal, often a companion on the doorway the party woke
+            // beside: a few steps away, which the companions follow, and back.
+            std::vector<Cell> aside;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (std::abs(dx) + std::abs(dy) >= 2 && walkable(at.x + dx, at.y + dy) &&
+                        tappable(screenOf({at.x + dx, at.y + dy})))
+                        aside.push_back({at.x + dx, at.y + dy});
+            if (!aside.empty()) {
+                const Cell c = screenOf(aside[random_() % aside.size()]);
+                tap(c.x, c.y);
+            }
+            pass(1500);
             continue;
         }
         if (std::find(goals.begin(), goals.end(), at) != goals.end()) {
@@ -933,10 +1052,10 @@ bool Player::chooseInTalk(const Goal& goal) {
                 pass(500);
                 return settle();
             }
-            if (goal.service == NpcFunc::Inn) {
-                // The night passes by itself.
+            if (goal.service == NpcFunc::Inn || goal.service == NpcFunc::Revive) {
+                // The night, or the prayer, passes by itself.
                 pass(3000);
-                ++rests_;
+                if (goal.service == NpcFunc::Inn) ++rests_;
                 return settle();
             }
             key(step % 2 ? PhoneKeyCode::Back : PhoneKeyCode::Ok);
@@ -1000,8 +1119,8 @@ bool Player::fightNear(int monster, int radius, int ceiling) {
             if (!settle()) return fought;
         }
         tend();
-        // Hurt and with nothing to drink: away to rest rather than on to the next.
-        if (healthShare() < 35 && potions() == 0) return fought;
+        // Hurt: away to rest rather than on to the next, unless a boss is being fought.
+        if ((healthShare() < 40 || weakestShare() < 25) && !bossAbout()) return fought;
         const Cell at = heroCell();
         int best = -1, bestDistance = radius + 1;
         for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
@@ -1029,21 +1148,35 @@ bool Player::fightNear(int monster, int radius, int ceiling) {
                       std::to_string(foe.x) + ", " + std::to_string(foe.y) + ")");
                 return fought;
             }
-            const Cell step = screenOf((*path)[std::min<size_t>(path->size() - 1, 3)]);
-            if (!tappable(step)) {
-                stuck("the way to monster " + std::to_string(charPool[best].monsterId) +
-                      " lies under the pad");
-                return fought;
+            // The farthest of the next few cells that a tap may reach; where the way runs under
+            // the pad or the bar, a step by key, which also brings the camera along.
+            int pick = -1;
+            for (int i = 0; i < static_cast<int>(path->size()) && i < 4; ++i)
+                if (tappable(screenOf((*path)[static_cast<size_t>(i)]))) pick = i;
+            if (pick >= 0) {
+                const Cell step = screenOf((*path)[static_cast<size_t>(pick)]);
+                tap(step.x, step.y);
+                pass(1200);
+            } else {
+                const Cell next = path->front();
+                key(next.x > at.x   ? PhoneKeyCode::Right
+                    : next.x < at.x ? PhoneKeyCode::Left
+                    : next.y > at.y ? PhoneKeyCode::Down
+                                    : PhoneKeyCode::Up,
+                    300);
             }
-            tap(step.x, step.y);
-            pass(1200);
             continue;
         }
+        // A boss is met whole: every drink it takes to be well first.
+        if (Monster_nType[charPool[best].monsterId] > 3)
+            for (int drink = 0; drink < 12 && tend(true); ++drink) pass(300);
         tap(screen.x, std::max(screen.y - 8, 0));
         fought = true;
         for (int t = 0; t < 30; ++t) {
             pass(200);
-            if (t % 5 == 2 && nGameState == GAMESTATE_FIELD) useSkills();
+            if (nGameState != GAMESTATE_FIELD) break;
+            if (tend()) continue;
+            if (t % 5 == 2) useSkills();
             if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
                 charPool[best].has(CharState::Dead))
                 break;
@@ -1074,28 +1207,68 @@ void Player::pickUp() {
     }
 }
 
-void Player::tend() {
-    // A hero below a third of his health drinks from the pad's item button while it holds
-    // something; its count shows in the bags, so a button that gives nothing is not pressed again.
+/// Where a tap lands inside a hit rectangle of the trading screen, or of the menu's pages, which
+/// test touches a little below where they draw.
+Cell middleOf(const HitRect& r, bool raised = false) {
+    return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 - (raised ? 4 : 0)};
+}
+
+bool Player::tend(bool topUp) {
+    // The controlled hero drinks from the pad's item button when he or a companion is badly hurt
+    // (a potion is shared out by what each member lacks); before a hard fight, until all are well.
     const int row = leaderRow();
-    if (row < 0) return;
-    const int hp = Char_GetAttribute(row, Attr::Hp), max = Char_GetAttribute(row, Attr::MaxHp);
-    if (max <= 0 || hp * 3 > max || potions() == 0) return;
+    if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
+    // Ordinary fights are left to rest and time; a drink is for the brink, or for a boss.
+    const int threshold = topUp ? 80 : bossAbout() ? 55 : 35;
+    if (healthShare() >= threshold && weakestShare() >= threshold - 10) return false;
+    if (!potionOnButton(row)) {
+        const int member =
+            static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), row) - nPlayerList.begin());
+        if (member >= static_cast<int>(nPlayerList.size()) || !putPotionsOnButton(member)) return false;
+    }
     for (const VPObject& object : VP_objList) {
         if (object.use != 1 || object.id != PadObject::ItemShortcut || object.hitCount < 1) continue;
         const PadRect& r = object.hit[0];
         const int before = potions();
         tap(r.x + r.w / 2, r.y + r.h / 2);
         pass(300);
-        if (potions() < before) ++drinks_;
-        return;
+        if (potions() >= before) return false;
+        ++drinks_;
+        return true;
     }
+    return false;
 }
 
-/// Where a tap lands inside a hit rectangle of the trading screen, or of the menu's pages, which
-/// test touches a little below where they draw.
-Cell middleOf(const HitRect& r, bool raised = false) {
-    return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 - (raised ? 4 : 0)};
+bool Player::putPotionsOnButton(int member) {
+    const int stack = potionStack();
+    if (stack == kNone) return false;
+    const int pos = Inven_GetCursorInfo(stack);
+    const int bag = InvenPos::bag(pos), slot = InvenPos::slot(pos);
+    if (slot > EquipHit::LastBagSlot || !openMenuTab(170)) {
+        closeMenu();
+        return false;
+    }
+    // The hero by his portrait, the bag by its tab, the stack by its cell; then the description's
+    // button that puts it on the item button.
+    tap(158 + 79 * member, 295);
+    pass(400);
+    const Cell tab = middleOf(g_equipButton[EquipHit::FirstBagCell + bag], true);
+    tap(tab.x, tab.y);
+    pass(300);
+    const Cell cell = middleOf(g_equipButton[EquipHit::FirstBagSlot + slot], true);
+    tap(cell.x, cell.y);
+    pass(400);
+    for (int b = 0; b < BTN_Cnt && b < kPopupButtons; ++b) {
+        const PopUpButton& button = popUpButtonPool[b];
+        if (button.kind != DescButton::RegisterShortcut || button.disabled > 0) continue;
+        tap(button.x + button.width / 2, button.y + button.height / 2);
+        pass(500);
+        break;
+    }
+    closeDescription();
+    closeMenu();
+    settle();
+    return potionOnButton(nPlayerList[member]);
 }
 
 bool Player::wantsShopping() const {
@@ -1321,7 +1494,10 @@ bool Player::wearBetter() {
                                         : middleOf(g_equipButton[EquipHit::FirstEquipSlot + wear], true);
                 drag(from, to);
                 if (Msg_bSet) key(PhoneKeyCode::Ok);
-                if (Inven_nItem[bag][slot] != item) ++worn_;
+                // A piece counts as worn once the hero has it on; a bag once it left the slot.
+                const bool on = satchel ? Inven_nItem[bag][slot] != item
+                                        : charPool[pSelectedCharacter].equipment[wear] == item;
+                if (on) ++worn_;
             }
         }
     }
@@ -1458,7 +1634,15 @@ bool Player::hunt(int monster, bool anyMonster) {
         for (int m : facts(map).monsters) low = std::min<int>(low, Monster_nLevel[m]);
         return low;
     };
+    // The maps whose fiercest monster the party can stand come first, taken in turn.
+    auto fiercest = [this](int map) {
+        int high = 0;
+        for (int m : facts(map).monsters) high = std::max<int>(high, Monster_nLevel[m]);
+        return high;
+    };
     std::stable_sort(maps.begin(), maps.end(), [&](int a, int b) {
+        const bool hardA = fiercest(a) > level + 1, hardB = fiercest(b) > level + 1;
+        if (hardA != hardB) return hardB;
         return huntVisits_[a] != huntVisits_[b] ? huntVisits_[a] < huntVisits_[b] : gentlest(a) < gentlest(b);
     });
     // The gentlest map again and again while the hero is weak; the others once he is not.
@@ -1466,6 +1650,49 @@ bool Player::hunt(int monster, bool anyMonster) {
         std::stable_sort(maps.begin(), maps.end(), [&](int a, int b) { return gentlest(a) < gentlest(b); });
     ++huntVisits_[maps.front()];
     return travelTo(maps.front());
+}
+
+void Player::takeLivingHero() {
+    const int row = leaderRow();
+    if (row >= 0 && !charPool[row].has(CharState::Dead)) return;
+    for (int place = 0; place < 3; ++place) {
+        const int member = nPlayerList[place];
+        if (member == kNone || charPool[member].isFree() || charPool[member].has(CharState::Dead)) continue;
+        for (const VPObject& o : VP_objList) {
+            if (o.use != 1 || o.key != '1' + place || o.hitCount < 1) continue;
+            const PadRect& r = o.hit[0];
+            tap(r.x + r.w / 2, r.y + r.h / 2);
+            pass(300);
+            return;
+        }
+    }
+}
+
+bool Player::recover() {
+    // Where no monster is near, the party waits where it stands; else in the town whose inn it
+    // would use.
+    const Cell at = heroCell();
+    bool quiet = true;
+    for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+        const CharRecord& c = charPool[row];
+        if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+            std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= 7)
+            quiet = false;
+    }
+    if (quiet) {
+        const int before = weakestShare();
+        for (int wait = 0; wait < 12 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait)
+            pass(5000);
+        return weakestShare() > before || stuck("the wounds do not close");
+    }
+    const int inn = npcWithService(NpcFunc::Inn);
+    const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
+    // Where the way to town is barred, the wait is made where the party stands.
+    if (!maps.empty() && Map_nID != maps.front() && !travelTo(maps.front())) failure_.clear();
+    if (!settle()) return false;
+    const int before = weakestShare();
+    for (int wait = 0; wait < 12 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait) pass(5000);
+    return weakestShare() > before || stuck("the wounds do not close");
 }
 
 bool Player::loadGame() {
@@ -1513,15 +1740,21 @@ int Player::play() {
     while (played() < kChapterBudgetMs) {
         if (!settle()) break;
         reportQuests();
+        // A fallen controlled hero hands the control to a living companion by his pad button.
+        takeLivingHero();
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
-        if (wantsShopping() && (lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop()) break;
+        // Drinks running out send the party to the grocer at once; other wishes wait their turn.
+        const bool dry = potions() < 3 && Inven_GetMoney() >= 60;
+        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop()) break;
         // Once the first companion has joined, the game is saved, quit and started again.
         if (!restarted_ && Quest_GetState(kRecruitQuest) == QuestState::Finished &&
             Map_nID != MapId::HeroesRoom)
             return saveAndRestart();
         Goal goal = plan();
-        if (goal.kind == Goal::None || chapterDone()) {
+        if (goal.kind == Goal::None && !chapterDone())
+            goal = {Goal::Grind, -1, -1, -1, -1, "fight while no quest of the chapter can be taken"};
+        if (chapterDone()) {
             const int row = leaderRow();
             const long long seconds = played() / 1000;
             std::printf("chapter %d: game time %lld:%02lld:%02lld, level %d, deaths %d\n", chapter_,
@@ -1556,12 +1789,14 @@ int Player::play() {
             ok = recruit(goal);
         else if (goal.kind == Goal::Hunt)
             ok = hunt(goal.monster, false);
+        else if (goal.kind == Goal::Recover)
+            ok = recover();
         else
             ok = hunt(-1, true);
         const int row = leaderRow();
         const int exp = row >= 0 ? charPool[row].experience : 0;
         const int done = questsDone();
-        if (done != lastDone || exp != lastExp || Map_nID != lastMap) {
+        if (done != lastDone || exp != lastExp || Map_nID != lastMap || goal.kind == Goal::Recover) {
             idle = 0;
             failure_.clear();
         } else if (++idle > kIdlePlans || (!ok && idle > 5)) {
@@ -1586,6 +1821,20 @@ int Player::fail() {
     // What the screen would show: the party's health and drinks, and the monsters about.
     std::fprintf(stderr, "  health %d%%, potions %d, money %d, free slots %d\n", healthShare(), potions(),
                  Inven_GetMoney(), freeSlots());
+    std::string bags;
+    for (int bag = 0; bag < kBagCount; ++bag) {
+        if (Bag_GetItem(bag) == kNone && bag < kMaterialBag) continue;
+        bags += "  bag " + std::to_string(bag) + ":";
+        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
+            const int item = Inven_nItem[bag][slot];
+            if (!Item_IsIndex(item)) continue;
+            bags += " " + std::to_string(Item_GetItemData(item));
+            if (Item_GetCumCount(item) > 1) bags += "x" + std::to_string(Item_GetCumCount(item));
+            if (junk(item)) bags += "(junk)";
+        }
+        bags += "\n";
+    }
+    std::fputs(bags.c_str(), stderr);
     for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
         const CharRecord& c = charPool[row];
         if (c.isFree() || c.kind != CharKind::Monster) continue;
@@ -1596,6 +1845,10 @@ int Player::fail() {
     std::string error;
     if (!writeScreenshot(app_, "campaign-stuck.png", &error))
         std::fprintf(stderr, "campaign: no screenshot: %s\n", error.c_str());
+    else if (getenv("GALLIUM_NOOP"))
+        std::fprintf(stderr,
+                     "campaign: the screenshot is blank, the GL driver discards draws; play the run "
+                     "again without GALLIUM_NOOP to see the screen\n");
     return 1;
 }
 

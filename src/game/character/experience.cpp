@@ -65,7 +65,10 @@ void removeFallenTokens(int row) {
         ItemMan_Dellocate(ItemMapEntry::item(entry));
         entry = ItemMapEntry::kFree;
     }
-    const int carried = Inven_FindItemByVal(kFallenHeroToken, row);
+    // The bags are searched by position: the token is whatever item lies there.
+    const int pos = Inven_FindItemByVal(kFallenHeroToken, row);
+    if (pos == InvenPos::kNone) return;
+    const int carried = Inven_nItem[InvenPos::bag(pos)][InvenPos::slot(pos)];
     if (isTokenOf(carried, row) && Inven_Remove(carried)) ItemMan_Dellocate(carried);
 }
 
