@@ -335,8 +335,14 @@ void Display::present(const Overlay& overlay) {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only the bars beside a picture that does not fill the window need clearing: the picture
+    // covers the rest.
+    const bool filled = t.originX == 0 && t.originY == 0 && kLogicalWidth * t.scale == width &&
+                        kLogicalHeight * t.scale == height;
+    if (!filled) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     pushIdentity(GL_TEXTURE);
     pushIdentity(GL_MODELVIEW);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace host {
 
@@ -60,13 +62,44 @@ bool findFontFile(std::string* file, int* index, std::string* error) {
 
 }  // namespace
 
+namespace {
+
+/// What measuring needs of a glyph: its advance and where its ink lies, as loading it (without
+/// rendering) places its bitmap.
+struct GlyphMetrics {
+    bool loaded = false;  // false: the font could not load the glyph, which is then skipped
+    int advance = 0;
+    int inkLeft = 0;
+    int inkWidth = 0;
+};
+
+/// A rendered glyph's coverage, rows packed at its width.
+struct GlyphBitmap {
+    bool loaded = false;
+    int advance = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> coverage;
+};
+
+}  // namespace
+
+/// One pixel size of the font. The game measures and draws the same few texts every frame, so
+/// every glyph is loaded through FreeType once and kept.
 struct SystemFont::Face {
     FT_Face face = nullptr;
     int pixelSize = 0;
     int baseline = 0;  // rows from the line's top to the baseline
+    std::unordered_map<char32_t, GlyphMetrics> metrics;
+    std::unordered_map<char32_t, GlyphBitmap> bitmaps;
     ~Face() {
         if (face) FT_Done_Face(face);
     }
+
+    const GlyphMetrics& metricsOf(char32_t c);
+    const GlyphBitmap& bitmapOf(char32_t c);
 };
 
 SystemFont* SystemFont::shared(std::string* error) {
@@ -179,19 +212,19 @@ struct InkSpan {
 };
 
 // Loading a glyph presets its bitmap's place and size, so the span needs no rendering.
-InkSpan inkSpanOf(FT_Face face, std::string_view utf8) {
+InkSpan inkSpanOf(SystemFont::Face& face, std::string_view utf8) {
     InkSpan span;
     int pen = 0;
     for (size_t at = 0; at < utf8.size();) {
         const char32_t c = nextCodePoint(utf8, &at);
-        if (isControl(c) || FT_Load_Char(face, c, kLoadFlags) != 0) continue;
-        const FT_GlyphSlot glyph = face->glyph;
-        if (glyph->bitmap.width > 0) {
-            span.left = std::min(span.left, pen + glyph->bitmap_left);
-            span.right =
-                std::max(span.right, pen + glyph->bitmap_left + static_cast<int>(glyph->bitmap.width));
+        if (isControl(c)) continue;
+        const GlyphMetrics& glyph = face.metricsOf(c);
+        if (!glyph.loaded) continue;
+        if (glyph.inkWidth > 0) {
+            span.left = std::min(span.left, pen + glyph.inkLeft);
+            span.right = std::max(span.right, pen + glyph.inkLeft + glyph.inkWidth);
         }
-        pen += advanceOf(face);
+        pen += glyph.advance;
         span.right = std::max(span.right, pen);
     }
     return span;
@@ -199,11 +232,45 @@ InkSpan inkSpanOf(FT_Face face, std::string_view utf8) {
 
 }  // namespace
 
+const GlyphMetrics& SystemFont::Face::metricsOf(char32_t c) {
+    const auto known = metrics.find(c);
+    if (known != metrics.end()) return known->second;
+    GlyphMetrics glyph;
+    if (FT_Load_Char(face, c, kLoadFlags) == 0) {
+        glyph = {.loaded = true,
+                 .advance = advanceOf(face),
+                 .inkLeft = face->glyph->bitmap_left,
+                 .inkWidth = static_cast<int>(face->glyph->bitmap.width)};
+    }
+    return metrics.emplace(c, glyph).first->second;
+}
+
+const GlyphBitmap& SystemFont::Face::bitmapOf(char32_t c) {
+    const auto known = bitmaps.find(c);
+    if (known != bitmaps.end()) return known->second;
+    GlyphBitmap glyph;
+    if (FT_Load_Char(face, c, kLoadFlags | FT_LOAD_RENDER) == 0) {
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        glyph.loaded = true;
+        glyph.advance = advanceOf(face);
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.rows = static_cast<int>(bitmap.rows);
+        glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+        for (int row = 0; row < glyph.rows; ++row)
+            std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, glyph.width,
+                        glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width);
+    }
+    return bitmaps.emplace(c, std::move(glyph)).first->second;
+}
+
 TextExtent SystemFont::measure(int pixelSize, std::string_view utf8) {
     Face* face = faceFor(pixelSize);
     TextExtent extent{0, lineHeight(pixelSize)};
     if (!face) return extent;
-    const InkSpan span = inkSpanOf(face->face, utf8);
+    const InkSpan span = inkSpanOf(*face, utf8);
     extent.width = span.right - span.left;
     return extent;
 }
@@ -213,28 +280,27 @@ void SystemFont::render(int pixelSize, std::string_view utf8, uint8_t* surface, 
     Face* face = faceFor(pixelSize);
     if (!face) return;
     // Ink left of the first pen position moves the line right, so that it stays inside its measure.
-    int penX = left - inkSpanOf(face->face, utf8).left;
+    int penX = left - inkSpanOf(*face, utf8).left;
     for (size_t at = 0; at < utf8.size();) {
         const char32_t c = nextCodePoint(utf8, &at);
         if (isControl(c)) continue;
-        if (FT_Load_Char(face->face, c, kLoadFlags | FT_LOAD_RENDER) != 0) continue;
-        const FT_GlyphSlot glyph = face->face->glyph;
-        const FT_Bitmap& bitmap = glyph->bitmap;
-        const int originX = penX + glyph->bitmap_left;
-        const int originY = top + face->baseline - glyph->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const int y = originY + static_cast<int>(row);
+        const GlyphBitmap& glyph = face->bitmapOf(c);
+        if (!glyph.loaded) continue;
+        const int originX = penX + glyph.left;
+        const int originY = top + face->baseline - glyph.top;
+        for (int row = 0; row < glyph.rows; ++row) {
+            const int y = originY + row;
             if (y < 0 || y >= height) continue;
             const int surfaceRow = bottomUp ? height - 1 - y : y;
-            const uint8_t* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+            const uint8_t* source = glyph.coverage.data() + static_cast<ptrdiff_t>(row) * glyph.width;
             uint8_t* target = surface + static_cast<ptrdiff_t>(surfaceRow) * bytesPerRow;
-            for (unsigned column = 0; column < bitmap.width; ++column) {
-                const int x = originX + static_cast<int>(column);
+            for (int column = 0; column < glyph.width; ++column) {
+                const int x = originX + column;
                 if (x < 0 || x >= width) continue;
-                target[x] = static_cast<uint8_t>(std::max<int>(target[x], source[column]));
+                target[x] = std::max(target[x], source[column]);
             }
         }
-        penX += advanceOf(face->face);
+        penX += glyph.advance;
     }
 }
 

@@ -37,9 +37,11 @@ public:
     void render(int pixelSize, std::string_view utf8, uint8_t* surface, int width, int height,
                 int bytesPerRow, int left, int top, bool bottomUp);
 
+    /// One pixel size of the font with the glyphs loaded from it so far (font.cpp).
+    struct Face;
+
 private:
     SystemFont() = default;
-    struct Face;
     Face* faceFor(int pixelSize);
 
     std::string file_;

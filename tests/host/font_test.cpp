@@ -57,6 +57,23 @@ TEST(SystemFont, DrawnTextStaysInsideItsMeasure) {
     }
 }
 
+TEST(SystemFont, EachSizeKeepsItsOwnGlyphs) {
+    host::SystemFont& font = systemFont();
+    // Glyphs are loaded once and kept; drawing one size in between must not change another's.
+    const auto drawn = [&](int size) {
+        std::vector<uint8_t> surface(64 * 32);
+        font.render(size, "Wg", surface.data(), 64, 32, 64, 0, 0, false);
+        return surface;
+    };
+    const std::vector<uint8_t> large = drawn(14);
+    const int largeWidth = font.measure(14, "Wg").width;
+    const std::vector<uint8_t> small = drawn(11);
+    EXPECT_LT(font.measure(11, "Wg").width, largeWidth);
+    EXPECT_NE(small, large);
+    EXPECT_EQ(drawn(14), large);
+    EXPECT_EQ(font.measure(14, "Wg").width, largeWidth);
+}
+
 TEST(SystemFont, BottomUpPutsTheTopRowLast) {
     host::SystemFont& font = systemFont();
     std::vector<uint8_t> upright(64 * 32), flipped(64 * 32);

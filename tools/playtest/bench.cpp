@@ -43,10 +43,15 @@ namespace playtest {
 namespace {
 
 constexpr int kFightMonsters = 12;
+constexpr int kScreenTilesAcross = 15, kScreenTilesDown = 10;
 constexpr int kMeasuredFrames = 400;
 constexpr int kFurtherMapChanges = 1000;
 constexpr int kHeroLevel = 20;
 constexpr int kStandInMapBytes = 16;
+// The fight is held on Lampfield Meadows, the first wild ground, away from its NPCs: in the village
+// the held OK key talks to whoever stands beside the hero and the measured frames show a dialogue.
+constexpr int kFightMap = 7;
+constexpr int kFightX = 26, kFightY = 28;
 
 using Clock = std::chrono::steady_clock;
 
@@ -180,19 +185,31 @@ void fillParty() {
     CharMan_MoveToMap(Map_nID, charPool[leader].tileX, charPool[leader].tileY);
 }
 
-int livingMonsters() {
+/// The party on the fight ground, in field play; a scene that the arrival would start is left out.
+bool goToFightGround() {
+    CharMan_MoveToMap(kFightMap, kFightX, kFightY);
+    if (Map_nID != kFightMap) return false;
+    Evt_nEvent = kNone;
+    if (nGameState != GAMESTATE_FIELD) ChangeGameState(GAMESTATE_FIELD);
+    return true;
+}
+
+/// Living monsters on the screen around the controlled hero; the map's own spawns elsewhere do
+/// not count.
+int monstersOnScreen() {
+    const CharRecord& lead = charPool[pSelectedCharacter];
     int n = 0;
-    for (int row = kFirstMonsterRow; row < kCharPoolSize; ++row) n += Char_CheckValid(row);
+    for (int row = kFirstMonsterRow; row < kCharPoolSize; ++row) {
+        const CharRecord& monster = charPool[row];
+        if (!Char_CheckValid(row) || monster.kind != CharKind::Monster) continue;
+        n += std::abs(monster.tileX - lead.tileX) <= kScreenTilesAcross / 2 &&
+             std::abs(monster.tileY - lead.tileY) <= kScreenTilesDown / 2;
+    }
     return n;
 }
 
-/// Keeps twelve monsters on the party and every hero standing, so that the fight stays busy.
-void keepFightBusy() {
-    const CharRecord& lead = charPool[pSelectedCharacter];
-    for (int id = 1; livingMonsters() < kFightMonsters && id < 64; ++id) {
-        const int monster = 1 + (id - 1) % 6;
-        CharMan_CreateMonster(monster, 1, lead.tileX + 2, lead.tileY + 1, 0, true, false);
-    }
+/// Every hero standing with full health and mana, so that the party never falls.
+void keepHeroesStanding() {
     for (int member : nPlayerList) {
         if (member == kNone || charPool[member].isFree()) continue;
         Char_SetAttribute(member, Attr::Hp, Char_GetAttribute(member, Attr::MaxHp));
@@ -200,8 +217,19 @@ void keepFightBusy() {
     }
 }
 
+/// Twelve monsters of the heroes' level on the screen, so that the fight stays busy.
+void keepFightBusy() {
+    const CharRecord& lead = charPool[pSelectedCharacter];
+    for (int id = 1; monstersOnScreen() < kFightMonsters && id < 64; ++id) {
+        const int monster = 1 + (id - 1) % 6;
+        CharMan_CreateMonster(monster, kHeroLevel, lead.tileX + 2, lead.tileY + 1, 0, true, false);
+    }
+    keepHeroesStanding();
+}
+
 struct FrameTimes {
     double meanMs = 0, p99Ms = 0, cpuMs = 0;
+    double monsters = 0;  // on the screen, on average
 };
 
 /// Measures frames of the fight, the controlled hero attacking with OK held in bursts.
@@ -211,12 +239,15 @@ FrameTimes timeFight(Application& app) {
         runOneFrame();
     }
     std::vector<double> times;
+    double monsters = 0;
     const double cpuStart = cpuMs();
     for (int frame = 0; frame < kMeasuredFrames; ++frame) {
         if (frame % 20 == 0) keepFightBusy();
+        keepHeroesStanding();
         if (frame % 10 == 0) app.phoneKey(PhoneKeyCode::Ok, true);
         if (frame % 10 == 5) app.phoneKey(PhoneKeyCode::Ok, false);
         times.push_back(runOneFrame());
+        monsters += monstersOnScreen();
     }
     const double cpu = cpuMs() - cpuStart;
     FrameTimes result;
@@ -225,6 +256,7 @@ FrameTimes timeFight(Application& app) {
     std::sort(times.begin(), times.end());
     result.p99Ms = times[times.size() * 99 / 100];
     result.cpuMs = cpu / static_cast<double>(kMeasuredFrames);
+    result.monsters = monsters / static_cast<double>(kMeasuredFrames);
     return result;
 }
 
@@ -267,10 +299,15 @@ int benchWithDrawing() {
         return 1;
     }
     fillParty();
+    if (!goToFightGround()) {
+        std::fprintf(stderr, "playtest: the party never reached the fight ground (map %d)\n", kFightMap);
+        return 1;
+    }
     const FrameTimes fight = timeFight(*app);
     say("frame_ms", fight.meanMs);
     say("frame_p99_ms", fight.p99Ms);
     say("frame_cpu_ms", fight.cpuMs);
+    std::fprintf(stderr, "bench: %.1f monsters on the screen on average\n", fight.monsters);
     // The run without drawing starts from this party: its driver cannot show the opening movie.
     Save_Do(SaveKind::kSave, 0);
 
@@ -401,6 +438,10 @@ int runLogicBench() {
         return 1;
     }
     fillParty();
+    if (!goToFightGround()) {
+        std::fprintf(stderr, "playtest: the party never reached the fight ground (map %d)\n", kFightMap);
+        return 1;
+    }
     try {
         say("frame_ms", timeFight(*app).meanMs);
     } catch (const Stopped&) {
