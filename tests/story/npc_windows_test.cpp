@@ -1,6 +1,7 @@
 #include "game/data/ids/items.h"
 #include "game/data/ids/npcs.h"
 #include "game/data/ids/texts.h"
+#include "game/data/image_packs.h"
 #include "game/data/tables/npcs.h"
 #include "game/story/npc_pool.h"
 #include "game/story/npc_services.h"
@@ -76,6 +77,30 @@ TEST_F(NpcWindows, TheSealScreenFramesTheListAndTheClass) {
     keepShot("seal_screen");
     EXPECT_GT(litPixels(kLeft, kTop, kDialogueWidth, kDialogueHeight), kDialogueWidth * kDialogueHeight / 2);
     EXPECT_EQ(litPixels(0, 0, kLeft - 2, 320), 0);
+}
+
+TEST_F(NpcWindows, TheFaceIsTheNpcsFigureInThePortraitCorner) {
+    LoadImageDataTve_Npc();
+    ASSERT_TRUE(imgNPC.contains(NPCData_nImageIndex[kSmith]));
+    const auto drawn = [&](int face) {
+        fill(0, 0, 480, 320, 0);
+        UI_DrawDlgBoxBack(kNone, {});
+        UI_DrawDlgBoxBack(face, {});
+        return picture();
+    };
+    const std::vector<uint8_t> plain = drawn(kNone), withFace = drawn(kSmith);
+    UnLoadResourceImage(imgNPC.records, g_LoadImgCnt_Npc);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            if (at(plain, x, y) == at(withFace, x, y)) continue;
+            // The portrait corner, its corners inclusive.
+            const bool portrait = x >= kLeft + 10 && x <= kLeft + 78 && y >= kTop && y <= kTop + 50;
+            (portrait ? inside : outside) += 1;
+        }
+    // A figure's head and shoulders fill a good part of the corner, and nothing of it spills out.
+    EXPECT_GT(inside, 68 * 50 / 6);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "game/data/image_packs.h"
 #include "game/shell/frame.h"
 #include "game/shell/system_events.h"
+#include "game/touch/virtual_pad.h"
 #include "game/ui/bitmap_font.h"
+#include "game/ui/hero_panels.h"
 #include "game/ui/input_form.h"
 #include "game/ui/recolour.h"
 #include "game/ui/widgets.h"
@@ -187,6 +189,35 @@ protected:
         UI_DrawCursorRect(100, 100, 40, 40, 1);
     }
 };
+
+TEST_F(CursorFrame, TheSkillCursorFramesTheIconAndLeavesItsLevelShowing) {
+    Load_PNGImage("skill_icon.png", &VP_SkillIcon, 0);
+    Load_PNGImage("011.png", &gMMenuText2, 0);
+    ASSERT_TRUE(VP_SkillIcon && gMMenuText2);
+    // The skill lists lay cells 53 px apart down, and the cursor steps 54 px a row from 6 px above
+    // and left of the cell; the level number stands under the icon.
+    constexpr int x = 100, top = 40;
+    for (int row = 0; row < 3; ++row) {
+        const int y = top + 53 * row;
+        auto draw = [&](bool cursor) {
+            fill(0, 0, 480, 320, 0x336699);
+            UI_DrawSkillIcon(x, y, 0, 37, 1, 0, 0, 21);
+            HeroCursor_nFrame = 0;
+            if (cursor) UI_DrawHeroCursor(x - 6, top - 6 + 54 * row, HeroCursor::Skill);
+            return picture();
+        };
+        const std::vector<uint8_t> bare = draw(false), framed = draw(true);
+        int levelHidden = 0, cornersLit = 0;
+        for (int py = y + 40; py < y + 49; ++py)
+            for (int px = x + 7; px < x + 36; ++px) levelHidden += at(bare, px, py) != at(framed, px, py);
+        for (int py = y - 6; py < y; ++py)
+            for (int px = x - 6; px < x; ++px) cornersLit += at(bare, px, py) != at(framed, px, py);
+        EXPECT_EQ(levelHidden, 0) << "row " << row;
+        EXPECT_GT(cornersLit, 8) << "row " << row;
+    }
+    UnLoad_PNGImage(&VP_SkillIcon);
+    UnLoad_PNGImage(&gMMenuText2);
+}
 
 TEST_F(CursorFrame, TheHeldItemRidesOnTheFrame) {
     // Carried: the icon hangs 14 px up and left of the frame, where the frame itself draws nothing.

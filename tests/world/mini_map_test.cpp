@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "game/character/character_pool.h"
+#include "game/data/png_resources.h"
 #include "game/shell/game_keys.h"
 #include "game/world/game_state.h"
 #include "game/world/map_grid.h"
@@ -10,6 +11,8 @@
 #include "platform/gl_fixture.h"
 #include "runtime/media_arena.h"
 #include "runtime/screen.h"
+#include "runtime/strings.h"
+#include "ui/ui_fixture.h"
 #include "world_fixture.h"
 
 namespace {
@@ -121,6 +124,58 @@ TEST_F(MiniMapTest, ABorderedPictureWithWallsWarpsAndTheHeroInTheCorner) {
     g_MinimapState = MinimapState::kOff;
     rgb = draw();
     EXPECT_PRED2(near, at(rgb, left + 1, 5 + 20), (Rgb{255, 255, 255})) << "switched off";
+}
+
+// The world map over the bundle's own picture.
+class WorldMapPlateTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        host::setBundleDir(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bundle");
+        Load_PNGImage("worldmap.png", &gWorldMap, 0);
+        ASSERT_NE(gWorldMap, nullptr);
+        WorldMap_Reset();
+        g_nWorldMapOpenTick = kWorldMapOpening;
+        g_nWorldMapPos = kFarPlace;
+    }
+    void TearDown() override {
+        MapInfo_strName.handles[kNamedMap] = {};
+        WorldMap_Reset();
+        UnLoad_PNGImage(&gWorldMap);
+        UiTest::TearDown();
+    }
+    /// The pixels of the plate's corner of the screen after drawing the map.
+    std::vector<Rgb> plateCorner() {
+        fill(0, 0, 480, 320, 0x000000);
+        WorldMap_Draw();
+        const std::vector<uint8_t> rgb = picture();
+        std::vector<Rgb> out;
+        for (int y = 10; y < 36; y += 2)
+            for (int x = 10; x < 149; x += 3) out.push_back(at(rgb, x, y));
+        return out;
+    }
+    /// A place far from the plate, so that its glow leaves the corner alone.
+    static constexpr int kFarPlace = 13;
+    static constexpr int kNamedMap = 7;
+};
+
+TEST_F(WorldMapPlateTest, APlaceWithoutAMapShowsNoEmptyPlate) {
+    g_nWorldMapName = kNone;
+    const std::vector<Rgb> unnamed = plateCorner();
+    // The bare picture in that corner, as the world map draws it under everything else.
+    fill(0, 0, 480, 320, 0x000000);
+    DrawPngPartEx(gWorldMap, 0, 0, 480, 320, 0, 0, kAnchorLeft, nullptr);
+    const std::vector<uint8_t> bare = picture();
+    size_t i = 0;
+    for (int y = 10; y < 36; y += 2)
+        for (int x = 10; x < 149; x += 3, ++i) ASSERT_EQ(unnamed[i], at(bare, x, y)) << x << "," << y;
+
+    MapInfo_strName.handles[kNamedMap] = text("Lampfield Meadows");
+    g_nWorldMapName = kNamedMap;
+    const std::vector<Rgb> named = plateCorner();
+    int changed = 0;
+    for (size_t k = 0; k < named.size(); ++k) changed += named[k] != unnamed[k];
+    EXPECT_GT(changed, static_cast<int>(named.size()) / 2) << "a named place shows its plate";
 }
 
 }  // namespace

@@ -26,9 +26,19 @@
 #include "runtime/draw.h"
 #include "runtime/screen.h"
 
-// Where each figure's face lies relative to its corner. Every NPC figure stands on the heroes'
-// frame, head and shoulders at the top of its image, so all faces start at the figure's corner.
-const Pool<FacePos, kFacePositions> npcFacePos = Pool<FacePos, kFacePositions>::filled({0, 0});
+// Where each figure's face lies relative to its corner. Every NPC figure is drawn on one frame,
+// head and shoulders at the top of its image and its body a little left of the portrait area's
+// middle, so people share one shift: it keeps the head clear of the window's corner ornament and
+// leaves room for what the figure carries on either side. The chests, coffers and the sign board
+// stand on the ground of their images, below the area's foot, so they are lifted to show whole.
+const Pool<FacePos, kFacePositions> npcFacePos = [] {
+    constexpr int kShiftRight = 12, kObjectLift = -11;
+    constexpr int kFirstObjectImage = 60, kLastObjectImage = 64;
+    auto faces = Pool<FacePos, kFacePositions>::filled({kShiftRight, 0});
+    for (int image = kFirstObjectImage; image <= kLastObjectImage; ++image)
+        faces[image] = {kShiftRight, kObjectLift};
+    return faces;
+}();
 
 namespace {
 

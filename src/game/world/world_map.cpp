@@ -105,8 +105,9 @@ void drawPlaces(int tick) {
     drawCell(place.highlight, place.x, place.y, &context);
     TK_grpSetContext(&context, kGrpKeyBlendMode, kGrpBlendNormal);
     drawPartyMarker(tick);
+    // A place that stands for no map yet has no name, and its plate would stand empty.
+    if (!MapInfo.contains(g_nWorldMapName) || !MapInfo_strName[g_nWorldMapName]) return;
     drawCell(WorldMapSheet::NamePlate, kPlateX, kPlateY, &context);
-    if (!MapInfo.contains(g_nWorldMapName)) return;
     SetFontType(2, 0, 4, kAlignCenter);
     DrawStr(kNameX, kNameY, MapInfo_strName[g_nWorldMapName]);
 }
