@@ -152,6 +152,16 @@ TEST(PackChecks, EachContentCheckFiresWithFileLineAndReason) {
          "a.map",
          9,
          "unknown monster \"wolf\""},
+        {"npc past its table",
+         {{"maps/a.map", plainMap(152, "a", grid3, "objects\nnpc 200 1 1\n")}},
+         "a.map",
+         9,
+         "unknown npc \"200\""},
+        {"monster past its table",
+         {{"maps/a.map", plainMap(152, "a", grid3, "objects\nmonster 230 1 1\n")}},
+         "a.map",
+         9,
+         "unknown monster \"230\""},
         {"unknown terrain",
          {{"maps/a.map", "map 152 a\nlegend\n. lava\ngrid\n.\n"}},
          "a.map",
@@ -487,6 +497,12 @@ TEST(PackChecks, TheRequiredMapsAreLaidOutAsTheCodeEntersThem) {
          "maps.tsv",
          4,
          "map 240 must allow saving"},
+        {"boss den that allows saving",
+         {{"tables/maps.tsv", kRequiredMapRows + "152\tden\t0\n"},
+          {"maps/den.map", filledMap(152, "den", 8, 8, "objects\nmonster 11 3 3\n")}},
+         "maps.tsv",
+         9,
+         "map 152 holds boss 11 and needs nNotSave 1"},
     };
     for (const BrokenSource& broken : cases) {
         std::vector<std::pair<std::string, std::string>> files = {
@@ -494,6 +510,8 @@ TEST(PackChecks, TheRequiredMapsAreLaidOutAsTheCodeEntersThem) {
             {"maps/terrains.tsv", kTerrains},
             {"tables/tile_groups.tsv", kAllTiles},
             {"tables/maps.tsv", kRequiredMapRows},
+            {"tables/monsters.tsv", "id\tkey\tnType\tnImageIndex\n11\togre\t8\t3\n"},
+            {"tables/strong_monsters.tsv", "id\tkey\tnID\n0\togre_values\t11\n"},
             {"maps/stage.map", filledMap(238, "creation_stage", 15, 10)},
             {"maps/town.map", filledMap(240, "online_town", 16, 16)}};
         for (const auto& file : broken.files) {
@@ -704,7 +722,7 @@ TEST(PackChecks, TheArenaBudgetCountsEveryStringBlock) {
     pack::Content content = pack::readContent("/nonexistent", problems);
     content.saveKeys.assign(256, 0);
     pack::Bundle bundle = pack::buildBundle(content, problems);
-    const pack::ArenaEstimate before = pack::estimateArena(bundle);
+    const pack::ArenaEstimate before = pack::estimateArena(content, bundle);
     EXPECT_GT(before.mapTiles, 0);
     EXPECT_LT(before.total(), kMediaFreeSpace);
     // One more entry in the Korean string index, of 7 MiB: the largest language is what counts.
@@ -712,45 +730,12 @@ TEST(PackChecks, TheArenaBudgetCountsEveryStringBlock) {
     appendText(index, "Huge[0]", strfile::kNameSize);
     appendLittleEndian(index, 0, 4);
     appendLittleEndian(index, static_cast<uint32_t>(kMediaFreeSpace), 4);
-    const pack::ArenaEstimate after = pack::estimateArena(bundle);
+    const pack::ArenaEstimate after = pack::estimateArena(content, bundle);
     EXPECT_EQ(after.strings, std::max(before.strings, int64_t{0}) + kMediaFreeSpace + kMediaHeaderSize);
     problems.list.clear();
     pack::checkBundle(content, bundle, problems);
     ASSERT_EQ(problems.list.size(), 1u);
     EXPECT_NE(problems.list[0].reason.find("media arena would need"), std::string::npos);
-}
-
-TEST(PackChecks, TheArenaBudgetCountsHeroPacksOnlyAsTheHeroSetsMadeOfThem) {
-    pack::Problems problems;
-    pack::Bundle bundle = pack::buildBundle(pack::blankContent(), problems);
-    // Every body and head made the same pack, one of c bytes of blocks: a hero set is then body and
-    // head, the knight's both pairs (4c), and each figure is the same whatever the head.
-    std::vector<std::string> heroPacks(CharBodyFileName.begin(), CharBodyFileName.end());
-    heroPacks.push_back("knight1.tve");
-    for (int head = 0; head < kHeroHeads; ++head) {
-        heroPacks.push_back("class_" + std::to_string(head) + ".tve");
-        heroPacks.push_back("class_" + std::to_string(head) + "_1.tve");
-    }
-    const auto dress = [&](const std::string& source) {
-        const Bytes copy = bundle.files.at(source);
-        for (const std::string& name : heroPacks) bundle.files[name] = copy;
-        return pack::estimateArena(bundle);
-    };
-    const pack::ArenaEstimate light = dress("class_0.tve");
-    std::string largest;
-    for (const auto& [name, bytes] : bundle.files)
-        if (name.ends_with(".tve") && (largest.empty() || bytes.size() > bundle.files.at(largest).size()))
-            largest = name;
-    const pack::ArenaEstimate heavy = dress(largest);
-    ASSERT_GT(heavy.party, light.party);
-
-    EXPECT_EQ(heavy.imagePacks, light.imagePacks) << "no head is loaded but in a hero set";
-    const int64_t set = heavy.party / kPlayerRows, onePack = set / 4;
-    EXPECT_EQ(heavy.party % kPlayerRows, 0);
-    EXPECT_EQ(set % 4, 0);
-    // The five hero-like monsters: one set each, the knight's body over the archer's.
-    EXPECT_EQ(heavy.heroLike, 5 * 4 * onePack);
-    EXPECT_EQ(heavy.total() - light.total(), (heavy.party + heavy.heroLike) - (light.party + light.heroLike));
 }
 
 TEST(PackChecks, OpenGroundChangesHeightOnlyThroughAFenceOrHeightSix) {

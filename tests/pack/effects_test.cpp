@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,7 +11,9 @@
 #include "pack/bundle.h"
 #include "pack/content.h"
 #include "pack/effects.h"
+#include "pack/fixture.h"
 #include "runtime/arena_image.h"
+#include "runtime/media_arena.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -147,15 +150,21 @@ TEST(Effects, RefuseScriptsTheGameCannotDrawByItsImageNumbers) {
     EXPECT_EQ(effectImagesNeeded("effect_act.tve", "imgEffect_Hit"), -1);
 }
 
-TEST(Effects, PacksHoldTheDrawnSetsAsDrawnAndCountTheOthersAsStandIns) {
-    ArtFolder folder{{"art/effects/fx.svg", kDrawing},
-                     {"art/effects/a.fx", script(fullSet("imgEffect_Hit"))}};
+/// The two effect packs of the folder's art; a fault in it fails the test.
+Bundle effectPacksOf(const ArtFolder& folder) {
     Content content;
     content.root = folder.root();
     Bundle bundle;
     Problems problems;
     buildEffectPacks(content, bundle, problems);
-    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    for (const Problem& problem : problems.list) ADD_FAILURE() << problem.reason;
+    return bundle;
+}
+
+TEST(Effects, PacksHoldTheDrawnSetsAsDrawnAndCountTheOthersAsStandIns) {
+    ArtFolder folder{{"art/effects/fx.svg", kDrawing},
+                     {"art/effects/a.fx", script(fullSet("imgEffect_Hit"))}};
+    const Bundle bundle = effectPacksOf(folder);
 
     const Bytes& pack = bundle.files.at("effect_common.tve");
     size_t sets = 0;
@@ -181,6 +190,34 @@ TEST(Effects, PacksHoldTheDrawnSetsAsDrawnAndCountTheOthersAsStandIns) {
     }
     EXPECT_TRUE(sawHit);
     EXPECT_TRUE(sawBuff);
+}
+
+TEST(Effects, TheGamesLoaderCountsEachSetAndFillsTheThornFromThePoison) {
+    ArtFolder folder{
+        {"art/effects/fx.svg", kDrawing},
+        {"art/effects/a.fx", script(fullSet("imgEffect_Hit") + "set imgEffect_poison\nframe dot\n")}};
+    const Bundle bundle = effectPacksOf(folder);
+    ASSERT_TRUE(WV_initializeMediaDataFrom({}, 1 << 20));
+    serveBundle(&bundle);
+
+    LoadImageDatatve_Effect();
+    EXPECT_EQ(g_LoadImgCnt_Effect_Hit, 5) << "a drawn set holds the images the game reads";
+    EXPECT_EQ(g_LoadImgCnt_Effect_Buff, 20) << "a stand-in set fills its capacity";
+    EXPECT_EQ(g_LoadImgCnt_Effect_Act, 120);
+    ASSERT_TRUE(imgEffect_thorn[0] && imgEffect_poison[0]);
+    // The thorn set is the poison entry's drawn dot, not a stand-in of its own.
+    const std::span<const uint8_t> thorn = WV_mediaBytes(imgEffect_thorn[0]),
+                                   poison = WV_mediaBytes(imgEffect_poison[0]);
+    ASSERT_FALSE(thorn.empty());
+    EXPECT_TRUE(std::ranges::equal(thorn, poison));
+    const Bytes standIn = placeholderImage();
+    EXPECT_FALSE(std::ranges::equal(thorn.first(7), std::span(standIn).first(7)));
+    ReleaseImageDataTveALL();
+    EXPECT_FALSE(imgEffect_Hit[4]);
+    EXPECT_FALSE(imgEffect_thorn[0]);
+
+    serveBundle(nullptr);
+    WV_releaseMediaData();
 }
 
 TEST(Effects, TheShippedArtDrawsEverySetOfBothPacks) {

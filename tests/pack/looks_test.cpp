@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "game/data/character_packs.h"
 #include "game/data/image_packs.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
@@ -134,6 +135,7 @@ TEST_F(Looks, NameTheLookOfEachHeroWhoseClassMayWearTheItem) {
         const int heroClass =
             hero < 6 ? hero : std::vector<int>{0, 1, 3, 2, 4, 5}[static_cast<size_t>(hero - 6) / 3];
         const int column = parts_HeroIndex[hero];
+        EXPECT_EQ(kLookColumnOfHero[hero], column) << "pack and the game must agree on the columns";
         EXPECT_EQ(name(6, column), "1_" + std::to_string(heroClass)) << "hero " << hero;
         const bool drawn = heroClass == 0 || heroClass == 3 || heroClass == 4;
         EXPECT_EQ(name(5, column), drawn ? "0_" + std::to_string(heroClass) : "") << "hero " << hero;
@@ -157,6 +159,9 @@ TEST_F(Looks, RefuseItemsWhoseLookWouldShowInTheWrongPlaceOrNowhere) {
          "has no drawing lost.svg"},
         // The thief holds blades in two poses but maces in one: one pack name cannot be both.
         {"blade and mace sharing a look", [](Looks& t) { t.item(6, "mace", 1, 0); }, "different poses"},
+        // Named hero 6 takes the thief's look column; a priest there would wear the thief's looks.
+        {"a named hero out of its class's place", [](Looks& t) { t.set(HeroN, 6, "nClass", 2); },
+         "draws its looks and head for class 3"},
     };
     for (const Case& c : cases) {
         SetUp();

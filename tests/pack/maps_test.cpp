@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "game/data/tables/maps.h"
 #include "game/world/map_files.h"
 #include "host/files.h"
 #include "pack/fixture.h"
 #include "pack/maps.h"
+#include "pack/tiles.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "runtime/arena_image.h"
@@ -152,6 +154,252 @@ TEST(PackMaps, EdgesFollowTheNeighboursAndPiecesShareTheirTiles) {
     const auto record = readRecord(10, 0, decodePatternMapRecord);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->pieces, (std::vector<int>{4, 5}));
+}
+
+// Ground variants. The fixture's land: grass (no edges), water (edged on every side) and floor
+// (edged, its east and south edges empty), drawn in set 0 with two variants each of grass and floor.
+constexpr const char* kVariantTerrains =
+    "grass\t#40a040\t0\t0\t0\nwater\t#2050a0\t0\t1\t1\nfloor\t#87552a\t0\t0\t1\n";
+constexpr int kGrass = 0, kWater = 1, kFloor = 2;
+
+std::string tileDrawing(const std::string& extra) {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">
+<g id="grass"><rect width="32" height="32" fill="#436323"/></g>
+<g id="water"><rect width="32" height="32" fill="#236394"/></g>
+<g id="water-n"><rect width="32" height="5" fill="#102c50"/></g>
+<g id="floor"><rect width="32" height="32" fill="#87552a"/></g>
+<g id="floor-n"><rect width="32" height="3" fill="#1a0f09"/></g>
+<g id="floor-w"><rect width="3" height="32" fill="#1a0f09"/></g>
+<g id="floor-e"/>
+<g id="floor-s"/>
+)" + extra +
+           "</svg>\n";
+}
+const std::string kVariantLayers =
+    R"(<g id="grass~1"><rect x="12" y="12" width="6" height="6" fill="#ffffff"/></g>
+<g id="grass~2"><rect x="8" y="20" width="5" height="4" fill="#2a3162"/></g>
+<g id="floor~1"><rect x="10" y="10" width="8" height="2" fill="#512e16"/></g>
+<g id="floor~2"><rect x="18" y="20" width="6" height="3" fill="#a16a37"/></g>
+)";
+
+/// A content folder of its own holding only the palette and the given tile set drawings.
+class TileArt {
+public:
+    explicit TileArt(std::initializer_list<std::pair<int, std::string>> sets)
+        : root_(fs::temp_directory_path() /
+                ("velmor-tile-art-" + std::to_string(getpid()) + "-" + std::to_string(counter_++))) {
+        fs::create_directories(root_ / "art" / "tiles");
+        fs::copy_file(
+            fs::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "art" / "palette.tsv",
+            root_ / "art" / "palette.tsv");
+        for (const auto& [set, text] : sets)
+            std::ofstream(root_ / "art" / "tiles" / ("tile" + std::to_string(set) + ".svg")) << text;
+    }
+    ~TileArt() { fs::remove_all(root_); }
+    const fs::path& root() const { return root_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path root_;
+};
+
+/// A 24 x 24 meadow round a pond, with a room of floor against its east side.
+const char* const kMeadowGrid[] = {
+    "........................", "........................", "...~~~~.................",
+    "...~~~~.................", "...~~~~......ffffffffff#", ".............ffffffffff#",
+    ".............ffffffffff#", ".............ffffffffff#", ".............ffffffffff#",
+    "........................", "........................", "........................",
+};
+
+std::string meadowSource(int id, const std::string& key) {
+    std::string text =
+        "map " + std::to_string(id) + " " + key + "\nlegend\n. grass\n~ water\nf floor\n# water\ngrid\n";
+    for (int y = 0; y < 24; ++y) text += std::string(kMeadowGrid[y % 12]) + "\n";
+    return text;
+}
+
+pack::Content variantContent(const TileArt& art,
+                             std::initializer_list<std::pair<std::string, std::string>> files) {
+    pack::Content content = pack::blankContent();
+    content.root = art.root();
+    content.mapFiles["terrains.tsv"] = kVariantTerrains;
+    for (const auto& [name, text] : files) content.mapFiles[name] = text;
+    pack::edit(content, {{TileGrp, 0, "nEnd", 1000}});
+    return content;
+}
+
+/// Every cell shows the tile its neighbours call for, or, where that draws no edge, one of the
+/// variants its terrain has in the sets that show it. Answers how many cells took a variant.
+int expectPlainOrVariant(const pack::World& world, const TileRecord& laid, int variantsDrawn,
+                         const std::vector<std::string>& grid = {}) {
+    auto tileAt = [&](int x, int y) {
+        return laid.tileIds[laid.ground[static_cast<size_t>(y * laid.width + x)]];
+    };
+    auto terrainAt = [&](int x, int y) {
+        if (!grid.empty()) {
+            const char c = grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            return c == '.' ? kGrass : c == 'f' ? kFloor : kWater;
+        }
+        return tileAt(x, y) / pack::kTilesPerTerrain;
+    };
+    int varied = 0;
+    for (int y = 0; y < laid.height; ++y)
+        for (int x = 0; x < laid.width; ++x) {
+            const int terrain = terrainAt(x, y);
+            auto differs = [&](int nx, int ny) {
+                return nx >= 0 && ny >= 0 && nx < laid.width && ny < laid.height &&
+                       terrainAt(nx, ny) != terrain;
+            };
+            const pack::TerrainTiles& own = world.tiles[static_cast<size_t>(terrain)];
+            const int sides = !world.terrains[static_cast<size_t>(terrain)].edges
+                                  ? 0
+                                  : ((differs(x, y - 1) ? 1 : 0) | (differs(x + 1, y) ? 2 : 0) |
+                                     (differs(x, y + 1) ? 4 : 0) | (differs(x - 1, y) ? 8 : 0)) &
+                                        ~own.quietSides;
+            const int tile = tileAt(x, y);
+            const int plain = terrain * pack::kTilesPerTerrain + sides;
+            if (tile == plain) continue;
+            bool isVariant = false;
+            for (int choice = 1; sides == 0 && choice <= variantsDrawn; ++choice)
+                isVariant |= tile == pack::variantTile(world, terrain, choice);
+            EXPECT_TRUE(isVariant) << "(" << x << ", " << y << ") shows tile " << tile << ", not " << plain
+                                   << " or a variant of it";
+            if (isVariant) ++varied;
+            const bool twin = (x > 0 && tile == tileAt(x - 1, y)) || (y > 0 && tile == tileAt(x, y - 1));
+            EXPECT_FALSE(twin) << "the same variant side by side at (" << x << ", " << y << ")";
+        }
+    return varied;
+}
+
+TEST(PackMaps, VariantsScatterOverCellsThatShowNoEdge) {
+    const TileArt art({{0, tileDrawing(kVariantLayers)}});
+    const pack::Content content = variantContent(art, {{"meadow.map", meadowSource(152, "meadow")}});
+    pack::Problems problems;
+    const pack::World world = pack::readWorld(content, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+
+    EXPECT_EQ(world.tiles[kWater].quietSides, 0);
+    EXPECT_TRUE(world.tiles[kWater].freeVariants.empty());
+    EXPECT_EQ(world.tiles[kFloor].quietSides, 2 | 4) << "the empty east and south edges";
+    EXPECT_EQ(world.tiles[kFloor].variantsDrawn[0], 2);
+    EXPECT_EQ(world.tiles[kGrass].variantsDrawn[0], 2);
+
+    const TileRecord meadow = pack::laidOutMap(world, 152);
+    std::vector<std::string> grid;
+    for (int y = 0; y < 24; ++y) grid.push_back(kMeadowGrid[y % 12]);
+    EXPECT_GT(expectPlainOrVariant(world, meadow, 2, grid), 0);
+
+    // The plain ground stays the most common, and every variant is used.
+    std::map<int, int> grass;
+    for (uint8_t index : meadow.ground)
+        if (meadow.tileIds[index] < pack::kTilesPerTerrain) ++grass[meadow.tileIds[index]];
+    ASSERT_EQ(grass.size(), 3u);
+    EXPECT_GT(grass[0], 2 * (grass[1] + grass[2]));
+    // Floor against the east wall loses its empty edge and may vary; the top row keeps its shadow.
+    auto tileAt = [&](int x, int y) {
+        return meadow.tileIds[meadow.ground[static_cast<size_t>(y * 24 + x)]];
+    };
+    for (int y = 5; y < 8; ++y) {
+        const int tile = tileAt(22, y);
+        EXPECT_TRUE(tile == kFloor * 16 || tile == pack::variantTile(world, kFloor, 1) ||
+                    tile == pack::variantTile(world, kFloor, 2))
+            << tile;
+    }
+    for (int x = 14; x < 23; ++x) EXPECT_EQ(tileAt(x, 4), kFloor * 16 + 1) << x;
+}
+
+TEST(PackMaps, VariantsAreFixedByTheMapAndTheCell) {
+    const TileArt art({{0, tileDrawing(kVariantLayers)}});
+    const pack::Content content = variantContent(
+        art, {{"a.map", meadowSource(152, "meadow")}, {"b.map", meadowSource(153, "meadow_too")}});
+    pack::Problems problems;
+    const pack::World first = pack::readWorld(content, problems);
+    const pack::World second = pack::readWorld(content, problems);
+    ASSERT_TRUE(problems.empty());
+    EXPECT_EQ(encodeTileRecord(pack::laidOutMap(first, 152)),
+              encodeTileRecord(pack::laidOutMap(second, 152)));
+    EXPECT_NE(pack::laidOutMap(first, 152).ground, pack::laidOutMap(first, 153).ground)
+        << "another map scatters its variants elsewhere";
+    const auto set = pack::renderTileSet(art.root(), 0, first, problems);
+    ASSERT_TRUE(set && problems.empty());
+    EXPECT_EQ(*set, *pack::renderTileSet(art.root(), 0, second, problems));
+
+    // The variants sit in their free ids over the plain ground; a free id without a variant shows
+    // the plain tile, since its sides draw nothing; water keeps an edge tile in every id.
+    const auto& tiles = *set;
+    EXPECT_NE(tiles[1], tiles[0]);
+    EXPECT_NE(tiles[2], tiles[1]);
+    EXPECT_EQ(tiles[3], tiles[0]);
+    const int floor = kFloor * pack::kTilesPerTerrain;
+    EXPECT_NE(tiles[static_cast<size_t>(pack::variantTile(first, kFloor, 1))], tiles[floor]);
+    EXPECT_EQ(tiles[static_cast<size_t>(pack::variantTile(first, kFloor, 3))], tiles[floor]);
+    EXPECT_NE(tiles[static_cast<size_t>(kWater * pack::kTilesPerTerrain + 2)],
+              tiles[kWater * pack::kTilesPerTerrain]);
+}
+
+TEST(PackMaps, APieceTakesOnlyTheVariantsOfEverySetThatShowsIt) {
+    // Map 10 is shown in set 0, map 3 in set 2, whose drawing has no variants.
+    const TileArt art({{0, tileDrawing(kVariantLayers)}, {2, tileDrawing("")}});
+    std::string piece = "piece 4 glade\nlegend\n. grass\ngrid\n";
+    for (int y = 0; y < kPieceSide; ++y) piece += std::string(kPieceSide, '.') + "\n";
+    std::string other = piece;
+    other.replace(other.find("4 glade"), 7, "5 clear");
+    pack::Problems problems;
+    const pack::World world =
+        pack::readWorld(variantContent(art, {{"p.map", piece},
+                                             {"q.map", other},
+                                             {"m.map", "map 10 field\npieces\nglade clear\n"},
+                                             {"n.map", "map 3 fen\npieces\nglade\n"}}),
+                        problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    EXPECT_EQ(world.pieces.at(4).tiles.tileIds, std::vector<int>{0}) << "set 2 draws no grass variants";
+    EXPECT_GT(expectPlainOrVariant(world, world.pieces.at(5).tiles, 2), 0);
+}
+
+TEST(PackMaps, FaultyVariantLayersAndUncoveredVariantTilesAreReported) {
+    const struct {
+        std::string layers;
+        const char* reason;
+    } kCases[] = {
+        {R"(<g id="gras~1"/>)", "name no terrain"},
+        {R"(<g id="grass~1"/><g id="grass~3"/>)", "without a gap"},
+        {R"(<g id="water~1"/>)", "has room for 0 variants"},
+    };
+    for (const auto& fault : kCases) {
+        const TileArt art({{0, tileDrawing(fault.layers)}});
+        pack::Problems problems;
+        pack::readWorld(variantContent(art, {}), problems);
+        ASSERT_EQ(problems.list.size(), 1u) << fault.reason;
+        EXPECT_NE(problems.list[0].reason.find(fault.reason), std::string::npos) << problems.list[0].reason;
+    }
+
+    // The loader would drop a variant tile that no tile group covers.
+    const TileArt art({{0, tileDrawing(kVariantLayers)}});
+    std::string lawn = "map 152 lawn\nlegend\n. grass\ngrid\n";
+    for (int y = 0; y < 12; ++y) lawn += std::string(12, '.') + "\n";
+    pack::Content content = variantContent(art, {{"lawn.map", lawn}});
+    pack::edit(content, {{TileGrp, 0, "nEnd", 0}});
+    pack::Problems problems;
+    pack::readWorld(content, problems);
+    ASSERT_EQ(problems.list.size(), 1u);
+    EXPECT_NE(problems.list[0].reason.find("lies in no row of TileGrp"), std::string::npos);
+}
+
+TEST(PackMaps, TheShippedMapsVaryOnlyTheirPlainGround) {
+    pack::Problems problems;
+    const pack::World world = pack::readWorld(
+        pack::readContent(fs::path(__FILE__).parent_path().parent_path().parent_path() / "content", problems),
+        problems);
+    ASSERT_TRUE(problems.empty());
+    int most = 0;
+    for (const pack::TerrainTiles& tiles : world.tiles)
+        for (int drawn : tiles.variantsDrawn) most = std::max(most, drawn);
+    int varied = 0;
+    for (const auto& [id, map] : world.maps)
+        if (MapPatternInfo[static_cast<size_t>(id)] == 0)
+            varied += expectPlainOrVariant(world, map.tiles, most);
+    for (const auto& [id, piece] : world.pieces) varied += expectPlainOrVariant(world, piece.tiles, most);
+    EXPECT_GT(varied, 0);
 }
 
 }  // namespace

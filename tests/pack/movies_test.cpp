@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "host/movie.h"
+#include "pack/render_cache.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -78,6 +80,24 @@ TEST_F(PackMovies, MadeOnlyWhenMissingOrStaleAndTheSameEveryTime) {
     EXPECT_EQ(pack::buildMovies(content, bundle, problems), 2);
     EXPECT_NE(bytesOf(bundle / "prologue.mp4"), prologue);
     EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(PackMovies, AFreshBundleTakesThemFromTheRenderCache) {
+    const fs::path cache = root / "cache";
+    pack::setRenderCacheFolder(cache);
+    pack::Problems problems;
+    ASSERT_EQ(pack::buildMovies(content, bundle, problems), 2);
+    ASSERT_TRUE(problems.empty()) << problems.list.front().reason;
+    // Without the encoder on the path only the cache can give a second bundle its movies.
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", "", 1);
+    const int made = pack::buildMovies(content, root / "fresh", problems);
+    setenv("PATH", path.c_str(), 1);
+    pack::setRenderCacheFolder({});
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(problems.empty()) << problems.list.front().reason;
+    for (const pack::MovieFile& movie : pack::kMovieFiles)
+        EXPECT_EQ(bytesOf(root / "fresh" / movie.file), bytesOf(bundle / movie.file)) << movie.file;
 }
 
 TEST_F(PackMovies, TheGameDecodesThemFullScreenWithSoundForTheScriptsLength) {

@@ -3,12 +3,14 @@
 #include <functional>
 #include <string>
 
+#include "content_folder.h"
 #include "game/data/ids/npcs.h"
 #include "game/data/ids/services.h"
 #include "game/data/tables/drops.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "game/story/dialogue_procs.h"
+#include "pack/bundle.h"
 #include "pack/checks.h"
 #include "pack/content.h"
 #include "pack/fixture.h"
@@ -158,6 +160,74 @@ TEST(NpcChecks, EachBrokenRuleIsReportedAtItsRow) {
         EXPECT_EQ(problems.list[0].line, broken.line) << broken.what;
         EXPECT_NE(problems.list[0].reason.find(broken.reason), std::string::npos)
             << broken.what << ": " << problems.list[0].reason;
+    }
+}
+
+/// The NPC pack with only image 3 drawn.
+std::vector<Bytes> npcPackDrawingThree() {
+    std::vector<Bytes> figures(72, pack::placeholderImage());
+    figures[3] = {9, 4, 4, 0, 0};
+    return figures;
+}
+
+TEST(NpcChecks, AnNpcMustShowADrawnFigureOnceAnyIsDrawn) {
+    struct Case {
+        const char* what;
+        int image;
+        const char* reason;  // empty when it passes
+    };
+    const Case cases[] = {
+        {"a drawn figure", 3, ""},
+        {"a stand-in figure", 4, "npcs.rig does not draw"},
+        {"a shadow", 69, "no figure of npc.tve"},
+        {"below the pack", -1, "no figure of npc.tve"},
+    };
+    for (const Case& c : cases) {
+        pack::Content content = talk();
+        pack::edit(content, {{NPCData, 3, "nImageIndex", c.image}});
+        pack::Problems problems;
+        pack::checkNpcFigures(content, npcPackDrawingThree(), problems);
+        if (!*c.reason) {
+            EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.list[0].reason;
+            continue;
+        }
+        ASSERT_EQ(problems.list.size(), 1u) << c.what;
+        EXPECT_EQ(problems.list[0].file.filename(), "npcs.tsv") << c.what;
+        EXPECT_EQ(problems.list[0].line, 5) << c.what;
+        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos)
+            << c.what << ": " << problems.list[0].reason;
+    }
+
+    // Until someone draws the NPCs, every one of them is a stand-in alike.
+    pack::Content content = talk();
+    pack::edit(content, {{NPCData, 3, "nImageIndex", 4}});
+    pack::Problems problems;
+    pack::checkNpcFigures(content, std::vector<Bytes>(72, pack::placeholderImage()), problems);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST(NpcChecks, TheImagePacksRefuseAnNpcWithoutItsFigure) {
+    const pack_test::ContentFolder art{
+        {"art/palette.tsv", "index\tname\tcolour\n0\tstone_0\t#202020\n1\tstone_1\t#a0a0a0\n"},
+        {"art/figures/people.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">
+<g id="keeper"><rect x="4" y="2" width="6" height="10" fill="#a0a0a0"/></g></svg>)"},
+        {"art/figures/npcs.rig",
+         "drawing people.svg\ncanvas 16 16\norigin 0 0\nstill npc.tve imgNPC 72\n"
+         "image 3 keeper\n"}};
+    for (const int image : {3, 5}) {
+        pack::Content content = talk();
+        content.root = art.root();
+        pack::edit(content, {{NPCData, 3, "nImageIndex", image}});
+        pack::Bundle bundle;
+        pack::Problems problems;
+        pack::buildImagePacks(content, bundle, problems);
+        if (image == 3) {
+            EXPECT_TRUE(problems.empty()) << problems.list[0].reason;
+        } else {
+            ASSERT_EQ(problems.list.size(), 1u);
+            EXPECT_NE(problems.list[0].reason.find("NPC 3 (row_3) shows image 5"), std::string::npos)
+                << problems.list[0].reason;
+        }
     }
 }
 

@@ -1,13 +1,25 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "content_folder.h"
+#include "game/data/compiled_columns.h"
+#include "game/data/registrations.h"
+#include "game/data/strings.h"
+#include "game/data/tables/heroes.h"
+#include "game/data/tables/npcs.h"
+#include "game/data/tables/texts.h"
 #include "pack/bundle.h"
 #include "pack/content.h"
+#include "pack/fixture.h"
+#include "platform/kernel.h"
 #include "runtime/lzss.h"
+#include "runtime/media_arena.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -35,12 +47,19 @@ TEST(PackChecks, NameTheFileLineAndReason) {
         {"row outside the table", "tables/actions.tsv", "id\tkey\tnMana1\n97\tbolt\t1\n", 2,
          "not within 0-96"},
         {"row twice", "tables/actions.tsv", "id\tkey\n90\ta\n90\tb\n", 3, "twice"},
+        {"row without a key", "tables/actions.tsv", "id\tkey\tnMana1\n90\t\t1\n", 2, "has no key"},
+        {"key twice", "tables/actions.tsv", "id\tkey\n89\tbolt\n90\tbolt\n", 3, "also row 89"},
+        {"palette colour not hex", "art/palette.tsv", "index\tname\tcolour\n5\tmoss\t#12zz00\n", 2,
+         "expected index"},
         {"not a number", "tables/actions.tsv", "id\tkey\tnMana1\n90\tbolt\tlots\n", 2, "not a number"},
         {"bomb that lays none", "tables/actions.tsv", "id\tkey\tnUnitCount\n13\tbomb\t1\n", 2,
          "lay the bomb"},
         {"volley without its count", "tables/actions.tsv", "id\tkey\tnUnitCount\n8\tvolley\t2\n", 2,
          "needs 3 units"},
         {"unknown text key", "text/en/messages.txt", "not_a_message = Hello\n", 1, "unknown key"},
+        {"unknown key of the table a column refers to", "tables/items.tsv",
+         "id\tkey\tnClass\tnLook\n5\tknife\t0\tno_such_look\n", 2,
+         "unknown key \"no_such_look\" of ItemLook"},
         {"no such text column", "text/en/actions.txt", "bolt.strNmae = Bolt\n", 1, "no text column"},
         {"placeholders differ", "text/fr/messages.txt", "not_enough_mp = %d manque\n", 1,
          "placeholders differ"},
@@ -51,7 +70,8 @@ TEST(PackChecks, NameTheFileLineAndReason) {
                               {broken.file, broken.text}});
         pack::Problems problems;
         pack::readContent(folder.root(), problems);
-        ASSERT_EQ(problems.list.size(), 1u) << broken.what;
+        ASSERT_EQ(problems.list.size(), 1u)
+            << broken.what << ": " << (problems.empty() ? "" : problems.list.back().reason);
         EXPECT_EQ(problems.list[0].file.filename(), fs::path(broken.file).filename()) << broken.what;
         EXPECT_EQ(problems.list[0].line, broken.line) << broken.what;
         EXPECT_NE(problems.list[0].reason.find(broken.reason), std::string::npos)
@@ -78,6 +98,31 @@ TEST(PackColumns, PackNarrowElementsFromTheHighBits) {
     EXPECT_EQ(readColumnElement(column, S8, 2), -128);
 }
 
+// A column marked compiled reads only the bytes the program binds: left off the compiled list, or
+// written to the archive instead, it would read its blank value in every row without a word.
+TEST(PackColumns, CompiledColumnsAreBoundFromTheProgramAndNeverFromTheArchive) {
+    const std::span<NumberColumn* const> compiled = compiledColumns();
+    for (const NumberColumn* column : compiled) EXPECT_TRUE(column->options.compiled) << column->name();
+    for (const Registration& entry : registrations()) {
+        if (entry.kind == RegistrationKind::Column) {
+            EXPECT_FALSE(entry.column->options.compiled) << entry.name;
+        } else if (entry.kind == RegistrationKind::Compiled) {
+            EXPECT_NE(std::ranges::find(compiled, entry.column), compiled.end()) << entry.name;
+        }
+    }
+}
+
+// Padding takes each column's blank value; one its column cannot hold would read back as another
+// number, and the row would no longer be inert.
+TEST(PackColumns, EveryBlankFitsItsColumn) {
+    std::vector<const NumberColumn*> columns(compiledColumns().begin(), compiledColumns().end());
+    for (const Registration& entry : registrations())
+        if (entry.kind == RegistrationKind::Column) columns.push_back(entry.column);
+    for (const NumberColumn* column : columns)
+        EXPECT_TRUE(pack::fits(column->width, column->options.blank))
+            << column->name() << ": blank " << column->options.blank;
+}
+
 TEST(PackBundle, IsTheSameEveryTime) {
     ContentFolder folder({{"tables/save_keys.txt", keys()},
                           {"tables/actions.tsv", "id\tkey\tnMana1\tnIcon\n90\tbolt\t9\t-1\n"},
@@ -89,6 +134,15 @@ TEST(PackBundle, IsTheSameEveryTime) {
     const pack::Bundle two = pack::buildBundle(pack::readContent(folder.root(), problems), problems);
     EXPECT_EQ(one.files, two.files);
     EXPECT_EQ(pack::compiledColumnsSource(content), pack::compiledColumnsSource(content));
+}
+
+TEST(PackBundle, AFileThatCannotBeWrittenStopsTheBuild) {
+    const fs::path folder = fs::temp_directory_path() / ("velmor-unwritable-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "strdata.dat.new");  // where the file's new bytes would go
+    EXPECT_THROW(pack::writeIfChanged(folder / "strdata.dat", "text"), std::runtime_error);
+    EXPECT_FALSE(fs::exists(folder / "strdata.dat"));
+    fs::remove_all(folder);
 }
 
 TEST(PackBundle, ArchiveBlocksCarryTheirLength) {
@@ -110,12 +164,26 @@ TEST(PackBundle, ArchiveBlocksCarryTheirLength) {
     EXPECT_GT(index.size(), 4u * 509);
 }
 
-TEST(PackFont, UnpacksToThePaletteWithinItsLimit) {
-    // The entries the game draws with by number, white and black among them, and one yellow.
+/// The entries the game draws with by number, white and black among them, and one yellow.
+std::string drawnPalette() {
     std::string palette = "index\tname\tcolour\n0\twhite\t#ffffff\n3\tblack\t#000000\n137\tyellow\t#f0d020\n";
     for (int entry : {1, 2, 19, 55, 61, 66, 80, 92, 109, 121, 129})
         palette += std::to_string(entry) + "\tgrey\t#808080\n";
-    ContentFolder folder({{"tables/save_keys.txt", keys()}, {"art/palette.tsv", palette}});
+    return palette;
+}
+
+TEST(PackFont, RefusesAPaletteEntryGivenTwice) {
+    ContentFolder folder(
+        {{"tables/save_keys.txt", keys()}, {"art/palette.tsv", drawnPalette() + "137\tgold\t#f0c000\n"}});
+    pack::Problems problems;
+    pack::readContent(folder.root(), problems);
+    ASSERT_EQ(problems.list.size(), 1u);
+    EXPECT_EQ(problems.list[0].line, 16);
+    EXPECT_NE(problems.list[0].reason.find("entry 137 is given twice"), std::string::npos);
+}
+
+TEST(PackFont, UnpacksToThePaletteWithinItsLimit) {
+    ContentFolder folder({{"tables/save_keys.txt", keys()}, {"art/palette.tsv", drawnPalette()}});
     pack::Problems problems;
     const pack::Bundle bundle = pack::buildBundle(pack::readContent(folder.root(), problems), problems);
     ASSERT_TRUE(problems.empty());
@@ -131,4 +199,53 @@ TEST(PackFont, UnpacksToThePaletteWithinItsLimit) {
     EXPECT_EQ(unpacked[4700 + 12 + 2], 0);  // entry 3 black
 }
 
+}  // namespace
+
+namespace {
+// The game's own loader, over the string files pack wrote, in French: translated texts, English
+// where a translation is missing, the colour codes the string files carry, the named heroes of the
+// three languages a save may use, and the one phrase that keeps the archive's text.
+TEST(PackStrings, TheGamesLoaderReadsBackEveryLanguagesFiles) {
+    pack::Content content = pack::blankContent();
+    pack::edit(content, {{StrClr, 0, "nColor", 137}, {StrClr, 0, "nCode", 1}},
+               {{"Gossip_strText", 0, "Nice day."},
+                {"Gossip_strText", 1, "Bye."},
+                {"HeroN_strName", 2, "Tavish"},
+                {"ConstString_strText", 117, "page %d"},
+                {"ConstString_strText", 118, "v%d.%d"}});
+    content.texts["fr"]["Gossip_strText"][0] = "Belle journée.";
+    content.texts["fr"]["ConstString_strText"][118] = "version %d.%d";
+    content.texts["ko"]["HeroN_strName"][2] = "타비시";
+    pack::Problems problems;
+    const pack::Bundle bundle = pack::buildBundle(content, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    ASSERT_TRUE(pack::loadIntoArena(content, bundle));
+    pack::serveBundle(&bundle);
+    const char* const locale = std::getenv("LC_ALL");
+    const std::string kept = locale ? locale : "";
+    setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    ResetLangConfig();
+
+    LoadString();
+    EXPECT_EQ(WV_mediaText(Gossip_strText[0]), "Belle journée.");
+    EXPECT_EQ(WV_mediaText(Gossip_strText[1]), "Bye.");
+    EXPECT_EQ(WV_mediaText(WV_CONST_STRING[117]), "page %d");
+    EXPECT_EQ(WV_mediaText(WV_CONST_STRING[118]), "v%d.%d") << "the last phrase keeps the archive's text";
+    EXPECT_EQ(WV_mediaText(SAVE_FILE_NAME), "save%d.dat");
+    EXPECT_EQ(StrClr_nColor[0], 137);
+    EXPECT_EQ(StrClr_nCode[0], 1);
+    EXPECT_EQ(WV_mediaText(HeroN_strNameCompare[2]), "Tavish");
+    EXPECT_EQ(WV_mediaText(HeroN_strNameCompare[HeroN.rows + 2]), "타비시");
+    EXPECT_EQ(WV_mediaText(HeroN_strNameCompare[2 * HeroN.rows + 2]), "Tavish");
+    UnLoadString();
+    EXPECT_FALSE(Gossip_strText[0]);
+
+    if (locale)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    ResetLangConfig();
+    pack::serveBundle(nullptr);
+    WV_releaseMediaData();
+}
 }  // namespace

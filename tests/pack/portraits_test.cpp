@@ -67,6 +67,32 @@ TEST_F(PackPortraits, EachFaceSheetHoldsTheFaceAtEverySizeWithTheFallenCellsGrey
     EXPECT_LT(fallen[0], 0x60);
 }
 
+TEST_F(PackPortraits, AFallenFaceShutsItsEyes) {
+    // White eyes on the red square, and shut ones the colour of the square.
+    write(content / "art" / "portraits" / "portraits.svg",
+          "<svg xmlns='http://www.w3.org/2000/svg' width='116' height='116' viewBox='0 0 116 116'>"
+          "<rect id='ground' width='116' height='116' fill='#2040C0'/>"
+          "<rect id='square' x='30' y='30' width='56' height='56' fill='#C02020'/>"
+          "<rect id='eyes' x='36' y='36' width='16' height='8' fill='#FFFFFF'/>"
+          "<rect id='eyes-closed' x='36' y='36' width='16' height='8' fill='#C02020'/></svg>");
+    write(book, "ramp ground blue #2040c0\nface 7 seeing ground square eyes\n");
+    pack::Bundle bundle;
+    pack::Problems problems;
+    pack::buildPortraits(content, bundle, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    host::RgbaPicture sheet;
+    std::string error;
+    const Bytes& png = bundle.files.at("face_7.png");
+    ASSERT_TRUE(host::decodePng(png.data(), png.size(), &sheet, &error)) << error;
+    auto red = [&](int x, int y) {
+        return static_cast<int>(sheet.pixels[static_cast<size_t>(y * sheet.width + x) * 4]);
+    };
+    // The small living face at (102, 2) looks out; the fallen one at (152, 2) has shut them, so the
+    // eye shows the square's own grey.
+    EXPECT_EQ(red(120, 18), 0xFF);
+    EXPECT_EQ(red(170, 18), red(175, 25));
+}
+
 TEST_F(PackPortraits, ASpeakerSheetIsMadeOnceOneOfItsSpeakersIsDrawnTheOthersStandInsMeanwhile) {
     write(content / "art" / "portraits" / "portraits.svg", kDrawing);
     write(book, "speaker 1 only ground square\n");

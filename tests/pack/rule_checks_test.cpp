@@ -143,6 +143,8 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         {{ActUnit, 2, "nOption2", 11}, "unit 2: state 11 does not exist"},
         {{ActUnit, 2, "nOption1", 512}, "a cure may not end death, rising or a summon's lifetime"},
         {{ActData, 23, "nIcon", 21}, "skill 23 shares icon 21 with skill 21"},
+        {{ActData, 23, "nIcon", 79}, "skill 23: icon 79 is not one of the 79 skill icons"},
+        {{ActData, 23, "nIcon", -1}, "skill 23: icon -1 is not one of the 79 skill icons"},
     };
     for (const Broken& broken : cases) {
         pack::Content content = knightAndRat();

@@ -35,7 +35,8 @@ pack::Content world() {
                          {Drop, 1, "nProbability", 400}});
     author(content, Monster, 12);
     for (int place = 0; place < MiniMap.rows; ++place) {
-        pack::edit(content, {{MiniMap, place, "nMap", 10 + place}});
+        pack::edit(content, {{MiniMap, place, "nMap", 10 + place}},
+                   {{"MapInfo_strName", 10 + place, "Vale"}});
         author(content, MiniMap, place);
     }
     for (int row = 0; row < 25; ++row) pack::edit(content, {{NScroll, row, "nMonster", 20 + row}});
@@ -59,6 +60,7 @@ TEST(SpawnChecks, EachBrokenRuleIsReported) {
         {{Drop, 2, "nProbability", 1}, "more than 1000"},
         {{MiniMap, 7, "nMap", 10}, "repeats map 10"},
         {{MiniMap, 7, "nMap", 255}, "names no map"},
+        {{MiniMap, 7, "nMap", 9}, "map 9, which has no name"},
         {{NScroll, 3, "nMonster", 20}, "repeats monster 20"},
         {{NScroll, 30, "nHigh", 0}, "must have nHigh 1"},
         {{NScroll, 48, "nMonster", 5}, "belongs to no scroll"},

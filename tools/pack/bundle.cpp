@@ -3,8 +3,10 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
+#include "archive_images.h"
 #include "checks.h"
 #include "effects.h"
 #include "figures.h"
@@ -24,6 +26,7 @@
 #include "maps.h"
 #include "obtainable.h"
 #include "runtime/lzss.h"
+#include "runtime/screen.h"
 #include "sounds.h"
 
 namespace pack {
@@ -32,9 +35,10 @@ namespace fs = std::filesystem;
 using Kind = RegistrationKind;
 
 constexpr size_t kBlockHeader = 20;
-constexpr size_t kFontUnpacked = 37474;
-constexpr size_t kFontPaletteAt = 4700;
-constexpr size_t kFontLimit = 21455;
+// The palette file's sizes and the palette's place, as the game's screen set-up reads them.
+constexpr size_t kFontUnpacked = kFontDataSize;
+constexpr size_t kFontPaletteAt = kFontPaletteOffset;
+constexpr size_t kFontLimit = kFontFileSize;
 
 /// Archive blocks back to back; each handle is the block's offset plus its header.
 class ArchiveWriter {
@@ -127,7 +131,35 @@ Bytes placeholderImage() {
     return out;
 }
 
-void buildArchive(const Content& content, Bundle& bundle) {
+Bytes tvePack(std::span<const PackSet> sets) {
+    Bytes out;
+    appendLittleEndian(out, static_cast<uint32_t>(sets.size()), 4);
+    size_t at = 4 + sets.size() * tve::kEntrySize;
+    for (const PackSet& set : sets) {
+        const std::vector<Bytes>& images = *set.images;
+        appendText(out, set.entry, tve::kNameSize);
+        size_t offset = at;
+        for (int i = 0; i < tve::kMaxImages; ++i) {
+            const bool held = i < static_cast<int>(images.size());
+            appendLittleEndian(out, held ? static_cast<uint32_t>(offset) : 0, 4);
+            if (held) offset += images[static_cast<size_t>(i)].size();
+        }
+        for (int i = 0; i < tve::kMaxImages; ++i) {
+            const bool held = i < static_cast<int>(images.size());
+            appendLittleEndian(out, held ? static_cast<uint32_t>(images[static_cast<size_t>(i)].size()) : 0,
+                               4);
+        }
+        appendLittleEndian(out, 1, 4);  // a group of images, not one
+        appendLittleEndian(out, static_cast<uint32_t>(images.size()), 4);
+        at = offset;
+    }
+    for (const PackSet& set : sets)
+        for (const Bytes& image : *set.images) appendBytes(out, image);
+    return out;
+}
+
+void buildArchive(const Content& content, Bundle& bundle, Problems& problems) {
+    const std::map<std::string, std::vector<Bytes>> art = renderArchiveImages(content.root, problems);
     ArchiveWriter archive;
     Bytes index;
     auto single = [&](MediaHandle handle) {
@@ -138,19 +170,27 @@ void buildArchive(const Content& content, Bundle& bundle) {
         for (MediaHandle handle : handles) single(handle);
     };
     const Bytes image = placeholderImage();
+    // Each image as drawn; past what the game draws of it, one clear pixel. Without archive art,
+    // what the game draws is a stand-in, and a set counts once, as the sets of the image packs do.
+    auto archiveImages = [&](const Registration& entry) {
+        const std::string name(entry.name);
+        const auto drawn = art.find(name);
+        const int reached = archiveImagesDrawn(name);
+        if (drawn == art.end() && reached > 0) ++bundle.placeholders;
+        std::vector<MediaHandle> handles;
+        for (int i = 0; i < std::max<int>(1, static_cast<int>(entry.set.size())); ++i) {
+            const size_t at = static_cast<size_t>(i);
+            if (drawn != art.end() && at < drawn->second.size())
+                handles.push_back(archive.add(drawn->second[at]));
+            else
+                handles.push_back(archive.add(i < reached ? image : emptyArchiveImage()));
+        }
+        return handles;
+    };
     for (const Registration& entry : registrations()) {
         switch (entry.kind) {
-        case Kind::Image:
-            single(archive.add(image));
-            ++bundle.placeholders;
-            break;
-        case Kind::ImageSet: {
-            std::vector<MediaHandle> handles;
-            for (size_t i = 0; i < entry.set.size(); ++i) handles.push_back(archive.add(image));
-            bundle.placeholders += static_cast<int>(handles.size());
-            set(handles);
-            break;
-        }
+        case Kind::Image: single(archiveImages(entry).front()); break;
+        case Kind::ImageSet: set(archiveImages(entry)); break;
         case Kind::Column:
             single(archive.add(packColumn(columnValues(content, *entry.column), entry.column->width)));
             break;
@@ -180,7 +220,7 @@ void buildArchive(const Content& content, Bundle& bundle) {
 
 void buildFont(const Content& content, Bundle& bundle, Problems& problems) {
     Bytes unpacked(kFontUnpacked, 0);
-    for (size_t i = 0; i < 256; ++i) {
+    for (size_t i = 0; i < kPaletteEntries; ++i) {
         const uint32_t colour = content.palette[i];
         unpacked[kFontPaletteAt + 4 * i + 0] = static_cast<uint8_t>(colour);
         unpacked[kFontPaletteAt + 4 * i + 1] = static_cast<uint8_t>(colour >> 8);
@@ -269,35 +309,21 @@ void buildImagePacks(const Content& content, Bundle& bundle, Problems& problems)
                          file + " must hold one set \"" + std::string(sets[0]->entry) + "\" of " +
                              std::to_string(sets[0]->capacity) + " images, not \"" + art->second.entry +
                              "\" of " + std::to_string(art->second.images.size()));
-        // Named through a plain variable: clang before 16 cannot capture a structured binding.
-        const PackedSet* firstSet = sets[0];
-        auto imageOf = [&](const PackedSet* set, int i) -> const Bytes& {
-            return authored && set == firstSet ? art->second.images[static_cast<size_t>(i)] : placeholder;
-        };
-        Bytes out;
-        appendLittleEndian(out, static_cast<uint32_t>(sets.size()), 4);
-        size_t at = 4 + sets.size() * tve::kEntrySize;
+        std::vector<std::vector<Bytes>> images;
+        std::vector<PackSet> entries;
+        images.reserve(sets.size());
         for (const PackedSet* set : sets) {
-            appendText(out, set->entry, tve::kNameSize);
-            size_t offset = at;
-            for (int i = 0; i < tve::kMaxImages; ++i) {
-                appendLittleEndian(out, i < set->capacity ? static_cast<uint32_t>(offset) : 0, 4);
-                if (i < set->capacity) offset += imageOf(set, i).size();
-            }
-            for (int i = 0; i < tve::kMaxImages; ++i)
-                appendLittleEndian(out, i < set->capacity ? static_cast<uint32_t>(imageOf(set, i).size()) : 0,
-                                   4);
-            appendLittleEndian(out, 1, 4);
-            appendLittleEndian(out, static_cast<uint32_t>(set->capacity), 4);
-            at = offset;
+            const bool drawnSet = authored && set == sets[0];
+            images.push_back(drawnSet ? art->second.images
+                                      : std::vector<Bytes>(static_cast<size_t>(set->capacity), placeholder));
+            entries.push_back({set->entry, &images.back()});
         }
-        for (const PackedSet* set : sets)
-            for (int i = 0; i < set->capacity; ++i) appendBytes(out, imageOf(set, i));
+        if (authored && file == "npc.tve") checkNpcFigures(content, art->second.images, problems);
         if (!authored) bundle.placeholders += static_cast<int>(sets.size());
         // A still pack drawn in part still counts once as a stand-in.
         else if (art->second.standIns > 0)
             ++bundle.placeholders;
-        bundle.files[file] = std::move(out);
+        bundle.files[file] = tvePack(entries);
     }
 }
 
@@ -327,7 +353,7 @@ Bundle buildBundle(const Content& content, Problems& problems) {
     // and merged in a fixed order: neither the bytes nor the order of the problems depend on timing.
     using Part = std::function<void(Bundle&, Problems&)>;
     const Part parts[] = {
-        [&](Bundle& out, Problems&) { buildArchive(content, out); },
+        [&](Bundle& out, Problems& found) { buildArchive(content, out, found); },
         [&](Bundle& out, Problems& found) { buildFont(content, out, found); },
         [&](Bundle& out, Problems& found) { buildStrings(content, out, found); },
         [&](Bundle& out, Problems& found) { buildImagePacks(content, out, found); },
@@ -367,7 +393,15 @@ bool writeIfChanged(const fs::path& file, std::string_view text) {
     }
     if (!file.parent_path().empty()) fs::create_directories(file.parent_path());
     const fs::path temporary = file.string() + ".new";
-    std::ofstream(temporary, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    // A short write (a full disk, a folder in the way) must stop the build, not leave a cut file.
+    if (!out) {
+        std::error_code ignored;
+        if (!fs::is_directory(temporary, ignored)) fs::remove(temporary, ignored);
+        throw std::runtime_error("cannot write " + file.string());
+    }
     fs::rename(temporary, file);
     return true;
 }
@@ -396,7 +430,7 @@ std::string report(const Content& content, const Bundle& bundle) {
     const std::set<int> reachable = walkableMaps(content, world);
     int mapsReachable = 0;
     for (const auto& [id, map] : world.maps) mapsReachable += reachable.contains(id);
-    const ArenaEstimate arena = estimateArena(bundle);
+    const ArenaEstimate arena = estimateArena(content, bundle);
     std::ostringstream out;
     out << "maps " << world.maps.size() << "\n"
         << "maps_reachable " << mapsReachable << "\n"

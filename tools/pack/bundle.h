@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content.h"
 #include "runtime/byte_stream.h"
@@ -26,11 +29,20 @@ struct Bundle {
 /// byte, wide ones big-endian.
 Bytes packColumn(const std::vector<int>& values, Width width);
 
+/// One named set of an image pack and its images, in order.
+struct PackSet {
+    std::string_view entry;
+    const std::vector<Bytes>* images;
+};
+/// An image pack (".tve") of these sets: the count, the directory of every set (each a group of
+/// its images), then the images of every set in order.
+Bytes tvePack(std::span<const PackSet> sets);
+
 /// A small image that is plainly not art: a magenta frame with a cross.
 Bytes placeholderImage();
 
 /// The archive "didedeve.bar" and its index "didedeve.bdx".
-void buildArchive(const Content& content, Bundle& bundle);
+void buildArchive(const Content& content, Bundle& bundle, Problems& problems);
 /// The palette file "font.bar".
 void buildFont(const Content& content, Bundle& bundle, Problems& problems);
 /// The six pairs of string files.
@@ -45,7 +57,8 @@ Bundle buildBundle(const Content& content, Problems& problems);
 /// Moves the files and counts of `part` into `into`; a file both have keeps the first.
 void merge(Bundle& into, Bundle&& part);
 
-/// Writes the files whose bytes differ from what is there; answers how many were written.
+/// Writes the files whose bytes differ from what is there; answers how many were written. Both throw
+/// when a file cannot be written.
 int writeChanged(const Bundle& bundle, const std::filesystem::path& folder);
 /// Writes `text` to `file` unless it already holds it.
 bool writeIfChanged(const std::filesystem::path& file, std::string_view text);

@@ -6,16 +6,20 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "game/character/character_images.h"
 #include "game/character/character_pool.h"
 #include "game/character/pools.h"
 #include "game/data/character_packs.h"
 #include "game/data/compiled_columns.h"
 #include "game/data/ids/actions.h"
+#include "game/data/ids/event_commands.h"
 #include "game/data/ids/events.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
@@ -132,39 +136,51 @@ int64_t imagePackCost(ByteView pack) {
     return cost;
 }
 
-/// Every entry of one language's string files becomes a block of its own.
+/// Every entry of one language's string files becomes a block of its own; an empty text frees
+/// its block instead.
 int64_t stringCost(ByteView index) {
     int64_t cost = 0;
     ByteReader reader(index, strfile::kHeaderSize);
     while (reader.remaining() >= strfile::kNameSize + 8) {
         reader.skip(strfile::kNameSize);
         const uint32_t begin = reader.littleEndian(4), end = reader.littleEndian(4);
-        if (end >= begin) cost += blockCost(end - begin);
+        if (end > begin) cost += blockCost(end - begin);
     }
     return cost;
 }
 
-/// The distinct tiles of one map as the loader lists them, pieces put together.
-std::vector<int> tilesOfMap(const Bundle& bundle, int map) {
-    const Bytes& index = bundle.files.at(kMapIndexFile);
-    const Bytes& data = bundle.files.at(kMapDataFile);
-    const auto record = recordOf(index, data, map);
-    if (!record) return {};
+/// A map as the loader lays it, pieces put together: its distinct tiles in the order it lists
+/// them, and the objects of its record and of every piece.
+struct LaidMap {
     std::vector<int> tiles;
+    std::vector<MapObjectEntry> objects;
+};
+
+LaidMap laidMap(const Bundle& bundle, int map) {
+    LaidMap laid;
+    const auto index = bundle.files.find(kMapIndexFile), data = bundle.files.find(kMapDataFile);
+    if (index == bundle.files.end() || data == bundle.files.end()) return laid;
+    const auto record = recordOf(index->second, data->second, map);
+    if (!record) return laid;
     auto add = [&](const TileRecord& piece) {
         for (int tile : piece.tileIds)
-            if (std::ranges::find(tiles, tile) == tiles.end()) tiles.push_back(tile);
+            if (std::ranges::find(laid.tiles, tile) == laid.tiles.end()) laid.tiles.push_back(tile);
+        laid.objects.insert(laid.objects.end(), piece.objects.begin(), piece.objects.end());
     };
     if (MapPatternInfo[static_cast<size_t>(map)] == 0) {
         if (const auto plain = decodeTileRecord(*record)) add(*plain);
-        return tiles;
+        return laid;
     }
-    if (const auto patterned = decodePatternMapRecord(*record))
+    const auto patterned = decodePatternMapRecord(*record);
+    if (!patterned) return laid;
+    const auto pieceIndex = bundle.files.find(kPatternIndexFile),
+               pieceData = bundle.files.find(kPatternDataFile);
+    if (pieceIndex != bundle.files.end() && pieceData != bundle.files.end())
         for (int piece : patterned->pieces)
-            if (const auto bytes =
-                    recordOf(bundle.files.at(kPatternIndexFile), bundle.files.at(kPatternDataFile), piece))
+            if (const auto bytes = recordOf(pieceIndex->second, pieceData->second, piece))
                 if (const auto tilesOfPiece = decodeTileRecord(*bytes)) add(*tilesOfPiece);
-    return tiles;
+    laid.objects.insert(laid.objects.end(), patterned->objects.begin(), patterned->objects.end());
+    return laid;
 }
 
 /// A text in `language`, falling back to English as the string files do.
@@ -922,6 +938,25 @@ void checkRequiredMaps(const Content& content, const World& world, Problems& pro
     for (const int map : kSaveableMaps)
         if (notSave[static_cast<size_t>(map)])
             problems.add(info.file, info.lineOf(map), "map " + std::to_string(map) + " must allow saving");
+    // A fallen party returns to where it last came onto a map that allows saving. On a boss's own
+    // map that is the doorway, at half strength beside a boss made whole again; a boss's map
+    // refuses saving, so that the party wakes on the way in instead.
+    const std::vector<int>& types =
+        content.tables.at(std::string(Monster.name)).cells.at(std::string(Monster_nType.field));
+    constexpr int kLastPlainType = 3;
+    for (const auto& [map, authored] : world.maps) {
+        if (map < 0 || map >= static_cast<int>(notSave.size()) || notSave[static_cast<size_t>(map)]) continue;
+        for (const MapObjectEntry& object : laidOutMap(world, map).objects) {
+            if (object.kind != static_cast<int>(MapObjectKind::MonsterSpawn) || object.id < 0 ||
+                object.id >= static_cast<int>(types.size()) ||
+                types[static_cast<size_t>(object.id)] <= kLastPlainType)
+                continue;
+            problems.add(info.file, info.lineOf(map),
+                         "map " + std::to_string(map) + " holds boss " + std::to_string(object.id) +
+                             " and needs nNotSave 1, or a fallen party wakes beside it");
+            break;
+        }
+    }
 }
 
 void checkHeightFences(const World& world, Problems& problems) {
@@ -1188,9 +1223,9 @@ void checkSheetCells(const fs::path& source, std::string_view picture, ByteView 
 
 namespace {
 
-/// What a party wearing the heaviest look of every part slot loads, both poses of a two-pose look
+/// What one hero in the heaviest look of every part slot wears, both poses of a two-pose look
 /// together.
-int64_t heaviestLooks(const Bundle& bundle) {
+int64_t heaviestOutfit(const Bundle& bundle) {
     std::map<std::string, std::pair<int, int64_t>> looks;  // by look: its slot and its cost
     for (const auto& [file, slot] : bundle.lookSlots) {
         const auto bytes = bundle.files.find(file);
@@ -1205,7 +1240,7 @@ int64_t heaviestLooks(const Bundle& bundle) {
     for (const auto& [look, worn] : looks) heaviest[worn.first] = std::max(heaviest[worn.first], worn.second);
     int64_t total = 0;
     for (const auto& [slot, cost] : heaviest) total += cost;
-    return kPartySize * total;
+    return total;
 }
 
 constexpr int kKnightClass = 0, kArcherClass = 4;
@@ -1214,27 +1249,305 @@ std::string headPackName(int head, bool secondPose) {
     return "class_" + std::to_string(head) + (secondPose ? "_1.tve" : ".tve");
 }
 
-/// The bodies and heads of the heroes, which are loaded only as hero sets.
-bool isHeroPack(const std::string& name) {
-    if (name == "knight1.tve") return true;
-    for (const char* body : CharBodyFileName)
-        if (name == body) return true;
-    for (int head = 0; head < kHeroHeads; ++head)
-        if (name == headPackName(head, false) || name == headPackName(head, true)) return true;
-    return false;
+int64_t packCost(const Bundle& bundle, const std::string& name) {
+    const auto pack = bundle.files.find(name);
+    return pack == bundle.files.end() ? 0 : imagePackCost(pack->second);
+}
+
+/// The blocks of `count` images of the pack's set `entry` from image `first`, as the loader copies
+/// them.
+int64_t imagesCost(const Bundle& bundle, const std::string& name, std::string_view entry, int first,
+                   int count) {
+    const auto pack = bundle.files.find(name);
+    if (pack == bundle.files.end()) return 0;
+    const uint32_t sets = ByteReader(pack->second).littleEndian(4);
+    TvePackEntry found;
+    for (uint32_t set = 0; set < sets && readTvePackEntry(pack->second, set, found); ++set) {
+        if (found.name != entry) continue;
+        int64_t cost = 0;
+        for (int image = std::max(first, 0); image < first + count && image < found.images(); ++image)
+            if (found.size[image]) cost += blockCost(found.size[image]);
+        return cost;
+    }
+    return 0;
+}
+
+/// What the start-up loaders copy of the NPC and effect packs: each set's images, as many as its
+/// set takes, and a set that two effects share once for each. The few sets that the archive binds
+/// too are counted whole, though a block of the archive that is large enough takes them in.
+int64_t startPackCost(const Bundle& bundle) {
+    int64_t cost = imagesCost(bundle, "npc.tve", "imgNPC", 0, imgNPC.size()) +
+                   imagesCost(bundle, "effect_act.tve", "imgEffect_Act", 0, imgEffect_Act.size());
+    for (const EffectSet& set : effectSets())
+        cost += imagesCost(bundle, "effect_common.tve", set.entry, 0, static_cast<int>(set.handles.size()));
+    return cost;
 }
 
 /// The image bytes of the packs that one hero set loads: its class's body and its head, and for
 /// the knight its second body and head as well.
 int64_t heroSetCost(const Bundle& bundle, int heroClass, int head) {
-    auto costOf = [&](const std::string& name) -> int64_t {
-        const auto pack = bundle.files.find(name);
-        return pack == bundle.files.end() ? 0 : imagePackCost(pack->second);
-    };
-    int64_t cost = costOf(CharBodyFileName[heroClass]) + costOf(headPackName(head, false));
-    if (heroClass == kKnightClass) cost += costOf("knight1.tve") + costOf(headPackName(head, true));
+    int64_t cost =
+        packCost(bundle, CharBodyFileName[heroClass]) + packCost(bundle, headPackName(head, false));
+    if (heroClass == kKnightClass)
+        cost += packCost(bundle, "knight1.tve") + packCost(bundle, headPackName(head, true));
     return cost;
 }
+
+/// The strings the game copies beside the language's own: the named heroes' names in the first
+/// three languages, to recognise a named hero whatever language named it, and the English map
+/// names that the analytics report.
+int64_t lookUpNames(const Bundle& bundle) {
+    // `rows` blocks from the entry named `first`, as the string loader copies them: an empty text
+    // frees its block, a row past the index's end is a one-byte empty text.
+    auto entryCost = [&](int language, std::string_view first, int rows) {
+        const auto index = bundle.files.find(std::string(strResourceIndex(language)));
+        if (index == bundle.files.end()) return int64_t{0};
+        std::vector<int64_t> sizes;
+        bool found = false;
+        ByteReader reader(index->second, strfile::kHeaderSize);
+        while (reader.remaining() >= strfile::kNameSize + 8 && static_cast<int>(sizes.size()) < rows) {
+            const std::string_view name = reader.text(strfile::kNameSize);
+            const uint32_t begin = reader.littleEndian(4), end = reader.littleEndian(4);
+            found = found || name == first;
+            if (found) sizes.push_back(end >= begin ? end - begin : 1);
+        }
+        if (!found) return int64_t{0};
+        int64_t cost = (rows - static_cast<int64_t>(sizes.size())) * blockCost(1);
+        for (const int64_t size : sizes)
+            if (size) cost += blockCost(static_cast<size_t>(size));
+        return cost;
+    };
+    int64_t cost = 0;
+    for (int language = 0; language < 3; ++language)
+        cost += entryCost(language, "HeroN_strName[0]", HeroN.rows);
+    return cost + entryCost(0, "MapInfo_strName[0]", MapInfo.rows);
+}
+
+// What brings monsters onto a map, as the game has it.
+constexpr int kHeroLikeImageType = 5, kObjectImageType = 1;
+constexpr int kHeroLikeArcherRow = 51, kBossImageRow = 49;
+constexpr int kFirstEtcMonster = 204, kLastEtcMonster = 207;
+/// One ordinary spawn in 20 brings a stand-in instead: in a wood, or elsewhere.
+constexpr int kWoodStandIn = 205, kFieldStandIn = 206;
+/// Monster types from 4 are bosses: they never give way to a stand-in and no ambush brings them.
+constexpr int kFirstBossType = 4;
+/// The bonus fields, whose monsters are ten levels stronger.
+constexpr int kFirstBonusMap = 245, kLastBonusMap = 254, kBonusLevels = 10;
+/// An ambush brings monsters of the ten levels up to the dropper's.
+constexpr int kAmbushLevels = 10;
+constexpr int kAmbushDrop = 5, kTrapAmbushDrop = 12;
+constexpr int kDropOfMonster = 0, kDropOfNpc = 1;
+/// A chest object becomes the chest of a level below the map's last spawn level (at most 70); a
+/// locked chest takes that level; the wandering stall, level 1, visits maps with spawn points.
+constexpr int kChest = 140, kLockedChest = 138, kChestLevelCap = 70, kStall = 9;
+constexpr int kSummonUnit = 14, kSummonAction = 57, kCloneAction = 81;
+/// The summoner's creature by skill level, and the rare one of its second skill.
+constexpr int kSummonedCreatures[] = {48, 58, 42, 84, 64};
+constexpr int kClassSkills = 12;
+constexpr int kQuestMonster = 1;
+constexpr int kQuestCondition = 0, kAreaCondition = 3, kKillCondition = 4, kFinishedQuest = 3;
+constexpr int kReplacedByMonster = 3;
+/// The monster an NPC walks as in a scene, by NPC.
+constexpr std::pair<int, int> kNpcWalkers[] = {{32, 208},  {48, 209},  {87, 210},  {108, 210},
+                                               {109, 211}, {110, 212}, {111, 212}, {113, 212},
+                                               {114, 212}, {112, 214}, {117, 213}, {118, 213}};
+/// The siege map sends in five opponents. Its keep sends them in without end, going round the
+/// received records again; those are taken to be one other player's heroes, at most six sets.
+constexpr int kSiegeOpponents = 5, kKeepOpponents = kPlayerRows;
+
+/// The monster, drop, quest and event rows that decide which monsters can come where.
+struct MonsterRules {
+    Rows monsters, strong, images, actions, units, classes, classActions, drops, questSpawns, quests, events,
+        conditions, commands, maps;
+    explicit MonsterRules(const Content& c)
+        : monsters(c, Monster),
+          strong(c, Monster2),
+          images(c, MonImg),
+          actions(c, ActData),
+          units(c, ActUnit),
+          classes(c, Class),
+          classActions(c, ClassAct),
+          drops(c, DropEvt),
+          questSpawns(c, QuestGen),
+          quests(c, QuestData),
+          events(c, Evt),
+          conditions(c, EvtCond),
+          commands(c, EvtData),
+          maps(c, MapInfo) {}
+
+    bool exists(int id) const { return id >= 0 && id < Monster.rows; }
+    int imageRow(int id) const { return monsters(Monster_nImageIndex, id); }
+    int level(int id) const { return monsters(Monster_nLevel, id); }
+    int type(int id) const { return monsters(Monster_nType, id); }
+    int imageType(int id) const {
+        const int row = imageRow(id);
+        return MonImg_nType.contains(row) ? MonImg_nType[row] : 0;
+    }
+
+    /// The actions a monster can take: its default attack, its look's skill and a boss's two.
+    std::set<int> actionsOf(int id) const {
+        std::set<int> known{monsters(Monster_nDefaultAttack, id), images(MonImg_nSkill, imageRow(id))};
+        if (type(id) >= kFirstBossType)
+            for (int row = 0; row < Monster2.rows; ++row)
+                if (strong(Monster2_nID, row) == id) {
+                    known.insert({strong(Monster2_nSkill1, row), strong(Monster2_nSkill2, row)});
+                    break;
+                }
+        return known;
+    }
+    /// The actions a hero can learn: every class's skill range and its class actions.
+    std::set<int> heroActions() const {
+        std::set<int> known;
+        for (int heroClass = 0; heroClass < Class.rows; ++heroClass)
+            for (int k = 0; k < kClassSkills; ++k) known.insert(classes(Class_nSkillIndex, heroClass) + k);
+        for (int row = 0; row < ClassAct.rows; ++row) known.insert(classActions(ClassAct_nActData, row));
+        return known;
+    }
+    /// The monsters an action summons when `caster` takes it (a hero is monster 0 to the clone).
+    std::set<int> summons(int action, int caster) const {
+        std::set<int> out;
+        if (action < 0 || action >= ActData.rows) return out;
+        const int first = actions(ActData_nUnitIndex, action), count = actions(ActData_nUnitCount, action);
+        for (int unit = first; unit < first + count && unit < ActUnit.rows; ++unit) {
+            if (units(ActUnit_nType, unit) != kSummonUnit) continue;
+            if (action == kCloneAction)
+                out.insert(caster);
+            else if (action == kSummonAction)
+                out.insert(std::begin(kSummonedCreatures), std::end(kSummonedCreatures));
+            else
+                out.insert(units(ActUnit_nOption1, unit));
+        }
+        return out;
+    }
+    /// Every monster an ambush at `level` may bring.
+    std::set<int> ambushAt(int dropper) const {
+        const auto known = ambushes.find(dropper);
+        if (known != ambushes.end()) return known->second;
+        std::set<int>& out = ambushes[dropper];
+        for (int id = 0; id < Monster.rows; ++id)
+            if (level(id) >= dropper - kAmbushLevels && level(id) <= dropper &&
+                imageType(id) != kObjectImageType && type(id) < kFirstBossType)
+                out.insert(id);
+        return out;
+    }
+    mutable std::map<int, std::set<int>> ambushes;  // by the dropper's level
+    /// Whether an object's drops hold an ambush for an object of that level.
+    bool dropsAmbush(int objectType, int object, int level) const {
+        for (int row = 0; row < DropEvt.rows; ++row) {
+            const int kind = drops(DropEvt_nType, row);
+            if ((kind == kAmbushDrop || kind == kTrapAmbushDrop) &&
+                drops(DropEvt_nObjectType, row) == objectType && drops(DropEvt_nObject, row) == object &&
+                drops(DropEvt_nLevelLimit, row) <= level)
+                return true;
+        }
+        return false;
+    }
+};
+
+bool onBonusMap(int map) {
+    return map >= kFirstBonusMap && map <= kLastBonusMap;
+}
+
+/// The maps an event can start on: that of an area it waits for, those where the monster whose
+/// death starts it can come, or those where the quest whose report starts it is reported. Empty
+/// when its conditions do not say, and then it may start anywhere.
+std::set<int> eventMaps(const MonsterRules& rules, int event, const std::map<int, std::set<int>>& sure,
+                        const std::map<int, std::set<int>>& npcs) {
+    std::set<int> killed, reported;
+    const int begin = rules.events(Evt_nCondBegin, event), end = rules.events(Evt_nCondEnd, event);
+    for (int row = begin; row < end && row < EvtCond.rows; ++row) {
+        const int kind = rules.conditions(EvtCond_nType, row),
+                  option = rules.conditions(EvtCond_nOption1, row);
+        if (kind == kAreaCondition) return {option};
+        if (kind == kKillCondition)
+            for (const auto& [map, monsters] : sure)
+                if (monsters.contains(option)) killed.insert(map);
+        if (kind == kQuestCondition && rules.conditions(EvtCond_nOption2, row) == kFinishedQuest &&
+            option < QuestData.rows)
+            if (const auto stands = npcs.find(rules.quests(QuestData_nEndNPC, option)); stands != npcs.end())
+                reported = stands->second;
+    }
+    return killed.empty() ? reported : killed;
+}
+
+/// The monsters each map's own spawn points and hunts bring, and the NPCs that stand on it.
+struct Placements {
+    std::map<int, LaidMap> laid;
+    std::map<int, std::set<int>> spawned;  // by map
+    std::map<int, std::set<int>> npcs;     // maps by NPC
+};
+
+Placements placements(const MonsterRules& rules, const Bundle& bundle) {
+    Placements out;
+    for (int map = 0; map < kMapIds; ++map) {
+        LaidMap laid = laidMap(bundle, map);
+        std::set<int>& spawned = out.spawned[map];
+        // The match arena places nothing of its record; the siege's spawn points send opponents.
+        if (map != MapId::Arena)
+            for (const MapObjectEntry& object : laid.objects) {
+                if (object.kind == static_cast<int>(MapObjectKind::Npc)) out.npcs[object.id].insert(map);
+                if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn) && map != MapId::Siege &&
+                    rules.exists(object.id))
+                    spawned.insert(object.id);
+            }
+        for (int row = 0; row < QuestGen.rows; ++row)
+            if (rules.questSpawns(QuestGen_nMap, row) == map &&
+                rules.questSpawns(QuestGen_nType, row) == kQuestMonster &&
+                rules.exists(rules.questSpawns(QuestGen_nID, row)))
+                spawned.insert(rules.questSpawns(QuestGen_nID, row));
+        out.laid[map] = std::move(laid);
+    }
+    return out;
+}
+
+/// The monsters that each event's scenes bring, by the map they come on (-1: any map).
+std::map<int, std::set<int>> sceneMonsters(const MonsterRules& rules, const Placements& placed) {
+    std::map<int, std::set<int>> out;
+    for (int event = 0; event < Evt.rows; ++event) {
+        if (!rules.events.authored(event)) continue;
+        std::set<int> maps = eventMaps(rules, event, placed.spawned, placed.npcs);
+        const int first = rules.events(Evt_nDataIndex, event), count = rules.events(Evt_nDataCount, event);
+        for (int row = first; row < first + count && row < EvtData.rows; ++row) {
+            const int command = rules.commands(EvtData_nCmd, row), p1 = rules.commands(EvtData_nParam1, row),
+                      p2 = rules.commands(EvtData_nParam2, row), p3 = rules.commands(EvtData_nParam3, row);
+            if (command == EvtCmd::LoadMap) maps = {p2};
+            int brought = -1;
+            if (command == EvtCmd::MonsterAppear) brought = p1;
+            if ((command == EvtCmd::NpcReplace || command == EvtCmd::MonsterReplace) &&
+                p2 == kReplacedByMonster)
+                brought = p3;
+            if (command == EvtCmd::NpcWalk || command == EvtCmd::NpcWalkWithCamera)
+                for (const auto& [npc, walker] : kNpcWalkers)
+                    if (npc == p1) brought = walker;
+            if (!rules.exists(brought)) continue;
+            if (maps.empty()) out[-1].insert(brought);
+            for (int map : maps) out[map].insert(brought);
+        }
+    }
+    return out;
+}
+
+/// The levels an object of the map drops at, with the NPC it is by then.
+std::vector<std::pair<int, int>> npcDroppers(const MonsterRules& rules, const LaidMap& laid, bool spawns) {
+    int lastLevel = 1;
+    for (const MapObjectEntry& object : laid.objects)
+        if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn) && rules.exists(object.id))
+            lastLevel = std::max(lastLevel, rules.level(object.id));
+    std::vector<std::pair<int, int>> out;  // NPC, level
+    for (const MapObjectEntry& object : laid.objects) {
+        if (object.kind == static_cast<int>(MapObjectKind::MapObject)) out.emplace_back(object.id, 1);
+        if (object.kind != static_cast<int>(MapObjectKind::Npc)) continue;
+        if (object.id == kChest)
+            for (int level = 1; level < std::max(2, std::min(lastLevel, kChestLevelCap)); ++level)
+                out.emplace_back(kChest + level / 10, level);
+        else
+            out.emplace_back(object.id, object.id == kLockedChest ? lastLevel : 1);
+    }
+    if (spawns) out.emplace_back(kStall, 1);
+    return out;
+}
+
+}  // namespace
 
 int64_t heaviestHeroSet(const Bundle& bundle) {
     int64_t heaviest = 0;
@@ -1244,41 +1557,211 @@ int64_t heaviestHeroSet(const Bundle& bundle) {
     return heaviest;
 }
 
-int64_t heroLikeSets(const Bundle& bundle) {
-    int64_t total = 0;
-    for (const HeroLikeMonster& monster : kHeroLikeMonsters)
-        total += std::max(heroSetCost(bundle, kKnightClass, monster.head),
-                          heroSetCost(bundle, kArcherClass, monster.head));
-    return total;
+namespace {
+
+int64_t setCostOf(const MonsterRules& rules, const Bundle& bundle, int id) {
+    if (!rules.exists(id)) return 0;
+    const int row = rules.imageRow(id);
+    if (row < 0 || row >= g_StrMonsterFileName.size()) return 0;
+    if (rules.imageType(id) == kHeroLikeImageType) {
+        // Drawn on the knight's body, or the archer's for its own look; without a head of its own
+        // it loads nothing and never comes.
+        for (const HeroLikeMonster& monster : kHeroLikeMonsters)
+            if (monster.monsterId == id)
+                return heroSetCost(bundle, row == kHeroLikeArcherRow ? kArcherClass : kKnightClass,
+                                   monster.head);
+        return 0;
+    }
+    if (id >= kFirstEtcMonster && id <= kLastEtcMonster)
+        return imagesCost(bundle, "etc.tve", "imgMon", id - kFirstEtcMonster, 1);
+    const std::string file = g_StrMonsterFileName[row];
+    if (row == kBossImageRow) return imagesCost(bundle, file, "imgMon", 0, kBossImages);
+    if (file.empty()) return 0;
+    const int count = monsterVariantImages(row);
+    return imagesCost(bundle, file, "imgMon", count * monImgSetIndex[id], count) +
+           imagesCost(bundle, file, "imgMon", monImgSetCnt[row] * count, kMonsterShadows);
 }
+
+/// What the estimate reads once: the rules, what stands and comes on each map, and the costs that
+/// are the same on every map.
+struct ArenaModel {
+    const Content& content;
+    const Bundle& bundle;
+    MonsterRules rules;
+    Placements placed;
+    std::map<int, std::set<int>> scenes;
+    /// What the party can summon anywhere.
+    std::set<int> partySummons;
+    /// The set of each monster, a hero-like one with its outfit.
+    std::vector<int64_t> sets;
+    int64_t strings = 0, startPacks = 0, outfit = 0, heroSet = 0;
+
+    ArenaModel(const Content& c, const Bundle& b)
+        : content(c),
+          bundle(b),
+          rules(c),
+          placed(placements(rules, b)),
+          scenes(sceneMonsters(rules, placed)) {
+        // The summons of every action a hero can learn, and of those no monster knows either,
+        // which only an item can teach.
+        std::set<int> monsterActions;
+        for (int id = 0; id < Monster.rows; ++id)
+            if (rules.monsters.authored(id)) monsterActions.merge(rules.actionsOf(id));
+        const std::set<int> heroActions = rules.heroActions();
+        for (int action = 0; action < ActData.rows; ++action)
+            if (heroActions.contains(action) || !monsterActions.contains(action))
+                partySummons.merge(rules.summons(action, 0));
+
+        for (int language = 0; language < strfile::kLanguages; ++language)
+            if (const auto index = b.files.find(std::string(strResourceIndex(language)));
+                index != b.files.end())
+                strings = std::max(strings, stringCost(index->second));
+        strings += lookUpNames(b);
+        startPacks = startPackCost(b);
+        outfit = heaviestOutfit(b);
+        heroSet = heaviestHeroSet(b);
+        for (int id = 0; id < Monster.rows; ++id) {
+            const int64_t cost = setCostOf(rules, b, id);
+            sets.push_back(cost && rules.imageType(id) == kHeroLikeImageType ? cost + outfit : cost);
+        }
+    }
+
+    MapMonsters monstersOn(int map) const {
+        MapMonsters out;
+        const LaidMap& laid = placed.laid.at(map);
+        out.sure = placed.spawned.at(map);
+        bool ordinary = false, spawnPoints = false;
+        for (const MapObjectEntry& object : laid.objects)
+            if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn) && rules.exists(object.id) &&
+                map != MapId::Arena && map != MapId::Siege) {
+                spawnPoints = true;
+                ordinary = ordinary || rules.type(object.id) < kFirstBossType;
+            }
+        if (ordinary) out.sure.insert(rules.maps(MapInfo_nWood, map) ? kWoodStandIn : kFieldStandIn);
+        for (int key : {-1, map})
+            if (const auto brought = scenes.find(key); brought != scenes.end())
+                out.sure.insert(brought->second.begin(), brought->second.end());
+
+        out.possible = out.sure;
+        out.possible.insert(partySummons.begin(), partySummons.end());
+        // Ambushes from the map's chests and objects.
+        const int bonus = onBonusMap(map) ? kBonusLevels : 0;
+        for (const auto& [npc, level] : npcDroppers(rules, laid, spawnPoints))
+            if (rules.dropsAmbush(kDropOfNpc, npc, level)) out.possible.merge(rules.ambushAt(level));
+        // What the monsters that come bring in turn: their summons and the ambushes of their kills.
+        for (std::set<int> added = out.possible; !added.empty();) {
+            std::set<int> next;
+            for (int id : added) {
+                std::set<int> more;
+                for (int action : rules.actionsOf(id)) more.merge(rules.summons(action, id));
+                const int level = rules.level(id) + bonus;
+                if (rules.dropsAmbush(kDropOfMonster, id, level)) more.merge(rules.ambushAt(level));
+                for (int other : more)
+                    if (rules.exists(other) && out.possible.insert(other).second) next.insert(other);
+            }
+            added = std::move(next);
+        }
+        if (map == MapId::Siege) out.opponents = kSiegeOpponents;
+        if (map == MapId::SiegeKeep) out.opponents = kKeepOpponents;
+        return out;
+    }
+
+    ArenaEstimate estimateOn(int map) const {
+        ArenaEstimate estimate;
+        estimate.map = map;
+        estimate.strings = strings;
+        estimate.startPacks = startPacks;
+        estimate.worn = kPlayerRows * outfit;
+        // The loader keeps the tiles that a tile group holds, as many as its list takes.
+        const Rows groups(content, TileGrp);
+        int listed = 0;
+        if (const auto tileSet = bundle.files.find(tileSetFileName(map)); tileSet != bundle.files.end())
+            for (int tile : placed.laid.at(map).tiles) {
+                bool grouped = false;
+                for (int group = 0; group < TileGrp.rows && !grouped; ++group)
+                    grouped = groups(TileGrp_nBegin, group) <= tile && tile <= groups(TileGrp_nEnd, group);
+                if (!grouped || listed++ >= kMaxMapTiles) continue;
+                if (const auto image = tileSetImage(tileSet->second, tile))
+                    estimate.mapTiles += blockCost(image->size());
+            }
+
+        // Each set the map can load, heaviest first; an opponent is a hero of another player's,
+        // dressed.
+        const MapMonsters monsters = monstersOn(map);
+        std::vector<int64_t> costs;
+        for (int id : monsters.possible)
+            if (sets[static_cast<size_t>(id)]) costs.push_back(sets[static_cast<size_t>(id)]);
+        costs.insert(costs.end(), static_cast<size_t>(monsters.opponents), heroSet + outfit);
+        std::ranges::sort(costs, std::greater<>());
+        // A full party keeps three to six hero sets through a map change, and the heroes' room
+        // loads the three waiting heroes' beside them; the rest of the cache may fill with monster
+        // sets.
+        const int most = map == MapId::HeroesRoom ? kPlayerRows + kPartySize : kPlayerRows;
+        for (int heroes = kPartySize; heroes <= most; ++heroes) {
+            const int taken =
+                std::min<int>(std::max(0, kCharImageSets - heroes), static_cast<int>(costs.size()));
+            const int64_t monsterCost = std::accumulate(costs.begin(), costs.begin() + taken, int64_t{0});
+            if (estimate.heroSets && heroes * heroSet + monsterCost <= estimate.party + estimate.monsters)
+                continue;
+            estimate.heroSets = heroes;
+            estimate.party = heroes * heroSet;
+            estimate.monsterSets = taken;
+            estimate.monsters = monsterCost;
+        }
+        return estimate;
+    }
+};
 
 }  // namespace
 
-ArenaEstimate estimateArena(const Bundle& bundle) {
-    ArenaEstimate estimate;
-    for (int language = 0; language < strfile::kLanguages; ++language)
-        if (const auto index = bundle.files.find(std::string(strResourceIndex(language)));
-            index != bundle.files.end())
-            estimate.strings = std::max(estimate.strings, stringCost(index->second));
-    for (const auto& [name, bytes] : bundle.files)
-        if (name.ends_with(".tve") && !bundle.lookSlots.contains(name) && !isHeroPack(name))
-            estimate.imagePacks += imagePackCost(bytes);
-    estimate.party = kPlayerRows * heaviestHeroSet(bundle);
-    estimate.heroLike = heroLikeSets(bundle);
-    estimate.worn = heaviestLooks(bundle);
-    if (!bundle.files.contains(kMapIndexFile)) return estimate;
-    for (int map = 0; map < kMapIds; ++map) {
-        const auto tileSet = bundle.files.find(tileSetFileName(map));
-        if (tileSet == bundle.files.end()) continue;
-        int64_t cost = 0;
-        for (int tile : tilesOfMap(bundle, map))
-            if (const auto image = tileSetImage(tileSet->second, tile)) cost += blockCost(image->size());
-        if (cost > estimate.mapTiles) {
-            estimate.mapTiles = cost;
-            estimate.busiestMap = map;
+int64_t monsterSetCost(const Content& content, const Bundle& bundle, int id) {
+    return setCostOf(MonsterRules(content), bundle, id);
+}
+
+MapMonsters monstersOnMap(const Content& content, const Bundle& bundle, int map) {
+    return ArenaModel(content, bundle).monstersOn(map);
+}
+
+std::vector<ArenaEstimate> estimateArenaByMap(const Content& content, const Bundle& bundle) {
+    const ArenaModel model(content, bundle);
+    std::vector<ArenaEstimate> out;
+    for (int map = 0; map < kMapIds; ++map) out.push_back(model.estimateOn(map));
+    return out;
+}
+
+ArenaEstimate estimateArena(const Content& content, const Bundle& bundle) {
+    return std::ranges::max(estimateArenaByMap(content, bundle), {}, &ArenaEstimate::total);
+}
+
+namespace {
+/// The source that authors map `map` ("map ID KEY" its first line but comments), or the maps folder.
+fs::path mapSource(const Content& content, int map) {
+    const std::string head = "map " + std::to_string(map) + " ";
+    for (const auto& [name, text] : content.mapFiles) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            if (line.starts_with(head)) return content.root / "maps" / name;
+            break;
         }
     }
-    return estimate;
+    return content.root / "maps";
+}
+}  // namespace
+
+void checkImageSets(const Content& content, const Bundle& bundle, Problems& problems) {
+    const ArenaModel model(content, bundle);
+    const int room = kCharImageSets - kPlayerRows;
+    for (int map = 0; map < kMapIds; ++map) {
+        int sets = 0;
+        for (int id : model.monstersOn(map).sure) sets += model.sets[static_cast<size_t>(id)] > 0;
+        if (sets <= room) continue;
+        const fs::path source = mapSource(content, map);
+        problems.add(source, source.has_extension() ? 1 : 0,
+                     "map " + std::to_string(map) + " brings " + std::to_string(sets) +
+                         " monsters with image sets of their own, but the cache has room for " +
+                         std::to_string(room) + " beside six hero sets: the others would never show");
+    }
 }
 
 void checkFigurePlacement(const Bundle& bundle, Problems& problems) {
@@ -1325,15 +1808,18 @@ void checkBundle(const Content& content, const Bundle& bundle, Problems& problem
     checkIndex(bundle, problems);
     checkArenaImages(bundle, problems);
     checkFigurePlacement(bundle, problems);
-    const ArenaEstimate arena = estimateArena(bundle);
+    checkImageSets(content, bundle, problems);
+    const ArenaEstimate arena = estimateArena(content, bundle);
     if (arena.total() > kMediaFreeSpace)
         problems.add(
             content.root, 0,
-            "the media arena would need " + std::to_string(arena.total()) + " bytes (strings " +
-                std::to_string(arena.strings) + ", image packs " + std::to_string(arena.imagePacks) +
-                ", tiles of map " + std::to_string(arena.busiestMap) + " " + std::to_string(arena.mapTiles) +
-                ", the heroes' sets " + std::to_string(arena.party) + ", the hero-like monsters' " +
-                std::to_string(arena.heroLike) + "), more than its " + std::to_string(kMediaFreeSpace));
+            "the media arena would need " + std::to_string(arena.total()) + " bytes on map " +
+                std::to_string(arena.map) + " with a full party (strings " + std::to_string(arena.strings) +
+                ", NPC and effect packs " + std::to_string(arena.startPacks) + ", worn looks " +
+                std::to_string(arena.worn) + ", tiles " + std::to_string(arena.mapTiles) + ", " +
+                std::to_string(arena.heroSets) + " hero sets " + std::to_string(arena.party) + ", " +
+                std::to_string(arena.monsterSets) + " monster sets " + std::to_string(arena.monsters) +
+                "), more than its " + std::to_string(kMediaFreeSpace));
 }
 
 namespace {
@@ -1508,6 +1994,11 @@ void checkWorldPlaces(const Content& content, Problems& problems) {
         else if (!seen.insert(map).second)
             problems.add(places.rows.file, places.line(place),
                          "world-map place " + std::to_string(place) + " repeats map " + std::to_string(map));
+        // The world map shows the place's name on its plate, and that name is its map's.
+        else if (textIn(content, "en", MapInfo_strName.name(), map).empty())
+            problems.add(places.rows.file, places.line(place),
+                         "world-map place " + std::to_string(place) + " stands for map " +
+                             std::to_string(map) + ", which has no name for the world map to show");
     }
 }
 

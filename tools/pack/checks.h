@@ -1,7 +1,9 @@
 #pragma once
 
+#include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bundle.h"
 #include "game/data/sheets.h"
@@ -85,6 +87,9 @@ void checkWorldStory(const Content& content, const World& world, Problems& probl
 /// no NPC speaks the unauthored gossip lines, and dialogues open on conditions that name something,
 /// with answer rows that belong to them, follow one another and hold the numbers they act on.
 void checkNpcTalk(const Content& content, Problems& problems);
+/// Once any NPC figure is drawn, every authored NPC shows a drawn one: its image of `figures` (the
+/// NPC pack) is both what stands in the field and the face of its dialogue window.
+void checkNpcFigures(const Content& content, std::span<const Bytes> figures, Problems& problems);
 
 /// Spawns, drops and the world map hold what their code trusts: the chances of each object's main
 /// drop-event rows and of the miscellaneous drops stay inside their rolls, breakable monsters drop
@@ -158,27 +163,62 @@ void checkPictures(const Bundle& bundle, Problems& problems);
 void checkSheetCells(const std::filesystem::path& source, std::string_view picture, ByteView png,
                      std::span<const NamedCell> cells, Problems& problems);
 
-/// What the run-time blocks of the media arena would hold at most: every string of the largest
-/// language, the image packs, the map with the most tile bytes and the hero sets. Each block
-/// costs its bytes rounded up to 4 and a 20-byte header.
+/// What the run-time blocks of the media arena hold at most on one map with a full party. Each
+/// block costs its bytes rounded up to 4 and a 20-byte header.
+///
+/// Loaded at start and kept for good: every string of the language with the most bytes, each as a
+/// block of its own though one that fits the archive's block of that text takes none (and the
+/// named heroes' names of three languages and the English map names, which the game keeps for
+/// look-ups), the NPC figures and the effect sets. Kept while worn: the looks of the six hero rows,
+/// the waiting heroes' too. Per map, and freed by the next map change: the map's tiles and the
+/// character image sets. A set is loaded per monster id (one colour variant and the shadows), per
+/// hero-like monster (its head on a hero body) and per hero; the cache holds `kCharImageSets` of
+/// them, and a map change keeps as many hero sets as the party has members and reloads the
+/// members', so up to six hero sets stay through a map change (the heroes' room shows the three
+/// waiting heroes beside them too).
 struct ArenaEstimate {
     int64_t strings = 0;
-    /// Every pack but the heroes' bodies and heads and the looks, once.
-    int64_t imagePacks = 0;
-    int64_t mapTiles = 0;
-    int busiestMap = -1;
-    /// Hero sets are loaded for the heroes there are, never a pack of every head: one set (body
-    /// and head, the knight's second pair too) for each of the six hero rows, as the heroes' room
-    /// shows the waiting heroes beside the party, each counted as the heaviest set.
-    int64_t party = 0;
-    /// Each hero-like monster loads a set of its own head on the knight's or the archer's body.
-    int64_t heroLike = 0;
-    /// Looks are loaded only while worn: a full party with the heaviest look in each part slot.
+    /// The packs that no character set loads: the NPC figures and the effects.
+    int64_t startPacks = 0;
+    /// Six hero rows, each in the heaviest look of every part slot.
     int64_t worn = 0;
+    /// The map, and what it adds.
+    int map = -1;
+    int64_t mapTiles = 0;
+    /// Hero sets, each counted as the heaviest one.
+    int heroSets = 0;
+    int64_t party = 0;
+    /// The heaviest monster sets that can come on the map, as many as the cache leaves room for; a
+    /// hero-like monster counts with its outfit, an opponent as a hero in the heaviest looks.
+    int monsterSets = 0;
+    int64_t monsters = 0;
 
-    int64_t total() const { return strings + imagePacks + mapTiles + party + heroLike + worn; }
+    int64_t total() const { return strings + startPacks + worn + mapTiles + party + monsters; }
 };
-ArenaEstimate estimateArena(const Bundle& bundle);
+/// The estimate of every map, by id.
+std::vector<ArenaEstimate> estimateArenaByMap(const Content& content, const Bundle& bundle);
+/// The worst map's estimate.
+ArenaEstimate estimateArena(const Content& content, const Bundle& bundle);
+
+/// The monsters whose image sets a map can load: `sure` are those its spawn points, the hunts
+/// that spawn there and the scenes played there bring, with the stand-ins of ordinary spawns;
+/// `possible` adds what they and the party can summon and what an ambush from a chest or a kill
+/// can bring (each monster of the ten levels up to the dropper's).
+struct MapMonsters {
+    std::set<int> sure;
+    std::set<int> possible;
+    /// Online opponents that can come in (hero rows of other players).
+    int opponents = 0;
+};
+MapMonsters monstersOnMap(const Content& content, const Bundle& bundle, int map);
+/// The bytes of the image set that monster `id` loads; 0 when it loads none.
+int64_t monsterSetCost(const Content& content, const Bundle& bundle, int id);
+/// The heaviest hero set: a body and a head, the knight's second pair too.
+int64_t heaviestHeroSet(const Bundle& bundle);
+
+/// The character image cache has room for every monster that surely comes on a map beside six hero
+/// sets; a set that finds no room is never loaded, and its monster never shows.
+void checkImageSets(const Content& content, const Bundle& bundle, Problems& problems);
 
 /// The checks that need the whole bundle: drawn sheets and pictures, the index, images and the
 /// arena budget.

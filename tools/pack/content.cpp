@@ -161,7 +161,15 @@ TableRows readTable(const fs::path& root, const Table& table, Problems& problems
         if (!seen.insert(id).second)
             problems.add(rows.file, number, "row " + std::to_string(id) + " is authored twice");
         ++rows.authored;
-        rows.keys[static_cast<size_t>(id)] = cells.size() > 1 ? cells[1] : "";
+        const std::string key = cells.size() > 1 ? cells[1] : "";
+        // Texts, references and the code's named rows find a row by its key: a row without one would
+        // pass for padding, and a second row of the same key would never be found.
+        if (key.empty())
+            problems.add(rows.file, number, "row " + std::to_string(id) + " has no key");
+        else if (const auto other = std::ranges::find(rows.keys, key); other != rows.keys.end())
+            problems.add(rows.file, number,
+                         "the key \"" + key + "\" is also row " + std::to_string(other - rows.keys.begin()));
+        rows.keys[static_cast<size_t>(id)] = key;
         rows.lines[static_cast<size_t>(id)] = number;
         for (size_t c = 2; c < cells.size() && c < header.size(); ++c) {
             const NumberColumn* column = headerColumns[c - 2];
@@ -313,13 +321,18 @@ std::vector<uint32_t> readPalette(const fs::path& file, std::vector<bool>& autho
         if (trim(line).empty() || line.starts_with('#')) continue;
         const std::vector<std::string> cells = splitTabs(line);
         int index = 0, colour = 0;
-        if (cells.size() < 3 || !parseInt(cells[0], index) || index < 0 || index > 255 ||
-            cells[2].size() != 7 || cells[2][0] != '#' ||
-            std::from_chars(cells[2].data() + 1, cells[2].data() + 7, colour, 16).ec != std::errc{}) {
+        // All six digits must be hex: from_chars alone would take "#12zz00" for 0x12.
+        const auto parsed = cells.size() < 3 || cells[2].size() != 7
+                                ? std::from_chars_result{nullptr, std::errc::invalid_argument}
+                                : std::from_chars(cells[2].data() + 1, cells[2].data() + 7, colour, 16);
+        if (parsed.ec != std::errc{} || parsed.ptr != cells[2].data() + 7 || cells[2][0] != '#' ||
+            !parseInt(cells[0], index) || index < 0 || index > 255) {
             if (cells.size() >= 1 && cells[0] == "index") continue;  // the header
             problems.add(file, number, "expected index, name and #rrggbb");
             continue;
         }
+        if (authored[static_cast<size_t>(index)])
+            problems.add(file, number, "palette entry " + std::to_string(index) + " is given twice");
         palette[static_cast<size_t>(index)] = static_cast<uint32_t>(colour);
         authored[static_cast<size_t>(index)] = true;
     }

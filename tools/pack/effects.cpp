@@ -281,19 +281,7 @@ bool renderLayer(RsvgHandle* handle, double drawingWidth, double drawingHeight, 
     cairo_translate(cr, -pivotX, -pivotY);
     rsvg_handle_render_layer(handle, cr, id.c_str(), &viewport, nullptr);
     cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
-            const uint32_t a = p >> 24;
-            if (a == 0) continue;
-            auto straight = [&](int shift) {
-                return std::min<uint32_t>(255, ((p >> shift) & 255) * 255 / a);
-            };
-            out.at(x, y) = a << 24 | straight(16) << 16 | straight(8) << 8 | straight(0);
-        }
+    copyFromSurface(out, surface);
     cairo_surface_destroy(surface);
     return true;
 }
@@ -381,23 +369,10 @@ RenderKey setKey(const Set& set, const fs::path& paletteFile) {
 std::vector<Bytes> renderSetCached(const Set& set, const PaletteRamps& palette, const fs::path& paletteFile,
                                    Problems& problems) {
     const RenderKey key = setKey(set, paletteFile);
-    if (const std::optional<Bytes> kept = loadRender(key)) {
-        ByteReader in(*kept);
-        std::vector<Bytes> images;
-        for (uint32_t count = in.bigEndian(4); count > 0 && in.ok(); --count) {
-            const ByteView bytes = readBlob(in);
-            images.emplace_back(bytes.begin(), bytes.end());
-        }
-        if (in.ok() && in.remaining() == 0) return images;
-    }
+    if (std::optional<std::vector<Bytes>> kept = loadRenderedImages(key)) return std::move(*kept);
     const size_t faults = problems.list.size();
     std::vector<Bytes> images = renderSet(set, palette, problems);
-    if (problems.list.size() == faults) {
-        Bytes out;
-        appendBigEndian(out, static_cast<uint32_t>(images.size()), 4);
-        for (const Bytes& image : images) appendBlob(out, image);
-        storeRender(key, out);
-    }
+    if (problems.list.size() == faults) storeRenderedImages(key, images);
     return images;
 }
 
@@ -420,15 +395,14 @@ int effectImagesNeeded(const std::string& file, const std::string& entry) {
     return it == kImagesNeeded.end() ? -1 : it->second;
 }
 
-std::map<std::string, std::map<std::string, std::vector<Bytes>>> renderEffects(const fs::path& contentRoot,
-                                                                               Problems& problems) {
-    std::map<std::string, std::map<std::string, std::vector<Bytes>>> out;
-    const std::vector<Set> sets = readScripts(contentRoot / "art" / "effects", problems);
+DrawnSets renderImageScripts(const fs::path& folder, const fs::path& paletteFile, ImagesNeeded imagesNeeded,
+                             Problems& problems) {
+    DrawnSets out;
+    const std::vector<Set> sets = readScripts(folder, problems);
     if (sets.empty()) return out;
-    const fs::path paletteFile = contentRoot / "art" / "palette.tsv";
     const PaletteRamps palette = readPaletteRamps(paletteFile);
     for (const Set& set : sets) {
-        const int needed = effectImagesNeeded(set.file, set.entry);
+        const int needed = imagesNeeded(set.file, set.entry);
         if (needed < 0) {
             problems.add(set.script, set.line,
                          set.entry + " is no set of " + set.file + " that the game loads");
@@ -450,6 +424,11 @@ std::map<std::string, std::map<std::string, std::vector<Bytes>>> renderEffects(c
     return out;
 }
 
+DrawnSets renderEffects(const fs::path& contentRoot, Problems& problems) {
+    return renderImageScripts(contentRoot / "art" / "effects", contentRoot / "art" / "palette.tsv",
+                              effectImagesNeeded, problems);
+}
+
 void buildEffectPacks(const Content& content, Bundle& bundle, Problems& problems) {
     const auto drawn = renderEffects(content.root, problems);
     const Bytes placeholder = placeholderImage();
@@ -467,38 +446,17 @@ void buildEffectPacks(const Content& content, Bundle& bundle, Problems& problems
                 ++bundle.placeholders;
             }
         }
-        Bytes out;
-        appendLittleEndian(out, static_cast<uint32_t>(sets.size()), 4);
-        size_t at = 4 + sets.size() * tve::kEntrySize;
-        for (size_t s = 0; s < sets.size(); ++s) {
-            const std::vector<Bytes>& set = images[s];
-            appendText(out, sets[s]->entry, tve::kNameSize);
-            size_t offset = at;
-            for (int i = 0; i < tve::kMaxImages; ++i) {
-                const bool held = i < static_cast<int>(set.size());
-                appendLittleEndian(out, held ? static_cast<uint32_t>(offset) : 0, 4);
-                if (held) offset += set[static_cast<size_t>(i)].size();
-            }
-            for (int i = 0; i < tve::kMaxImages; ++i)
-                appendLittleEndian(out,
-                                   i < static_cast<int>(set.size())
-                                       ? static_cast<uint32_t>(set[static_cast<size_t>(i)].size())
-                                       : 0,
-                                   4);
-            appendLittleEndian(out, 1, 4);
-            appendLittleEndian(out, static_cast<uint32_t>(set.size()), 4);
-            at = offset;
-        }
-        for (const std::vector<Bytes>& set : images)
-            for (const Bytes& image : set) appendBytes(out, image);
-        bundle.files[file] = std::move(out);
+        std::vector<PackSet> entries;
+        for (size_t s = 0; s < sets.size(); ++s) entries.push_back({sets[s]->entry, &images[s]});
+        bundle.files[file] = tvePack(entries);
     }
 }
 
-int writeEffectSheets(const fs::path& contentRoot, const fs::path& folder) {
+int writeImageScriptSheets(const fs::path& scripts, const fs::path& paletteFile, ImagesNeeded imagesNeeded,
+                           const fs::path& folder) {
     Problems problems;
-    const auto drawn = renderEffects(contentRoot, problems);
-    const std::vector<Set> sets = readScripts(contentRoot / "art" / "effects", problems);
+    const auto drawn = renderImageScripts(scripts, paletteFile, imagesNeeded, problems);
+    const std::vector<Set> sets = readScripts(scripts, problems);
     for (const Set& set : sets) {
         const auto pack = drawn.find(set.file);
         if (pack == drawn.end() || !pack->second.contains(set.entry)) continue;
@@ -547,6 +505,11 @@ int writeEffectSheets(const fs::path& contentRoot, const fs::path& folder) {
     for (const Problem& problem : problems.list)
         std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
     return problems.empty() ? 0 : 1;
+}
+
+int writeEffectSheets(const fs::path& contentRoot, const fs::path& folder) {
+    return writeImageScriptSheets(contentRoot / "art" / "effects", contentRoot / "art" / "palette.tsv",
+                                  effectImagesNeeded, folder);
 }
 
 }  // namespace pack

@@ -30,9 +30,22 @@
 
 namespace pack {
 
+/// Drawn image sets by pack file and then entry.
+using DrawnSets = std::map<std::string, std::map<std::string, std::vector<Bytes>>>;
+/// The images a set of a pack must hold, or -1 for a set the game does not load.
+using ImagesNeeded = int (*)(const std::string& file, const std::string& entry);
+
+/// Every set that the scripts (*.fx) of `folder` draw, each held to the count `imagesNeeded` gives;
+/// faults go to `problems`. Other families of palette pictures share the effects' script format.
+DrawnSets renderImageScripts(const std::filesystem::path& folder, const std::filesystem::path& paletteFile,
+                             ImagesNeeded imagesNeeded, Problems& problems);
+/// Writes a contact sheet "fx_ENTRY.png" of each set the scripts of `scripts` draw into `folder`; 1
+/// when the art has faults.
+int writeImageScriptSheets(const std::filesystem::path& scripts, const std::filesystem::path& paletteFile,
+                           ImagesNeeded imagesNeeded, const std::filesystem::path& folder);
+
 /// Every effect set drawn, by pack file and then entry; faults go to `problems`.
-std::map<std::string, std::map<std::string, std::vector<Bytes>>> renderEffects(
-    const std::filesystem::path& contentRoot, Problems& problems);
+DrawnSets renderEffects(const std::filesystem::path& contentRoot, Problems& problems);
 
 /// The images each effect set must hold: what the game's drawing indexes, or for the sets freed by
 /// a fixed count, that count. -1 for a set the game does not load.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/data/compiled_columns.h"
+#include "game/data/image_packs.h"
 #include "game/data/registrations.h"
 #include "game/data/tables/items.h"
 #include "runtime/media_arena.h"
@@ -77,6 +78,22 @@ bool loadTables(std::initializer_list<CellEdit> cells, std::initializer_list<Tex
 
 bool loadTables(const std::vector<CellEdit>& cells, std::initializer_list<TextEdit> texts) {
     return buildAndLoad(cells, texts);
+}
+
+namespace {
+const Bundle* g_served = nullptr;
+
+bool readServed(std::string_view name, Bytes& out) {
+    const auto file = g_served->files.find(std::string(name));
+    if (file == g_served->files.end()) return false;
+    out = file->second;
+    return true;
+}
+}  // namespace
+
+void serveBundle(const Bundle* bundle) {
+    g_served = bundle;
+    setResourceReader(bundle ? readServed : nullptr);
 }
 
 void authorRow(Content& content, const Table& table, int row) {

@@ -43,6 +43,10 @@ bool loadTables(std::initializer_list<CellEdit> cells, std::initializer_list<Tex
 /// The same for cells put together from several lists; later cells win.
 bool loadTables(const std::vector<CellEdit>& cells, std::initializer_list<TextEdit> texts = {});
 
+/// Lets the game's resource reader take its files from `bundle` for as long as it lives; null goes
+/// back to the real bundle.
+void serveBundle(const Bundle* bundle);
+
 /// Marks a row as written in its table's file (line row + 2, key "row_<row>"), as reading a real
 /// file would.
 void authorRow(Content& content, const Table& table, int row);

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 constexpr int kHeroColumns = 24;
 constexpr int kNameLimit = 9;  // the game keeps ten bytes a name, the last one zero
 constexpr int kClassHeroes = 6;
-constexpr int kNamedPerClass = 3;
 constexpr int kMostPartImages = 128;
 constexpr int kHeroShadows = 3;  // the last images of a body pack, which looks leave out
 
@@ -39,20 +38,27 @@ int cell(const Content& content, const Table& table, const char* field, int row,
     return cells && table.contains(row) ? cells[row] : otherwise;
 }
 
-/// Each hero image's class and its column of the look table: a class hero takes its class's first
-/// column, the three named heroes of a class the three columns after it.
+/// Each hero image's class and its column of the look table, as the game finds them. A named hero
+/// of another class than its column's would wear looks drawn for that other class's body, so such
+/// rows are refused.
 struct HeroColumn {
     int heroClass = -1, column = -1;
 };
-std::vector<HeroColumn> heroColumns(const Content& content) {
+std::vector<HeroColumn> heroColumns(const Content& content, Problems* problems) {
     std::vector<HeroColumn> out(kHeroColumns);
-    for (int c = 0; c < kClassHeroes; ++c) out[static_cast<size_t>(c)] = {c, 4 * c};
-    std::map<int, int> seen;
+    for (int image = 0; image < kHeroColumns; ++image)
+        out[static_cast<size_t>(image)] = {heroClassOfImage(image), kLookColumnOfHero[image]};
+    const auto named = content.tables.find(std::string(HeroN.name));
+    if (!problems || named == content.tables.end()) return out;
     for (int row = 0; row < HeroN.rows && kClassHeroes + row < kHeroColumns; ++row) {
+        if (named->second.keys[static_cast<size_t>(row)].empty()) continue;
         const int heroClass = cell(content, HeroN, "nClass", row, 0);
-        const int j = seen[heroClass]++;
-        if (heroClass >= 0 && heroClass < kClassHeroes && j < kNamedPerClass)
-            out[static_cast<size_t>(kClassHeroes + row)] = {heroClass, 4 * heroClass + 1 + j};
+        const int wanted = heroClassOfImage(kClassHeroes + row);
+        if (heroClass != wanted)
+            problems->add(named->second.file, named->second.lineOf(row),
+                          "named hero " + std::to_string(row) + " is of class " + std::to_string(heroClass) +
+                              ", but the game draws its looks and head for class " + std::to_string(wanted) +
+                              ": the named heroes come three a class in the order 0, 1, 3, 2, 4, 5");
     }
     return out;
 }
@@ -92,7 +98,7 @@ Plan plan(const Content& content, Problems* problems) {
     const auto looks = content.tables.find(std::string(ItemLook.name));
     const auto items = content.tables.find(std::string(ItemData.name));
     if (looks == content.tables.end() || items == content.tables.end()) return out;
-    const std::vector<HeroColumn> heroes = heroColumns(content);
+    const std::vector<HeroColumn> heroes = heroColumns(content, problems);
     const fs::path folder = content.root / "art" / "figures" / "looks";
     std::map<std::string, std::pair<std::string, int>> drawnFor;  // pack name: bodies, item class
     std::set<std::string> conflicts;
@@ -159,27 +165,6 @@ int imagesOver(const std::string& body) {
     return (body == CharBodyFileName[kThief] ? kThiefBodyImages : kBodyImages) - kHeroShadows;
 }
 
-Bytes tvePack(const std::string& entry, const std::vector<Bytes>& images) {
-    Bytes out;
-    appendLittleEndian(out, 1, 4);
-    appendText(out, entry, tve::kNameSize);
-    size_t offset = 4 + tve::kEntrySize;
-    for (int i = 0; i < tve::kMaxImages; ++i) {
-        const bool used = i < static_cast<int>(images.size());
-        appendLittleEndian(out, used ? static_cast<uint32_t>(offset) : 0, 4);
-        if (used) offset += images[static_cast<size_t>(i)].size();
-    }
-    for (int i = 0; i < tve::kMaxImages; ++i)
-        appendLittleEndian(out,
-                           i < static_cast<int>(images.size())
-                               ? static_cast<uint32_t>(images[static_cast<size_t>(i)].size())
-                               : 0,
-                           4);
-    appendLittleEndian(out, 1, 4);
-    appendLittleEndian(out, static_cast<uint32_t>(images.size()), 4);
-    for (const Bytes& image : images) appendBytes(out, image);
-    return out;
-}
 }  // namespace
 
 int partOfWearSlot(int wearSlot) {
@@ -220,7 +205,8 @@ void buildLookPacks(const Content& content, Bundle& bundle, Problems& problems) 
                 problems.add(gear.drawing, 0,
                              gear.file + ": a look's poses hold at most 128 images together");
         }
-        bundle.files[gear.file] = tvePack(pack->second.entry, pack->second.images);
+        const PackSet set{pack->second.entry, &pack->second.images};
+        bundle.files[gear.file] = tvePack({&set, 1});
         bundle.lookSlots[gear.file] = gear.part;
     }
     bundle.placeholders += planned.unlookedGear;

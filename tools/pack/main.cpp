@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <thread>
 
+#include "archive_images.h"
 #include "bundle.h"
 #include "checks.h"
 #include "content.h"
@@ -25,9 +27,8 @@ int usage() {
                  "       pack --maps DIR [--content DIR]     a picture of every authored map\n");
     return 2;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::filesystem::path bundleDir, columns, sheets, mapPictures,
         content = std::filesystem::path(VELMOR_SOURCE_DIR) / "content";
     bool reportOnly = false;
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         const pack::Content tables = pack::readContent(content, found);
         const pack::World world = pack::readWorld(tables, found);
         for (int set = 0; set < kTileSetFiles; ++set)
-            if (const auto tiles = pack::renderTileSet(content, set, world.terrains, found)) {
+            if (const auto tiles = pack::renderTileSet(content, set, world, found)) {
                 const Bytes sheet = pack::figureSheet(*tiles, pack::kTilesPerTerrain);
                 pack::writeIfChanged(sheets / ("tile" + std::to_string(set) + ".png"),
                                      {reinterpret_cast<const char*>(sheet.data()), sheet.size()});
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
         const int looks = pack::writeLookSheets(tables, sheets);
         const int effects = pack::writeEffectSheets(content, sheets);
-        return pack::writeSheets(content, sheets) | looks | effects;
+        const int archive = pack::writeArchiveSheets(content, sheets);
+        return pack::writeSheets(content, sheets) | looks | effects | archive;
     }
     if (!reportOnly && (bundleDir.empty() || columns.empty())) return usage();
 
@@ -98,4 +100,15 @@ int main(int argc, char** argv) {
     for (const pack::Problem& problem : problems.list)
         std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
     return problems.empty() ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file that cannot be read or written stops the build with its name rather than an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pack: %s\n", error.what());
+        return 1;
+    }
 }

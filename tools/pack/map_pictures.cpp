@@ -130,7 +130,7 @@ int writeMapPictures(const std::filesystem::path& contentRoot, const std::filesy
         const int set = MapTileKind[static_cast<size_t>(id)];
         if (!tileSets.contains(set)) {
             std::vector<std::optional<TilePixels>>& decoded = tileSets[set];
-            if (const auto images = renderTileSet(contentRoot, set, world.terrains, problems))
+            if (const auto images = renderTileSet(contentRoot, set, world, problems))
                 for (const Bytes& image : *images) decoded.push_back(pixelsOf(image));
         }
         const Bytes png = encodePng(drawMap(laidOutMap(world, id), tileSets[set]));

@@ -218,10 +218,14 @@ private:
             return;
         }
         int id = -1;
-        if (kind->second == MapObjectKind::Npc) id = resolve(NPCData, parts[1]);
-        if (kind->second == MapObjectKind::MonsterSpawn) id = resolve(Monster, parts[1]);
+        // The loader reads an NPC's or a monster's rows by the id it finds here: one past its table
+        // would read beyond the table's texts.
+        const Table* rows = nullptr;
+        if (kind->second == MapObjectKind::Npc) rows = &NPCData;
+        if (kind->second == MapObjectKind::MonsterSpawn) rows = &Monster;
+        if (rows) id = resolve(*rows, parts[1]);
         if (kind->second == MapObjectKind::MapObject && !parseNumber(parts[1], id)) id = -1;
-        if (id < 0 || id > 255) {
+        if (id < 0 || id > 255 || (rows && !rows->contains(id))) {
             fail(number_, "unknown " + parts[0] + " \"" + parts[1] + "\"");
             return;
         }
@@ -325,6 +329,113 @@ private:
     bool ok_ = true;
 };
 
+/// A cell's lot in the scatter of ground variants: fixed by the record and the cell alone, so
+/// that every build lays the same tiles.
+uint32_t cellLot(bool piece, int id, int x, int y) {
+    uint32_t h = (piece ? 0x9E3779B9u : 0x85EBCA6Bu) ^ (static_cast<uint32_t>(id) << 16) ^
+                 (static_cast<uint32_t>(y) << 8) ^ static_cast<uint32_t>(x);
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+/// Of a thousand cells that may take a variant, each variant takes this many (four at the most
+/// share their part), so that the plain ground stays the most common: half the cells or more.
+constexpr int kVariantShare = 125;
+constexpr int kSharedVariants = 4;
+
+/// The variant (1 on) that a cell with lot `lot` takes among `drawn`, or 0 for the plain ground.
+int variantChoice(uint32_t lot, int drawn) {
+    if (drawn <= 0) return 0;
+    const int share = std::min(drawn, kSharedVariants) * kVariantShare;
+    const int roll = static_cast<int>(lot % 1000);
+    return roll < share ? roll * drawn / share + 1 : 0;
+}
+
+/// `laid` with each cell's quiet sides left out and, where `drawn` (variants by terrain) allows,
+/// ground variants scattered over cells that show no edge. Never two alike side by side.
+TileRecord withVariants(const World& world, const TileRecord& laid, bool piece, int id,
+                        const std::vector<int>& drawn) {
+    TileRecord out = laid;
+    out.tileIds.clear();
+    auto indexOf = [&](int tile) {
+        auto it = std::ranges::find(out.tileIds, tile);
+        if (it == out.tileIds.end()) it = out.tileIds.insert(it, tile);
+        return static_cast<uint8_t>(it - out.tileIds.begin());
+    };
+    auto plainTile = [&](int tile) {
+        const size_t terrain = static_cast<size_t>(tile / kTilesPerTerrain);
+        if (tile < 0 || terrain >= world.tiles.size()) return tile;
+        return tile & ~world.tiles[terrain].quietSides;
+    };
+    std::vector<int> choices(laid.ground.size(), 0);
+    for (int y = 0; y < laid.height; ++y)
+        for (int x = 0; x < laid.width; ++x) {
+            const size_t cell = static_cast<size_t>(y * laid.width + x);
+            int tile = plainTile(laid.tileIds[laid.ground[cell]]);
+            const int terrain = tile / kTilesPerTerrain;
+            if (tile % kTilesPerTerrain == 0 && static_cast<size_t>(terrain) < drawn.size()) {
+                int choice = variantChoice(cellLot(piece, id, x, y), drawn[static_cast<size_t>(terrain)]);
+                if ((x > 0 && choices[cell - 1] == choice) ||
+                    (y > 0 && choices[cell - static_cast<size_t>(laid.width)] == choice))
+                    choice = 0;
+                choices[cell] = choice;
+                if (choice) tile = variantTile(world, terrain, choice);
+            }
+            out.ground[cell] = indexOf(tile);
+        }
+    for (UpperCell& upper : out.upper)
+        upper.tile = indexOf(plainTile(laid.tileIds[static_cast<size_t>(upper.tile)]));
+    return out;
+}
+
+/// The tile set that shows `map`, as the loader picks its file.
+int tileSetOf(int map) {
+    const int kind = MapTileKind[static_cast<size_t>(map)];
+    return kind >= 1 && kind < kTileSetFiles ? kind : 0;
+}
+
+/// Lays the ground variants into every authored map and piece. A piece takes only the variants
+/// that every tile set it is shown in draws; a record that variants would take past its tile
+/// limit, or a pattern-built map past its own, keeps its plain ground.
+void scatterVariants(World& world) {
+    std::map<int, std::set<int>> pieceSets;
+    for (const auto& [id, map] : world.maps)
+        if (MapPatternInfo[static_cast<size_t>(id)] == 1)
+            for (int piece : map.patterned.pieces) pieceSets[piece].insert(tileSetOf(id));
+    auto drawnIn = [&](const std::set<int>& sets) {
+        std::vector<int> drawn(world.tiles.size(), 0);
+        for (size_t t = 0; t < drawn.size() && !sets.empty(); ++t) {
+            drawn[t] = kTilesPerTerrain;
+            for (int set : sets)
+                drawn[t] = std::min(drawn[t], world.tiles[t].variantsDrawn[static_cast<size_t>(set)]);
+        }
+        return drawn;
+    };
+    auto vary = [&](AuthoredMap& map, const std::set<int>& sets, size_t limit) {
+        const TileRecord plain = withVariants(world, map.tiles, map.isPiece, map.id, {});
+        TileRecord varied = withVariants(world, map.tiles, map.isPiece, map.id, drawnIn(sets));
+        map.tiles = varied.tileIds.size() <= limit || varied.tileIds.size() <= plain.tileIds.size()
+                        ? std::move(varied)
+                        : plain;
+        return plain;
+    };
+    std::map<int, TileRecord> plainPieces;
+    for (auto& [id, piece] : world.pieces) plainPieces[id] = vary(piece, pieceSets[id], kMaxPieceTiles);
+    for (auto& [id, map] : world.maps)
+        if (MapPatternInfo[static_cast<size_t>(id)] == 0) vary(map, {tileSetOf(id)}, kMaxMapTiles);
+    for (const auto& [id, map] : world.maps) {
+        if (MapPatternInfo[static_cast<size_t>(id)] == 0 ||
+            laidOutMap(world, id).tileIds.size() <= kMaxMapTiles)
+            continue;
+        for (int piece : map.patterned.pieces)
+            if (plainPieces.contains(piece)) world.pieces.at(piece).tiles = plainPieces.at(piece);
+    }
+}
+
 /// Per-map limits of the loader's pools that a map file can break by itself.
 void checkObjectCounts(const World& world, int map, const fs::path& file, Problems& problems) {
     constexpr int kMaxNpcs = 30, kMaxSpawns = 60;
@@ -418,6 +529,7 @@ Bytes tileImage(const Terrain& terrain, int variant, int set) {
 World readWorld(const Content& content, Problems& problems) {
     World world;
     world.terrains = readTerrains(content, problems);
+    world.tiles = readTerrainTiles(content.root, world.terrains, problems);
     // Pieces first: maps refer to them by key.
     std::vector<std::pair<fs::path, const std::string*>> sources;
     for (const auto& [name, text] : content.mapFiles)
@@ -438,10 +550,18 @@ World readWorld(const Content& content, Problems& problems) {
             const int id = map->id;
             list.emplace(id, std::move(*map));
         }
+    scatterVariants(world);
     for (const auto& [id, map] : world.maps) checkObjectCounts(world, id, map.file, problems);
     checkTileGroups(content, world, problems);
     checkMapKeys(content, world, problems);
     return world;
+}
+
+int variantTile(const World& world, int terrain, int choice) {
+    if (terrain < 0 || static_cast<size_t>(terrain) >= world.tiles.size()) return -1;
+    const std::vector<int>& free = world.tiles[static_cast<size_t>(terrain)].freeVariants;
+    if (choice < 1 || static_cast<size_t>(choice) > free.size()) return -1;
+    return terrain * kTilesPerTerrain + free[static_cast<size_t>(choice - 1)];
 }
 
 TileRecord laidOutMap(const World& world, int map) {
@@ -508,7 +628,7 @@ void buildMaps(const Content& content, Bundle& bundle, Problems& problems) {
     bundle.files[kPatternDataFile] = std::move(pieceFiles.data);
 
     for (int set = 0; set < kTileSetFiles; ++set) {
-        std::optional<std::vector<Bytes>> images = renderTileSet(content.root, set, world.terrains, problems);
+        std::optional<std::vector<Bytes>> images = renderTileSet(content.root, set, world, problems);
         if (!images) {
             images.emplace();
             for (const Terrain& terrain : world.terrains)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,8 +50,20 @@ struct AuthoredMap {
     PatternMapRecord patterned;  // a pattern-built map
 };
 
+/// What the tile sets offer a terrain beyond its edge tiles: ground variants, drawn as layers
+/// "KEY~1", "KEY~2", ... over the plain ground, in ids of the terrain's 16 that no cell needs.
+/// A non-edged terrain needs only its first id; an edged one frees the ids of every neighbour
+/// set that includes a quiet side, one whose edge layer draws nothing in every drawn set, since
+/// such a cell looks the same as with that side left out.
+struct TerrainTiles {
+    int quietSides = 0;                              // neighbour bits whose edge draws nothing
+    std::vector<int> freeVariants;                   // neighbour sets no cell is laid with, in id order
+    std::array<int, kTileSetFiles> variantsDrawn{};  // "KEY~N" layers of each set, N from 1
+};
+
 struct World {
     std::vector<Terrain> terrains;
+    std::vector<TerrainTiles> tiles;    // by terrain
     std::map<int, AuthoredMap> maps;    // by id
     std::map<int, AuthoredMap> pieces;  // by id
 };
@@ -60,6 +73,9 @@ struct World {
 World readWorld(const Content& content, Problems& problems);
 /// The map, pattern and tile set files, with padding for the ids nobody authored.
 void buildMaps(const Content& content, Bundle& bundle, Problems& problems);
+
+/// The id that variant `choice` (1 for "KEY~1") of `terrain` takes, or -1 when it has none.
+int variantTile(const World& world, int terrain, int choice);
 
 /// The tile record that the game lays for `map`, pieces put together; for checks and budgets.
 TileRecord laidOutMap(const World& world, int map);

@@ -16,6 +16,8 @@
 #include <memory>
 #include <sstream>
 
+#include "bundle.h"
+#include "render_cache.h"
 #include "tunes.h"
 
 namespace pack {
@@ -510,11 +512,25 @@ int buildMovies(const fs::path& contentRoot, const fs::path& bundleDir, Problems
         if (!script) continue;
         const std::string recipe = movieRecipe(contentRoot, *script);
         if (upToDate(bundleDir, movie, recipe)) continue;
-        const std::string failure = makeMovie(contentRoot, bundleDir, movie, *script, recipe, problems);
-        if (failure.empty())
+        // Encoding takes most of a fresh bundle's time, so a movie is kept in the render cache
+        // under its recipe, as the tunes and pictures it is made of are.
+        RenderKey key("movie", 1);
+        key.add("recipe", recipe);
+        if (const std::optional<Bytes> kept = loadRender(key); kept && !kept->empty()) {
+            writeIfChanged(bundleDir / movie.file,
+                           {reinterpret_cast<const char*>(kept->data()), kept->size()});
+            writeIfChanged(recipeFileOf(bundleDir, movie), recipe);
             ++made;
-        else
+            continue;
+        }
+        const std::string failure = makeMovie(contentRoot, bundleDir, movie, *script, recipe, problems);
+        if (failure.empty()) {
+            ++made;
+            if (const std::optional<std::string> bytes = readText(bundleDir / movie.file))
+                storeRender(key, asBytes(*bytes));
+        } else {
             problems.add(scriptFile, 0, "cannot make " + std::string(movie.file) + ": " + failure);
+        }
     }
     return made;
 }

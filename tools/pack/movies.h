@@ -66,8 +66,9 @@ std::optional<MovieScript> readMovieScript(const std::filesystem::path& contentR
 /// movie is stale.
 std::string movieRecipe(const std::filesystem::path& contentRoot, const MovieScript& script);
 
-/// Makes every movie of kMovieFiles in `bundleDir` that is missing or stale. Answers how many were
-/// made; a movie that could not be made is a problem, and the bundle keeps no half file.
+/// Makes every movie of kMovieFiles in `bundleDir` that is missing or stale, or takes it from the
+/// render cache. Answers how many were put in place; a movie that could not be made is a problem,
+/// and the bundle keeps no half file.
 int buildMovies(const std::filesystem::path& contentRoot, const std::filesystem::path& bundleDir,
                 Problems& problems);
 

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
+#include "bundle.h"
 #include "checks.h"
 #include "game/data/ids/npcs.h"
 #include "game/data/ids/services.h"
@@ -14,6 +16,7 @@
 #include "game/data/tables/padding.h"
 #include "game/data/tables/quests.h"
 #include "game/story/dialogue_procs.h"
+#include "game/world/field_drawing.h"
 
 namespace pack {
 namespace {
@@ -259,6 +262,29 @@ void checkDialogues(const Checker& c) {
     checkAnswerRows(c);
 }
 }  // namespace
+
+void checkNpcFigures(const Content& content, std::span<const Bytes> figures, Problems& problems) {
+    const auto npcs = content.tables.find(std::string(NPCData.name));
+    if (npcs == content.tables.end()) return;
+    const Bytes standIn = placeholderImage();
+    if (std::ranges::all_of(figures, [&](const Bytes& image) { return image == standIn; })) return;
+    const Checker c(content, problems);
+    for (int npc = 0; npc < NPCData.rows; ++npc) {
+        if (!c.authored(NPCData, npc)) continue;
+        const int image = c.cell(NPCData_nImageIndex, npc);
+        const std::string named = "NPC " + std::to_string(npc) + " (" +
+                                  npcs->second.keys[static_cast<size_t>(npc)] + ") shows image " +
+                                  std::to_string(image);
+        if (image < 0 || image >= kNpcShadowFirst || image >= static_cast<int>(figures.size()))
+            c.add(NPCData, npc,
+                  named + ", which is no figure of npc.tve (0-" + std::to_string(kNpcShadowFirst - 1) + ")");
+        else if (figures[static_cast<size_t>(image)] == standIn)
+            c.add(NPCData, npc,
+                  named +
+                      ", which npcs.rig does not draw: it would stand in the field, and face the player in "
+                      "the dialogue window, as a stand-in");
+    }
+}
 
 void checkNpcTalk(const Content& content, Problems& problems) {
     const Checker c(content, problems);

@@ -38,8 +38,15 @@ constexpr int kHeroSheetWidth = 280, kHeroSheetHeight = 324, kSpeakerSheetSide =
 constexpr double kBustOverhang = 1.3;
 /// The layer behind a face, which the standing pictures leave out.
 constexpr const char* kBackgroundLayer = "back";
+/// The open eyes and their lashes, and the shut eyes that a fallen hero's face shows instead.
+constexpr const char* kOpenEyesLayer = "eyes";
+constexpr const char* kLashesLayer = "lashes";
+constexpr const char* kShutEyesLayer = "eyes-closed";
+/// How much of its light a fallen hero's portrait keeps, in per cent: the ground behind the face
+/// and the face itself.
+constexpr uint32_t kFallenGroundLight = 35, kFallenFaceLight = 72;
 /// Raise this whenever building a face sheet or a standing picture changes what it draws.
-constexpr int kPortraitVersion = 1;
+constexpr int kPortraitVersion = 3;
 
 fs::path folderOf(const fs::path& contentRoot) {
     return contentRoot / "art" / "portraits";
@@ -106,8 +113,8 @@ bool drawFace(cairo_t* cr, RsvgHandle* handle, const PortraitFace& face, double 
     return true;
 }
 
-/// The fallen look: the colours drained and the face darkened, with a cold cast.
-void fallOver(cairo_surface_t* drawnFace) {
+/// The fallen look: the colours drained to `percent` of their light, with a cold cast.
+void fallOver(cairo_surface_t* drawnFace, uint32_t percent) {
     cairo_surface_flush(drawnFace);
     unsigned char* pixels = cairo_image_surface_get_data(drawnFace);
     const int stride = cairo_image_surface_get_stride(drawnFace);
@@ -118,7 +125,7 @@ void fallOver(cairo_surface_t* drawnFace) {
             const uint32_t pixel = row[x];
             const uint32_t alpha = pixel >> 24, red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF,
                            blue = pixel & 0xFF;
-            const uint32_t grey = (red * 30 + green * 59 + blue * 11) / 100 * 55 / 100;
+            const uint32_t grey = (red * 30 + green * 59 + blue * 11) / 100 * percent / 100;
             row[x] = alpha << 24 | grey << 16 | grey << 8 | std::min(alpha, grey + grey / 8);
         }
     }
@@ -138,17 +145,51 @@ Bytes encodeSurface(cairo_surface_t* surface) {
     return png;
 }
 
+/// A fallen hero's face: its eyes shut, where the drawing has shut eyes to put in their place.
+PortraitFace fallenFace(RsvgHandle* handle, const PortraitFace& face) {
+    PortraitFace fallen = face;
+    const std::string open = kOpenEyesLayer, shut = kShutEyesLayer;
+    if (std::find(fallen.layers.begin(), fallen.layers.end(), open) == fallen.layers.end() ||
+        !rsvg_handle_has_sub(handle, ("#" + shut).c_str()))
+        return fallen;
+    std::erase(fallen.layers, std::string(kLashesLayer));
+    std::replace(fallen.layers.begin(), fallen.layers.end(), open, shut);
+    return fallen;
+}
+
+/// Only the layer behind the face, when the face has one.
+PortraitFace backOf(const PortraitFace& face) {
+    PortraitFace back = face;
+    std::erase_if(back.layers, [](const std::string& layer) { return layer != kBackgroundLayer; });
+    return back;
+}
+
 /// The face sheet of one portrait, or nothing when a layer is missing (named in `missing`).
 std::optional<Bytes> faceSheet(RsvgHandle* handle, const PortraitFace& face, std::string* missing) {
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, kSheetHeight);
+    const PortraitFace fallen = fallenFace(handle, face);
     bool drawn = true;
     for (const FaceCell& cell : kFaceCells) {
         // Each size is drawn from the drawing itself, so that small faces stay sharp.
         cairo_surface_t* alone = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, kSheetHeight);
         cairo_t* cr = cairo_create(alone);
-        drawn = drawFace(cr, handle, face, cell.x, cell.y, cell.size, missing);
+        if (!cell.fallen) {
+            drawn = drawFace(cr, handle, face, cell.x, cell.y, cell.size, missing);
+        } else {
+            // The ground behind sinks into the dark; the face, drained of its colour, stays readable.
+            drawn = drawFace(cr, handle, backOf(fallen), cell.x, cell.y, cell.size, missing);
+            if (drawn) fallOver(alone, kFallenGroundLight);
+            cairo_surface_t* head =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, kSheetHeight);
+            cairo_t* headCr = cairo_create(head);
+            drawn = drawn && drawFace(headCr, handle, fallen, cell.x, cell.y, cell.size, missing, false);
+            cairo_destroy(headCr);
+            if (drawn) fallOver(head, kFallenFaceLight);
+            cairo_set_source_surface(cr, head, 0, 0);
+            cairo_paint(cr);
+            cairo_surface_destroy(head);
+        }
         cairo_destroy(cr);
-        if (drawn && cell.fallen) fallOver(alone);
         cairo_t* onto = cairo_create(sheet);
         cairo_set_source_surface(onto, alone, 0, 0);
         cairo_paint(onto);

@@ -33,6 +33,22 @@ Drawing::~Drawing() {
     if (handle_) g_object_unref(handle_);
 }
 
+void copyFromSurface(Canvas& canvas, cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x) {
+            const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+            const uint32_t a = p >> 24;
+            if (a == 0) continue;
+            auto straight = [&](int shift) {
+                return std::min<uint32_t>(255, ((p >> shift) & 255) * 255 / a);
+            };
+            canvas.at(x, y) = a << 24 | straight(16) << 16 | straight(8) << 8 | straight(0);
+        }
+}
+
 bool Drawing::hasLayer(const std::string& id) const {
     return handle_ && rsvg_handle_has_sub(handle_, ("#" + id).c_str());
 }

@@ -31,6 +31,10 @@ struct Canvas {
     }
 };
 
+/// Sets the canvas's pixels (clear ones left as they are) from a Cairo image surface of its size,
+/// whose pixels are premultiplied.
+void copyFromSurface(Canvas& canvas, cairo_surface_t* surface);
+
 /// A placement of one layer: turned by `degrees` about the pivot, then moved by (dx, dy), and
 /// optionally squeezed vertically about the pivot (a limb seen end-on).
 struct Placement {

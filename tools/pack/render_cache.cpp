@@ -130,4 +130,24 @@ ByteView readBlob(ByteReader& reader) {
     return reader.bytes(size);
 }
 
+std::optional<std::vector<Bytes>> loadRenderedImages(const RenderKey& key) {
+    const std::optional<Bytes> kept = loadRender(key);
+    if (!kept) return std::nullopt;
+    ByteReader in(*kept);
+    std::vector<Bytes> images;
+    for (uint32_t count = in.bigEndian(4); count > 0 && in.ok(); --count) {
+        const ByteView bytes = readBlob(in);
+        images.emplace_back(bytes.begin(), bytes.end());
+    }
+    if (!in.ok() || in.remaining() != 0) return std::nullopt;
+    return images;
+}
+
+void storeRenderedImages(const RenderKey& key, const std::vector<Bytes>& images) {
+    Bytes out;
+    appendBigEndian(out, static_cast<uint32_t>(images.size()), 4);
+    for (const Bytes& image : images) appendBlob(out, image);
+    storeRender(key, out);
+}
+
 }  // namespace pack

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/byte_stream.h"
 
@@ -58,5 +59,10 @@ void appendBlob(Bytes& out, ByteView blob);
 void appendBlob(Bytes& out, std::string_view text);
 /// The next blob; empty, and the reader no longer ok, past the end.
 ByteView readBlob(ByteReader& reader);
+
+/// A run of images kept under the key as a count and their blobs, or nothing when there is none or
+/// it is cut short.
+std::optional<std::vector<Bytes>> loadRenderedImages(const RenderKey& key);
+void storeRenderedImages(const RenderKey& key, const std::vector<Bytes>& images);
 
 }  // namespace pack

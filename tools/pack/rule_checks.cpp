@@ -10,6 +10,7 @@
 
 #include "checks.h"
 #include "content.h"
+#include "game/data/cells/skills.h"
 #include "game/data/character_packs.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/drops.h"
@@ -60,6 +61,13 @@ constexpr int kStopAfter = 1, kRepeatAfter = 2;
 constexpr int kFirstDefaultAttack = 2, kLastDefaultAttack = 7;
 constexpr int kLevelStat = 6;
 constexpr int kStandAction = 0, kOffHandAttack = 3, kTwoBlowFrames = 9;
+
+/// The skill icons run ten a row, 42 pixels apart; the empty slot's frame takes the place after
+/// the last of them, so a skill's icon is one of the places before it.
+constexpr int kSkillIconPitch = 42, kSkillIconsPerRow = 10;
+constexpr int kSkillIcons =
+    (SkillsSheet::SkillEmptySlot.y - SkillsSheet::SkillIconFirst.y) / kSkillIconPitch * kSkillIconsPerRow +
+    (SkillsSheet::SkillEmptySlot.x - SkillsSheet::SkillIconFirst.x) / kSkillIconPitch;
 
 // The starting gear that creation hands each class (built into the program with the character code).
 constexpr int kBaseItems[kHeroClasses][2] = {{115, 0}, {87, 70}, {87, 70}, {103, 0}, {115, 0}, {103, 32}};
@@ -123,7 +131,12 @@ void checkClasses(const Content& content, Problems& problems) {
             essence += act(ActData_nEssence, a);
             // Every class skill has its own picture, so that a player tells skills apart at a glance.
             const int icon = act(ActData_nIcon, a);
-            if (const auto [owner, fresh] = iconOwner.emplace(icon, a); !fresh)
+            if (icon < 0 || icon >= kSkillIcons)
+                act.add(problems, a,
+                        "skill " + std::to_string(a) + ": icon " + std::to_string(icon) +
+                            " is not one of the " + std::to_string(kSkillIcons) +
+                            " skill icons (the place after them is the empty slot's frame)");
+            else if (const auto [owner, fresh] = iconOwner.emplace(icon, a); !fresh)
                 act.add(problems, a,
                         "skill " + std::to_string(a) + " shares icon " + std::to_string(icon) +
                             " with skill " + std::to_string(owner->second));

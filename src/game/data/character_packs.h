@@ -45,6 +45,17 @@ inline constexpr HeroLikeMonster kHeroLikeMonsters[] = {{89, 20}, {109, 7}, {157
 /// Images of one colour variant of a monster image row's pack.
 int monsterVariantImages(int imageRow);
 
+/// The column of the worn-look table of each hero image (0-5 the class heroes, 6-23 the named
+/// heroes): a class takes four columns from 4 x class, its hero the first and its three named
+/// heroes the three after it. The named heroes come three a class, in the class order 0, 1, 3, 2,
+/// 4, 5, so the named-hero table must list them so.
+inline constexpr int kLookColumnOfHero[kHeroHeads] = {0,  4,  8,  12, 16, 20, 1,  2,  3,  5,  6,  7,
+                                                      13, 14, 15, 9,  10, 11, 17, 18, 19, 21, 22, 23};
+/// The hero class whose images a hero image is drawn on.
+constexpr int heroClassOfImage(int image) {
+    return kLookColumnOfHero[image] / 4;
+}
+
 /// Heads with the thief's extra frames: its own, and the named heroes drawn on it.
 constexpr bool hasLongHead(int head) {
     return head == kThiefClass || (head >= 12 && head <= 14);

@@ -79,6 +79,12 @@ struct StringFiles {
     Bytes* data;
 };
 
+/// The two colour-code columns, which the string files carry in their place among the tables.
+bool isColourCode(const Registration& entry) {
+    return entry.kind == RegistrationKind::Column &&
+           (entry.column == &StrClr_nCode || entry.column == &StrClr_nColor);
+}
+
 std::string phraseName(int row) {
     return "WV_CONST_STRING" + std::to_string(row);
 }
@@ -89,10 +95,10 @@ void loadLanguage(const StringFiles& files) {
             files.load(entry.texts->name() + "[0]", entry.set);
         else if (entry.kind == RegistrationKind::Phrase && entry.row < strfile::kLoadedPhrases)
             files.load(phraseName(entry.row), {entry.single, 1});
+        else if (isColourCode(entry))
+            // The colour codes are binary columns delivered per language: copied as they are.
+            files.load(entry.column->name(), {&entry.column->handle, 1}, MediaCopy::Bytes);
     }
-    // The colour codes are binary columns delivered per language: copied as they are.
-    files.load("StrClr_nCode", {&StrClr_nCode.handle, 1}, MediaCopy::Bytes);
-    files.load("StrClr_nColor", {&StrClr_nColor.handle, 1}, MediaCopy::Bytes);
 }
 
 void setText(MediaHandle& handle, std::string_view text) {
@@ -137,9 +143,9 @@ void UnLoadString() {
             UnLoadStringData(entry.set);
         else if (entry.kind == RegistrationKind::Phrase && entry.row < strfile::kLoadedPhrases)
             UnLoadStringData({entry.single, 1});
+        else if (isColourCode(entry))
+            UnLoadStringData({&entry.column->handle, 1});
     }
-    UnLoadStringData({&StrClr_nCode.handle, 1});
-    UnLoadStringData({&StrClr_nColor.handle, 1});
     UnLoadStringData(HeroN_strNameCompare.records);
     UnLoadStringData(MapInfo_strNameAnalytics.records);
 }
