@@ -1,4 +1,6 @@
+#include "game/character/party.h"
 #include "game/data/tables/items.h"
+#include "game/item/inventory.h"
 #include "game/item/item_rules.h"
 #include "region_fixture.h"
 
@@ -9,6 +11,15 @@ namespace {
 
 class GreywaterTest : public FirstRegionTest {
 protected:
+    /// An empty 20 x 20 field, with empty bags and no party, so that no fight inherits the gear
+    /// an earlier one took off or the heroes it made.
+    static void freshField() {
+        clearTheField();
+        Inven_Init();
+        Party_Init();
+        MapGrid_Reset(20, 20);
+    }
+
     /// Replaces each piece the hero wears with the plain kind of its item class (neither fixed,
     /// epic nor unique) of the highest level the hero may wear, and fills life and mana again.
     static void outfit(int hero, int level) {
@@ -71,28 +82,13 @@ constexpr const char* kClassNames[] = {"knight", "magician", "priest", "thief", 
 TEST_F(GreywaterTest, AHeroFromTheHeartwoodWinsOnTheWithyRoad) {
     for (int heroClass = 0; heroClass < 6; ++heroClass)
         for (const int monsterId : {kBogRat, kFenMidge}) {
-            clearTheField();
-            MapGrid_Reset(20, 20);
+            freshField();
             const int hero = newHero(heroClass, 5, 5, 20);
             outfit(hero, 20);
             const int monster = spawn(monsterId, 7, 5);
             EXPECT_EQ(duel(hero, monster, 90), 1)
                 << kClassNames[heroClass] << " against monster " << monsterId << ": hero "
                 << Char_GetAttribute(hero, Attr::Hp) << ", monster " << Char_GetAttribute(monster, Attr::Hp);
-        }
-}
-
-// Deeper in the marsh the monsters outgrow a lone hero, but a party of their level beats each one.
-TEST_F(GreywaterTest, APartyOfTheirLevelBeatsEveryMonsterOfTheMarsh) {
-    for (int monsterId = kFirstMarshMonster; monsterId <= kLastMarshMonster; ++monsterId)
-        for (int heroClass = 0; heroClass < 6; ++heroClass) {
-            clearTheField();
-            MapGrid_Reset(20, 20);
-            const std::vector<int> heroes = party(heroClass, Monster_nLevel[monsterId]);
-            const int monster = spawn(monsterId, 7, 5);
-            EXPECT_EQ(brawl(heroes, monster, 120), 1)
-                << "a party led by a " << kClassNames[heroClass] << " against monster " << monsterId
-                << ": monster " << Char_GetAttribute(monster, Attr::Hp);
         }
 }
 
@@ -105,14 +101,26 @@ TEST_F(GreywaterTest, TheDrownedTollerTakesMoreThanDefaultAttacks) {
         for (const int level : {32, 38})
             for (int seed = 1; seed <= 4; ++seed) {
                 RandSeed(seed);
-                clearTheField();
-                MapGrid_Reset(20, 20);
+                freshField();
                 const std::vector<int> heroes = party(heroClass, level);
                 const int boss = spawn(kDrownedToller, 7, 5);
                 if (brawl(heroes, boss, 120) == 1) ++(level == 32 ? winsAtItsLevel : winsAboveIt);
             }
     EXPECT_LE(winsAtItsLevel, 8) << "of 24 fights";
     EXPECT_GE(winsAboveIt, 8) << "of 24 fights";
+}
+
+// Deeper in the marsh the monsters outgrow a lone hero, but a party of their level beats each one.
+TEST_F(GreywaterTest, APartyOfTheirLevelBeatsEveryMonsterOfTheMarsh) {
+    for (int monsterId = kFirstMarshMonster; monsterId <= kLastMarshMonster; ++monsterId)
+        for (int heroClass = 0; heroClass < 6; ++heroClass) {
+            freshField();
+            const std::vector<int> heroes = party(heroClass, Monster_nLevel[monsterId]);
+            const int monster = spawn(monsterId, 7, 5);
+            EXPECT_EQ(brawl(heroes, monster, 120), 1)
+                << "a party led by a " << kClassNames[heroClass] << " against monster " << monsterId
+                << ": monster " << Char_GetAttribute(monster, Attr::Hp);
+        }
 }
 
 }  // namespace
