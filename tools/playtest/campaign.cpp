@@ -274,6 +274,14 @@ Cell screenOf(Cell c) {
             Screen_nBeginY + (c.y - Screen_nBeginTileY) * kTile + kTile / 2};
 }
 
+/// The pad key that takes the hero from `at` to the neighbouring cell `next`.
+int stepKey(Cell at, Cell next) {
+    return next.x > at.x   ? PhoneKeyCode::Right
+           : next.x < at.x ? PhoneKeyCode::Left
+           : next.y > at.y ? PhoneKeyCode::Down
+                           : PhoneKeyCode::Up;
+}
+
 bool tappable(Cell screen) {
     if (screen.x < kTapLeft || screen.x > kTapRight || screen.y < kTapTop || screen.y > kTapBottom)
         return false;
@@ -829,12 +837,7 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         }
         if (pick < 0) {
             // The next cell is under the bar or the pad: one step by key.
-            const Cell next = path->front();
-            key(next.x > at.x   ? PhoneKeyCode::Right
-                : next.x < at.x ? PhoneKeyCode::Left
-                : next.y > at.y ? PhoneKeyCode::Down
-                                : PhoneKeyCode::Up,
-                200);
+            key(stepKey(at, path->front()), 200);
             continue;
         }
         const Cell screen = screenOf((*path)[static_cast<size_t>(pick)]);
@@ -1029,12 +1032,16 @@ bool Player::fightNear(int monster, int radius, int ceiling) {
                       std::to_string(foe.x) + ", " + std::to_string(foe.y) + ")");
                 return fought;
             }
-            const Cell step = screenOf((*path)[std::min<size_t>(path->size() - 1, 3)]);
-            if (!tappable(step)) {
-                stuck("the way to monster " + std::to_string(charPool[best].monsterId) +
-                      " lies under the pad");
-                return fought;
+            // The farthest of the next four cells where a tap may land; when all of them lie under
+            // the bar or the pad (a straight walk down towards a foe off the screen), one step by key.
+            int pick = -1;
+            for (int i = 0; i < static_cast<int>(path->size()) && i < 4; ++i)
+                if (tappable(screenOf((*path)[static_cast<size_t>(i)]))) pick = i;
+            if (pick < 0) {
+                key(stepKey(at, path->front()), 200);
+                continue;
             }
+            const Cell step = screenOf((*path)[static_cast<size_t>(pick)]);
             tap(step.x, step.y);
             pass(1200);
             continue;
