@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/character/character_images.h"
 #include "game/character/party.h"
 #include "game/data/tables/items.h"
 #include "game/item/inventory.h"
@@ -12,10 +13,12 @@
 /// field, swinging their default attacks.
 class PartyFightTest : public FirstRegionTest {
 protected:
-    /// An empty 20 x 20 field, with empty bags and no party, so that no fight inherits the gear
-    /// an earlier one took off or the heroes it made.
+    /// An empty 20 x 20 field, with empty bags, no party and no image sets loaded, as a new game
+    /// has: no fight inherits the gear an earlier one took off, the heroes it made or the image sets
+    /// of its fighters, which fill the image slots until no monster can be made.
     static void freshField() {
         clearTheField();
+        CharImg_InitGame();
         Inven_Init();
         Party_Init();
         MapGrid_Reset(20, 20);

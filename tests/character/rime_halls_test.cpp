@@ -19,6 +19,7 @@ TEST_F(RimeHallsTest, AHeroFromTheMarshWinsOnTheSnowRoad) {
             const int hero = newHero(heroClass, 5, 5, 32);
             outfit(hero, 32);
             const int monster = spawn(monsterId, 7, 5);
+            ASSERT_NE(monster, kNone) << "monster " << monsterId;
             EXPECT_EQ(duel(hero, monster, 90), 1)
                 << kClassNames[heroClass] << " against monster " << monsterId << ": hero "
                 << Char_GetAttribute(hero, Attr::Hp) << ", monster " << Char_GetAttribute(monster, Attr::Hp);
@@ -37,6 +38,7 @@ TEST_F(RimeHallsTest, TheGlassWrightTakesMoreThanDefaultAttacks) {
                 freshField();
                 const std::vector<int> heroes = party(heroClass, level);
                 const int boss = spawn(kGlassWright, 7, 5);
+                ASSERT_NE(boss, kNone);
                 if (brawl(heroes, boss, 120) == 1) ++(level == 42 ? winsAtHerLevel : winsAboveIt);
             }
     EXPECT_LE(winsAtHerLevel, 8) << "of 24 fights";
@@ -50,6 +52,7 @@ TEST_F(RimeHallsTest, APartyOfTheirLevelBeatsEveryMonsterOfTheFrostLands) {
             freshField();
             const std::vector<int> heroes = party(heroClass, Monster_nLevel[monsterId]);
             const int monster = spawn(monsterId, 7, 5);
+            ASSERT_NE(monster, kNone) << "monster " << monsterId;
             EXPECT_EQ(brawl(heroes, monster, 120), 1)
                 << "a party led by a " << kClassNames[heroClass] << " against monster " << monsterId
                 << ": monster " << Char_GetAttribute(monster, Attr::Hp);
