@@ -7,17 +7,21 @@
 #include "game/data/tables/items.h"
 #include "game/item/inventory.h"
 #include "game/item/item_rules.h"
+#include "game/item/map_items.h"
 #include "region_fixture.h"
 
 /// A region's fights with parties: heroes of a level in the plain gear of that level, on an empty
 /// field, swinging their default attacks.
 class PartyFightTest : public FirstRegionTest {
 protected:
-    /// An empty 20 x 20 field, with empty bags, no party and no image sets loaded, as a new game
-    /// has: no fight inherits the gear an earlier one took off, the heroes it made or the image sets
-    /// of its fighters, which fill the image slots until no monster can be made.
+    /// An empty 20 x 20 field, with empty bags, nothing on the ground, no party and no image sets
+    /// loaded, as a new game has: no fight inherits the gear an earlier one took off (the ground
+    /// would free the oldest of it, whose record a new piece has taken, to make room), the heroes
+    /// it made or the image sets of its fighters, which fill the image slots until no monster can
+    /// be made.
     static void freshField() {
         clearTheField();
+        ItemMap_Init();
         CharImg_InitGame();
         Inven_Init();
         Party_Init();
