@@ -2,77 +2,14 @@
 #include "game/data/tables/items.h"
 #include "game/item/inventory.h"
 #include "game/item/item_rules.h"
-#include "region_fixture.h"
+#include "party_fight_fixture.h"
 
 // Greywater Marsh against heroes as the tables make them, in the plain gear of their level that the
 // marsh's drops, chests and smiths hand out.
 
 namespace {
 
-class GreywaterTest : public FirstRegionTest {
-protected:
-    /// An empty 20 x 20 field, with empty bags and no party, so that no fight inherits the gear
-    /// an earlier one took off or the heroes it made.
-    static void freshField() {
-        clearTheField();
-        Inven_Init();
-        Party_Init();
-        MapGrid_Reset(20, 20);
-    }
-
-    /// Replaces each piece the hero wears with the plain kind of its item class (neither fixed,
-    /// epic nor unique) of the highest level the hero may wear, and fills life and mana again.
-    static void outfit(int hero, int level) {
-        constexpr int kSpecialKinds = 4 | 16 | 32;
-        for (int slot = 0; slot < Equip::kSlots; ++slot) {
-            const int worn = charPool[hero].equipment[slot];
-            if (worn == kNone) continue;
-            const int itemClass = Item_GetClass(worn);
-            int best = kNone;
-            for (int id = 0; id < ItemData.rows; ++id)
-                if (ItemData_nClass[id] == itemClass && (ItemData_nType[id] & kSpecialKinds) == 0 &&
-                    ItemData_nLevelLimit[id] <= level &&
-                    (best == kNone || ItemData_nLevelLimit[id] > ItemData_nLevelLimit[best]))
-                    best = id;
-            if (best == kNone || best == Item_GetItemData(worn)) continue;
-            Char_UnwearToInven(hero, slot, kNone, kNone);
-            const int item = ItemMan_Produce(best, 0, 0);
-            if (item != kNone && !Char_WearItem(hero, item, false)) ItemMan_Dellocate(item);
-        }
-        Char_SetAttribute(hero, Attr::Hp, Char_GetAttribute(hero, Attr::MaxHp));
-        Char_SetAttribute(hero, Attr::Mp, Char_GetAttribute(hero, Attr::MaxMp));
-    }
-
-    /// Three heroes of the level in its gear, the class given and the two classes after it but one.
-    std::vector<int> party(int heroClass, int level) {
-        std::vector<int> heroes;
-        for (const int member : {heroClass, (heroClass + 2) % 6, (heroClass + 4) % 6}) {
-            heroes.push_back(newHero(member, 5, 4 + static_cast<int>(heroes.size()), level));
-            outfit(heroes.back(), level);
-        }
-        return heroes;
-    }
-
-    /// As `duel`, for a party that each keeps swinging its default attack at the one monster.
-    int brawl(const std::vector<int>& heroes, int monster, int seconds) {
-        for (int frame = 0; frame < seconds * 20; ++frame) {
-            tick();
-            ActObjMan_Process();
-            if (!Char_CheckValid(monster)) return 1;
-            bool standing = false;
-            for (const int hero : heroes) {
-                if (!Char_CheckValid(hero)) continue;
-                standing = true;
-                const int attack = charPool[hero].actionSlots[ActSlot::kDefaultAttack];
-                if (charPool[hero].currentAction != attack &&
-                    Char_CheckDoAction(hero, attack, g_nCurrentTime) == 3)
-                    Char_SetAction(hero, attack, monster);
-            }
-            if (!standing) return -1;
-        }
-        return 0;
-    }
-};
+using GreywaterTest = PartyFightTest;
 
 constexpr int kBogRat = 24, kFenMidge = 25, kDrownedToller = 190;
 constexpr int kFirstMarshMonster = 24, kLastMarshMonster = 41;
@@ -86,6 +23,7 @@ TEST_F(GreywaterTest, AHeroFromTheHeartwoodWinsOnTheWithyRoad) {
             const int hero = newHero(heroClass, 5, 5, 20);
             outfit(hero, 20);
             const int monster = spawn(monsterId, 7, 5);
+            ASSERT_NE(monster, kNone) << "monster " << monsterId;
             EXPECT_EQ(duel(hero, monster, 90), 1)
                 << kClassNames[heroClass] << " against monster " << monsterId << ": hero "
                 << Char_GetAttribute(hero, Attr::Hp) << ", monster " << Char_GetAttribute(monster, Attr::Hp);
@@ -104,6 +42,7 @@ TEST_F(GreywaterTest, TheDrownedTollerTakesMoreThanDefaultAttacks) {
                 freshField();
                 const std::vector<int> heroes = party(heroClass, level);
                 const int boss = spawn(kDrownedToller, 7, 5);
+                ASSERT_NE(boss, kNone);
                 if (brawl(heroes, boss, 120) == 1) ++(level == 32 ? winsAtItsLevel : winsAboveIt);
             }
     EXPECT_LE(winsAtItsLevel, 8) << "of 24 fights";
@@ -117,6 +56,7 @@ TEST_F(GreywaterTest, APartyOfTheirLevelBeatsEveryMonsterOfTheMarsh) {
             freshField();
             const std::vector<int> heroes = party(heroClass, Monster_nLevel[monsterId]);
             const int monster = spawn(monsterId, 7, 5);
+            ASSERT_NE(monster, kNone) << "monster " << monsterId;
             EXPECT_EQ(brawl(heroes, monster, 120), 1)
                 << "a party led by a " << kClassNames[heroClass] << " against monster " << monsterId
                 << ": monster " << Char_GetAttribute(monster, Attr::Hp);

@@ -63,6 +63,10 @@ protected:
 
     /// As `duel`, for a party that each keeps swinging its default attack at the one monster.
     int brawl(const std::vector<int>& heroes, int monster, int seconds) {
+        if (!Char_CheckValid(monster)) {
+            ADD_FAILURE() << "the fight has no foe";
+            return 0;
+        }
         for (int frame = 0; frame < seconds * 20; ++frame) {
             tick();
             ActObjMan_Process();
