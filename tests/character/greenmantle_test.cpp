@@ -1,10 +1,10 @@
-#include "region_fixture.h"
+#include "party_fight_fixture.h"
 
 // Greenmantle against heroes as the tables make them, with their starting gear only.
 
 namespace {
 
-class GreenmantleTest : public FirstRegionTest {};
+using GreenmantleTest = PartyFightTest;
 
 constexpr int kThornBush = 8, kBrambleBoar = 12, kBriarheart = 23;
 constexpr const char* kClassNames[] = {"knight", "magician", "priest", "thief", "templar", "ranger"};
@@ -12,8 +12,7 @@ constexpr const char* kClassNames[] = {"knight", "magician", "priest", "thief", 
 TEST_F(GreenmantleTest, AHeroFreshFromWickhillWinsOnTheThornbyRoad) {
     for (int heroClass = 0; heroClass < 6; ++heroClass)
         for (const int monsterId : {kThornBush, kBrambleBoar}) {
-            clearTheField();
-            MapGrid_Reset(20, 20);
+            freshField();
             const int hero = newHero(heroClass, 5, 5, 8);
             const int monster = spawn(monsterId, 7, 5);
             EXPECT_EQ(duel(hero, monster, 60), 1)
@@ -24,8 +23,7 @@ TEST_F(GreenmantleTest, AHeroFreshFromWickhillWinsOnTheThornbyRoad) {
 
 TEST_F(GreenmantleTest, TheBriarheartOutlastsAHeroOfItsLevelAlone) {
     for (int heroClass = 0; heroClass < 6; ++heroClass) {
-        clearTheField();
-        MapGrid_Reset(20, 20);
+        freshField();
         const int hero = newHero(heroClass, 5, 5, 20);
         const int boss = spawn(kBriarheart, 7, 5);
         EXPECT_EQ(duel(hero, boss, 600), -1)

@@ -85,6 +85,11 @@ protected:
 
     /// Fights until one side falls or the time runs out; 1 the hero won, -1 it fell, 0 neither.
     int duel(int hero, int monster, int seconds) {
+        // A foe that was never made (the image slots were full) would read as one that fell.
+        if (!Char_CheckValid(hero) || !Char_CheckValid(monster)) {
+            ADD_FAILURE() << "the duel has no hero or no foe";
+            return 0;
+        }
         const int attack = charPool[hero].actionSlots[ActSlot::kDefaultAttack];
         Char_SetAction(hero, attack, monster);
         for (int frame = 0; frame < seconds * 20; ++frame) {

@@ -342,6 +342,14 @@ Cell screenOf(Cell c) {
             Screen_nBeginY + (c.y - Screen_nBeginTileY) * kTile + kTile / 2};
 }
 
+/// The pad key that takes the hero from `at` to the neighbouring cell `next`.
+int stepKey(Cell at, Cell next) {
+    return next.x > at.x   ? PhoneKeyCode::Right
+           : next.x < at.x ? PhoneKeyCode::Left
+           : next.y > at.y ? PhoneKeyCode::Down
+                           : PhoneKeyCode::Up;
+}
+
 bool tappable(Cell screen) {
     if (screen.x < kTapLeft || screen.x > kTapRight || screen.y < kTapTop || screen.y > kTapBottom)
         return false;
@@ -948,12 +956,7 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         }
         if (pick < 0) {
             // The next cell is under the bar or the pad: one step by key.
-            const Cell next = path->front();
-            key(next.x > at.x   ? PhoneKeyCode::Right
-                : next.x < at.x ? PhoneKeyCode::Left
-                : next.y > at.y ? PhoneKeyCode::Down
-                                : PhoneKeyCode::Up,
-                200);
+            key(stepKey(at, path->front()), 200);
             continue;
         }
         const Cell screen = screenOf((*path)[static_cast<size_t>(pick)]);
@@ -1158,12 +1161,7 @@ bool Player::fightNear(int monster, int radius, int ceiling) {
                 tap(step.x, step.y);
                 pass(1200);
             } else {
-                const Cell next = path->front();
-                key(next.x > at.x   ? PhoneKeyCode::Right
-                    : next.x < at.x ? PhoneKeyCode::Left
-                    : next.y > at.y ? PhoneKeyCode::Down
-                                    : PhoneKeyCode::Up,
-                    300);
+                key(stepKey(at, path->front()), 300);
             }
             continue;
         }
