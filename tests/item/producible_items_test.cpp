@@ -83,6 +83,9 @@ protected:
     static int check(int item, const std::string& source) {
         const int id = Item_GetItemData(item);
         EXPECT_FALSE(MediaText(ItemData_strName[id]).empty()) << source << " makes unnamed item " << id;
+        // The repair renames an old option of this one kind on purpose, and loading repairs; what
+        // must survive both unchanged is the item in its renamed form.
+        if (id == ItemId::LegacyOptionUnique) Item_FixError(item);
         const ItemRecord made = itemPool[item];
         const int copy = ItemMan_Copy(item);
         EXPECT_NE(copy, kNone);
