@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "game/character/character_images.h"
@@ -83,5 +85,62 @@ protected:
             if (!standing) return -1;
         }
         return 0;
+    }
+    static constexpr const char* kClassNames[] = {"knight", "magician", "priest",
+                                                  "thief",  "templar",  "ranger"};
+    /// Stands for "each monster's own level" where a level is asked for.
+    static constexpr int kTheirLevel = -1;
+
+    /// For every class, a lone hero of the level in its gear beats each monster.
+    void expectALoneHeroBeats(std::initializer_list<int> monsters, int level) {
+        for (int heroClass = 0; heroClass < 6; ++heroClass)
+            for (const int monsterId : monsters) {
+                freshField();
+                const int hero = newHero(heroClass, 5, 5, level);
+                outfit(hero, level);
+                const int monster = spawn(monsterId, 7, 5);
+                ASSERT_NE(monster, kNone) << "monster " << monsterId;
+                EXPECT_EQ(duel(hero, monster, 90), 1)
+                    << kClassNames[heroClass] << " against monster " << monsterId << ": hero "
+                    << Char_GetAttribute(hero, Attr::Hp) << ", monster "
+                    << Char_GetAttribute(monster, Attr::Hp);
+            }
+    }
+
+    /// For every class leading, a party of the level (or of each monster's own) beats each monster.
+    void expectAPartyBeats(std::span<const int> monsters, int level) {
+        for (const int monsterId : monsters)
+            for (int heroClass = 0; heroClass < 6; ++heroClass) {
+                freshField();
+                const std::vector<int> heroes =
+                    party(heroClass, level == kTheirLevel ? Monster_nLevel[monsterId] : level);
+                const int monster = spawn(monsterId, 7, 5);
+                ASSERT_NE(monster, kNone) << "monster " << monsterId;
+                EXPECT_EQ(brawl(heroes, monster, 120), 1)
+                    << "a party led by a " << kClassNames[heroClass] << " against monster " << monsterId
+                    << ": monster " << Char_GetAttribute(monster, Attr::Hp);
+            }
+    }
+    void expectAPartyBeats(std::initializer_list<int> monsters, int level) {
+        expectAPartyBeats(std::span<const int>(monsters.begin(), monsters.size()), level);
+    }
+
+    /// Default attacks alone are not enough for a boss: over four draws of the dice, parties of its
+    /// level mostly fall before it (at most 8 of 24 fights won), and parties of `above` win at least
+    /// as often. A party that brings its skills and potions is the one that wins at its level.
+    void expectTheBossTakesMoreThanDefaultAttacks(int bossId, int level, int above) {
+        int winsAtItsLevel = 0, winsAboveIt = 0;
+        for (int heroClass = 0; heroClass < 6; ++heroClass)
+            for (const int partyLevel : {level, above})
+                for (int seed = 1; seed <= 4; ++seed) {
+                    RandSeed(seed);
+                    freshField();
+                    const std::vector<int> heroes = party(heroClass, partyLevel);
+                    const int boss = spawn(bossId, 7, 5);
+                    ASSERT_NE(boss, kNone);
+                    if (brawl(heroes, boss, 120) == 1) ++(partyLevel == level ? winsAtItsLevel : winsAboveIt);
+                }
+        EXPECT_LE(winsAtItsLevel, 8) << "of 24 fights";
+        EXPECT_GE(winsAboveIt, 8) << "of 24 fights";
     }
 };
