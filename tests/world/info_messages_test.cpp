@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "game/data/ids/items.h"
@@ -7,6 +8,8 @@
 #include "game/item/map_items.h"
 #include "game/world/game_state.h"
 #include "game/world/info_messages.h"
+#include "host/clock.h"
+#include "host/run_loop.h"
 #include "runtime/clock.h"
 #include "ui/ui_fixture.h"
 
@@ -16,6 +19,8 @@ class InfoMessagesTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        // Times are compared with the clock read a moment later: it must not move meanwhile.
+        host::RunLoop::main().setClock(std::make_unique<host::VirtualClock>());
         InfoMsg_Init();
         ItemMan_Init();
         ItemMap_Init();
