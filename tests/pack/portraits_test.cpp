@@ -60,6 +60,10 @@ TEST_F(PackPortraits, EachFaceSheetHoldsTheFaceAtEverySizeWithTheFallenCellsGrey
     EXPECT_EQ(pixelOf("face_0.png", 4, 54), (std::vector<int>{0x20, 0x40, 0xC0}));
     EXPECT_EQ(pixelOf("face_0.png", 60, 110), (std::vector<int>{0xC0, 0x20, 0x20}));
     EXPECT_EQ(pixelOf("face_7.png", 4, 54), (std::vector<int>{0x20, 0xC0, 0x40}));
+    // The chosen class's cell at (121, 87), 49 x 52, is filled to its corners.
+    EXPECT_EQ(pixelOf("face_0.png", 121, 87), (std::vector<int>{0x20, 0x40, 0xC0}));
+    EXPECT_EQ(pixelOf("face_0.png", 169, 138), (std::vector<int>{0x20, 0x40, 0xC0}));
+    EXPECT_EQ(pixelOf("face_0.png", 145, 113), (std::vector<int>{0xC0, 0x20, 0x20}));
     // The small living face at (102, 2) keeps its colours; the fallen one at (152, 2) is grey and dark.
     EXPECT_EQ(pixelOf("face_0.png", 125, 25), (std::vector<int>{0xC0, 0x20, 0x20}));
     const std::vector<int> fallen = pixelOf("face_0.png", 175, 25);

@@ -30,6 +30,9 @@ constexpr FaceCell kFaceCells[] = {
     {2, 52, kPortraitSize, false},
     {121, 52, 32, false},  // the field's party plate, in play
     {156, 52, 32, true},   // and out of play
+    // The chosen class's face on the creation screen, which the game cuts 49 x 52 at (121, 87):
+    // drawn 52 square so that it fills the cell, its sides a pixel or two beyond the cut.
+    {119, 87, 52, false},
 };
 constexpr int kSheetWidth = 200, kSheetHeight = 168;
 // The hero pictures' sheets hold the largest of the six rectangles; the speakers' are square.
@@ -46,7 +49,7 @@ constexpr const char* kShutEyesLayer = "eyes-closed";
 /// and the face itself.
 constexpr uint32_t kFallenGroundLight = 35, kFallenFaceLight = 72;
 /// Raise this whenever building a face sheet or a standing picture changes what it draws.
-constexpr int kPortraitVersion = 3;
+constexpr int kPortraitVersion = 4;
 
 fs::path folderOf(const fs::path& contentRoot) {
     return contentRoot / "art" / "portraits";
