@@ -219,6 +219,16 @@ TEST_F(CursorFrame, TheSkillCursorFramesTheIconAndLeavesItsLevelShowing) {
     UnLoad_PNGImage(&gMMenuText2);
 }
 
+TEST_F(CursorFrame, ATranslucentBoxKeepsItsEdgesInsideItself) {
+    ASSERT_NE(gMMenuBack, nullptr) << "the frame sheet holds the box's pieces";
+    for (const int h : {36, 91}) {
+        fill(0, 0, 480, 320, 0x336699);
+        UI_DrawTransBox(100, 50, 215, h);
+        EXPECT_EQ(changed(100, 52 + h, 215, 60), 0) << "below a box " << h << " high";
+        EXPECT_GT(changed(100, 50, 5, h), h / 2) << "its left side, " << h << " high";
+    }
+}
+
 TEST_F(CursorFrame, TheHeldItemRidesOnTheFrame) {
     // Carried: the icon hangs 14 px up and left of the frame, where the frame itself draws nothing.
     drawFrame(CursorMode::Carry);

@@ -229,9 +229,11 @@ void DrawSelectBoxEx(int style, int frame, int x, int y, int w, int h, GrpContex
 
 void UI_DrawTransBox(int x, int y, int w, int h) {
     fillRgb(x, y, w, h + 1, kTransShade, 127);
-    for (int k = 0; k <= h / 4; ++k) {
-        DrawPngPart(gMMenuBack, TransEdgeLeft, x, y + 4 * k + 33, kAnchorLeft, nullptr);
-        DrawPngPart(gMMenuBack, TransEdgeRight, x + w - 5, y + 4 * k + 33, kAnchorLeft, nullptr);
+    // The side pieces run between the corners only: counted from the whole height they hung below
+    // the box, further the lower it is (a name box 36 high trailed its sides 37 pixels down).
+    for (int edgeY = y + 33; edgeY < y + h - 32; edgeY += 4) {
+        DrawPngPart(gMMenuBack, TransEdgeLeft, x, edgeY, kAnchorLeft, nullptr);
+        DrawPngPart(gMMenuBack, TransEdgeRight, x + w - 5, edgeY, kAnchorLeft, nullptr);
     }
     for (int k = 0; k < (w - 64) / 10 + 1; ++k) {
         DrawPngPart(gMMenuBack, TransEdgeTop, x + 32 + 10 * k, y, kAnchorLeft, nullptr);
