@@ -359,7 +359,13 @@ bool Monkey::backToField() {
             press(240, 160);
             pass(1000);
             break;
-        case ShellState::MainMenu: mainMenuStep(); break;
+        case ShellState::MainMenu:
+            // A question over the menu (online play's "Connect to the server?") is answered first.
+            if (Msg_bSet)
+                stepBack(step);
+            else
+                mainMenuStep();
+            break;
         default: stepBack(step); break;
         }
     }
