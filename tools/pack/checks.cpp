@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "content.h"
 #include "game/character/character_images.h"
 #include "game/character/character_pool.h"
 #include "game/character/pools.h"
@@ -89,20 +90,6 @@ constexpr size_t kFormulaStack = 64;
 
 int64_t blockCost(size_t bytes) {
     return static_cast<int64_t>((bytes + 3) / 4 * 4) + kMediaHeaderSize;
-}
-
-std::string snakeCase(std::string_view name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c >= 'A' && c <= 'Z') {
-            if (i) out += '_';
-            out += static_cast<char>(c - 'A' + 'a');
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 const TextColumnBase* const kFormulaColumns[] = {&ActUnit_strValueExp1, &ActUnit_strValueExp2,

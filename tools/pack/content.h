@@ -75,6 +75,9 @@ std::vector<int> columnValues(const Content& content, const NumberColumn& column
 /// Whether `value` can be stored in an element of this width.
 bool fits(Width width, int value);
 
+/// A name of the program's as content spells it: "MarkEventDone" is "mark_event_done".
+std::string snakeCase(std::string_view name);
+
 /// The placeholders of a template, in order: "%d", "%3d", "%s" and so on ("%%" is no placeholder).
 std::vector<std::string> placeholders(std::string_view text);
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "content.h"
 #include "game/data/enum_names.h"
 #include "game/data/ids/event_commands.h"
 #include "game/data/tables/events.h"
@@ -132,20 +133,6 @@ const std::vector<Command>& commands() {
         {ArenaStage, {req("stage", Kind::Number, P1)}},
     };
     return all;
-}
-
-std::string snakeCase(std::string_view name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c >= 'A' && c <= 'Z') {
-            if (i) out += '_';
-            out += static_cast<char>(c - 'A' + 'a');
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 const Command* commandNamed(std::string_view name) {

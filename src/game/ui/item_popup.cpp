@@ -307,44 +307,38 @@ void clearShortcut() {
     DoPlaySound(SoundId::MenuMove);
 }
 
+/// Asks the trade's question; where several can change hands, the count is chosen first.
+void askToTrade(Text question, bool several) {
+    if (!several) {
+        Cursor_nCount = 1;
+        Msg_SetText(question, MsgFormat::YesNo);
+    } else if (Cursor_GetMode() == CursorMode::ChooseTradeCount) {
+        Msg_SetText(question, MsgFormat::YesNo);
+        Cursor_SetType(CursorMode::Point);
+    } else {
+        Divide_bOn = 1;
+        Cursor_SetType(CursorMode::ChooseTradeCount);
+    }
+}
+
 void buy() {
     DoPlaySound(SoundId::MenuMove);
     const int item = heldItem();
     if (item == kNone) return;
-    if (Inven_CheckSave(item, Cursor_nCount) == -1) {
+    if (Inven_CheckSave(item, Cursor_nCount) == -1)
         refuse(Text::NoRoom);
-    } else if (Item_Check_Cumulate(item) && !itemPool[item].fix()) {
-        if (Cursor_GetMode() == CursorMode::ChooseTradeCount) {
-            Msg_SetText(Text::BuyQuestion, MsgFormat::YesNo);
-            Cursor_SetType(CursorMode::Point);
-        } else {
-            Divide_bOn = 1;
-            Cursor_SetType(CursorMode::ChooseTradeCount);
-        }
-    } else {
-        Cursor_nCount = 1;
-        Msg_SetText(Text::BuyQuestion, MsgFormat::YesNo);
-    }
+    else
+        askToTrade(Text::BuyQuestion, Item_Check_Cumulate(item) && !itemPool[item].fix());
 }
 
 void sell() {
     DoPlaySound(SoundId::MenuMove);
     const int item = heldItem();
     if (item == kNone) return;
-    if (!Item_Check_Sell(item)) {
+    if (!Item_Check_Sell(item))
         refuse(Text::CannotSell);
-    } else if (Item_Check_Cumulate(item) && Item_GetCumCount(item) > 1) {
-        if (Cursor_GetMode() == CursorMode::ChooseTradeCount) {
-            Msg_SetText(Text::SellQuestion, MsgFormat::YesNo);
-            Cursor_SetType(CursorMode::Point);
-        } else {
-            Divide_bOn = 1;
-            Cursor_SetType(CursorMode::ChooseTradeCount);
-        }
-    } else {
-        Cursor_nCount = 1;
-        Msg_SetText(Text::SellQuestion, MsgFormat::YesNo);
-    }
+    else
+        askToTrade(Text::SellQuestion, Item_Check_Cumulate(item) && Item_GetCumCount(item) > 1);
 }
 
 void putIn() {
