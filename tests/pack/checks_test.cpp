@@ -503,6 +503,14 @@ TEST(PackChecks, TheRequiredMapsAreLaidOutAsTheCodeEntersThem) {
          "maps.tsv",
          9,
          "map 152 holds boss 11 and needs nNotSave 1"},
+        {"boss that a quest brings onto a map that allows saving",
+         {{"tables/maps.tsv", kRequiredMapRows + "152\tden\t0\n"},
+          {"maps/den.map", filledMap(152, "den", 8, 8)},
+          {"tables/quest_spawns.tsv",
+           "id\tkey\tnMap\tnType\tnID\tnX\tnY\tnQuest\n0\togre_comes\t152\t1\t11\t3\t3\t0\n"}},
+         "maps.tsv",
+         9,
+         "map 152 holds boss 11 and needs nNotSave 1"},
     };
     for (const BrokenSource& broken : cases) {
         std::vector<std::pair<std::string, std::string>> files = {

@@ -10,6 +10,7 @@
 #include "game/data/tables/events.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "pack/checks.h"
@@ -100,6 +101,27 @@ void huntMonsterSeven(pack::Content& c) {
     pack::authorRow(c, QuestC, 0);
 }
 
+/// Monster 7 is a boss; with a respawn time, quest 1 brings it onto the square while it runs.
+void bossSeven(pack::Content& c, int respawn = -1) {
+    pack::edit(c, {{Monster, 7, "nType", 8}});
+    pack::authorRow(c, Monster, 7);
+    if (respawn < 0) return;
+    pack::edit(c, {{QuestGen, 0, "nMap", 152},
+                   {QuestGen, 0, "nType", 1},
+                   {QuestGen, 0, "nID", 7},
+                   {QuestGen, 0, "nX", 3},
+                   {QuestGen, 0, "nY", 3},
+                   {QuestGen, 0, "nGenTime", respawn},
+                   {QuestGen, 0, "nQuest", 1}});
+    pack::authorRow(c, QuestGen, 0);
+}
+
+/// The first bestiary's first entry is monster `monster`.
+void scrollEntry(pack::Content& c, int monster) {
+    pack::edit(c, {{NScroll, 0, "nMonster", monster}});
+    pack::authorRow(c, NScroll, 0);
+}
+
 std::vector<pack::Problem> problemsOf(const pack::Content& content) {
     pack::Problems problems;
     const pack::World world = pack::readWorld(content, problems);
@@ -147,6 +169,24 @@ TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
         {"the scene after a report is spoken by the one who took it",
          [](pack::Content& c) {
              scene(c, kQuestCondition, 0, kFinished, {{EvtCmd::NpcSay, 4}});
+         }},
+        {"a hunted boss comes with its quest and speaks where it comes",
+         [](pack::Content& c) {
+             huntMonsterSeven(c);
+             bossSeven(c, 0);
+             scene(c, kAreaCondition, 152, 0, {{EvtCmd::MonsterSay, 7}});
+         }},
+        {"a boss that no quest hunts may stand on the map's own spawn point",
+         [](pack::Content& c) {
+             c.mapFiles["square.map"] =
+                 "map 152 square\n" + pack::grassRoom("npc 3 2 2\nnpc 4 5 5\nmonster 7 3 3\n");
+             bossSeven(c);
+         }},
+        {"a bestiary entry that the square keeps bringing",
+         [](pack::Content& c) {
+             c.mapFiles["square.map"] =
+                 "map 152 square\n" + pack::grassRoom("npc 3 2 2\nnpc 4 5 5\nmonster 7 3 3\n");
+             scrollEntry(c, 7);
          }},
         {"a dialogue answer gives the seal",
          [](pack::Content& c) {
@@ -217,6 +257,29 @@ TEST(StoryChecks, EachBrokenRuleIsReported) {
              scene(c, kAreaCondition, 152, 0, {{EvtCmd::MonsterSay, 7}});
          },
          "event 1: monster 7 speaks on map 152"},
+        {"a hunted boss stands on the map's own spawn point",
+         [](pack::Content& c) {
+             c.mapFiles["square.map"] =
+                 "map 152 square\n" + pack::grassRoom("npc 3 2 2\nnpc 4 5 5\nmonster 7 3 3\n");
+             huntMonsterSeven(c);
+             bossSeven(c);
+         },
+         "map 152 spawns boss 7 at (3, 3), which quest 1 hunts"},
+        {"a hunted boss that its quest brings again within the visit",
+         [](pack::Content& c) {
+             huntMonsterSeven(c);
+             bossSeven(c, 20);
+         },
+         "quest spawn 0 brings boss 7 again 20 ticks after it falls"},
+        {"a bestiary entry that is a boss",
+         [](pack::Content& c) {
+             huntMonsterSeven(c);
+             bossSeven(c, 0);
+             scrollEntry(c, 7);
+         },
+         "collection row 0 names monster 7, a boss that comes only once"},
+        {"a bestiary entry that nothing spawns", [](pack::Content& c) { scrollEntry(c, 8); },
+         "collection row 0 names monster 8, which no spawn point of a map the party can walk to brings"},
         {"a sign with no notice",
          [](pack::Content& c) {
              c.mapFiles["square.map"] =

@@ -205,6 +205,8 @@ TEST_F(MapLoadTest, RunningQuestsAddTheirSpawnersOnTheirMap) {
     Map_nID = 12;
     QuestGen_Load();
     EXPECT_EQ(spawns(), (std::vector<Spawn>{{1, 0, 0, 9, 0}}));
+    QuestGen_Load();  // a loaded game asks again after its map's load
+    EXPECT_EQ(spawns(), (std::vector<Spawn>{{1, 0, 0, 9, 0}})) << "not twice";
 }
 
 TEST_F(MapLoadTest, TheHomeMapSeatsTheHeroesOutsideTheParty) {

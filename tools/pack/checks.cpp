@@ -931,18 +931,30 @@ void checkRequiredMaps(const Content& content, const World& world, Problems& pro
     const std::vector<int>& types =
         content.tables.at(std::string(Monster.name)).cells.at(std::string(Monster_nType.field));
     constexpr int kLastPlainType = 3;
-    for (const auto& [map, authored] : world.maps) {
+    auto boss = [&](int monster) {
+        return monster >= 0 && monster < static_cast<int>(types.size()) &&
+               types[static_cast<size_t>(monster)] > kLastPlainType;
+    };
+    // Bosses stand on a map's own spawn points or come with a running quest's spawns.
+    std::map<int, int> bossOf;
+    for (const auto& [map, authored] : world.maps)
+        for (const MapObjectEntry& object : laidOutMap(world, map).objects)
+            if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn) && boss(object.id))
+                bossOf.try_emplace(map, object.id);
+    const TableRows& spawns = content.tables.at(std::string(QuestGen.name));
+    const std::vector<int>& spawnMap = spawns.cells.at(std::string(QuestGen_nMap.field));
+    const std::vector<int>& spawnType = spawns.cells.at(std::string(QuestGen_nType.field));
+    const std::vector<int>& spawnId = spawns.cells.at(std::string(QuestGen_nID.field));
+    constexpr int kSpawnsMonster = 1;
+    for (int row = 0; row < QuestGen.rows; ++row)
+        if (spawns.lineOf(row) && spawnType[static_cast<size_t>(row)] == kSpawnsMonster &&
+            boss(spawnId[static_cast<size_t>(row)]))
+            bossOf.try_emplace(spawnMap[static_cast<size_t>(row)], spawnId[static_cast<size_t>(row)]);
+    for (const auto& [map, monster] : bossOf) {
         if (map < 0 || map >= static_cast<int>(notSave.size()) || notSave[static_cast<size_t>(map)]) continue;
-        for (const MapObjectEntry& object : laidOutMap(world, map).objects) {
-            if (object.kind != static_cast<int>(MapObjectKind::MonsterSpawn) || object.id < 0 ||
-                object.id >= static_cast<int>(types.size()) ||
-                types[static_cast<size_t>(object.id)] <= kLastPlainType)
-                continue;
-            problems.add(info.file, info.lineOf(map),
-                         "map " + std::to_string(map) + " holds boss " + std::to_string(object.id) +
-                             " and needs nNotSave 1, or a fallen party wakes beside it");
-            break;
-        }
+        problems.add(info.file, info.lineOf(map),
+                     "map " + std::to_string(map) + " holds boss " + std::to_string(monster) +
+                         " and needs nNotSave 1, or a fallen party wakes beside it");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "content.h"
+#include "game/data/tables/quests.h"
 #include "maps.h"
 #include "raster.h"
 #include "runtime/arena_image.h"
@@ -88,7 +89,24 @@ void ring(Canvas& canvas, int cellX, int cellY, uint32_t colour) {
         }
 }
 
-Canvas drawMap(const TileRecord& laid, const std::vector<std::optional<TilePixels>>& tiles) {
+/// The tiles where running quests bring monsters onto a map: its bosses, among others.
+std::vector<std::pair<int, int>> questSpawnCells(const Content& content, int map) {
+    const TableRows& rows = content.tables.at(std::string(QuestGen.name));
+    const std::vector<int> onMap = columnValues(content, QuestGen_nMap),
+                           kind = columnValues(content, QuestGen_nType),
+                           x = columnValues(content, QuestGen_nX), y = columnValues(content, QuestGen_nY);
+    constexpr int kSpawnsMonster = 1;
+    std::vector<std::pair<int, int>> out;
+    for (int row = 0; row < QuestGen.rows; ++row) {
+        const size_t r = static_cast<size_t>(row);
+        if (rows.lineOf(row) && onMap[r] == map && kind[r] == kSpawnsMonster && x[r] >= 0)
+            out.emplace_back(x[r], y[r]);
+    }
+    return out;
+}
+
+Canvas drawMap(const TileRecord& laid, const std::vector<std::optional<TilePixels>>& tiles,
+               const std::vector<std::pair<int, int>>& questSpawns) {
     Canvas canvas(std::max(laid.width, 1) * kCell, std::max(laid.height, 1) * kCell);
     auto tileAt = [&](size_t listIndex) -> const TilePixels* {
         if (listIndex >= laid.tileIds.size()) return nullptr;
@@ -115,6 +133,8 @@ Canvas drawMap(const TileRecord& laid, const std::vector<std::optional<TilePixel
                                                                                                : kObjectMark;
         ring(canvas, object.x, object.y, colour);
     }
+    for (const auto& [x, y] : questSpawns)
+        if (x < laid.width && y < laid.height) ring(canvas, x, y, kSpawnMark);
     return canvas;
 }
 
@@ -133,7 +153,8 @@ int writeMapPictures(const std::filesystem::path& contentRoot, const std::filesy
             if (const auto images = renderTileSet(contentRoot, set, world, problems))
                 for (const Bytes& image : *images) decoded.push_back(pixelsOf(image));
         }
-        const Bytes png = encodePng(drawMap(laidOutMap(world, id), tileSets[set]));
+        const Bytes png =
+            encodePng(drawMap(laidOutMap(world, id), tileSets[set], questSpawnCells(content, id)));
         char name[64];
         std::snprintf(name, sizeof name, "map_%03d_%s.png", id, map.key.c_str());
         writeIfChanged(folder / name, {reinterpret_cast<const char*>(png.data()), png.size()});

@@ -4,7 +4,8 @@
 
 // Pictures of the authored maps, for looking at: every cell drawn with its tile set's tiles at half
 // size, the upper layer over the ground, blocking cells hatched, and the map's NPCs, objects and
-// spawn points marked (yellow, blue and red rings).
+// spawn points marked (yellow, blue and red rings; the monsters that running quests bring on a tile
+// of their own, such as the bosses, red too).
 
 namespace pack {
 

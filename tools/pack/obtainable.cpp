@@ -20,6 +20,7 @@ namespace {
 // The item rules the walk follows, as the game's item and shop code has them.
 constexpr int kShopFlag = 0x40, kFixedOptionsFlag = 0x04, kUniqueFlag = 0x20;
 constexpr int kLastEquipmentClass = 16;
+constexpr int kNeverMadeClass = 16;
 constexpr int kConsumableCategory = 12;
 constexpr int kStallExcludedClass = 23;
 /// The highest level limit that a random piece of equipment can have, and that of a unique.
@@ -40,6 +41,11 @@ constexpr int kDropItem = 0, kDropExtraItem = 1, kDropEquipment = 2, kDropExtraE
 constexpr int kGiftAnswer = 1;
 /// A quest spawn of this type drops the item it names.
 constexpr int kQuestSpawnDrops = 0, kQuestSpawnMonster = 1;
+/// The quest types that hand out their goal's items when they begin.
+constexpr int kCarryQuest = 1, kDeliverQuest = 5, kItemValueQuest = 8;
+bool handsOutItems(int type) {
+    return type == kCarryQuest || type == kDeliverQuest || type == kItemValueQuest;
+}
 
 /// The cells of one column, padding included.
 struct Cells {
@@ -71,6 +77,7 @@ public:
         monsterDrops();
         objectDrops();
         questRewards();
+        questHandOuts();
         questDrops();
         recipeResults();
         eventGrants();
@@ -85,8 +92,9 @@ private:
     bool consumable(int id) const {
         return ItemClass.contains(classOf(id)) && category_[classOf(id)] == kConsumableCategory;
     }
+    /// The game never makes a kind of class 16: every grant of one gives nothing.
     void give(int id, const char* source) {
-        if (isItem(id)) found_[id].insert(source);
+        if (isItem(id) && classOf(id) != kNeverMadeClass) found_[id].insert(source);
     }
 
     void startingGear() {
@@ -204,6 +212,17 @@ private:
             if (quest.authored(row) && QuestData.contains(quest[row]) && quests.authored(quest[row]) &&
                 !(item[row] == 0 && value[row] == 0))
                 give(item[row], "quest rewards");
+    }
+
+    /// Carrying, delivering and item-value quests hand their goal's items out when they begin.
+    void questHandOuts() {
+        const Cells type = cells(content_, QuestData_nType), begin = cells(content_, QuestData_nCBegin),
+                    end = cells(content_, QuestData_nCEnd), item = cells(content_, QuestC_nOption);
+        for (int quest = 0; quest < QuestData.rows; ++quest) {
+            if (!type.authored(quest) || !handsOutItems(type[quest])) continue;
+            for (int row = begin[quest]; row < end[quest] && row < QuestC.rows; ++row)
+                give(item[row], "quest hand-outs");
+        }
     }
 
     /// A hunt's spawns may carry the item it asks for.

@@ -15,6 +15,7 @@
 #include "game/data/tables/events.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "map_graph.h"
@@ -32,6 +33,10 @@ constexpr int kCountedRows = 3;
 constexpr int kHuntType = 3;
 constexpr int kDeliverType = 5;
 constexpr int kScriptedType = 7;
+/// Monsters of a type above this one are bosses, with a strong-monster row of their own.
+constexpr int kLastPlainType = 3;
+/// A quest spawn row of this kind brings a monster; the other kind an item.
+constexpr int kSpawnsMonster = 1;
 constexpr int kLastQuestState = 3;
 constexpr int kFinishedState = 3;
 /// Condition kinds that name something.
@@ -402,12 +407,54 @@ void checkHuntTargets(const Content& content, const World& world, Problems& prob
 }
 
 /// The monsters that spawn on each map.
-std::map<int, std::set<int>> spawnPlaces(const World& world) {
+std::map<int, std::set<int>> spawnPlaces(const Content& content, const World& world) {
     std::map<int, std::set<int>> places;
     for (const auto& [id, authored] : world.maps)
         for (const MapObjectEntry& object : laidOutMap(world, id).objects)
             if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) places[object.id].insert(id);
+    const Column map = column(content, QuestGen_nMap), kind = column(content, QuestGen_nType),
+                 monster = column(content, QuestGen_nID);
+    for (int row = 0; row < QuestGen.rows; ++row)
+        if (kind.rows.lineOf(row) && kind[row] == kSpawnsMonster) places[monster[row]].insert(map[row]);
     return places;
+}
+
+/// A boss that a quest sends the party after must come only while that quest runs: a map's own
+/// spawn point would bring it back on every later visit, beside the keeper it stood for, and a
+/// quest spawn that comes again would raise it anew within the visit.
+void checkBossSpawns(const Content& content, const World& world, Problems& problems) {
+    const Column type = column(content, QuestData_nType), begin = column(content, QuestData_nCBegin),
+                 end = column(content, QuestData_nCEnd), target = column(content, QuestC_nOption),
+                 monsterType = column(content, Monster_nType);
+    auto boss = [&](int monster) {
+        return Monster.contains(monster) && monsterType.rows.lineOf(monster) &&
+               monsterType[monster] > kLastPlainType;
+    };
+    std::map<int, int> huntedBy;  // boss, the first quest that hunts it
+    for (int quest = 0; quest < QuestData.rows; ++quest) {
+        if (!type.rows.lineOf(quest) || type[quest] != kHuntType) continue;
+        for (int row = begin[quest]; row < end[quest] && row < QuestC.rows; ++row)
+            if (boss(target[row])) huntedBy.try_emplace(target[row], quest);
+    }
+    for (const auto& [id, authored] : world.maps)
+        for (const MapObjectEntry& object : laidOutMap(world, id).objects) {
+            if (object.kind != static_cast<int>(MapObjectKind::MonsterSpawn)) continue;
+            const auto hunt = huntedBy.find(object.id);
+            if (hunt == huntedBy.end()) continue;
+            problems.add(authored.file, 0,
+                         "map " + std::to_string(id) + " spawns boss " + std::to_string(object.id) + " at (" +
+                             std::to_string(object.x) + ", " + std::to_string(object.y) + "), which quest " +
+                             std::to_string(hunt->second) +
+                             " hunts: it would stand again after the quest; bring it by the quest's spawn");
+        }
+    const Column kind = column(content, QuestGen_nType), monster = column(content, QuestGen_nID),
+                 respawn = column(content, QuestGen_nGenTime);
+    for (int row = 0; row < QuestGen.rows; ++row)
+        if (kind.rows.lineOf(row) && kind[row] == kSpawnsMonster && boss(monster[row]) && respawn[row] != 0)
+            problems.add(kind.rows.file, kind.rows.lineOf(row),
+                         "quest spawn " + std::to_string(row) + " brings boss " +
+                             std::to_string(monster[row]) + " again " + std::to_string(respawn[row]) +
+                             " ticks after it falls; a boss comes once a visit (nGenTime 0)");
 }
 
 /// The maps an event is sure to start on, when its conditions say so: the map of an area it waits
@@ -438,7 +485,7 @@ std::set<int> startingMaps(const Content& content, const std::map<int, std::set<
 /// must stand on every map it can start on, or come with an earlier command of the script.
 void checkEventSpeakers(const Content& content, const World& world, const std::map<int, std::set<int>>& npcs,
                         Problems& problems) {
-    const std::map<int, std::set<int>> monsters = spawnPlaces(world);
+    const std::map<int, std::set<int>> monsters = spawnPlaces(content, world);
     const Column first = column(content, Evt_nDataIndex), count = column(content, Evt_nDataCount),
                  command = column(content, EvtData_nCmd), p1 = column(content, EvtData_nParam1),
                  p2 = column(content, EvtData_nParam2), p3 = column(content, EvtData_nParam3);
@@ -479,6 +526,30 @@ void checkEventSpeakers(const Content& content, const World& world, const std::m
     }
 }
 
+/// A bestiary's entry is filled only by a kill made while its quest runs, which may be long after
+/// the party first passed by; so every entry names a monster that a map the party can walk to keeps
+/// bringing on its own spawn points, never a boss that comes once.
+void checkScrollMonsters(const Content& content, const World& world, Problems& problems) {
+    const Column monster = column(content, NScroll_nMonster), monsterType = column(content, Monster_nType);
+    std::set<int> respawning;
+    for (const int map : walkableMaps(content, world)) {
+        if (!world.maps.contains(map)) continue;
+        for (const MapObjectEntry& object : laidOutMap(world, map).objects)
+            if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) respawning.insert(object.id);
+    }
+    for (int row = 0; row < NScroll.rows; ++row) {
+        if (!monster.rows.lineOf(row) || !Monster.contains(monster[row])) continue;
+        const std::string entry =
+            "collection row " + std::to_string(row) + " names monster " + std::to_string(monster[row]);
+        if (monsterType.rows.lineOf(monster[row]) && monsterType[monster[row]] > kLastPlainType)
+            problems.add(monster.rows.file, monster.rows.lineOf(row),
+                         entry + ", a boss that comes only once, so a scroll taken later is never filled");
+        else if (!respawning.contains(monster[row]))
+            problems.add(monster.rows.file, monster.rows.lineOf(row),
+                         entry + ", which no spawn point of a map the party can walk to brings");
+    }
+}
+
 }  // namespace
 
 void checkWorldStory(const Content& content, const World& world, Problems& problems) {
@@ -487,6 +558,8 @@ void checkWorldStory(const Content& content, const World& world, Problems& probl
     checkQuestGivers(content, world, places, problems);
     checkEventSpeakers(content, world, places, problems);
     checkHuntTargets(content, world, problems);
+    checkBossSpawns(content, world, problems);
+    checkScrollMonsters(content, world, problems);
     checkEquipmentShops(content, places, problems);
     checkRecruiting(content, places, problems);
 }

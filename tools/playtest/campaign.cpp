@@ -791,6 +791,15 @@ std::vector<int> Player::mapsWithMonster(int monster) {
         if (monster < 0 ? !list.empty() : std::find(list.begin(), list.end(), monster) != list.end())
             maps.push_back(map);
     }
+    // A boss, and any quest's own quarry, comes with the quest that runs.
+    constexpr int kSpawnsMonster = 1;
+    for (int row = 0; row < QuestGen.rows && monster >= 0; ++row) {
+        const int map = QuestGen_nMap[row];
+        if (QuestGen_nType[row] == kSpawnsMonster && QuestGen_nID[row] == monster &&
+            Quest_GetState(QuestGen_nQuest[row]) == QuestState::Running &&
+            std::find(maps.begin(), maps.end(), map) == maps.end())
+            maps.push_back(map);
+    }
     return maps;
 }
 

@@ -19,6 +19,7 @@
 #include "game/save/device_settings.h"
 #include "game/shell/frame.h"
 #include "game/story/events.h"
+#include "game/ui/info_popup.h"
 #include "game/ui/list_widget.h"
 #include "game/ui/message_box.h"
 #include "game/ui/popup_menu.h"
@@ -165,6 +166,7 @@ const Variable kVariables[] = {
     {"overlayOpen", GetUIViewOpen},
     {"overlayTab", [] { return g_uiView.tab; }},
     {"popupOpen", GetOpenPopup},
+    {"infoPopup", [] { return Popup_nType; }},
     {"dragFrom", [] { return Equip_Select_Type; }},
     {"cursorSlot", [] { return Cursor_nInfo & 0xFF; }},
     {"helpPage", [] { return g_helpPage; }},

@@ -127,8 +127,10 @@ void drawCollectionScroll() {
     drawCloseButton();
     ImageFont_Draw("Progress Status", SCREEN_HALF_WIDTH, UI_nY + 30, 0, 1, 2);
     SetFontType(kTextFont, 0, 4, kAnchorCenter);
+    // The rows keep the pitch of the selection bar, the tapped rows and the scroll range, whatever
+    // the font's height: two heights of the handset's font.
     const int f = GetFontHeight();
-    const int height = 2 * f * Array_nViewHeight;
+    const int height = kScrollRowPitch * Array_nViewHeight;
     const int width = UI_nW - 29;
     UI_nX = SCREEN_HALF_WIDTH;
     UI_nY = UI_nY + ((UI_nH - height) * 2) / 3;
@@ -148,7 +150,7 @@ void drawCollectionScroll() {
         TK_grpSetContext(&bar, kGrpKeyClip, clip);
         DrawSelectBoxEx(3, 4, 136, Array_nIndex * kScrollRowPitch + 75, kWindowWidth - 40, f + 6, &bar);
     }
-    Array_Draw(UI_nX, UI_nY, width, f, 0, f, Array_nIndex);
+    Array_Draw(UI_nX, UI_nY, width, f, 0, kScrollRowPitch - f, Array_nIndex);
     g_fontGameGC = saved;
     DrawScrollBarEx(g_pPopupKey, 340, 85, 180);
 }

@@ -261,12 +261,14 @@ void drawSkillCell(int type, int entry, int x, int y) {
                      static_cast<int>(SkillEntry::HiddenUnlearned::get(word)), 0, type);
 }
 
+/// A scroll's row is centred on x: the pop-up lays the list out down the middle of its window,
+/// under the selection bar.
 void drawScrollRow(int row, int x, int y) {
     if (!NScroll.contains(row)) return;
     const int monster = NScroll_nMonster[row] & 0xFF;
     if (!Monster.contains(monster)) return;
     const int colour = NScroll_GetComplete(row) ? Palette::Collected : Palette::Grey;
-    drawText(x, y, Monster_strName[monster], kFontMedium, colour, kAlignLeft);
+    drawText(x, y, Monster_strName[monster], kFontMedium, colour, kAlignCenter);
 }
 
 /// The market's rows by its filter group: a plain label, an item class with its icon, or a centred

@@ -331,9 +331,18 @@ bool Map_LoadObject(int x0, int y0, ByteView data, int pos) {
     return reader.ok();
 }
 
+// Loading a game loads its map, which adds the quest spawners, and then asks for them again: a row
+// already on the map is not added twice, or a quest's monster would come two at a time.
 void QuestGen_Load() {
+    auto present = [](int row) {
+        for (int i = 0; i < GenData_nCount; ++i)
+            if (GenDataWord::Kind::get(GenData_nData[i]) == SpawnKind::kQuest &&
+                GenDataWord::Id::get(GenData_nData[i]) == row)
+                return true;
+        return false;
+    };
     for (int row = 0; row < QuestGen.rows; ++row)
-        if (QuestGen_nMap[row] == Map_nID && questRunning(QuestGen_nQuest[row]))
+        if (QuestGen_nMap[row] == Map_nID && questRunning(QuestGen_nQuest[row]) && !present(row))
             GenData_Add(SpawnKind::kQuest, 0, 0, QuestGen_nGenTime[row], row);
 }
 
