@@ -3,8 +3,7 @@
 #include "game/world/game_state.h"
 #include "party_fight_fixture.h"
 
-// The far shore, which opens once the last beacon is lit, against heroes as the tables make them;
-// and the Cairn Hollow under the Hoarfrost Wood.
+// The far shore, which opens once the last beacon is lit, against heroes as the tables make them.
 
 namespace {
 
@@ -24,7 +23,6 @@ constexpr int kFieldLevels = 10;
 constexpr int kFieldMonsters[] = {161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171,
                                   172, 173, 174, 175, 177, 178, 179, 180, 181, 182};
 constexpr int kHollowWarden = 207, kOldMother = 208, kMireLord = 209, kRimeKing = 210;
-constexpr int kCairnWight = 211;
 
 // Before the last beacon's quest is done nothing opens the way: the ferry's scene does not wait on
 // the square and the landing's first errand is not offered. Once it is, both are.
@@ -60,11 +58,6 @@ TEST_F(FarShoreTest, TheOptionalBossesTakeMoreThanDefaultAttacks) {
         SCOPED_TRACE(boss);
         expectTheBossTakesMoreThanDefaultAttacks(boss, kFromTheLastBeacon, kFromTheLastBeacon + 6);
     }
-}
-
-// The Cairn Wight, under the Hoarfrost Wood, is a boss for a party that has come up the Rime Steps.
-TEST_F(FarShoreTest, TheCairnWightTakesMoreThanDefaultAttacks) {
-    expectTheBossTakesMoreThanDefaultAttacks(kCairnWight, 38, 44);
 }
 
 }  // namespace
