@@ -112,8 +112,8 @@ protected:
         for (const int monsterId : monsters)
             for (int heroClass = 0; heroClass < 6; ++heroClass) {
                 freshField();
-                const std::vector<int> heroes =
-                    party(heroClass, level == kTheirLevel ? Monster_nLevel[monsterId] : level);
+                const std::vector<int> heroes = party(
+                    heroClass, level == kTheirLevel ? Monster_nLevel[monsterId] + monsterLevelLift : level);
                 const int monster = spawn(monsterId, 7, 5);
                 ASSERT_NE(monster, kNone) << "monster " << monsterId;
                 EXPECT_EQ(brawl(heroes, monster, 120), 1)

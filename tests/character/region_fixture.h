@@ -26,6 +26,7 @@ protected:
         ASSERT_TRUE(problems.empty());
         ASSERT_TRUE(pack::loadIntoArena(content, bundle));
         clearTheField();
+        monsterLevelLift = 0;
         tSaveVariable[Pref::GameMode] = 7;  // the settings' default
         RandSeed(11);
     }
@@ -80,8 +81,11 @@ protected:
     /// A monster as a spawn point makes one: at its table level, with its look's or its boss row's
     /// skills and its worth in experience.
     static int spawn(int monsterId, int x, int y) {
-        return CharMan_CreateMonster(monsterId, Monster_nLevel[monsterId], x, y, 0, true, true);
+        return CharMan_CreateMonster(monsterId, Monster_nLevel[monsterId] + monsterLevelLift, x, y, 0, true,
+                                     true);
     }
+    /// Levels that the ground adds to every monster's own (the far shore's fields add ten).
+    static inline int monsterLevelLift = 0;
 
     /// Fights until one side falls or the time runs out; 1 the hero won, -1 it fell, 0 neither.
     int duel(int hero, int monster, int seconds) {

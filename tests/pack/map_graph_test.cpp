@@ -29,6 +29,9 @@ const std::string kOpening =
 const std::string kLinkHead = "id\tkey\tnMap1\tnMap2\tnDirection\tnBegin1\tnEnd1\tnBegin2\tnEnd2\n";
 const std::string kWarpHead = "id\tkey\tnMap1\tnX1\tnY1\tnDir1\tnMap2\tnX2\tnY2\tnDir2\n";
 const std::string kEdge = "0\tmeadow_slope\t152\t153\t0\t0\t2\t0\t2\n";
+// Row 0 is the ferry service (29) of NPC 5; its landings are on the cave and on the slope.
+const std::string kFerry = "0\tferry\t5\t29\n";
+const std::string kLandings = "0\tto_cave\t5\t154\t1\t1\n1\tto_slope\t5\t153\t2\t2\n";
 const std::string kDoor = "0\tcave_door\t153\t4\t1\t3\t154\t1\t1\t3\n";
 
 std::string mapOf(int id, const std::string& key, const std::string& grid, const std::string& objects = "") {
@@ -40,8 +43,9 @@ struct World {
     std::string meadow = kOpen, slope = kOpen, cave = kOpen;
     std::string slopeObjects, caveObjects;
     std::string links = kEdge, warps = kDoor;
-    std::string extraEvent;        // a second event script
-    bool ordinaryMonster = false;  // whether monster 1 is authored, of an ordinary kind
+    std::string services, portals;  // rows of npc_services.tsv and portals.tsv
+    std::string extraEvent;         // a second event script
+    bool ordinaryMonster = false;   // whether monster 1 is authored, of an ordinary kind
 };
 
 struct Checked {
@@ -63,6 +67,11 @@ Checked check(const World& w) {
         {"events/000_opening.evt", kOpening},
     };
     if (!w.extraEvent.empty()) files.push_back({"events/001_more.evt", w.extraEvent});
+    if (!w.services.empty()) {
+        files.push_back({"tables/npcs.tsv", "id\tkey\n5\tferryman\n"});
+        files.push_back({"tables/npc_services.tsv", "id\tkey\tnNPCData\tnType\n" + w.services});
+        files.push_back({"tables/portals.tsv", "id\tkey\tnNPCData\tnMap\tnX\tnY\n" + w.portals});
+    }
     ContentFolder folder(files);
     pack::Problems problems;
     pack::Content content = pack::readContent(folder.root(), problems);
@@ -120,6 +129,42 @@ TEST(PackMapGraph, EveryWayLandsOnOpenGroundAndLeadsBackToTheStart) {
          {.slopeObjects = "monster 1 2 2\n", .ordinaryMonster = true},
          "brings monster 206 in its place, which nobody authored",
          {152, 153, 154}},
+        // A ferryman on the slope and in the cave, with no door between them.
+        {"a ferry between two maps",
+         {.slopeObjects = "npc 5 1 1\n",
+          .caveObjects = "npc 5 3 1\n",
+          .warps = "",
+          .services = kFerry,
+          .portals = kLandings},
+         "",
+         {152, 153, 154}},
+        {"a ferryman whom a scene places",
+         {.caveObjects = "npc 5 3 1\n",
+          .warps = "",
+          .services = kFerry,
+          .portals = kLandings,
+          .extraEvent =
+              "event 1 ferry\nwhen always\nscript\nrecord_npc_placed npc=ferryman tile=1,1 map=slope\n"},
+         "",
+         {152, 153, 154}},
+        {"a ferry landing in the water",
+         {.cave = ".~...\n.....\n.....\n",
+          .slopeObjects = "npc 5 1 1\n",
+          .caveObjects = "npc 5 3 1\n",
+          .warps = "",
+          .services = kFerry,
+          .portals = "0\tto_cave\t5\t154\t1\t0\n1\tto_slope\t5\t153\t2\t2\n"},
+         "portal row 0: it lands on (1, 0) of map 154",
+         {152, 153}},
+        {"a ferryman walled in by water",
+         {.slope = "...~.\n....~\n.....\n",
+          .slopeObjects = "npc 5 4 0\n",
+          .caveObjects = "npc 5 3 1\n",
+          .warps = "",
+          .services = kFerry,
+          .portals = kLandings},
+         "no free ground beside it",
+         {152, 153}},
     };
     for (const Case& c : cases) {
         const Checked checked = check(c.world);

@@ -3,13 +3,16 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/data/ids/event_commands.h"
+#include "game/data/ids/services.h"
 #include "game/data/tables/events.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
+#include "game/data/tables/npcs.h"
 
 namespace pack {
 namespace {
@@ -121,6 +124,7 @@ public:
         addWarps();
         addLinks();
         addEventPlaces();
+        addPortals();
         connect();
     }
 
@@ -270,6 +274,67 @@ private:
                 } else {
                     eventPlaces_.push_back(place);
                 }
+            }
+        }
+    }
+
+    /// A ferry or gate keeper (an NPC offering the portal service) takes the party from beside
+    /// where it stands to each of its portal rows' landings on other maps. It stands where a map
+    /// places it or where a scene records it as placed.
+    void addPortals() {
+        const TableRows& services = content_.tables.at(std::string(NPCSpec.name));
+        const TableRows& portals = content_.tables.at(std::string(Portal.name));
+        const TableRows& commands = content_.tables.at(std::string(EvtData.name));
+        auto cells = [](const TableRows& rows, const NumberColumn& c) -> const std::vector<int>& {
+            return rows.cells.at(std::string(c.field));
+        };
+        std::set<int> keepers;
+        for (int row = 0; row < NPCSpec.rows; ++row)
+            if (!services.keys[static_cast<size_t>(row)].empty() &&
+                cells(services, NPCSpec_nType)[row] == static_cast<int>(NpcFunc::Portal))
+                keepers.insert(cells(services, NPCSpec_nNPCData)[row]);
+        if (keepers.empty()) return;
+        std::vector<std::pair<int, Place>> standing;  // keeper, where it stands
+        for (const auto& [id, map] : world_.maps)
+            for (const MapObjectEntry& object : laidOutMap(world_, id).objects)
+                if (object.kind == static_cast<int>(MapObjectKind::Npc) && keepers.contains(object.id))
+                    standing.push_back({object.id, Place{id, object.x, object.y}});
+        for (int row = 0; row < EvtData.rows; ++row) {
+            if (!commands.lineOf(row) || cells(commands, EvtData_nCmd)[row] != EvtCmd::RecordNpcPlaced)
+                continue;
+            const int npc = cells(commands, EvtData_nParam1)[row],
+                      map = cells(commands, EvtData_nParam2)[row];
+            const int tile = cells(commands, EvtData_nParam3)[row];
+            if (keepers.contains(npc) && map != 0 && world_.maps.contains(map))
+                standing.push_back({npc, Place{map, tile >> 8 & 0xFF, tile & 0xFF}});
+        }
+        for (const auto& [npc, keeper] : standing) {
+            const Ground& here = ground(keeper.map);
+            std::optional<Place> beside;
+            for (int d = 0; d < kDirections && !beside; ++d) {
+                Place cell = keeper;
+                step(d, cell.x, cell.y);
+                if (here.free(cell.x, cell.y)) beside = cell;
+            }
+            for (int row = 0; row < Portal.rows; ++row) {
+                if (portals.keys[static_cast<size_t>(row)].empty() ||
+                    cells(portals, Portal_nNPCData)[row] != npc ||
+                    cells(portals, Portal_nMap)[row] == keeper.map)
+                    continue;
+                const Place landing{cells(portals, Portal_nMap)[row], cells(portals, Portal_nX)[row],
+                                    cells(portals, Portal_nY)[row]};
+                Way way{.from = beside.value_or(keeper),
+                        .to = landing,
+                        .rows = &portals,
+                        .row = row,
+                        .what = "portal row " + std::to_string(row)};
+                if (!authoredMap(way, landing.map)) continue;
+                if (!beside) {
+                    fault(way, "its keeper stands at " + at(keeper) +
+                                   " with no free ground beside it to talk from");
+                    continue;
+                }
+                add(way);
             }
         }
     }
