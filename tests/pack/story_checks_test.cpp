@@ -86,7 +86,7 @@ void scene(pack::Content& c, int kind, int option1, int option2,
     }
 }
 
-constexpr int kAreaCondition = 3, kQuestCondition = 0, kFinished = 3;
+constexpr int kAreaCondition = 3, kQuestCondition = 0, kRunning = 1, kFinished = 3;
 
 /// Quest 1, offered and reported by the elder, hunts three of monster 7.
 void huntMonsterSeven(pack::Content& c) {
@@ -120,6 +120,26 @@ void bossSeven(pack::Content& c, int respawn = -1) {
 void scrollEntry(pack::Content& c, int monster) {
     pack::edit(c, {{NScroll, 0, "nMonster", monster}});
     pack::authorRow(c, NScroll, 0);
+}
+
+/// Quest 1, the elder's hunt for monster 7, brings it to the square by a spawn of its own while it
+/// runs; a scene in the square (event 1) lets the monster speak.
+void bossInTheSquare(pack::Content& c, bool sceneWaitsForTheHunt) {
+    huntMonsterSeven(c);
+    pack::edit(c, {{QuestGen, 0, "nMap", 152},
+                   {QuestGen, 0, "nType", 1},
+                   {QuestGen, 0, "nID", 7},
+                   {QuestGen, 0, "nX", 6},
+                   {QuestGen, 0, "nY", 6},
+                   {QuestGen, 0, "nQuest", 1}});
+    pack::authorRow(c, QuestGen, 0);
+    scene(c, kAreaCondition, 152, 0, {{EvtCmd::MonsterSay, 7}});
+    if (!sceneWaitsForTheHunt) return;
+    pack::edit(c, {{Evt, 1, "nCondEnd", 2},
+                   {EvtCond, 1, "nType", kQuestCondition},
+                   {EvtCond, 1, "nOption1", 1},
+                   {EvtCond, 1, "nOption2", kRunning}});
+    pack::authorRow(c, EvtCond, 1);
 }
 
 std::vector<pack::Problem> problemsOf(const pack::Content& content) {
@@ -166,6 +186,8 @@ TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
          [](pack::Content& c) {
              scene(c, kAreaCondition, 152, 0, {{EvtCmd::NpcAppear, 9}, {EvtCmd::NpcSay, 9}});
          }},
+        {"a boss that only its hunt brings speaks in the scene that waits for the hunt",
+         [](pack::Content& c) { bossInTheSquare(c, true); }},
         {"the scene after a report is spoken by the one who took it",
          [](pack::Content& c) {
              scene(c, kQuestCondition, 0, kFinished, {{EvtCmd::NpcSay, 4}});
@@ -280,6 +302,8 @@ TEST(StoryChecks, EachBrokenRuleIsReported) {
          "collection row 0 names monster 7, a boss that comes only once"},
         {"a bestiary entry that nothing spawns", [](pack::Content& c) { scrollEntry(c, 8); },
          "collection row 0 names monster 8, which no spawn point of a map the party can walk to brings"},
+        {"a boss that only its hunt brings speaks in a scene that does not wait for the hunt",
+         [](pack::Content& c) { bossInTheSquare(c, false); }, "event 1: monster 7 speaks on map 152"},
         {"a sign with no notice",
          [](pack::Content& c) {
              c.mapFiles["square.map"] =

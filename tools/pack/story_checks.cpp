@@ -38,6 +38,7 @@ constexpr int kLastPlainType = 3;
 /// A quest spawn row of this kind brings a monster; the other kind an item.
 constexpr int kSpawnsMonster = 1;
 constexpr int kLastQuestState = 3;
+constexpr int kRunningState = 1;
 constexpr int kFinishedState = 3;
 /// Condition kinds that name something.
 constexpr int kQuestCondition = 0;
@@ -480,6 +481,27 @@ std::set<int> startingMaps(const Content& content, const std::map<int, std::set<
     return killed.empty() ? reported : killed;
 }
 
+/// The monsters that a quest's own spawns bring onto each map while the quests an event waits to see
+/// running run, by map: a boss that comes only while the party is sent to fight it stands in its
+/// room for the scenes that wait for that errand.
+std::map<int, std::set<int>> questSpawnsWaitedFor(const Content& content, int event) {
+    const Column begin = column(content, Evt_nCondBegin), end = column(content, Evt_nCondEnd),
+                 kind = column(content, EvtCond_nType), option1 = column(content, EvtCond_nOption1),
+                 option2 = column(content, EvtCond_nOption2), spawnMap = column(content, QuestGen_nMap),
+                 spawnType = column(content, QuestGen_nType), spawnId = column(content, QuestGen_nID),
+                 spawnQuest = column(content, QuestGen_nQuest);
+    constexpr int kSpawnedMonster = 1;
+    std::map<int, std::set<int>> brought;
+    for (int row = begin[event]; row < end[event] && EvtCond.contains(row); ++row) {
+        if (kind[row] != kQuestCondition || option2[row] != kRunningState) continue;
+        for (int spawn = 0; spawn < QuestGen.rows; ++spawn)
+            if (spawnQuest.rows.lineOf(spawn) && spawnQuest[spawn] == option1[row] &&
+                spawnType[spawn] == kSpawnedMonster)
+                brought[spawnMap[spawn]].insert(spawnId[spawn]);
+    }
+    return brought;
+}
+
 /// A line spoken by an NPC or a monster that is not on the map shows without a name and nobody
 /// turns to speak it; a walk of someone absent does nothing. Whoever an event makes speak or walk
 /// must stand on every map it can start on, or come with an earlier command of the script.
@@ -493,6 +515,7 @@ void checkEventSpeakers(const Content& content, const World& world, const std::m
     for (int event = 0; event < Evt.rows; ++event) {
         if (!first.rows.lineOf(event)) continue;
         std::set<int> maps = startingMaps(content, npcs, monsters, event);
+        const std::map<int, std::set<int>> questSpawns = questSpawnsWaitedFor(content, event);
         std::set<int> broughtNpcs, broughtMonsters;
         for (int row = first[event]; row < first[event] + count[event] && EvtData.contains(row); ++row) {
             const int cmd = command[row];
@@ -514,6 +537,8 @@ void checkEventSpeakers(const Content& content, const World& world, const std::m
             const auto found = stands.find(p1[row]);
             for (const int map : maps) {
                 if (found != stands.end() && found->second.contains(map)) continue;
+                const auto spawned = questSpawns.find(map);
+                if (monster && spawned != questSpawns.end() && spawned->second.contains(p1[row])) continue;
                 problems.add(command.rows.fileOf(row), command.rows.lineOf(row),
                              "event " + std::to_string(event) + ": " + (npc ? "NPC " : "monster ") +
                                  std::to_string(p1[row]) +
