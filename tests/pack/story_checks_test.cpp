@@ -192,12 +192,6 @@ TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
          [](pack::Content& c) {
              scene(c, kQuestCondition, 0, kFinished, {{EvtCmd::NpcSay, 4}});
          }},
-        {"a hunted boss comes with its quest and speaks where it comes",
-         [](pack::Content& c) {
-             huntMonsterSeven(c);
-             bossSeven(c, 0);
-             scene(c, kAreaCondition, 152, 0, {{EvtCmd::MonsterSay, 7}});
-         }},
         {"a boss that no quest hunts may stand on the map's own spawn point",
          [](pack::Content& c) {
              c.mapFiles["square.map"] =

@@ -407,16 +407,13 @@ void checkHuntTargets(const Content& content, const World& world, Problems& prob
     }
 }
 
-/// The monsters that spawn on each map.
-std::map<int, std::set<int>> spawnPlaces(const Content& content, const World& world) {
+/// The monsters that the maps' own spawn points bring, map by map. What a quest brings stands only
+/// while the quest runs: a scene counts it only when it waits for that quest.
+std::map<int, std::set<int>> spawnPlaces(const World& world) {
     std::map<int, std::set<int>> places;
     for (const auto& [id, authored] : world.maps)
         for (const MapObjectEntry& object : laidOutMap(world, id).objects)
             if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) places[object.id].insert(id);
-    const Column map = column(content, QuestGen_nMap), kind = column(content, QuestGen_nType),
-                 monster = column(content, QuestGen_nID);
-    for (int row = 0; row < QuestGen.rows; ++row)
-        if (kind.rows.lineOf(row) && kind[row] == kSpawnsMonster) places[monster[row]].insert(map[row]);
     return places;
 }
 
@@ -507,7 +504,7 @@ std::map<int, std::set<int>> questSpawnsWaitedFor(const Content& content, int ev
 /// must stand on every map it can start on, or come with an earlier command of the script.
 void checkEventSpeakers(const Content& content, const World& world, const std::map<int, std::set<int>>& npcs,
                         Problems& problems) {
-    const std::map<int, std::set<int>> monsters = spawnPlaces(content, world);
+    const std::map<int, std::set<int>> monsters = spawnPlaces(world);
     const Column first = column(content, Evt_nDataIndex), count = column(content, Evt_nDataCount),
                  command = column(content, EvtData_nCmd), p1 = column(content, EvtData_nParam1),
                  p2 = column(content, EvtData_nParam2), p3 = column(content, EvtData_nParam3);
