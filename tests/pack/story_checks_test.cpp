@@ -144,6 +144,15 @@ TEST(StoryChecks, OtherWaysToMeetTheRulesPass) {
          [](pack::Content& c) {
              scene(c, kAreaCondition, 152, 0, {{EvtCmd::NpcAppear, 9}, {EvtCmd::NpcSay, 9}});
          }},
+        {"a boss that only its quest brings speaks where the quest brings it",
+         [](pack::Content& c) {
+             pack::edit(c, {{QuestGen, 0, "nMap", 152},
+                            {QuestGen, 0, "nType", 1},
+                            {QuestGen, 0, "nID", 7},
+                            {QuestGen, 0, "nQuest", 0}});
+             pack::authorRow(c, QuestGen, 0);
+             scene(c, kAreaCondition, 152, 0, {{EvtCmd::MonsterSay, 7}});
+         }},
         {"the scene after a report is spoken by the one who took it",
          [](pack::Content& c) {
              scene(c, kQuestCondition, 0, kFinished, {{EvtCmd::NpcSay, 4}});

@@ -401,12 +401,18 @@ void checkHuntTargets(const Content& content, const World& world, Problems& prob
     }
 }
 
-/// The monsters that spawn on each map.
-std::map<int, std::set<int>> spawnPlaces(const World& world) {
+/// The monsters that spawn on each map: at its spawn points, and those a quest brings there while it
+/// runs (a boss that comes for the quest that sends the party to it).
+std::map<int, std::set<int>> spawnPlaces(const Content& content, const World& world) {
     std::map<int, std::set<int>> places;
     for (const auto& [id, authored] : world.maps)
         for (const MapObjectEntry& object : laidOutMap(world, id).objects)
             if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) places[object.id].insert(id);
+    const Column map = column(content, QuestGen_nMap), type = column(content, QuestGen_nType),
+                 monster = column(content, QuestGen_nID);
+    constexpr int kQuestMonster = 1;
+    for (int row = 0; row < QuestGen.rows; ++row)
+        if (map.rows.lineOf(row) && type[row] == kQuestMonster) places[monster[row]].insert(map[row]);
     return places;
 }
 
@@ -438,7 +444,7 @@ std::set<int> startingMaps(const Content& content, const std::map<int, std::set<
 /// must stand on every map it can start on, or come with an earlier command of the script.
 void checkEventSpeakers(const Content& content, const World& world, const std::map<int, std::set<int>>& npcs,
                         Problems& problems) {
-    const std::map<int, std::set<int>> monsters = spawnPlaces(world);
+    const std::map<int, std::set<int>> monsters = spawnPlaces(content, world);
     const Column first = column(content, Evt_nDataIndex), count = column(content, Evt_nDataCount),
                  command = column(content, EvtData_nCmd), p1 = column(content, EvtData_nParam1),
                  p2 = column(content, EvtData_nParam2), p3 = column(content, EvtData_nParam3);
