@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kWrackRat = 136, kSaltAdder = 137, kTideHound = 139;
 constexpr int kTidewellKeeper = 194, kHeartOfTheTide = 203;
-constexpr int kCoastMonsters[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147};
+constexpr int kCoastMonsters[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148};
 constexpr int kGreatLampCordial = 301;
 
 class DrownedCoastTest : public PartyFightTest {
