@@ -4,7 +4,7 @@
 #include "game/character/actions.h"
 #include "party_fight_fixture.h"
 
-// The Drowned Coast and its two last fights against heroes as the tables make them, in the plain
+// The Drowned Coast and its two last fights against heroes as the tables make them, in the best
 // gear of their level.
 
 namespace {
@@ -16,19 +16,17 @@ constexpr int kGreatLampCordial = 301;
 
 class DrownedCoastTest : public PartyFightTest {
 protected:
-    /// As `outfit`, but above level 54 the smiths forge no plain gear: what a hero of the coast
-    /// wears is the kind with fixed options (neither epic nor unique) of the highest level it may
-    /// wear, or the plain kind where that is higher.
+    /// As `outfit`, but of any kind: above level 54 the smiths forge no plain gear, and what a hero
+    /// of the coast wears is what its drops, strongboxes and rewards hand out, the piece of the
+    /// highest level it may wear whether plain, fixed, epic or unique.
     static void outfitForTheCoast(int hero, int level) {
-        constexpr int kRareKinds = 0;
         for (int slot = 0; slot < Equip::kSlots; ++slot) {
             const int worn = charPool[hero].equipment[slot];
             if (worn == kNone) continue;
             const int itemClass = Item_GetClass(worn);
             int best = kNone;
             for (int id = 0; id < ItemData.rows; ++id)
-                if (ItemData_nClass[id] == itemClass && (ItemData_nType[id] & kRareKinds) == 0 &&
-                    ItemData_nLevelLimit[id] <= level &&
+                if (ItemData_nClass[id] == itemClass && ItemData_nLevelLimit[id] <= level &&
                     (best == kNone || ItemData_nLevelLimit[id] > ItemData_nLevelLimit[best]))
                     best = id;
             if (best == kNone || best == Item_GetItemData(worn)) continue;
