@@ -11,7 +11,7 @@ using FarShoreTest = PartyFightTest;
 
 constexpr int kEmberwick = 221;
 /// The last main quest: once it is done the ferry comes to Emberwick's beacon pool.
-constexpr int kLastMainQuest = 104;
+constexpr int kLastMainQuest = 145;
 constexpr int kFerryAtThePool = 67, kTheFarShore = 161;
 /// The level of a party that has done the last beacon's errands.
 constexpr int kFromTheLastBeacon = 75;

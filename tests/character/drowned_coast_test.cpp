@@ -1,0 +1,167 @@
+#include <span>
+#include <utility>
+
+#include "game/character/actions.h"
+#include "party_fight_fixture.h"
+
+// The Drowned Coast and its two last fights against heroes as the tables make them, in the best
+// gear of their level.
+
+namespace {
+
+constexpr int kWrackRat = 136, kSaltAdder = 137, kTideHound = 139;
+constexpr int kTidewellKeeper = 194, kHeartOfTheTide = 203;
+constexpr int kCoastMonsters[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148};
+constexpr int kGreatLampCordial = 301;
+
+class DrownedCoastTest : public PartyFightTest {
+protected:
+    /// As `outfit`, but of any kind: above level 54 the smiths forge no plain gear, and what a hero
+    /// of the coast wears is what its drops, strongboxes and rewards hand out, the piece of the
+    /// highest level it may wear whether plain, fixed, epic or unique.
+    static void outfitForTheCoast(int hero, int level) {
+        for (int slot = 0; slot < Equip::kSlots; ++slot) {
+            const int worn = charPool[hero].equipment[slot];
+            if (worn == kNone) continue;
+            const int itemClass = Item_GetClass(worn);
+            int best = kNone;
+            for (int id = 0; id < ItemData.rows; ++id)
+                if (ItemData_nClass[id] == itemClass && ItemData_nLevelLimit[id] <= level &&
+                    (best == kNone || ItemData_nLevelLimit[id] > ItemData_nLevelLimit[best]))
+                    best = id;
+            if (best == kNone || best == Item_GetItemData(worn)) continue;
+            Char_UnwearToInven(hero, slot, kNone, kNone);
+            const int item = ItemMan_Produce(best, 0, 0);
+            if (item != kNone && !Char_WearItem(hero, item, false)) ItemMan_Dellocate(item);
+        }
+        Char_SetAttribute(hero, Attr::Hp, Char_GetAttribute(hero, Attr::MaxHp));
+        Char_SetAttribute(hero, Attr::Mp, Char_GetAttribute(hero, Attr::MaxMp));
+    }
+
+    /// Three heroes of the level in the coast's gear, the class given and the two after it but one.
+    std::vector<int> coastParty(int heroClass, int level) {
+        std::vector<int> heroes;
+        for (const int member : {heroClass, (heroClass + 2) % 6, (heroClass + 4) % 6}) {
+            heroes.push_back(newHero(member, 5, 4 + static_cast<int>(heroes.size()), level));
+            outfitForTheCoast(heroes.back(), level);
+        }
+        return heroes;
+    }
+
+    /// For every class leading, a party `above` levels over each monster's own, carrying ten
+    /// cordials, wins at least three of four draws of the dice against each monster.
+    void expectACoastPartyBeats(std::span<const int> monsters, int above) {
+        for (const int monsterId : monsters)
+            for (int heroClass = 0; heroClass < 6; ++heroClass) {
+                int wins = 0;
+                for (int seed = 1; seed <= 4; ++seed) {
+                    RandSeed(seed);
+                    freshField();
+                    const std::vector<int> heroes = coastParty(heroClass, Monster_nLevel[monsterId] + above);
+                    const int monster = spawn(monsterId, 7, 5);
+                    ASSERT_NE(monster, kNone) << "monster " << monsterId;
+                    if (brawlWithCordials(heroes, monster, 180, 10) == 1) ++wins;
+                }
+                EXPECT_GE(wins, 3) << "of 4: a party led by a " << kClassNames[heroClass]
+                                   << " against monster " << monsterId;
+            }
+    }
+
+    /// Over four draws of the dice for each class leading: how often a party of the level wins
+    /// on default attacks alone, and how often with a satchel of twenty cordials.
+    std::pair<int, int> bossWins(int bossId, int level) {
+        int bare = 0, withCordials = 0;
+        for (int heroClass = 0; heroClass < 6; ++heroClass)
+            for (int seed = 1; seed <= 4; ++seed)
+                for (const bool drinks : {false, true}) {
+                    RandSeed(seed);
+                    freshField();
+                    const std::vector<int> heroes = coastParty(heroClass, level);
+                    const int boss = spawn(bossId, 7, 5);
+                    if (boss == kNone) {
+                        ADD_FAILURE() << "no boss " << bossId;
+                        return {};
+                    }
+                    const int won =
+                        drinks ? brawlWithCordials(heroes, boss, 240, 20) : brawl(heroes, boss, 240);
+                    if (won == 1) ++(drinks ? withCordials : bare);
+                }
+        return {bare, withCordials};
+    }
+
+    /// As `brawl`, for a party that carries `cordials` great lamp cordials: when a hero is under two
+    /// fifths of its life the party drinks one, which restores that per cent of every living hero's
+    /// life, as often as the potions' cool-down lets it.
+    int brawlWithCordials(const std::vector<int>& heroes, int monster, int seconds, int cordials) {
+        const int cordial = ItemMan_Produce(kGreatLampCordial, 0, 0);
+        if (cordial == kNone) {
+            ADD_FAILURE() << "no cordial could be made";
+            return 0;
+        }
+        const int percent = Item_GetValue(cordial);
+        ItemMan_Dellocate(cordial);
+        const int coolFrames = Potion_nCoolTime * 20;
+        int nextDrink = 0;
+        for (int frame = 0; frame < seconds * 20; ++frame) {
+            tick();
+            ActObjMan_Process();
+            if (!Char_CheckValid(monster)) return 1;
+            bool standing = false, hurt = false;
+            for (const int hero : heroes) {
+                if (!Char_CheckValid(hero)) continue;
+                standing = true;
+                hurt =
+                    hurt || Char_GetAttribute(hero, Attr::Hp) * 5 < Char_GetAttribute(hero, Attr::MaxHp) * 2;
+                const int attack = charPool[hero].actionSlots[ActSlot::kDefaultAttack];
+                if (charPool[hero].currentAction != attack &&
+                    Char_CheckDoAction(hero, attack, g_nCurrentTime) == 3)
+                    Char_SetAction(hero, attack, monster);
+            }
+            if (!standing) return -1;
+            if (hurt && cordials > 0 && frame >= nextDrink) {
+                for (const int hero : heroes)
+                    if (Char_CheckValid(hero))
+                        Char_AddAttribute(hero, Attr::Hp,
+                                          Char_GetAttribute(hero, Attr::MaxHp) * percent / 100);
+                --cordials;
+                nextDrink = frame + coolFrames;
+            }
+        }
+        return 0;
+    }
+};
+
+// The rats, adders and hounds of the Wrack Road fall to a party that comes out of the mountain at
+// the level the chapters behind it leave it, with a few cordials in its bags.
+TEST_F(DrownedCoastTest, APartyOutOfTheMountainWinsOnTheWrackRoad) {
+    constexpr int kWrackRoad[] = {kWrackRat, kSaltAdder, kTideHound};
+    expectACoastPartyBeats(kWrackRoad, 0);
+}
+
+// Further in, a party that has done the errands on its way, two levels over each monster, beats
+// every monster of the coast and the drowned city.
+TEST_F(DrownedCoastTest, APartyThatDoesTheErrandsBeatsEveryMonsterOfTheCoast) {
+    expectACoastPartyBeats(kCoastMonsters, 2);
+}
+
+// The keeper of the Tidewell (level 66): parties of his level win at most half their fights on
+// default attacks alone, and more often with cordials; parties of level 75 that drink them win
+// at least three fights in four.
+TEST_F(DrownedCoastTest, TheTidewellKeeperCallsForPotions) {
+    const auto [bareAtHisLevel, drinkingAtHisLevel] = bossWins(kTidewellKeeper, 66);
+    EXPECT_LE(bareAtHisLevel, 12) << "of 24 fights";
+    EXPECT_GT(drinkingAtHisLevel, bareAtHisLevel);
+    EXPECT_GE(bossWins(kTidewellKeeper, 75).second, 18) << "of 24 fights";
+}
+
+// The heart of the Tide (level 70) is the last fight: on default attacks alone parties of its
+// level win at most half their fights, but parties of level 70 and 75 that drink their cordials
+// win nearly always, whichever class leads.
+TEST_F(DrownedCoastTest, TheHeartOfTheTideFallsToPartiesThatBringCordials) {
+    const auto [bareAtItsLevel, drinkingAtItsLevel] = bossWins(kHeartOfTheTide, 70);
+    EXPECT_LE(bareAtItsLevel, 12) << "of 24 fights";
+    EXPECT_GE(drinkingAtItsLevel, 20) << "of 24 fights";
+    EXPECT_GE(bossWins(kHeartOfTheTide, 75).second, 20) << "of 24 fights";
+}
+
+}  // namespace
