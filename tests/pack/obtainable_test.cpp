@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int kShield = 20, kHighShield = 21, kPelt = 420, kTusk = 421, kCharm = 430, kScroll = 431;
+constexpr int kShield = 20, kHighShield = 21, kPelt = 420, kTusk = 421, kCharm = 430, kScroll = 431,
+              kLetter = 432, kSample = 433;
 
 /// The game starts on the square 152, where the smith (NPC 2) keeps the armour shop of map 174's
 /// levels but on the wrong map, and wolves (monster 7) roam. The smithy 174 with the real shop and
@@ -112,6 +113,69 @@ TEST(Obtainable, CountsWhatTheReachableShopsAndTheMonstersMetHandOut) {
     EXPECT_TRUE(more.contains(kTusk));
     EXPECT_FALSE(more.contains(kHighShield));  // level 60 is above the smithy's 1-30
     EXPECT_EQ(pack::monstersMet(opened, both), (std::set<int>{7, 8}));
+}
+
+TEST(Obtainable, ReportListsWhatNothingHandsOutLowestLevelFirst) {
+    pack::Content content = world();
+    pack::edit(content, {{ItemData, kTusk, "nLevelLimit", 5}});
+    const std::string listed = pack::unobtainableReport(content);
+    EXPECT_EQ(listed,
+              "unobtainable 431 row_431 class 17 level 0\n"
+              "unobtainable 421 row_421 class 17 level 5\n"
+              "unobtainable 20 row_20 class 9 level 10\n"
+              "unobtainable 21 row_21 class 9 level 60\n");
+}
+
+TEST(Obtainable, CountsWhatQuestsHandOutAndWhatTheBonusFieldLeaves) {
+    pack::Content content = world();
+    // Quest 3 gives a letter to carry; quest 4 only asks for a sample, which it never hands out.
+    pack::edit(content, {{ItemData, kLetter, "nClass", 17},
+                         {ItemData, kSample, "nClass", 17},
+                         {QuestData, 3, "nType", 1},
+                         {QuestData, 3, "nCBegin", 5},
+                         {QuestData, 3, "nCEnd", 6},
+                         {QuestC, 5, "nOption", kLetter},
+                         {QuestC, 5, "nValue", 1},
+                         {QuestData, 4, "nType", 0},
+                         {QuestData, 4, "nCBegin", 6},
+                         {QuestData, 4, "nCEnd", 7},
+                         {QuestC, 6, "nOption", kSample},
+                         {QuestC, 6, "nValue", 3},
+                         {ItemData, ItemId::FestivalCoin, "nClass", 25},
+                         {Monster, 8, "nLevel", 40},
+                         {MapWarp, 0, "nMap1", 152},
+                         {MapWarp, 0, "nX1", 1},
+                         {MapWarp, 0, "nY1", 1},
+                         {MapWarp, 0, "nMap2", 245},
+                         {MapWarp, 0, "nX2", 5},
+                         {MapWarp, 0, "nY2", 9}});
+    for (int id : {kLetter, kSample, static_cast<int>(ItemId::FestivalCoin)})
+        pack::authorRow(content, ItemData, id);
+    for (int box = ItemId::LuckBox1; box <= ItemId::LuckBox5; ++box) {
+        pack::edit(content, {{ItemData, box, "nClass", 25}});
+        pack::authorRow(content, ItemData, box);
+    }
+    for (int quest : {3, 4}) pack::authorRow(content, QuestData, quest);
+    for (int row : {5, 6}) pack::authorRow(content, QuestC, row);
+    pack::authorRow(content, MapWarp, 0);
+    content.mapFiles["bonus_room.map"] = "piece 201 bonus_room\n" + pack::grassRoom("");
+    content.mapFiles["bonus.map"] = "map 245 bonus\npieces\nbonus_room\nobjects\nmonster row_8 4 4\n";
+    pack::Problems problems;
+    const pack::World laid = pack::readWorld(content, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+
+    const auto found = pack::obtainableItems(content, laid);
+    EXPECT_EQ(found.count(kLetter) ? *found.at(kLetter).begin() : "", "quest handouts");
+    EXPECT_FALSE(found.contains(kSample));
+    // The boar stands at level 50 there: a box of the third kind, and too low for coins.
+    EXPECT_EQ(found.count(ItemId::LuckBox3) ? *found.at(ItemId::LuckBox3).begin() : "", "bonus field drops");
+    for (int id : {static_cast<int>(ItemId::LuckBox1), static_cast<int>(ItemId::LuckBox4),
+                   static_cast<int>(ItemId::FestivalCoin)})
+        EXPECT_FALSE(found.contains(id)) << id;
+
+    // A boss of that level leaves coins with every kill.
+    pack::edit(content, {{Monster, 8, "nType", 8}});
+    EXPECT_TRUE(pack::obtainableItems(content, laid).contains(ItemId::FestivalCoin));
 }
 
 }  // namespace

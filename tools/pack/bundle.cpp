@@ -1,5 +1,6 @@
 #include "bundle.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -443,6 +444,24 @@ std::string report(const Content& content, const Bundle& bundle) {
         << "events " << authored(Evt) << "\n"
         << "placeholders " << bundle.placeholders << "\n"
         << "arena_bytes " << arena.total() << "\n";
+    return out.str();
+}
+
+std::string unobtainableReport(const Content& content) {
+    Problems ignored;
+    const World world = readWorld(content, ignored);
+    const auto found = obtainableItems(content, world);
+    const TableRows& items = content.tables.at(std::string(ItemData.name));
+    const std::vector<int>& itemClass = items.cells.at(std::string(ItemData_nClass.field));
+    const std::vector<int>& level = items.cells.at(std::string(ItemData_nLevelLimit.field));
+    std::vector<int> missing;
+    for (int id = 0; id < ItemData.rows; ++id)
+        if (!items.keys[static_cast<size_t>(id)].empty() && !found.contains(id)) missing.push_back(id);
+    std::ranges::stable_sort(missing, {}, [&](int id) { return level[static_cast<size_t>(id)]; });
+    std::ostringstream out;
+    for (const int id : missing)
+        out << "unobtainable " << id << " " << items.keys[static_cast<size_t>(id)] << " class "
+            << itemClass[static_cast<size_t>(id)] << " level " << level[static_cast<size_t>(id)] << "\n";
     return out.str();
 }
 

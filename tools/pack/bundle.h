@@ -65,5 +65,8 @@ bool writeIfChanged(const std::filesystem::path& file, std::string_view text);
 
 /// `name value` lines counted from the content.
 std::string report(const Content& content, const Bundle& bundle);
+/// One `unobtainable ID KEY class C level L` line for each authored item kind that nothing hands
+/// out offline, lowest level first, so that whoever writes a region can see what still needs a home.
+std::string unobtainableReport(const Content& content);
 
 }  // namespace pack

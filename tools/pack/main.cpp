@@ -22,7 +22,8 @@
 namespace {
 int usage() {
     std::fprintf(stderr,
-                 "usage: pack --bundle DIR --columns FILE [--content DIR] | pack --report [--content DIR]\n"
+                 "usage: pack --bundle DIR --columns FILE [--content DIR] | pack --report [--unobtainable] "
+                 "[--content DIR]\n"
                  "       pack --sheets DIR [--content DIR]   contact sheets of the drawn figures and tiles\n"
                  "       pack --maps DIR [--content DIR]     a picture of every authored map\n");
     return 2;
@@ -31,11 +32,13 @@ int usage() {
 int run(int argc, char** argv) {
     std::filesystem::path bundleDir, columns, sheets, mapPictures,
         content = std::filesystem::path(VELMOR_SOURCE_DIR) / "content";
-    bool reportOnly = false;
+    bool reportOnly = false, listUnobtainable = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--report"))
             reportOnly = true;
+        else if (!std::strcmp(argv[i], "--unobtainable"))
+            listUnobtainable = true;
         else if (!std::strcmp(argv[i], "--bundle") && hasValue)
             bundleDir = argv[++i];
         else if (!std::strcmp(argv[i], "--columns") && hasValue)
@@ -68,6 +71,7 @@ int run(int argc, char** argv) {
         const int archive = pack::writeArchiveSheets(content, sheets);
         return pack::writeSheets(content, sheets) | looks | effects | archive;
     }
+    if (listUnobtainable && !reportOnly) return usage();
     if (!reportOnly && (bundleDir.empty() || columns.empty())) return usage();
 
     pack::Problems problems;
@@ -92,6 +96,7 @@ int run(int argc, char** argv) {
     if (!problems.empty()) return 1;
     if (reportOnly) {
         std::fputs(pack::report(source, bundle).c_str(), stdout);
+        if (listUnobtainable) std::fputs(pack::unobtainableReport(source).c_str(), stdout);
         return 0;
     }
     pack::writeChanged(bundle, bundleDir);

@@ -1,5 +1,6 @@
 #include "obtainable.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/data/ids/event_commands.h"
@@ -20,6 +21,7 @@ namespace {
 // The item rules the walk follows, as the game's item and shop code has them.
 constexpr int kShopFlag = 0x40, kFixedOptionsFlag = 0x04, kUniqueFlag = 0x20;
 constexpr int kLastEquipmentClass = 16;
+/// The game never makes a kind of this class (charms): every grant of one gives nothing.
 constexpr int kNeverMadeClass = 16;
 constexpr int kConsumableCategory = 12;
 constexpr int kStallExcludedClass = 23;
@@ -41,11 +43,16 @@ constexpr int kDropItem = 0, kDropExtraItem = 1, kDropEquipment = 2, kDropExtraE
 constexpr int kGiftAnswer = 1;
 /// A quest spawn of this type drops the item it names.
 constexpr int kQuestSpawnDrops = 0, kQuestSpawnMonster = 1;
-/// The quest types that hand out their goal's items when they begin.
+/// Quests of these types put their goal items in the bags when they begin: a letter to carry, a
+/// phial to use beside the end NPC, a piece to raise to its top value.
 constexpr int kCarryQuest = 1, kDeliverQuest = 5, kItemValueQuest = 8;
-bool handsOutItems(int type) {
-    return type == kCarryQuest || type == kDeliverQuest || type == kItemValueQuest;
-}
+/// The bonus field beyond the far shore's hub. Its monsters stand ten levels above their row, and
+/// each kill there may also leave festival coins and a luck box of a fifth of its level.
+constexpr int kFirstBonusMap = 245, kLastBonusMap = 254, kBonusLevels = 10, kLuckBoxLevels = 20;
+/// The drop group of the miscellaneous items (drop_groups.tsv).
+constexpr int kMiscellaneousGroup = 1;
+/// A monster type above this is a boss, whose bonus-field coins and boxes come far more often.
+constexpr int kLastPlainType = 3;
 
 /// The cells of one column, padding included.
 struct Cells {
@@ -77,11 +84,12 @@ public:
         monsterDrops();
         objectDrops();
         questRewards();
-        questHandOuts();
         questDrops();
+        questHandouts();
         recipeResults();
         eventGrants();
         dialogueGifts();
+        bonusFieldDrops();
         luckBoxes();
         return found_;
     }
@@ -92,7 +100,6 @@ private:
     bool consumable(int id) const {
         return ItemClass.contains(classOf(id)) && category_[classOf(id)] == kConsumableCategory;
     }
-    /// The game never makes a kind of class 16: every grant of one gives nothing.
     void give(int id, const char* source) {
         if (isItem(id) && classOf(id) != kNeverMadeClass) found_[id].insert(source);
     }
@@ -186,7 +193,7 @@ private:
         // Every monster rolls the drop groups: money, miscellaneous items, equipment and uniques.
         const Cells group = cells(content_, DropGroup_nProbability);
         if (group[0] > 0) give(ItemId::Money, "monster drops");
-        if (group[1] > 0) commonDrops("monster drops");
+        if (group[kMiscellaneousGroup] > 0) commonDrops("monster drops");
         if (group[2] > 0) randomEquipment("monster drops");
         if (group[3] > 0) uniques("monster drops");
     }
@@ -214,22 +221,23 @@ private:
                 give(item[row], "quest rewards");
     }
 
-    /// Carrying, delivering and item-value quests hand their goal's items out when they begin.
-    void questHandOuts() {
-        const Cells type = cells(content_, QuestData_nType), begin = cells(content_, QuestData_nCBegin),
-                    end = cells(content_, QuestData_nCEnd), item = cells(content_, QuestC_nOption);
-        for (int quest = 0; quest < QuestData.rows; ++quest) {
-            if (!type.authored(quest) || !handsOutItems(type[quest])) continue;
-            for (int row = begin[quest]; row < end[quest] && row < QuestC.rows; ++row)
-                give(item[row], "quest hand-outs");
-        }
-    }
-
     /// A hunt's spawns may carry the item it asks for.
     void questDrops() {
         const Cells kind = cells(content_, QuestGen_nType), item = cells(content_, QuestGen_nID);
         for (int row = 0; row < QuestGen.rows; ++row)
             if (kind.authored(row) && kind[row] == kQuestSpawnDrops) give(item[row], "quest drops");
+    }
+
+    void questHandouts() {
+        const Cells type = cells(content_, QuestData_nType), first = cells(content_, QuestData_nCBegin),
+                    end = cells(content_, QuestData_nCEnd), goal = cells(content_, QuestC_nOption);
+        for (int quest = 0; quest < QuestData.rows; ++quest) {
+            if (!type.authored(quest)) continue;
+            if (type[quest] != kCarryQuest && type[quest] != kDeliverQuest && type[quest] != kItemValueQuest)
+                continue;
+            for (int row = first[quest]; row < end[quest] && QuestC.contains(row); ++row)
+                give(goal[row], "quest handouts");
+        }
     }
 
     void recipeResults() {
@@ -255,6 +263,32 @@ private:
             int id = -1;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
             if (error == std::errc{} && end == text.data() + text.size()) give(id, "dialogue gifts");
+        }
+    }
+
+    /// What a kill on the bonus field leaves besides its loot, as the drop code rolls it: a box when
+    /// the miscellaneous roll finds nothing or on the box chance (level squared over 120 for a boss,
+    /// over 2400 for others), coins on the coin chance (every boss kill, whose count of level
+    /// squared over 2000 to over 1000 may be 0; level squared over 3000 for others).
+    void bonusFieldDrops() {
+        const std::set<int> walkable = walkableMaps(content_, world_);
+        const Cells level = cells(content_, Monster_nLevel), type = cells(content_, Monster_nType),
+                    group = cells(content_, DropGroup_nProbability);
+        for (int map = kFirstBonusMap; map <= kLastBonusMap; ++map) {
+            if (!walkable.contains(map) || !world_.maps.contains(map)) continue;
+            for (const MapObjectEntry& object : laidOutMap(world_, map).objects) {
+                const int monster = object.id;
+                if (object.kind != static_cast<int>(MapObjectKind::MonsterSpawn) ||
+                    !Monster.contains(monster) || !level.authored(monster))
+                    continue;
+                const int spawned = level[monster] + kBonusLevels, square = spawned * spawned;
+                const bool boss = type[monster] > kLastPlainType;
+                const int box = std::min<int>(ItemId::LuckBox1 + spawned / kLuckBoxLevels, ItemId::LuckBox5);
+                if (group[kMiscellaneousGroup] > 0 || (boss ? square / 120 : square / 2400) > 0)
+                    give(box, "bonus field drops");
+                if (boss ? square / 1000 > 0 : square / 3000 > 0)
+                    give(ItemId::FestivalCoin, "bonus field drops");
+            }
         }
     }
 
