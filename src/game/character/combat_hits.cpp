@@ -442,7 +442,7 @@ struct MonsterSound {
 };
 // Monster image rows and their cries. Most deaths sound one above the attack; a few rows break the
 // pattern on purpose. The rows that were given new creatures (the wisp, the drowned, the great eel,
-// the jackal and the four after the last hero-like row) cry as those creatures do.
+// the skater, the jackal and the four after the last hero-like row) cry as those creatures do.
 constexpr MonsterSound kMonsterSounds[] = {
     {0, 0, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {16, 16, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
@@ -481,7 +481,7 @@ constexpr MonsterSound kMonsterSounds[] = {
     {27, 27, SoundId::MonsterMechTypeAttack, SoundId::MonsterMechTypeDeath},
     {22, 22, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
     {29, 29, SoundId::MonsterRabbitTypeAttack, SoundId::MonsterRabbitTypeDeath},
-    {30, 30, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
+    {30, 30, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {36, 36, SoundId::MonsterDragonAttack, SoundId::MonsterDragonDeath},
     {45, 45, SoundId::MonsterWormTypeAttack, SoundId::MonsterWormTypeDeath},
     {46, 46, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
