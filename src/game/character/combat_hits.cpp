@@ -442,7 +442,7 @@ struct MonsterSound {
 };
 // Monster image rows and their cries. Most deaths sound one above the attack; a few rows break the
 // pattern on purpose. The rows that were given new creatures (the wisp, the drowned, the great eel,
-// the skater, the jackal and the four after the last hero-like row) cry as those creatures do.
+// the skater, the jackal, and 45-48 with the desert's and the coast's) cry as those creatures do.
 constexpr MonsterSound kMonsterSounds[] = {
     {0, 0, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {16, 16, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
