@@ -441,12 +441,14 @@ struct MonsterSound {
     int first, last, attack, death;
 };
 // Monster image rows and their cries. Most deaths sound one above the attack; a few rows break the
-// pattern on purpose, and the still objects have no death cry.
+// pattern on purpose. The rows that were given new creatures (the wisp, the drowned, the great eel,
+// the skater, the jackal, and 45-48 with the desert's and the coast's) cry as those creatures do.
 constexpr MonsterSound kMonsterSounds[] = {
     {0, 0, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {16, 16, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {33, 34, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
-    {1, 2, SoundId::MonsterWormTypeAttack, SoundId::MonsterWormTypeDeath},
+    {1, 1, SoundId::MonsterGhostTypeAttack, SoundId::MonsterGhostTypeDeath},
+    {2, 2, SoundId::MonsterWormTypeAttack, SoundId::MonsterWormTypeDeath},
     {18, 18, SoundId::MonsterWormTypeAttack, SoundId::MonsterWormTypeDeath},
     {3, 3, SoundId::MonsterSmallGreenHumanTypeAttack, SoundId::MonsterSmallGreenHumanTypeDeath},
     {6, 6, SoundId::MonsterSmallGreenHumanTypeAttack, SoundId::MonsterSmallGreenHumanTypeDeath},
@@ -458,20 +460,20 @@ constexpr MonsterSound kMonsterSounds[] = {
     {9, 9, SoundId::MonsterGolemTypeAttack, SoundId::MonsterGolemTypeDeath},
     {10, 10, SoundId::MonsterSlimeTypeAttack, SoundId::MonsterSlimeTypeDeath},
     {11, 11, SoundId::MonsterBigAnimalTypeAttack, SoundId::MonsterBigAnimalTypeDeath},
-    {12, 12, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
+    {12, 12, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
     {24, 24, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
     {32, 32, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
     {50, 50, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
     {13, 13, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
-    {26, 26, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
     {35, 35, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
     {14, 14, SoundId::MonsterHumanAttack, SoundId::MonsterDarkKnightTypeDeath},
     {25, 25, SoundId::MonsterHumanAttack, SoundId::MonsterDarkKnightTypeDeath},
     {15, 15, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
-    {31, 31, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
+    {31, 31, SoundId::MonsterWolfFoxTypeAttack, SoundId::MonsterWolfFoxTypeDeath},
     {37, 44, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
     {51, 51, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
     {17, 17, SoundId::MonsterSnakeTypeAttack, SoundId::MonsterSnakeTypeDeath},
+    {26, 26, SoundId::MonsterSnakeTypeAttack, SoundId::MonsterSnakeTypeDeath},
     {19, 19, SoundId::MonsterOrcAttack, SoundId::MonsterOrcDeath},
     {20, 20, SoundId::MonsterFrogTypeAttack, SoundId::MonsterFrogTypeDeath},
     {21, 21, SoundId::MonsterMechTypeAttack, SoundId::MonsterMechTypeDeath},
@@ -479,10 +481,12 @@ constexpr MonsterSound kMonsterSounds[] = {
     {27, 27, SoundId::MonsterMechTypeAttack, SoundId::MonsterMechTypeDeath},
     {22, 22, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
     {29, 29, SoundId::MonsterRabbitTypeAttack, SoundId::MonsterRabbitTypeDeath},
-    {30, 30, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
+    {30, 30, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {36, 36, SoundId::MonsterDragonAttack, SoundId::MonsterDragonDeath},
-    {45, 45, SoundId::Item, SoundId::None},
-    {46, 46, SoundId::Jar, SoundId::None},
+    {45, 45, SoundId::MonsterWormTypeAttack, SoundId::MonsterWormTypeDeath},
+    {46, 46, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
+    {47, 47, SoundId::MonsterWormTypeAttack, SoundId::MonsterWormTypeDeath},
+    {48, 48, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {49, 49, SoundId::MonsterBigDemonTypeAttack, SoundId::MonsterBigDemonTypeDeath},
 };
 

@@ -3,6 +3,8 @@
 const Pool<const char*, 6> CharBodyFileName{
     {"knight.tve", "magician.tve", "healer.tve", "thief.tve", "templer.tve", "ranger.tve"}};
 
+// Rows 45-48 were left without packs at first; they now hold creatures of the desert and the coast:
+// four coats each, walking like the others, the wasp flying on one loop like the bat.
 const Pool<const char*, 52> g_StrMonsterFileName{{
     "fly.tve",
     "maggot.tve",
@@ -49,10 +51,10 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
     "npc_linea.tve",
     "npc_haken.tve",
     "npc_erad.tve",
-    "",
-    "",
-    "",
-    "",
+    "scorpion.tve",
+    "mummy.tve",
+    "crab.tve",
+    "wasp.tve",
     "boss.tve",
     "",
     "",
@@ -60,11 +62,11 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
 
 const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 3, 3, 4, 4, 4,
                                   4, 4, 4, 4, 4, 2, 2, 3, 4, 2, 4, 4, 4, 4, 4, 4, 4, 1,
-                                  4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}};
+                                  4, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 1, 0, 0}};
 
 const Pool<int, 52> MonImg_nType{{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
                                   2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 3, 4, 0,
-                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 6, 5, 5}};
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 6, 5, 5}};
 
 int monsterVariantImages(int imageRow) {
     const int type = MonImg_nType.contains(imageRow) ? MonImg_nType[imageRow] : 0;

@@ -26,7 +26,7 @@ inline constexpr int kBodyImages = 58, kThiefBodyImages = 67;
 inline constexpr int kHeadImages = 55, kLongHeadImages = 64;
 /// Monster image rows that have a pack of their own, the images of one colour variant at most,
 /// and the shadows behind the variants.
-inline constexpr int kMonsterPackRows = 45;
+inline constexpr int kMonsterPackRows = 49;
 inline constexpr int kMonsterVariantImages = 33;
 /// Images of one variant of the rows of types 2-4, whose every action plays one loop of 8 frames.
 inline constexpr int kShortLoopVariantImages = 24;

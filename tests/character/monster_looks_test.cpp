@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/character/character_drawing.h"
+#include "game/character/character_images.h"
+#include "game/character/character_pool.h"
+#include "game/data/character_packs.h"
+#include "game/data/compiled_columns.h"
+#include "game/data/image_packs.h"
+#include "host/files.h"
+#include "host/png.h"
+#include "platform/gl_fixture.h"
+#include "runtime/media_arena.h"
+#include "runtime/screen.h"
+
+// The monsters of the monster table, drawn from the real bundle as the map draws them: each
+// must wear a drawn figure in its own coat, and its attack must move. Set VELMOR_UI_SHOTS to a
+// folder to keep a picture of them facing a hero: each monster standing, walking and at the height
+// of its attack, facing down and left.
+
+namespace {
+
+constexpr int kCellWidth = 60, kCellHeight = 64;
+constexpr int kFacingDown = 0, kFacingLeft = 1;
+/// A stand-in image is a small square; every drawn monster is larger.
+constexpr int kStandInSide = 12;
+constexpr int kFirstEtcMonster = 204, kLastEtcMonster = 207, kBossMonster = 203;
+
+class MonsterLooksTest : public gl_testing::GlTest {
+protected:
+    void SetUp() override {
+        gl_testing::GlTest::SetUp();
+        ASSERT_TRUE(WV_initializeMediaDataFrom({}, 16 << 20));
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        host::setBundleDir(exe / "bundle");
+        setResourceReader(nullptr);
+        bindCompiledColumns();
+        CharImg_InitGame();
+    }
+    void TearDown() override {
+        CharImg_InitGame();
+        g_nMonster = -1;
+        host::setBundleDir({});
+        WV_releaseMediaData();
+        gl_testing::GlTest::TearDown();
+    }
+
+    /// Monster `id` in character row `row`, its image set loaded as the spawner loads it: its own
+    /// look `image` in the coat of that id. False when the set cannot be loaded.
+    bool monster(int row, int id, int image) {
+        CharRecord& c = charPool[row];
+        c = CharRecord{};
+        c.kind = CharKind::Monster;
+        c.monsterId = id;
+        g_nMonster = id;
+        const int look = image;
+        const int entry = CharImg_Load(static_cast<int>(CharImgType::Monster), look, -1, -1);
+        g_nMonster = -1;
+        if (entry == -1) return false;
+        Char_SetImage(row, CharImg_GetFirstSlot(entry));
+        // The shadows follow the variant's images, whose count is the look's.
+        c.extraImage = c.firstImage + monsterVariantImages(look);
+        return true;
+    }
+    /// Frames of one action loop or of the full set: the attack's height and a step of the walk.
+    static int attackFrame(int image) {
+        return monsterVariantImages(image) == kShortLoopVariantImages ? 5 : 8;
+    }
+    static int walkFrame(int image) { return monsterVariantImages(image) == kShortLoopVariantImages ? 2 : 4; }
+    void clear() {
+        GrpContext ground = gc;
+        TK_grpSetContext(&ground, kGrpKeyColor, 0x5A7A4E);
+        TK_grpFillRect(WV_pLBuffer, 0, 0, 480, 320, &ground);
+    }
+    void draw(int row, int x, int y, int frame, int facing) {
+        const CharRecord& c = charPool[row];
+        Char_DrawImg(row, x, y, c.firstImage + 3 * frame + facing, facing, CharPose::kStanding, 0);
+    }
+    std::vector<gl_testing::Rgb> cell(const std::vector<uint8_t>& rgb, int x, int y) {
+        std::vector<gl_testing::Rgb> out;
+        for (int j = y; j < y + kCellHeight && j < host::kLogicalHeight; ++j)
+            for (int i = x; i < x + kCellWidth && i < host::kLogicalWidth; ++i) out.push_back(at(rgb, i, j));
+        return out;
+    }
+    static bool same(const std::vector<gl_testing::Rgb>& a, const std::vector<gl_testing::Rgb>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
+        return true;
+    }
+    void keepShot(const std::string& name) {
+        const char* folder = std::getenv("VELMOR_UI_SHOTS");
+        if (!folder) return;
+        const std::vector<uint8_t> rgb = picture();
+        std::string error;
+        host::writePng(std::string(folder) + "/" + name + ".png", host::kLogicalWidth, host::kLogicalHeight,
+                       3, rgb.data(), &error);
+    }
+};
+
+struct Listed {
+    int id, image;
+};
+
+/// The monsters of content/tables/monsters.tsv and their looks, as written.
+std::vector<Listed> listedMonsters() {
+    const auto file = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                      "content/tables/monsters.tsv";
+    std::ifstream in(file);
+    std::vector<Listed> out;
+    std::string line, header;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::stringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+        if (header.empty()) {
+            header = line;
+            continue;
+        }
+        if (cells.size() > 4) out.push_back({std::stoi(cells[0]), std::stoi(cells[4])});
+    }
+    return out;
+}
+
+/// Monsters drawn from a pack of their own look: not the boss, the wisps of the single pictures or
+/// the monsters drawn as heroes.
+bool drawnFromItsPack(const Listed& m) {
+    if (m.id == kBossMonster || (m.id >= kFirstEtcMonster && m.id <= kLastEtcMonster)) return false;
+    for (const HeroLikeMonster& like : kHeroLikeMonsters)
+        if (like.monsterId == m.id) return false;
+    return m.image >= 0 && m.image < kMonsterPackRows;
+}
+
+TEST_F(MonsterLooksTest, EveryMonsterWearsADrawnFigureWhoseAttackMoves) {
+    int checked = 0;
+    for (const Listed& m : listedMonsters()) {
+        if (!drawnFromItsPack(m)) continue;
+        const int id = m.id, image = m.image;
+        CharImg_InitGame();
+        ASSERT_TRUE(monster(0, id, image)) << "monster " << id;
+        int width = 0, height = 0, hotX = 0, hotY = 0;
+        Char_GetImgInfo(0, charPool[0].firstImage, 0, width, height, hotX, hotY);
+        EXPECT_GT(std::max(width, height), kStandInSide)
+            << "monster " << id << " wears the stand-in of image row " << image;
+        // Standing and striking, facing left and down, drawn in two cells and compared.
+        for (const int facing : {kFacingDown, kFacingLeft}) {
+            clear();
+            draw(0, 14, 0, 0, facing);
+            draw(0, kCellWidth + 14, 0, attackFrame(image), facing);
+            const std::vector<uint8_t> rgb = picture();
+            EXPECT_FALSE(same(cell(rgb, 0, 0), cell(rgb, kCellWidth, 0)))
+                << "monster " << id << " (image row " << image << ") does not move as it attacks, facing "
+                << facing;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 60);
+}
+
+// Each coat of the looks of the later regions, the desert and the coast is drawn differently from
+// the others: a coat whose swaps change nothing would dress two monsters alike.
+TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {
+    const int looks[] = {1, 8, 12, 15, 19, 20, 21, 26, 28, 30, 31, 32, 34, 45, 46, 47, 48};
+    // Ids whose coat is 0-3: a coat is the id modulo 4.
+    constexpr int kCoatIds[] = {196, 197, 198, 199};
+    int page = 0, place = 0;
+    clear();
+    for (const int image : looks) {
+        ASSERT_EQ(monImgSetCnt[image], 4) << "image row " << image;
+        const int x = (place % 2) * 4 * kCellWidth, y = (place / 2) * kCellHeight;
+        for (int coat = 0; coat < 4; ++coat) {
+            CharImg_InitGame();
+            ASSERT_TRUE(monster(0, kCoatIds[coat], image)) << "image row " << image << " coat " << coat;
+            draw(0, x + coat * kCellWidth + 14, y, coat % 2 ? attackFrame(image) : 0, kFacingDown);
+        }
+        const std::vector<uint8_t> rgb = picture();
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                EXPECT_FALSE(same(cell(rgb, x + a * kCellWidth, y), cell(rgb, x + b * kCellWidth, y)))
+                    << "image row " << image << ": coats " << a << " and " << b << " look alike";
+        if (++place == 10) {
+            keepShot("monster_coats_" + std::to_string(page++));
+            clear();
+            place = 0;
+        }
+    }
+    if (place > 0) keepShot("monster_coats_" + std::to_string(page));
+}
+
+}  // namespace
