@@ -21,6 +21,10 @@ struct StoryBoss {
     int row, map, monster, quest;
 };
 
+/// The kind of quest that a boss's death completes; the last foe's quest ends by the scene of its
+/// death instead.
+constexpr int kHuntQuest = 3;
+
 /// The quest spawn rows that bring a boss.
 std::vector<StoryBoss> storyBosses() {
     std::vector<StoryBoss> out;
@@ -81,7 +85,10 @@ TEST_F(StoryBossesTest, ABossStandsOnlyWhileItsQuestRunsAndNeverAfterItFalls) {
 
         ProcessDeadMonster(standing(boss.monster)[0]);
         nGameState = GAMESTATE_FIELD;  // its relighting scene would start here
-        EXPECT_EQ(Quest_GetState(boss.quest), QuestState::GoalReached);
+        if (QuestData_nType[boss.quest] == kHuntQuest)
+            EXPECT_EQ(Quest_GetState(boss.quest), QuestState::GoalReached);
+        else
+            Quest_SetState(boss.quest, QuestState::Finished);  // the scene at its death ends the quest
         for (int tick = 0; tick < 100; ++tick) Gen_Process();
         EXPECT_TRUE(standing(boss.monster).empty()) << "not within the visit";
         visit(boss.map);
