@@ -323,13 +323,14 @@ TEST_F(MapLoadWorldTest, AnEventsLoadClearsTheMapsChestsAndStallsAndQuietsEveryN
 }
 
 TEST_F(MapLoadWorldTest, BonusMapsKeepEverySpawnPointAndScatterCoins) {
-    std::string piece = "piece 3 bonus_ground\nlegend\n. grass\ngrid\n";
+    // The grass piece keeps the key of the piece it replaces, so that the maps built on it still load.
+    std::string piece = "piece 3 rescue_shaft\nlegend\n. grass\ngrid\n";
     for (int y = 0; y < kPieceSide; ++y) piece += std::string(kPieceSide, '.') + "\n";
     piece += "objects\n";
     for (int x = 1; x <= 8; ++x) piece += "monster 4 " + std::to_string(x) + " 3\n";
     bundle.build(
         worldContent({{Monster, 4, "nType", 7}, {Monster, 4, "nLevel", 60}},
-                     {{"piece.map", piece}, {"bonus.map", "map 246 bonus_field\npieces\nbonus_ground\n"}}));
+                     {{"piece.map", piece}, {"bonus.map", "map 246 bonus_field\npieces\nrescue_shaft\n"}}));
     for (int seed = 0; seed < 5; ++seed) {
         resetWorld();
         RandSeed(seed);
