@@ -7,9 +7,10 @@ namespace {
 
 class SideGroundTest : public FirstRegionTest {};
 
-// The Lamplands' orchard wasp, goblin scavenger, mine rat, copper slime, drowned miner and bramble
-// sprite. (Greenmantle's foes, like its main-line ones, are met in gear that the starting kit lacks.)
-constexpr int kLamplandsFoes[] = {85, 86, 87, 88, 90, 91};
+// The Lamplands' orchard wasp, goblin scavenger, mine rat, copper slime, drowned miner, bramble
+// sprite and the thorn barrow's wight. (Greenmantle's foes, like its main-line ones, are met in
+// gear that the starting kit lacks.)
+constexpr int kLamplandsFoes[] = {85, 86, 87, 88, 90, 91, 186};
 // The Knocker of the copper mine and Blackbristle under the root caves.
 constexpr int kSideBosses[] = {89, 94};
 constexpr const char* kClassNames[] = {"knight", "magician", "priest", "thief", "templar", "ranger"};
