@@ -403,3 +403,20 @@ TEST(PackMaps, TheShippedMapsVaryOnlyTheirPlainGround) {
 }
 
 }  // namespace
+
+// A chest walled into rock, or a spawn point in a pond, is a fault of the map file; signs may hang
+// on walls, and a person standing on open ground beside one is fine.
+TEST(PackMaps, PeopleAndSpawnPointsOnBlockedGroundAreReported) {
+    pack::Content content = pack::blankContent();
+    content.mapFiles["terrains.tsv"] = "grass\t#40a040\t0\t0\t0\nrock\t#505050\t0\t1\t0\n";
+    content.mapFiles["yard.map"] =
+        "map 152 yard\nlegend\n. grass\n# rock\ngrid\n#####\n#...#\n#.#.#\n#...#\n#####\n"
+        "objects\nnpc 2 2 2\nmonster 7 0 0\nobject 1 4 1\nnpc 3 1 1\nmonster 8 3 3\n";
+    pack::Problems problems;
+    pack::readWorld(content, problems);
+    std::vector<std::string> reasons;
+    for (const pack::Problem& problem : problems.list)
+        if (problem.reason.find("blocked ground") != std::string::npos) reasons.push_back(problem.reason);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"an NPC stands on blocked ground at (2, 2)",
+                                                 "a spawn point stands on blocked ground at (0, 0)"}));
+}

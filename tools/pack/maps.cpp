@@ -459,6 +459,25 @@ void checkObjectCounts(const World& world, int map, const fs::path& file, Proble
                          std::to_string(kMaxMapTiles));
 }
 
+/// A person, chest or spawn point set on a wall, rock or deep water can never be reached: the
+/// chest stays shut for good and the spawn's monsters stand where no blow can land.
+void checkObjectGround(const World& world, int map, const fs::path& file, Problems& problems) {
+    const TileRecord laid = laidOutMap(world, map);
+    for (const MapObjectEntry& object : laid.objects) {
+        if (object.kind == static_cast<int>(MapObjectKind::MapObject)) continue;
+        if (object.x < 0 || object.y < 0 || object.x >= laid.width || object.y >= laid.height) continue;
+        bool blocked = laid.info[static_cast<size_t>(object.y * laid.width + object.x)].blocking;
+        for (const UpperCell& upper : laid.upper)
+            if (upper.x == object.x && upper.y == object.y && upper.info.blocking) blocked = true;
+        if (blocked)
+            problems.add(file, 0,
+                         std::string(object.kind == static_cast<int>(MapObjectKind::Npc) ? "an NPC"
+                                                                                         : "a spawn point") +
+                             " stands on blocked ground at (" + std::to_string(object.x) + ", " +
+                             std::to_string(object.y) + ")");
+    }
+}
+
 /// The game drops tiles outside every tile group from the list, which shifts the cells after them.
 void checkTileGroups(const Content& content, const World& world, Problems& problems) {
     const auto groups = content.tables.find(std::string(TileGrp.name));
@@ -551,7 +570,10 @@ World readWorld(const Content& content, Problems& problems) {
             list.emplace(id, std::move(*map));
         }
     scatterVariants(world);
-    for (const auto& [id, map] : world.maps) checkObjectCounts(world, id, map.file, problems);
+    for (const auto& [id, map] : world.maps) {
+        checkObjectCounts(world, id, map.file, problems);
+        checkObjectGround(world, id, map.file, problems);
+    }
     checkTileGroups(content, world, problems);
     checkMapKeys(content, world, problems);
     return world;
