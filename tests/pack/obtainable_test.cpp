@@ -115,6 +115,53 @@ TEST(Obtainable, CountsWhatTheReachableShopsAndTheMonstersMetHandOut) {
     EXPECT_EQ(pack::monstersMet(opened, both), (std::set<int>{7, 8}));
 }
 
+TEST(Obtainable, CountsDropEventsOnlyWhereTheyAreRolled) {
+    // Wolves (7) are met, boars (8) are not. A plain monster never rolls a drop event: only a
+    // breakable one does, and only where it is met.
+    pack::Content content = world();
+    constexpr int kMonsterObject = 0, kExtraItem = 1;
+    const int rows[][3] = {{0, 7, kScroll}, {1, 8, kSample}};  // row, monster, item
+    for (const auto& [row, monster, item] : rows) {
+        pack::edit(content, {{DropEvt, row, "nObjectType", kMonsterObject},
+                             {DropEvt, row, "nObject", monster},
+                             {DropEvt, row, "nType", kExtraItem},
+                             {DropEvt, row, "nOption", item},
+                             {DropEvt, row, "nProb", 500}});
+        pack::authorRow(content, DropEvt, row);
+    }
+    pack::edit(content, {{ItemData, kSample, "nClass", 17}});
+    pack::authorRow(content, ItemData, kSample);
+    pack::Problems problems;
+    const pack::World laid = pack::readWorld(content, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    EXPECT_FALSE(pack::obtainableItems(content, laid).contains(kScroll));
+
+    // Breakable, the wolf rolls its events; the boar is never met.
+    pack::edit(content, {{Monster, 7, "nType", 1}, {Monster, 8, "nType", 1}});
+    const auto found = pack::obtainableItems(content, laid);
+    EXPECT_EQ(found.count(kScroll) ? *found.at(kScroll).begin() : "", "object drops");
+    EXPECT_FALSE(found.contains(kSample));
+}
+
+TEST(Obtainable, ATreasurePackageOpensToItsStonesAndDusts) {
+    pack::Content content = world();
+    const int opened[] = {ItemId::EtherStone4, ItemId::MagicDust, ItemId::SpiritDust};
+    for (int id : opened) {
+        pack::edit(content, {{ItemData, id, "nClass", 24}});
+        pack::authorRow(content, ItemData, id);
+    }
+    pack::edit(content, {{ItemData, ItemId::TreasurePackage, "nClass", 25}});
+    pack::authorRow(content, ItemData, ItemId::TreasurePackage);
+    pack::Problems problems;
+    const pack::World laid = pack::readWorld(content, problems);
+    for (int id : opened) EXPECT_FALSE(pack::obtainableItems(content, laid).contains(id)) << id;
+
+    // The wolves leave one now and then.
+    pack::edit(content, {{DropMon, 0, "nItemData", ItemId::TreasurePackage}});
+    const auto found = pack::obtainableItems(content, laid);
+    for (int id : opened) EXPECT_EQ(found.count(id) ? *found.at(id).begin() : "", "treasure packages") << id;
+}
+
 TEST(Obtainable, ReportListsWhatNothingHandsOutLowestLevelFirst) {
     pack::Content content = world();
     pack::edit(content, {{ItemData, kTusk, "nLevelLimit", 5}});

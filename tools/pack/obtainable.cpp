@@ -37,6 +37,8 @@ struct LevelBand {
 constexpr LevelBand kShopBands[] = {
     {174, 1, 30}, {178, 1, 30}, {184, 1, 40}, {189, 10, 50}, {196, 10, 50}, {200, 30, 80}, {205, 30, 80},
 };
+/// A drop event's object: a monster (else an NPC), and the monster type that rolls them.
+constexpr int kMonsterObject = 0, kBreakableMonster = 1;
 /// Drop-event outcomes that hand out an item.
 constexpr int kDropItem = 0, kDropExtraItem = 1, kDropEquipment = 2, kDropExtraEquipment = 3, kDropMisc = 4;
 /// A dialogue answer of this type gives the item its text names.
@@ -91,6 +93,7 @@ public:
         dialogueGifts();
         bonusFieldDrops();
         luckBoxes();
+        treasurePackages();
         return found_;
     }
 
@@ -198,11 +201,21 @@ private:
         if (group[3] > 0) uniques("monster drops");
     }
 
+    /// Chests roll their drop events when opened; of the monsters only the breakable ones do, in
+    /// place of the loot every other kill leaves.
     void objectDrops() {
         const Cells outcome = cells(content_, DropEvt_nType), option = cells(content_, DropEvt_nOption),
-                    chance = cells(content_, DropEvt_nProb);
+                    chance = cells(content_, DropEvt_nProb),
+                    objectType = cells(content_, DropEvt_nObjectType),
+                    object = cells(content_, DropEvt_nObject), monsterType = cells(content_, Monster_nType);
+        const std::set<int> met = monstersMet(content_, world_);
+        const auto rolled = [&](int row) {
+            if (objectType[row] != kMonsterObject) return true;
+            const int monster = object[row];
+            return met.contains(monster) && monsterType[monster] == kBreakableMonster;
+        };
         for (int row = 0; row < DropEvt.rows; ++row) {
-            if (chance[row] <= 0 || !outcome.authored(row)) continue;
+            if (chance[row] <= 0 || !outcome.authored(row) || !rolled(row)) continue;
             if (outcome[row] == kDropItem || outcome[row] == kDropExtraItem)
                 give(option[row], "object drops");
             if (outcome[row] == kDropEquipment || outcome[row] == kDropExtraEquipment)
@@ -300,6 +313,14 @@ private:
         randomEquipment("luck boxes");
         commonDrops("luck boxes");
         give(ItemId::Money, "luck boxes");
+    }
+
+    /// A treasure package opens to fourth ether stones and both dusts.
+    void treasurePackages() {
+        if (!found_.contains(ItemId::TreasurePackage)) return;
+        for (const int id : {static_cast<int>(ItemId::EtherStone4), static_cast<int>(ItemId::MagicDust),
+                             static_cast<int>(ItemId::SpiritDust)})
+            give(id, "treasure packages");
     }
 
     const Content& content_;
