@@ -57,6 +57,7 @@ public:
     int stretchOf(int x, int y) const { return inside(x, y) ? stretch_[index(x, y)] : -1; }
     int width() const { return laid_.width; }
     int height() const { return laid_.height; }
+    const std::vector<MapObjectEntry>& objects() const { return laid_.objects; }
 
 private:
     size_t cells() const { return static_cast<size_t>(laid_.width * laid_.height); }
@@ -144,6 +145,35 @@ public:
         std::vector<Place> found;
         for (const Node& node : reached_)
             if (!back.contains(node)) found.push_back(entered_.at(node));
+        return found;
+    }
+
+    /// NPCs, signs and spawn points on maps the party reaches that it can never come beside:
+    /// walled into ground of their own, with the way in barred.
+    std::vector<std::pair<Place, MapObjectEntry>> walledIn() {
+        std::set<int> maps;
+        for (const Node& node : reached_) maps.insert(node.first);
+        std::vector<std::pair<Place, MapObjectEntry>> found;
+        for (int map : maps) {
+            const Ground& g = ground(map);
+            auto reachedCell = [&](int x, int y) {
+                const int stretch = g.stretchOf(x, y);
+                return stretch >= 0 && reached_.contains(Node{map, stretch});
+            };
+            for (const MapObjectEntry& object : g.objects()) {
+                // A spawn point's monsters come out on its own cell, or on the nearest open one when
+                // it blocks; someone standing is talked to from a cell beside.
+                const bool spawn = object.kind == static_cast<int>(MapObjectKind::MonsterSpawn);
+                if (spawn && g.stretchOf(object.x, object.y) < 0) continue;
+                bool near = spawn && reachedCell(object.x, object.y);
+                for (int d = 0; d < kDirections && !near; ++d) {
+                    int x = object.x, y = object.y;
+                    step(d, x, y);
+                    near = reachedCell(x, y);
+                }
+                if (!near) found.push_back({Place{map, object.x, object.y}, object});
+            }
+        }
         return found;
     }
 
@@ -420,12 +450,19 @@ std::set<int> walkableMaps(const Content& content, const World& world) {
 }
 
 void checkMapGraph(const Content& content, const World& world, Problems& problems) {
-    const Graph graph(content, world);
+    Graph graph(content, world);
     problems.list.insert(problems.list.end(), graph.faults().begin(), graph.faults().end());
     for (const Place& place : graph.traps())
         problems.add(world.maps.at(place.map).file, 0,
                      "map " + std::to_string(place.map) + ": a party that comes to " + at(place) +
                          " can never get back to where the game starts");
+    static constexpr const char* kWhat[] = {"an NPC", "a spawn point", "a sign"};
+    for (const auto& [place, object] : graph.walledIn())
+        problems.add(world.maps.at(place.map).file, 0,
+                     "map " + std::to_string(place.map) + ": " +
+                         (object.kind >= 0 && object.kind <= 2 ? kWhat[object.kind] : "an object") + " (" +
+                         std::to_string(object.id) + ") at (" + std::to_string(place.x) + ", " +
+                         std::to_string(place.y) + ") stands where the party can never come beside it");
     checkStandInMonsters(content, world, problems);
 }
 

@@ -19,8 +19,11 @@ std::set<int> walkableMaps(const Content& content, const World& world);
 /// Every warp and joined edge lands on free, walkable ground inside its map (a warp cell itself
 /// must not block, or the game never makes the warp), the two stretches of a joined edge are
 /// equally long, no way leads to a map nobody authored, and from every stretch of ground that the
-/// party can reach it can also get back to the start. Maps with spawn points of ordinary monsters
-/// need the monster that may come in their place (205 on wooded maps, 206 elsewhere).
+/// party can reach it can also get back to the start. Every NPC and sign of a map the party reaches
+/// has a cell beside it that the party can walk to, and every spawn point on open ground stands on
+/// such ground (one on a blocked cell sends its monsters to the nearest open one). Maps with spawn
+/// points of ordinary monsters need the monster that may come in their place (205 on wooded maps,
+/// 206 elsewhere).
 void checkMapGraph(const Content& content, const World& world, Problems& problems);
 
 }  // namespace pack

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ struct Goal {
     std::string why;
     /// The service to ask the NPC for instead of a quest or dialogue; -1 for none.
     int service = -1;
+    /// A hunt fought on the map the party stands on, never travelled for.
+    bool onlyHere = false;
 };
 
 /// Whether a kind heals: the health potions, and the restoratives that heal health and mana.
@@ -359,8 +362,10 @@ bool tappable(Cell screen) {
 }
 
 /// A shortest walk over free cells from `from` to any of `goals`; the path holds the cells after
-/// the start. Nothing when none can be reached.
-std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& goals) {
+/// the start. Nothing when none can be reached. With `aroundWarps` it keeps off warp cells that
+/// are not goals, since a step on from one may take it.
+std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& goals,
+                                          bool aroundWarps = false) {
     const int w = mapWidth(), h = mapHeight();
     if (w <= 0 || h <= 0 || !Map_CheckCoord(from.x, from.y)) return std::nullopt;
     std::vector<int> parent(static_cast<size_t>(w * h), -2);
@@ -385,7 +390,8 @@ std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& go
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
             const int next = y * w + x;
             if (parent[static_cast<size_t>(next)] != -2) continue;
-            if (!goal[static_cast<size_t>(next)] && !passable(x, y)) continue;
+            if (!goal[static_cast<size_t>(next)] && (!passable(x, y) || (aroundWarps && Map_GetWarp(x, y))))
+                continue;
             parent[static_cast<size_t>(next)] = at;
             open.push_back(next);
         }
@@ -423,11 +429,26 @@ bool besideSomeone(Cell c) {
     return false;
 }
 
-/// True when a member of the party other than the controlled hero stands on the cell.
+/// True when the current map has a warp on the cell that the direction key takes.
+bool warpFacing(Cell c, int code) {
+    for (int row = 0; row < MapWarp.rows; ++row) {
+        if (MapWarp_nMap1[row] == MapWarp_nMap2[row]) continue;
+        if (MapWarp_nMap1[row] == Map_nID && MapWarp_nX1[row] == c.x && MapWarp_nY1[row] == c.y &&
+            keyOfFacing(MapWarp_nDir1[row]) == code)
+            return true;
+        if (MapWarp_nMap2[row] == Map_nID && MapWarp_nX2[row] == c.x && MapWarp_nY2[row] == c.y &&
+            oppositeKey(keyOfFacing(MapWarp_nDir2[row])) == code)
+            return true;
+    }
+    return false;
+}
+
+/// True when a member of the party other than the controlled hero stands on the cell. A fallen one
+/// lies there but leaves the cell free.
 bool memberOn(Cell c) {
     for (int row : nPlayerList)
         if (row != kNone && row != pSelectedCharacter && !charPool[row].isFree() &&
-            charPool[row].tileX == c.x && charPool[row].tileY == c.y)
+            !charPool[row].has(CharState::Dead) && charPool[row].tileX == c.x && charPool[row].tileY == c.y)
             return true;
     return false;
 }
@@ -475,6 +496,13 @@ private:
     std::optional<Exit> firstStep(int target);
     std::vector<int> mapsWithNpc(int npc);
     std::vector<int> mapsWithMonster(int monster);
+    /// Hops from the current map to every map the party can walk to; `parent` gets the map before
+    /// each on the shortest way.
+    std::map<int, int> mapHops(std::map<int, int>* parent);
+    /// The maps where a goal is met: the NPC's, the heroes' room, the quarry's.
+    std::vector<int> goalMaps(const Goal& goal);
+    /// The highest monster level the party takes on.
+    int huntReach() const;
     Goal plan();
 
     // Acting in the field.
@@ -487,6 +515,8 @@ private:
     void takeLivingHero();
     /// Waits in a town, away from monsters, while the party's health comes back by itself.
     bool recover();
+    /// True when no monster stands within a few cells of the hero.
+    bool quietHere() const;
     /// Fights the nearest monster (of that id, when not -1) within `radius` cells, and the next,
     /// leaving those above level `ceiling`; true when it fought any.
     bool fightNear(int monster, int radius, int ceiling = 255);
@@ -540,8 +570,18 @@ private:
     bool restarted_ = false;
     int chapter_ = 1;
     int chapterOfQuest(int q);
-    /// True when every quest of the chapter being played is finished.
+    /// A quest row that is authored and not run by a script.
+    static bool playable(int q);
+    /// Marks the quests of the chapter's main road: those that open the next chapter's, and every
+    /// quest of this chapter they wait for.
+    void findMainRoad();
+    bool onMainRoad(int q);
+    /// True when the main road of the chapter being played is finished.
     bool chapterDone();
+    std::array<bool, kQuestCount> mainRoad_{};
+    int mainRoadChapter_ = 0;
+    /// Side hunts found without a quarry on the current map, left until the party moves on.
+    std::set<int> triedHere_;
     std::array<bool, kQuestCount> reported_{};
 
     Application& app_;
@@ -569,6 +609,8 @@ private:
     std::map<int, int> huntVisits_;
     /// The last plans and where they were made, told when the player is stuck.
     std::deque<std::string> log_;
+    /// What the plan under way is for.
+    std::string doing_;
 };
 
 void Player::watch() {
@@ -576,6 +618,9 @@ void Player::watch() {
         if (!gameOverSeen_) {
             ++deaths_;
             revived_ = true;
+            const long long seconds = played() / 1000;
+            std::fprintf(stderr, "campaign: the party fell on map %d at %lld:%02lld:%02lld, on %s\n", Map_nID,
+                         seconds / 3600, seconds / 60 % 60, seconds % 60, doing_.c_str());
         }
         gameOverSeen_ = true;
     } else {
@@ -759,6 +804,8 @@ std::optional<Exit> Player::firstStep(int target) {
         const int map = open.front();
         open.pop_front();
         if (map == target) return first[static_cast<size_t>(via[map])];
+        // The heroes' room lets the party out only the way it came in: no way runs through it.
+        if (map == MapId::HeroesRoom) continue;
         for (const Exit& e : exitsOf(map)) {
             if (via.count(e.toMap) || e.toMap == Map_nID) continue;
             via[e.toMap] = via[map];
@@ -812,77 +859,295 @@ int Player::chapterOfQuest(int q) {
     return std::max(chapterOfNpc(QuestData_nBeginNPC[q]), chapterOfNpc(QuestData_nEndNPC[q]));
 }
 
+bool Player::playable(int q) {
+    return q >= 0 && q < QuestData.rows && q < kQuestCount && QuestData_nType[q] != kScriptedQuestType;
+}
+
+void Player::findMainRoad() {
+    mainRoad_.fill(false);
+    mainRoadChapter_ = chapter_;
+    auto here = [this](int q) {
+        return playable(q) && QuestData_nTime[q] != 1 && chapterOfQuest(q) == chapter_;
+    };
+    // The quests of this chapter that open a quest of the next one, and every quest of this
+    // chapter they wait for.
+    std::vector<int> open;
+    for (int link = 0; link < QuestLink.rows; ++link) {
+        const int next = QuestLink_nQuest[link], before = QuestLink_nPreQuest[link];
+        if (here(before) && playable(next) && QuestData_nTime[next] != 1 &&
+            chapterOfQuest(next) == chapter_ + 1)
+            open.push_back(before);
+    }
+    if (!open.empty()) {
+        while (!open.empty()) {
+            const int q = open.back();
+            open.pop_back();
+            if (mainRoad_[static_cast<size_t>(q)]) continue;
+            mainRoad_[static_cast<size_t>(q)] = true;
+            for (int link = 0; link < QuestLink.rows; ++link)
+                if (QuestLink_nQuest[link] == q && here(QuestLink_nPreQuest[link]))
+                    open.push_back(QuestLink_nPreQuest[link]);
+        }
+        return;
+    }
+    // The last chapter there is: the longest line of quests, each opened by the one before, from a
+    // quest that nothing of this chapter opens.
+    std::vector<int> best;
+    std::vector<int> line;
+    auto follow = [&](auto&& self, int q) -> void {
+        line.push_back(q);
+        if (line.size() > best.size()) best = line;
+        for (int link = 0; link < QuestLink.rows && line.size() < 64; ++link)
+            if (QuestLink_nPreQuest[link] == q && here(QuestLink_nQuest[link]) &&
+                std::find(line.begin(), line.end(), QuestLink_nQuest[link]) == line.end())
+                self(self, QuestLink_nQuest[link]);
+        line.pop_back();
+    };
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        if (!here(q)) continue;
+        bool opened = false;
+        for (int link = 0; link < QuestLink.rows; ++link)
+            opened = opened || (QuestLink_nQuest[link] == q && here(QuestLink_nPreQuest[link]));
+        if (!opened) follow(follow, q);
+    }
+    for (int q : best) mainRoad_[static_cast<size_t>(q)] = true;
+}
+
+bool Player::onMainRoad(int q) {
+    if (mainRoadChapter_ != chapter_) findMainRoad();
+    return q >= 0 && q < kQuestCount && mainRoad_[static_cast<size_t>(q)];
+}
+
 bool Player::chapterDone() {
-    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
-        if (QuestData_nType[q] != kScriptedQuestType && chapterOfQuest(q) == chapter_ &&
-            Quest_GetState(q) != QuestState::Finished)
-            return false;
-    return true;
+    if (mainRoadChapter_ != chapter_) findMainRoad();
+    bool any = false;
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        if (!mainRoad_[static_cast<size_t>(q)]) continue;
+        any = true;
+        if (Quest_GetState(q) != QuestState::Finished) return false;
+    }
+    return any;
+}
+
+std::map<int, int> Player::mapHops(std::map<int, int>* parent) {
+    std::map<int, int> hops{{Map_nID, 0}};
+    std::deque<int> open{Map_nID};
+    while (!open.empty()) {
+        const int map = open.front();
+        open.pop_front();
+        if (map == MapId::HeroesRoom && map != Map_nID) continue;
+        for (const Exit& e : exitsOf(map)) {
+            if (hops.count(e.toMap)) continue;
+            hops[e.toMap] = hops[map] + 1;
+            if (parent) (*parent)[e.toMap] = map;
+            open.push_back(e.toMap);
+        }
+    }
+    return hops;
+}
+
+std::vector<int> Player::goalMaps(const Goal& goal) {
+    switch (goal.kind) {
+    case Goal::Talk: {
+        // The map that talkTo walks to: this one when the NPC stands here, else the first.
+        const std::vector<int> maps = goal.npc >= 0 ? mapsWithNpc(goal.npc) : std::vector<int>{};
+        if (maps.empty()) return {};
+        if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return {Map_nID};
+        return {maps.front()};
+    }
+    case Goal::Recruit: return {waitingHero() >= 0 ? Map_nID : MapId::HeroesRoom};
+    case Goal::Hunt: return mapsWithMonster(goal.monster);
+    default: return {};
+    }
+}
+
+int Player::huntReach() const {
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    // Companions and drinks make up for a few levels.
+    const int helpers = std::max(Party_GetCount(), 1) - 1;
+    return level + 1 + (potions() >= 5 ? 2 * helpers : 0);
 }
 
 Goal Player::plan() {
-    Goal report, offer, errand, chase;
+    // Every quest's next step, ranked: a report, an offer, an errand (a talk, a dialogue or a
+    // recruit), a hunt. The main road's step comes first; a side errand only when it lies on the
+    // way there, or when the party is under the level the main road asks for next.
+    enum Rank { Report, Offer, Errand, Chase };
+    struct Step {
+        Goal goal;
+        Rank rank;
+        bool main;
+    };
+    std::vector<Step> steps;
+    int neededLevel = 0;
     for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
-        // The quests of the chapter being played, and none of a later one or of nobody's region.
+        // The quests of the chapter being played and of those before; none of a later one or of
+        // nobody's region.
+        if (!playable(q)) continue;
         const int chapter = chapterOfQuest(q);
         if (chapter == 0 || chapter > chapter_) continue;
+        const bool main = onMainRoad(q);
         const int state = Quest_GetState(q);
         const int type = QuestData_nType[q];
         const int goalRow = QuestData_nCBegin[q];
         const bool hasGoal = goalRow < QuestData_nCEnd[q];
+        const std::string name = std::to_string(q) + (main ? " (main)" : "");
         if (state == QuestState::GoalReached || (state == QuestState::Running && Quest_CheckEnd(q))) {
-            if (report.kind == Goal::None)
-                report = {Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "report quest " + std::to_string(q)};
+            steps.push_back(
+                {{Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "report quest " + name}, Report, main});
         } else if (state == QuestState::Running) {
-            if (type == QuestType::Dialogue && hasGoal && errand.kind == Goal::None) {
+            if (type == QuestType::Dialogue && hasGoal) {
                 const int dialogue = QuestC_nOption[goalRow];
-                errand = {
-                    Goal::Talk, DlgProc_nNPC[dialogue],
-                    q,          dialogue,
-                    -1,         "dialogue " + std::to_string(dialogue) + " of quest " + std::to_string(q)};
-            } else if (type == QuestType::Party && errand.kind == Goal::None) {
+                steps.push_back({{Goal::Talk, DlgProc_nNPC[dialogue], q, dialogue, -1,
+                                  "dialogue " + std::to_string(dialogue) + " of quest " + name},
+                                 Errand,
+                                 main});
+            } else if (type == QuestType::Party) {
                 if (waitingHero() >= 0 || Map_nID == MapId::HeroesRoom) {
-                    errand = {Goal::Recruit,
-                              -1,
-                              q,
-                              -1,
-                              -1,
-                              "ask a waiting hero along for quest " + std::to_string(q)};
+                    steps.push_back(
+                        {{Goal::Recruit, -1, q, -1, -1, "ask a waiting hero along for quest " + name},
+                         Errand,
+                         main});
                 } else {
-                    errand = {Goal::Talk, npcWithService(NpcFunc::HeroSeal),
-                              q,          -1,
-                              -1,         "break a hero seal for quest " + std::to_string(q)};
-                    errand.service = NpcFunc::HeroSeal;
+                    Goal seal{Goal::Talk, npcWithService(NpcFunc::HeroSeal),    q, -1,
+                              -1,         "break a hero seal for quest " + name};
+                    seal.service = NpcFunc::HeroSeal;
+                    steps.push_back({seal, Errand, main});
                 }
-            } else if (type == QuestType::Talk && errand.kind == Goal::None) {
-                errand = {Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "talk quest " + std::to_string(q)};
-            } else if (type == QuestType::Hunt && hasGoal && chase.kind == Goal::None) {
-                chase = {
-                    Goal::Hunt, -1, q, -1, QuestC_nOption[goalRow], "hunt for quest " + std::to_string(q)};
-            } else if (type == QuestType::Collect && hasGoal && chase.kind == Goal::None) {
+            } else if (type == QuestType::Talk) {
+                steps.push_back(
+                    {{Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "talk quest " + name}, Errand, main});
+            } else if (type == QuestType::Hunt && hasGoal) {
+                steps.push_back({{Goal::Hunt, -1, q, -1, QuestC_nOption[goalRow], "hunt for quest " + name},
+                                 Chase,
+                                 main});
+            } else if (type == QuestType::Collect && hasGoal) {
                 const int item = QuestC_nOption[goalRow];
                 for (int row = 0; row < DropMon.rows; ++row)
                     if (DropMon_nItemData[row] == item && DropMon_nProb[row] > 0) {
-                        chase = {Goal::Hunt,
-                                 -1,
-                                 q,
-                                 -1,
-                                 DropMon_nMonster[row],
-                                 "collect item " + std::to_string(item) + " for quest " + std::to_string(q)};
+                        steps.push_back({{Goal::Hunt, -1, q, -1, DropMon_nMonster[row],
+                                          "collect item " + std::to_string(item) + " for quest " + name},
+                                         Chase,
+                                         main});
                         break;
                     }
             }
-        } else if (state == QuestState::NotStarted && Quest_CheckBegin(q) && offer.kind == Goal::None) {
-            offer = {Goal::Talk, QuestData_nBeginNPC[q], q, -1, -1, "take quest " + std::to_string(q)};
+        } else if (state == QuestState::NotStarted) {
+            if (Quest_CheckBegin(q))
+                steps.push_back(
+                    {{Goal::Talk, QuestData_nBeginNPC[q], q, -1, -1, "take quest " + name}, Offer, main});
+            else if (main)
+                neededLevel = std::max<int>(neededLevel, QuestData_nLevelLimit[q]);
         }
     }
-    const bool fightingNext = chase.kind != Goal::None || report.kind == Goal::None;
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const Step& a, const Step& b) { return a.rank < b.rank; });
+    const Step* mainStep = nullptr;
+    for (const Step& s : steps)
+        if (s.main && !mainStep) mainStep = &s;
+
+    // How far each map is, and the maps of the shortest way to the main step.
+    std::map<int, int> parent;
+    const std::map<int, int> hops = mapHops(&parent);
+    auto distance = [&](const Goal& g) {
+        int best = 1 << 20;
+        for (int map : goalMaps(g)) {
+            auto known = hops.find(map);
+            if (known != hops.end()) best = std::min(best, known->second);
+        }
+        return best;
+    };
+    std::vector<int> way;
+    if (mainStep) {
+        int target = -1;
+        for (int map : goalMaps(mainStep->goal))
+            if (hops.count(map) && (target < 0 || hops.at(map) < hops.at(target))) target = map;
+        for (int map = target; map >= 0 && map != Map_nID; map = parent.count(map) ? parent[map] : -1)
+            way.push_back(map);
+        way.push_back(Map_nID);
+    }
+
+    // Under the level the main road asks for: a main quest not yet offered for the main hero's
+    // level, a main quarry beyond what the party can take on, or a map on the way there whose
+    // run of monsters (the middle of their levels; a few fiercer ones are walked round) is above
+    // the party's.
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    bool underLevel = !mainStep && neededLevel > level;
+    if (mainStep && mainStep->goal.kind == Goal::Hunt && Monster_nLevel[mainStep->goal.monster] > huntReach())
+        underLevel = true;
+    const int helpers = std::max(Party_GetCount(), 1) - 1;
+    for (int map : way) {
+        std::vector<int> levels;
+        for (int m : facts(map).monsters)
+            if (Monster_nType[m] <= 3) levels.push_back(Monster_nLevel[m]);
+        std::sort(levels.begin(), levels.end());
+        if (!levels.empty() && levels[levels.size() / 2] > level + helpers) underLevel = true;
+    }
+    auto onTheWay = [&](const Step& s) {
+        if (s.goal.kind == Goal::Hunt) {
+            // A hunt on the way is fought where the party stands, and only on a quarry it can take.
+            const std::vector<int> maps = goalMaps(s.goal);
+            return std::find(maps.begin(), maps.end(), Map_nID) != maps.end() &&
+                   Monster_nLevel[s.goal.monster] <= huntReach() && !triedHere_.count(s.goal.quest);
+        }
+        for (int map : goalMaps(s.goal))
+            if (std::find(way.begin(), way.end(), map) != way.end()) return true;
+        return false;
+    };
+
+    const Step* pick = nullptr;
+    if (mainStep && !underLevel) {
+        // The side step nearest on the way; a companion to be had always is.
+        int best = 1 << 20;
+        for (const Step& s : steps) {
+            if (s.main) continue;
+            const bool companion = QuestData_nType[s.goal.quest] == QuestType::Party;
+            if (!companion && !onTheWay(s)) continue;
+            const int d = distance(s.goal);
+            if (d < best) {
+                best = d;
+                pick = &s;
+            }
+        }
+        if (!pick) pick = mainStep;
+    } else {
+        // Under level: side errands, reports first, then the nearest; a repeating bounty only when
+        // nothing else is left, and no quarry beyond the party's reach.
+        int best = 1 << 30;
+        for (const Step& s : steps) {
+            if (s.main) continue;
+            if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > huntReach()) continue;
+            const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
+            const int score =
+                repeats * (1 << 24) + (s.rank == Report ? 0 : 1 << 16) + distance(s.goal) * 8 + s.rank;
+            if (score < best) {
+                best = score;
+                pick = &s;
+            }
+        }
+        if (!pick && mainStep) pick = mainStep;
+    }
+
+    // A report means no fighting only where the walk to it meets no monsters.
+    bool fightingNext = !pick || pick->rank != Report;
+    if (!fightingNext) {
+        int target = -1;
+        for (int map : goalMaps(pick->goal))
+            if (hops.count(map) && (target < 0 || hops.at(map) < hops.at(target))) target = map;
+        for (int map = target; map >= 0; map = map != Map_nID && parent.count(map) ? parent[map] : -1) {
+            if (!facts(map).monsters.empty()) fightingNext = true;
+            if (map == Map_nID) break;
+        }
+    }
     // A companion who fell and was left behind is raised at the shrine when the money allows
     // it beside the drinks.
     const int shrine = npcWithService(NpcFunc::Revive);
     bool fallen = false;
-    for (int row : nPlayerList)
-        if (row != kNone && !charPool[row].isFree() && charPool[row].has(CharState::Dead)) fallen = true;
+    for (int member : nPlayerList)
+        if (member != kNone && !charPool[member].isFree() && charPool[member].has(CharState::Dead))
+            fallen = true;
     if (fallen && shrine >= 0 && Inven_GetMoney() >= Party_GetPrice(1) + 50 && fightingNext) {
         Goal revive{Goal::Talk, shrine, -1, -1, -1, "raise the fallen at the shrine"};
         revive.service = NpcFunc::Revive;
@@ -894,51 +1159,56 @@ Goal Player::plan() {
     // A party that fell wakes at half strength where monsters may be about: it heals first.
     if (revived_ && weakestShare() >= 90) revived_ = false;
     if ((healthShare() < 50 || weakestShare() < 35 || revived_) && fightingNext) {
-        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + 100) {
+        // Out among monsters, a quiet spot is better than the walk back to town through them.
+        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + 100 &&
+            (facts(Map_nID).monsters.empty() || !quietHere())) {
             Goal rest{Goal::Talk, inn, -1, -1, -1, "rest at the inn"};
             rest.service = NpcFunc::Inn;
             return rest;
         }
         return {Goal::Recover, -1, -1, -1, -1, "wait for the wounds to close"};
     }
-    for (const Goal* g : {&report, &offer, &errand, &chase})
-        if (g->kind != Goal::None) return *g;
-    // Nothing to take: a quest kept back by the hero's level asks for fighting first.
-    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
-        if (Quest_GetState(q) != QuestState::NotStarted || QuestData_nType[q] == kScriptedQuestType ||
-            chapterOfQuest(q) == 0 || chapterOfQuest(q) > chapter_)
-            continue;
-        // The main hero's level is the one a quest asks for.
-        const int row = Save_nMainPlayer;
-        if (charPool.contains(row) && !charPool[row].isFree() &&
-            charPool[row].level() < QuestData_nLevelLimit[q])
-            return {Goal::Grind,
-                    -1,
-                    q,
-                    -1,
-                    -1,
-                    "level " + std::to_string(QuestData_nLevelLimit[q]) + " for quest " + std::to_string(q)};
+    if (pick) {
+        Goal goal = pick->goal;
+        // A side hunt taken on the way is fought here and nowhere else.
+        if (!pick->main && goal.kind == Goal::Hunt && mainStep && !underLevel) goal.onlyHere = true;
+        return goal;
     }
+    if (neededLevel > level)
+        return {Goal::Grind, -1, -1, -1, -1, "level " + std::to_string(neededLevel) + " for the main road"};
     return {};
 }
 
 bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
+    const int deaths = deaths_, startMap = Map_nID;
     for (int leg = 0; leg < 80; ++leg) {
         if (!settle()) return false;
+        // A party that fell on the way wakes elsewhere, hurt: the plan is made again.
+        if (deaths_ != deaths) return stuck("the party fell on the way");
+        // A step by key over an edge or onto a warp: the goals were cells of the map left.
+        if (Map_nID != startMap) return true;
         const Cell at = heroCell();
         // A goal someone stands on cannot be walked to; a free one of the others still can.
         std::vector<Cell> goals;
         for (const Cell& c : wanted)
-            if (c == at || walkable(c.x, c.y) || (Map_GetWarp(c.x, c.y) && !memberOn(c))) goals.push_back(c);
+            if (c == at || ((walkable(c.x, c.y) || Map_GetWarp(c.x, c.y)) && !memberOn(c)))
+                goals.push_back(c);
         if (goals.empty()) {
             // Someone stands on every goal, often a companion on the doorway the party woke
-            // beside: a few steps away, which the companions follow, and back.
+            // beside, or on a warp at the end of a narrow way where he cannot step aside: far
+            // enough away that he follows (companions stand still within two cells), and back.
+            std::vector<Cell> blockers;
+            for (const Cell& c : wanted)
+                if (memberOn(c)) blockers.push_back(c);
             std::vector<Cell> aside;
-            for (int dy = -3; dy <= 3; ++dy)
-                for (int dx = -3; dx <= 3; ++dx)
-                    if (std::abs(dx) + std::abs(dy) >= 2 && walkable(at.x + dx, at.y + dy) &&
-                        tappable(screenOf({at.x + dx, at.y + dy})))
-                        aside.push_back({at.x + dx, at.y + dy});
+            for (int dy = -4; dy <= 4; ++dy)
+                for (int dx = -4; dx <= 4; ++dx) {
+                    const Cell c{at.x + dx, at.y + dy};
+                    bool far = std::abs(dx) + std::abs(dy) >= 2;
+                    for (const Cell& b : blockers)
+                        far = far && std::max(std::abs(b.x - c.x), std::abs(b.y - c.y)) >= 3;
+                    if (far && walkable(c.x, c.y) && tappable(screenOf(c))) aside.push_back(c);
+                }
             if (!aside.empty()) {
                 const Cell c = screenOf(aside[random_() % aside.size()]);
                 tap(c.x, c.y);
@@ -955,16 +1225,33 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
             }
             return true;
         }
-        const auto path = findPath(at, goals);
+        auto path = findPath(at, goals, true);
+        if (!path) path = findPath(at, goals);
         if (!path || path->empty()) return false;
+        // Standing on a warp, a step the way it faces takes it (a party that came up a stair
+        // stands on its top): first a step to another side.
+        if (warpFacing(at, stepKey(at, path->front()))) {
+            for (const int k :
+                 {PhoneKeyCode::Left, PhoneKeyCode::Right, PhoneKeyCode::Up, PhoneKeyCode::Down}) {
+                const Cell side{at.x + (k == PhoneKeyCode::Right) - (k == PhoneKeyCode::Left),
+                                at.y + (k == PhoneKeyCode::Down) - (k == PhoneKeyCode::Up)};
+                if (warpFacing(at, k) || !walkable(side.x, side.y) || memberOn(side)) continue;
+                key(k, 200);
+                break;
+            }
+            continue;
+        }
         // The farthest cell of the next few that lies where a tap may land.
         int pick = -1;
         for (int i = 0; i < static_cast<int>(path->size()) && i < 7; ++i) {
             const Cell c = (*path)[static_cast<size_t>(i)];
+            // A tapped walk stops at a companion in the way; a step by key makes him stand aside.
+            if (memberOn(c)) break;
             if (tappable(screenOf(c)) && !besideSomeone(c)) pick = i;
         }
         if (pick < 0) {
-            // The next cell is under the bar or the pad: one step by key.
+            // The next cell is under the bar or the pad, or a companion stands on it: one step by
+            // key.
             key(stepKey(at, path->front()), 200);
             continue;
         }
@@ -1611,10 +1898,8 @@ bool Player::hunt(int monster, bool anyMonster) {
     // A quarry well above the hero's level is left until the hero has grown on weaker monsters.
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
-    // Companions and drinks make up for a few levels.
     const int helpers = std::max(Party_GetCount(), 1) - 1;
-    const int reach = level + 1 + (potions() >= 5 ? 2 * helpers : 0);
-    if (!anyMonster && Monster_nLevel[monster] > reach) anyMonster = true;
+    if (!anyMonster && Monster_nLevel[monster] > huntReach()) anyMonster = true;
     const int ceiling = anyMonster ? level + 1 + helpers : 255;
     // Fight here while the quarry is about; else go to the gentlest map it lives on, taking the
     // maps in turn.
@@ -1675,18 +1960,21 @@ void Player::takeLivingHero() {
     }
 }
 
-bool Player::recover() {
-    // Where no monster is near, the party waits where it stands; else in the town whose inn it
-    // would use.
+bool Player::quietHere() const {
     const Cell at = heroCell();
-    bool quiet = true;
     for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
         const CharRecord& c = charPool[row];
         if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
             std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= 7)
-            quiet = false;
+            return false;
     }
-    if (quiet) {
+    return true;
+}
+
+bool Player::recover() {
+    // Where no monster is near, the party waits where it stands; else in the town whose inn it
+    // would use.
+    if (quietHere()) {
         const int before = weakestShare();
         for (int wait = 0; wait < 12 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait)
             pass(5000);
@@ -1744,7 +2032,11 @@ int Player::play() {
     reportQuests(run_.resumed);
     int idle = 0, lastDone = -1, lastExp = -1, lastMap = -1;
     chapter_ = std::max(run_.carry.chapter, 1);
-    while (played() < kChapterBudgetMs) {
+    // The game time at which the chapter being played began.
+    int64_t chapterBegan = 0;
+    while (played() - chapterBegan < kChapterBudgetMs) {
+        // The reason told when stuck is the one of this round, not of an earlier one.
+        failure_.clear();
         if (!settle()) break;
         reportQuests();
         // A fallen controlled hero hands the control to a living companion by his pad button.
@@ -1753,7 +2045,12 @@ int Player::play() {
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
         const bool dry = potions() < 3 && Inven_GetMoney() >= 60;
-        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop()) break;
+        // A walk to the shops that the party did not survive is planned again, healing first.
+        const int deaths = deaths_;
+        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop() &&
+            deaths_ == deaths)
+            break;
+        failure_.clear();
         // Once the first companion has joined, the game is saved, quit and started again.
         if (!restarted_ && Quest_GetState(kRecruitQuest) == QuestState::Finished &&
             Map_nID != MapId::HeroesRoom)
@@ -1775,6 +2072,7 @@ int Player::play() {
             std::fflush(stdout);
             // On to the next chapter while one is authored and asked for.
             ++chapter_;
+            chapterBegan = played();
             bool authored = false;
             for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
                 authored = authored || chapterOfQuest(q) == chapter_;
@@ -1789,12 +2087,15 @@ int Player::play() {
                        std::to_string(leaderRow() >= 0 ? charPool[leaderRow()].level() : 0) + ": " +
                        goal.why);
         if (log_.size() > 30) log_.pop_front();
+        doing_ = goal.why;
         bool ok = true;
         if (goal.kind == Goal::Talk)
             ok = talkTo(goal);
         else if (goal.kind == Goal::Recruit)
             ok = recruit(goal);
-        else if (goal.kind == Goal::Hunt)
+        else if (goal.kind == Goal::Hunt && goal.onlyHere) {
+            if (!fightNear(goal.monster, 40)) triedHere_.insert(goal.quest);
+        } else if (goal.kind == Goal::Hunt)
             ok = hunt(goal.monster, false);
         else if (goal.kind == Goal::Recover)
             ok = recover();
@@ -1811,10 +2112,12 @@ int Player::play() {
                 failure_ = std::to_string(idle) + " plans in a row came to nothing: " + goal.why;
             break;
         }
+        if (Map_nID != lastMap) triedHere_.clear();
         lastDone = done;
         lastExp = exp;
         lastMap = Map_nID;
         if (!ok) failure_ = failure_.empty() ? "no progress on " + goal.why : failure_;
+        if (!failure_.empty()) log_.back() += " (" + failure_ + ")";
     }
     if (failure_.empty()) failure_ = "the chapter took more than its game time";
     return fail();
@@ -1825,9 +2128,27 @@ int Player::fail() {
     std::fprintf(stderr, "campaign: stuck on map %d at (%d, %d), state %d/%d: %s\n", Map_nID, heroCell().x,
                  heroCell().y, nState, nGameState, failure_.c_str());
     for (const std::string& line : log_) std::fprintf(stderr, "  %s\n", line.c_str());
+    // The cells about the hero as a walk sees them: free, blocked, someone, the hero.
+    const Cell at = heroCell();
+    for (int y = at.y - 5; y <= at.y + 5; ++y) {
+        std::string line = "  ";
+        for (int x = at.x - 8; x <= at.x + 8; ++x) {
+            static constexpr char kMarks[] = "#.MNWO";
+            const int what = Map_CheckCoord(x, y) ? CheckMove(x, y) : CellClass::Blocked;
+            line += Cell{x, y} == at ? '@' : what >= 0 && what <= CellClass::MapObject ? kMarks[what] : '?';
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     // What the screen would show: the party's health and drinks, and the monsters about.
     std::fprintf(stderr, "  health %d%%, potions %d, money %d, free slots %d\n", healthShare(), potions(),
                  Inven_GetMoney(), freeSlots());
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree())
+            std::fprintf(stderr, "  member %d%s at (%d, %d), health %d of %d%s\n", row,
+                         row == pSelectedCharacter ? " (controlled)" : "", charPool[row].tileX,
+                         charPool[row].tileY, Char_GetAttribute(row, Attr::Hp),
+                         Char_GetAttribute(row, Attr::MaxHp),
+                         charPool[row].has(CharState::Dead) ? ", fallen" : "");
     std::string bags;
     for (int bag = 0; bag < kBagCount; ++bag) {
         if (Bag_GetItem(bag) == kNone && bag < kMaterialBag) continue;
