@@ -12,6 +12,10 @@ namespace {
 constexpr int kWrackRat = 136, kSaltAdder = 137, kTideHound = 139;
 constexpr int kTidewellKeeper = 194, kHeartOfTheTide = 203;
 constexpr int kCoastMonsters[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148};
+// The drowned city's side ground: its crabs, smugglers, wraiths, bones, toads, wasps and choristers,
+// and the three champions that its hunts send the party after.
+constexpr int kSideGroundMonsters[] = {149, 150, 151, 152, 153, 154, 155};
+constexpr int kSideGroundChampions[] = {156, 157, 158};
 constexpr int kGreatLampCordial = 301;
 
 class DrownedCoastTest : public PartyFightTest {
@@ -142,6 +146,25 @@ TEST_F(DrownedCoastTest, APartyOutOfTheMountainWinsOnTheWrackRoad) {
 // every monster of the coast and the drowned city.
 TEST_F(DrownedCoastTest, APartyThatDoesTheErrandsBeatsEveryMonsterOfTheCoast) {
     expectACoastPartyBeats(kCoastMonsters, 2);
+}
+
+// The side ground under and around the drowned city is no harder than the city: a party two levels
+// over each of its ordinary monsters wins.
+TEST_F(DrownedCoastTest, TheDrownedCitysSideGroundFallsToAPartyOfTheCoast) {
+    expectACoastPartyBeats(kSideGroundMonsters, 2);
+}
+
+// Mother Gannet, the false light and the bone cantor: parties of a champion's own level win at most
+// half their fights on default attacks alone and two in three with cordials; four levels over it,
+// parties that drink win three fights in four.
+TEST_F(DrownedCoastTest, TheSideGroundsChampionsCallForPotions) {
+    for (const int champion : kSideGroundChampions) {
+        const int level = Monster_nLevel[champion];
+        const auto [bare, drinking] = bossWins(champion, level);
+        EXPECT_LE(bare, 12) << "of 24 fights against monster " << champion;
+        EXPECT_GE(drinking, 16) << "of 24 fights against monster " << champion;
+        EXPECT_GE(bossWins(champion, level + 4).second, 18) << "of 24 fights against monster " << champion;
+    }
 }
 
 // The keeper of the Tidewell (level 66): parties of his level win at most half their fights on
