@@ -62,6 +62,19 @@ bool ownsChannel(Voice voice) {
            serials[voice.channel] == voice.serial;
 }
 
+// The mixer converts a sample to the device's format in a buffer sized for the longest step of
+// the conversion, several times the result, and keeps that buffer as the sample's. A copy of the
+// result alone spares the rest for as long as the sample lives.
+Mix_Chunk* keepOnlySound(Mix_Chunk* chunk) {
+    if (!chunk || !chunk->allocated || chunk->alen == 0) return chunk;
+    auto* exact = static_cast<Uint8*>(SDL_malloc(chunk->alen));
+    if (!exact) return chunk;
+    SDL_memcpy(exact, chunk->abuf, chunk->alen);
+    SDL_free(chunk->abuf);
+    chunk->abuf = exact;
+    return chunk;
+}
+
 MusicId storeTune(Tune tune) {
     auto& tunes = device().tunes;
     for (size_t i = 0; i < tunes.size(); ++i) {
@@ -114,13 +127,13 @@ bool isOpen() {
 
 SampleId loadSample(const std::filesystem::path& file) {
     if (!device().open) return kNoSample;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = keepOnlySound(Mix_LoadWAV(file.c_str()));
     return chunk ? storeIn(device().samples, chunk) : kNoSample;
 }
 
 SampleId loadSample(const void* bytes, size_t n) {
     if (!device().open || !bytes || n == 0) return kNoSample;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(n)), 1);
+    Mix_Chunk* chunk = keepOnlySound(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(n)), 1));
     return chunk ? storeIn(device().samples, chunk) : kNoSample;
 }
 

@@ -282,6 +282,7 @@ Display::~Display() {
             gl_->deleteRenderbuffers(1, &depthRenderbuffer_);
         }
         if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+        forgetArrayBuffer(context_);
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);

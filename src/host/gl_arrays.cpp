@@ -1,5 +1,7 @@
 #include "host/gl_arrays.h"
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,6 +13,39 @@ namespace {
 std::vector<uint8_t>& staging() {
     static std::vector<uint8_t> bytes;
     return bytes;
+}
+
+// The array buffers of each live context. Most draws are a few corners: they rewrite part of a
+// small buffer that keeps its storage. Larger arrays replace the whole storage of a buffer of their
+// own. (The driver that discards draws queues a partial rewrite of at most 320 bytes, and fails on
+// a larger one of a buffer that an earlier draw read.)
+constexpr size_t kSmallArrays = 320;
+
+struct ContextBuffers {
+    void* context = nullptr;
+    GLuint small = 0;
+    GLuint large = 0;
+};
+
+std::vector<ContextBuffers>& contextBuffers() {
+    static std::vector<ContextBuffers> buffers;
+    return buffers;
+}
+
+ContextBuffers& buffersOfCurrentContext() {
+    void* context = SDL_GL_GetCurrentContext();
+    std::vector<ContextBuffers>& buffers = contextBuffers();
+    for (ContextBuffers& entry : buffers)
+        if (entry.context == context) return entry;
+    ContextBuffers& made = buffers.emplace_back();
+    made.context = context;
+    GLuint names[2] = {};
+    glGenBuffers(2, names);
+    made.small = names[0];
+    made.large = names[1];
+    glBindBuffer(GL_ARRAY_BUFFER, made.small);
+    glBufferData(GL_ARRAY_BUFFER, kSmallArrays, nullptr, GL_DYNAMIC_DRAW);
+    return made;
 }
 
 size_t componentBytes(GLenum type) {
@@ -32,14 +67,6 @@ size_t arrayBytes(GLint size, GLenum type, GLsizei stride, int vertices) {
     return step * static_cast<size_t>(vertices - 1) + element;
 }
 
-ArrayUpload::~ArrayUpload() {
-    if (buffer_ == 0) return;
-    // Deleting the buffer clears the array bindings that name it; the driver keeps its storage
-    // until the draws that read it are done.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDeleteBuffers(1, &buffer_);
-}
-
 const void* ArrayUpload::add(const void* data, size_t bytes) {
     std::vector<uint8_t>& area = staging();
     if (used_ == 0) area.clear();
@@ -51,9 +78,20 @@ const void* ArrayUpload::add(const void* data, size_t bytes) {
 }
 
 void ArrayUpload::bind() {
-    if (buffer_ == 0) glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used_), staging().data(), GL_DYNAMIC_DRAW);
+    const ContextBuffers& buffers = buffersOfCurrentContext();
+    const uint8_t* bytes = staging().data();
+    if (used_ <= kSmallArrays) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffers.small);
+        if (used_ > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(used_), bytes);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, buffers.large);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used_), bytes, GL_DYNAMIC_DRAW);
+    }
+}
+
+void forgetArrayBuffer(void* context) {
+    std::erase_if(contextBuffers(),
+                  [context](const ContextBuffers& entry) { return entry.context == context; });
 }
 
 void drawTexturedStrip(const GLfloat (&corners)[8], const GLfloat (&texels)[8]) {

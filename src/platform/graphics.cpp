@@ -92,7 +92,7 @@ void drawShape(GLenum mode, const GLfixed* vertices, int count, const GrpContext
     pactTexCoordPointer(2, GL_FIXED, 0, kNoTexCoords);
     pactDrawArrays(mode, 0, count);
     pactPopAttrib();
-    grp::popContextMatrix();
+    grp::popContextMatrix(context);
 }
 
 struct Strip {
@@ -171,15 +171,22 @@ void copyTextureToScreen(GrpFrameBuffer* source, int dx, int dy, int w, int h, i
     pactPopMatrix();
     pactMatrixMode(GL_MODELVIEW);
     pactPopAttrib();
-    grp::popContextMatrix();
+    grp::popContextMatrix(context);
 }
 
 }  // namespace
 
 namespace grp {
 
+bool turnsOrScales(const GrpContext& context) {
+    return context.rotation != 0 || context.scaleX != 100 || context.scaleY != 100;
+}
+
+// A context that neither turns nor scales leaves the matrix as it is: pushing and popping it
+// would only make the driver take up the same matrix again for the next draw.
 void pushContextMatrix(const GrpContext& context) {
     pactMatrixMode(GL_MODELVIEW);
+    if (!turnsOrScales(context)) return;
     pactPushMatrix();
     const GLfixed px = toFixed(context.offsetX + context.centerX);
     const GLfixed py = toFixed(context.offsetY + context.centerY);
@@ -196,9 +203,9 @@ void pushContextMatrix(const GrpContext& context) {
     }
 }
 
-void popContextMatrix() {
+void popContextMatrix(const GrpContext& context) {
     pactMatrixMode(GL_MODELVIEW);
-    pactPopMatrix();
+    if (turnsOrScales(context)) pactPopMatrix();
 }
 
 void setContextColor(const GrpContext& context) {
@@ -416,7 +423,7 @@ void TK_grpDrawImage(GrpFrameBuffer*, int x, int y, int w, int h, GrpImage* imag
     pactTexCoordPointer(2, GL_FIXED, 0, texCoords);
     pactDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     pactPopAttrib();
-    grp::popContextMatrix();
+    grp::popContextMatrix(c);
 }
 
 void TK_grpCopyFrameBuffer(GrpFrameBuffer* destination, int dx, int dy, int w, int h, GrpFrameBuffer* source,

@@ -16,7 +16,8 @@ constexpr GLfixed toFixed(int value) {
 
 /// Pushes the model-view matrix and turns and scales it about the context's offset plus centre.
 void pushContextMatrix(const GrpContext& context);
-void popContextMatrix();
+/// Undoes `pushContextMatrix` of the same context.
+void popContextMatrix(const GrpContext& context);
 /// The colour of a context in 16.16, 255 sent as 0xFF00.
 void setContextColor(const GrpContext& context);
 /// Constant-alpha option on when the context's alpha is below `threshold`.

@@ -461,7 +461,9 @@ void pactDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glEnable(GL_BLEND);
         if (!blending) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    if (blending && (blend == kPactBlendAdditive || blend == kPactBlendAlpha)) {
+    // Without the depth test nothing writes depth, so the mask is left alone.
+    const bool depthTest = (a & PactAttr::kDepthTest) != 0;
+    if (depthTest && blending && (blend == kPactBlendAdditive || blend == kPactBlendAlpha)) {
         glDepthMask(GL_FALSE);
         glDrawArrays(mode, first, count);
         glDepthMask(GL_TRUE);

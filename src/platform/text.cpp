@@ -69,7 +69,7 @@ void drawQueued(int index) {
     grp::pushContextMatrix(context);
     applyTextBlend(context.blendMode);
     pactDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    grp::popContextMatrix();
+    grp::popContextMatrix(context);
 }
 
 }  // namespace

@@ -237,21 +237,52 @@ void CopyImageEffect(int x, int y, MediaHandle block, int mirror, int rotation, 
 }
 
 void CopyImageSpeedEx(int x, int y, MediaHandle block, int) {
-    const uint32_t texture = tileTexture(block);
-    if (texture == 0) return;
-    const GLfixed left = x * 65536, top = y * 65536, right = (x + kTileSize) * 65536,
-                  bottom = (y + kTileSize) * 65536;
-    const GLfixed vertices[8] = {left, top, left, bottom, right, top, right, bottom};
-    const GLfixed coords[8] = {0, 65536, 0, 0, 65536, 65536, 65536, 0};
-    pactPushAttrib();
-    pactEnable(GL_BLEND);
-    pactEnable(GL_TEXTURE_2D);
-    pactBindTexture(GL_TEXTURE_2D, texture);
-    pactColor4x(65536, 65536, 65536, 65536);
-    pactVertexPointer(2, GL_FIXED, 0, vertices);
-    pactTexCoordPointer(2, GL_FIXED, 0, coords);
-    pactDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    pactPopAttrib();
+    const GroundTile tile{x, y, block};
+    CopyGroundTiles(std::span(&tile, 1));
+}
+
+void CopyGroundTiles(std::span<const GroundTile> tiles) {
+    // The tiles lie side by side, so the order they are drawn in does not matter: each texture is
+    // drawn once, over all its squares, as two triangles a square in the order and turn of the
+    // strip of one tile.
+    struct Squares {
+        uint32_t texture;
+        std::vector<GLfixed> vertices, coords;
+    };
+    static std::vector<Squares> byTexture;
+    size_t used = 0;
+    for (const GroundTile& tile : tiles) {
+        const uint32_t texture = tileTexture(tile.block);
+        if (texture == 0) continue;
+        size_t n = 0;
+        while (n < used && byTexture[n].texture != texture) ++n;
+        if (n == used) {
+            if (used == byTexture.size()) byTexture.emplace_back();
+            Squares& fresh = byTexture[used++];
+            fresh.texture = texture;
+            fresh.vertices.clear();
+            fresh.coords.clear();
+        }
+        const GLfixed left = tile.x * 65536, top = tile.y * 65536, right = (tile.x + kTileSize) * 65536,
+                      bottom = (tile.y + kTileSize) * 65536;
+        // Corners a (left top), b (left bottom), c (right top), d (right bottom): triangles abc, cbd.
+        byTexture[n].vertices.insert(byTexture[n].vertices.end(), {left, top, left, bottom, right, top, right,
+                                                                   top, left, bottom, right, bottom});
+        byTexture[n].coords.insert(byTexture[n].coords.end(),
+                                   {0, 65536, 0, 0, 65536, 65536, 65536, 65536, 0, 0, 65536, 0});
+    }
+    for (size_t n = 0; n < used; ++n) {
+        const Squares& squares = byTexture[n];
+        pactPushAttrib();
+        pactEnable(GL_BLEND);
+        pactEnable(GL_TEXTURE_2D);
+        pactBindTexture(GL_TEXTURE_2D, squares.texture);
+        pactColor4x(65536, 65536, 65536, 65536);
+        pactVertexPointer(2, GL_FIXED, 0, squares.vertices.data());
+        pactTexCoordPointer(2, GL_FIXED, 0, squares.coords.data());
+        pactDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(squares.vertices.size() / 2));
+        pactPopAttrib();
+    }
 }
 
 int GetPaletteColorRGB(MediaHandle block, int n, int rgb[3]) {

@@ -61,6 +61,12 @@ void CopyImageDir(int x, int y, MediaHandle image, int mirror);
 void CopyImageEffect(int x, int y, MediaHandle image, int mirror, int rotation, int blendMode);
 /// A 32 x 32 opaque ground tile at (x, y), straight through the renderer; the clip does not apply.
 void CopyImageSpeedEx(int x, int y, MediaHandle image, int ignored);
+/// Ground tiles as CopyImageSpeedEx draws them, side by side: one draw for each tile's texture.
+struct GroundTile {
+    int x = 0, y = 0;
+    MediaHandle block;
+};
+void CopyGroundTiles(std::span<const GroundTile> tiles);
 
 /// Palette entry n as red, green, blue (black for kinds below 9). 0, or -1 when n is no entry.
 int GetPaletteColorRGB(MediaHandle image, int n, int rgb[3]);

@@ -307,6 +307,25 @@ TEST_F(Drawing, ATileDrawnBothWaysKeepsATextureOfEachKind) {
     EXPECT_TRUE(near(at(131, 31), kBlue));
 }
 
+TEST_F(Drawing, GroundTilesOfOneTextureAreDrawnTogetherEachInItsPlace) {
+    const MediaHandle red = image(32, 32, 0, 0, false, {kRed}, [](int, int) { return 0; });
+    const MediaHandle blue =
+        image(32, 32, 0, 0, false, {kGreen, kBlue}, [](int col, int) { return col < 16 ? 0 : 1; });
+    const GroundTile ground[] = {{0, 0, red},   {32, 0, blue}, {64, 0, red},
+                                 {0, 32, blue}, {32, 32, {}},  {64, 32, red}};
+    CopyGroundTiles(ground);
+    EXPECT_EQ(WV_liveImageTextures(), 2);
+    finish();
+    for (const int left : {0, 64}) EXPECT_TRUE(near(at(left + 16, 16), kRed)) << left;
+    EXPECT_TRUE(near(at(64 + 31, 63), kRed));
+    for (const int top : {0, 32}) {
+        const int left = top == 0 ? 32 : 0;
+        EXPECT_TRUE(near(at(left, top), kGreen)) << top;
+        EXPECT_TRUE(near(at(left + 31, top + 31), kBlue)) << top;
+    }
+    EXPECT_EQ(at(48, 48), kBlack);  // the square without a tile
+}
+
 TEST_F(Drawing, NoBlockAndBrokenPicturesDrawNothing) {
     CopyImage(10, 10, {});
     CopyImageSpeedEx(10, 10, {}, 0);

@@ -1,5 +1,7 @@
 #include "game/world/map_draw.h"
 
+#include <vector>
+
 #include "game/shell/frame.h"
 #include "game/world/camera.h"
 #include "game/world/map_grid.h"
@@ -17,10 +19,13 @@ void Map_DrawInit() {
 
 void Map_Draw() {
     Map_DrawInit();
+    static std::vector<GroundTile> ground;
+    ground.clear();
     for (int y = Screen_nBeginY, ty = Screen_nBeginTileY; y < SCREEN_HEIGHT; y += kTileSize, ++ty)
         for (int x = Screen_nBeginX, tx = Screen_nBeginTileX; x < SCREEN_WIDTH; x += kTileSize, ++tx) {
             if (!Map_CheckCoord(tx, ty)) continue;
             const int tile = Map_GetTile(tx, ty);
-            if (imgMapTile.contains(tile)) CopyImageSpeedEx(x, y, imgMapTile[tile], 0);
+            if (imgMapTile.contains(tile)) ground.push_back({x, y, imgMapTile[tile]});
         }
+    CopyGroundTiles(ground);
 }
