@@ -20,37 +20,9 @@ constexpr int kGreatLampCordial = 301;
 
 class DrownedCoastTest : public PartyFightTest {
 protected:
-    /// As `outfit`, but of any kind: above level 54 the smiths forge no plain gear, and what a hero
-    /// of the coast wears is what its drops, strongboxes and rewards hand out, the piece of the
-    /// highest level it may wear whether plain, fixed, epic or unique.
-    static void outfitForTheCoast(int hero, int level) {
-        for (int slot = 0; slot < Equip::kSlots; ++slot) {
-            const int worn = charPool[hero].equipment[slot];
-            if (worn == kNone) continue;
-            const int itemClass = Item_GetClass(worn);
-            int best = kNone;
-            for (int id = 0; id < ItemData.rows; ++id)
-                if (ItemData_nClass[id] == itemClass && ItemData_nLevelLimit[id] <= level &&
-                    (best == kNone || ItemData_nLevelLimit[id] > ItemData_nLevelLimit[best]))
-                    best = id;
-            if (best == kNone || best == Item_GetItemData(worn)) continue;
-            Char_UnwearToInven(hero, slot, kNone, kNone);
-            const int item = ItemMan_Produce(best, 0, 0);
-            if (item != kNone && !Char_WearItem(hero, item, false)) ItemMan_Dellocate(item);
-        }
-        Char_SetAttribute(hero, Attr::Hp, Char_GetAttribute(hero, Attr::MaxHp));
-        Char_SetAttribute(hero, Attr::Mp, Char_GetAttribute(hero, Attr::MaxMp));
-    }
-
-    /// Three heroes of the level in the coast's gear, the class given and the two after it but one.
-    std::vector<int> coastParty(int heroClass, int level) {
-        std::vector<int> heroes;
-        for (const int member : {heroClass, (heroClass + 2) % 6, (heroClass + 4) % 6}) {
-            heroes.push_back(newHero(member, 5, 4 + static_cast<int>(heroes.size()), level));
-            outfitForTheCoast(heroes.back(), level);
-        }
-        return heroes;
-    }
+    /// Three heroes of the level in the best gear of their level of any kind: above level 54 the
+    /// smiths forge no plain gear, and a party of the coast wears what its chests and drops gave.
+    std::vector<int> coastParty(int heroClass, int level) { return party(heroClass, level, Gear::Best); }
 
     /// For every class leading, a party `above` levels over each monster's own, carrying ten
     /// cordials, wins at least three of four draws of the dice against each monster.

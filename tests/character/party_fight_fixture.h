@@ -30,9 +30,13 @@ protected:
         MapGrid_Reset(20, 20);
     }
 
-    /// Replaces each piece the hero wears with the plain kind of its item class (neither fixed,
-    /// epic nor unique) of the highest level the hero may wear, and fills life and mana again.
-    static void outfit(int hero, int level) {
+    /// Which pieces a hero is dressed in: only the plain kinds, or the best kind of any sort.
+    enum class Gear { Plain, Best };
+
+    /// Replaces each piece the hero wears with the kind of its item class of the highest level the
+    /// hero may wear, plain (neither fixed, epic nor unique) unless the best of any kind is asked
+    /// for, and fills life and mana again.
+    static void outfit(int hero, int level, Gear gear = Gear::Plain) {
         constexpr int kSpecialKinds = 4 | 16 | 32;
         for (int slot = 0; slot < Equip::kSlots; ++slot) {
             const int worn = charPool[hero].equipment[slot];
@@ -40,7 +44,8 @@ protected:
             const int itemClass = Item_GetClass(worn);
             int best = kNone;
             for (int id = 0; id < ItemData.rows; ++id)
-                if (ItemData_nClass[id] == itemClass && (ItemData_nType[id] & kSpecialKinds) == 0 &&
+                if (ItemData_nClass[id] == itemClass &&
+                    (gear == Gear::Best || (ItemData_nType[id] & kSpecialKinds) == 0) &&
                     ItemData_nLevelLimit[id] <= level &&
                     (best == kNone || ItemData_nLevelLimit[id] > ItemData_nLevelLimit[best]))
                     best = id;
@@ -54,11 +59,11 @@ protected:
     }
 
     /// Three heroes of the level in its gear, the class given and the two classes after it but one.
-    std::vector<int> party(int heroClass, int level) {
+    std::vector<int> party(int heroClass, int level, Gear gear = Gear::Plain) {
         std::vector<int> heroes;
         for (const int member : {heroClass, (heroClass + 2) % 6, (heroClass + 4) % 6}) {
             heroes.push_back(newHero(member, 5, 4 + static_cast<int>(heroes.size()), level));
-            outfit(heroes.back(), level);
+            outfit(heroes.back(), level, gear);
         }
         return heroes;
     }
