@@ -126,14 +126,6 @@ protected:
             for (int i = 0; i < width; ++i) out.push_back(at(rgb, mirrored ? x + width - 1 - i : x + i, j));
         return out;
     }
-    void keepShot(const std::string& name) {
-        const char* folder = std::getenv("VELMOR_UI_SHOTS");
-        if (!folder) return;
-        const std::vector<uint8_t> rgb = picture();
-        std::string error;
-        host::writePng(std::string(folder) + "/" + name + ".png", host::kLogicalWidth, host::kLogicalHeight,
-                       3, rgb.data(), &error);
-    }
 };
 
 TEST_F(HeroLooksTest, EveryClassIsDrawnWithItsGearInEveryFacing) {

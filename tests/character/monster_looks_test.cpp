@@ -94,14 +94,6 @@ protected:
             if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
         return true;
     }
-    void keepShot(const std::string& name) {
-        const char* folder = std::getenv("VELMOR_UI_SHOTS");
-        if (!folder) return;
-        const std::vector<uint8_t> rgb = picture();
-        std::string error;
-        host::writePng(std::string(folder) + "/" + name + ".png", host::kLogicalWidth, host::kLogicalHeight,
-                       3, rgb.data(), &error);
-    }
 };
 
 struct Listed {

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/display.h"
+#include "host/png.h"
 #include "platform/graphics.h"
 #include "platform/kernel.h"
 #include "platform/pact.h"
@@ -85,6 +87,16 @@ protected:
     }
 
     Rgb pixel(int x, int y) { return at(picture(), x, y); }
+
+    /// Lets a developer look at what a test drew: set VELMOR_UI_SHOTS to a folder.
+    void keepShot(const std::string& name) {
+        const char* folder = std::getenv("VELMOR_UI_SHOTS");
+        if (!folder) return;
+        const std::vector<uint8_t> rgb = picture();
+        std::string error;
+        host::writePng(std::string(folder) + "/" + name + ".png", host::kLogicalWidth, host::kLogicalHeight,
+                       3, rgb.data(), &error);
+    }
 
     std::unique_ptr<host::Display> display;
     GrpContext gc;

@@ -215,16 +215,6 @@ protected:
         ASSERT_NE(gMMenuBack, nullptr);
     }
 
-    /// Lets a developer look at what a test drew: set VELMOR_UI_SHOTS to a folder.
-    void keepShot(const std::string& name) {
-        const char* folder = std::getenv("VELMOR_UI_SHOTS");
-        if (!folder) return;
-        const std::vector<uint8_t> rgb = picture();
-        std::string error;
-        host::writePng(std::string(folder) + "/" + name + ".png", host::kLogicalWidth, host::kLogicalHeight,
-                       3, rgb.data(), &error);
-    }
-
     /// Pixels in the rectangle that differ from black, or from each of the colours given.
     int litPixels(int x, int y, int w, int h, std::initializer_list<gl_testing::Rgb> ground = {{}}) {
         const std::vector<uint8_t> rgb = picture();
