@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "character/built_bundle.h"
 #include "game/character/character_drawing.h"
 #include "game/character/character_images.h"
 #include "game/character/character_pool.h"
@@ -56,11 +57,7 @@ class HeroLooksTest : public gl_testing::GlTest {
 protected:
     void SetUp() override {
         gl_testing::GlTest::SetUp();
-        ASSERT_TRUE(WV_initializeMediaDataFrom({}, 12 << 20));
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        host::setBundleDir(exe / "bundle");
-        setResourceReader(nullptr);
-        bindCompiledColumns();
+        ASSERT_NO_FATAL_FAILURE(useTheBuiltBundle(12 << 20));
         PartsInfoData = compiledPartsInfoData();
         ItemMan_Init();
         CharImg_InitGame();
@@ -96,11 +93,8 @@ protected:
         c.avatarParts[worn.part] =
             Parts_Register(worn.item, ItemData_GetClass(worn.item), c.heroClass, c.heroClass);
     }
-    void clear() {
-        GrpContext ground = gc;
-        TK_grpSetContext(&ground, kGrpKeyColor, 0x5A7A4E);
-        TK_grpFillRect(WV_pLBuffer, 0, 0, 480, 320, &ground);
-    }
+    /// Lays the meadow-green ground that the figures are told apart from.
+    void clear() { fill(0, 0, 480, 320, 0x5A7A4E); }
     /// Draws the hero of `row` in a frame and facing with its tile's left edge at (x, y + 26).
     void draw(int row, int x, int y, int frame, int facing) {
         const CharRecord& c = charPool[row];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "character/built_bundle.h"
 #include "game/character/character_drawing.h"
 #include "game/character/character_images.h"
 #include "game/character/character_pool.h"
@@ -36,11 +37,7 @@ class MonsterLooksTest : public gl_testing::GlTest {
 protected:
     void SetUp() override {
         gl_testing::GlTest::SetUp();
-        ASSERT_TRUE(WV_initializeMediaDataFrom({}, 16 << 20));
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        host::setBundleDir(exe / "bundle");
-        setResourceReader(nullptr);
-        bindCompiledColumns();
+        ASSERT_NO_FATAL_FAILURE(useTheBuiltBundle(16 << 20));
         CharImg_InitGame();
     }
     void TearDown() override {
@@ -73,11 +70,8 @@ protected:
         return monsterVariantImages(image) == kShortLoopVariantImages ? 5 : 8;
     }
     static int walkFrame(int image) { return monsterVariantImages(image) == kShortLoopVariantImages ? 2 : 4; }
-    void clear() {
-        GrpContext ground = gc;
-        TK_grpSetContext(&ground, kGrpKeyColor, 0x5A7A4E);
-        TK_grpFillRect(WV_pLBuffer, 0, 0, 480, 320, &ground);
-    }
+    /// Lays the meadow-green ground that the figures are told apart from.
+    void clear() { fill(0, 0, 480, 320, 0x5A7A4E); }
     void draw(int row, int x, int y, int frame, int facing) {
         const CharRecord& c = charPool[row];
         Char_DrawImg(row, x, y, c.firstImage + 3 * frame + facing, facing, CharPose::kStanding, 0);
