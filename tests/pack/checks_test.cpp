@@ -781,4 +781,61 @@ TEST(PackChecks, OpenGroundChangesHeightOnlyThroughAFenceOrHeightSix) {
     }
 }
 
+TEST(PackChecks, AHouseInAPieceKeepsGroundUnderItsFront) {
+    const std::string terrains = "grass\t#40a040\t0\t0\t0\nwall\t#806040\t0\t1\t1\n";
+    // A piece of grass whose first and last rows are given.
+    auto pieceWith = [](int id, const std::string& key, const std::string& top, const std::string& bottom) {
+        std::string text = "piece " + std::to_string(id) + " " + key +
+                           "\nlegend\n. grass\n# wall\nD grass\ngrid\n" + top + "\n";
+        for (int y = 1; y < 15; ++y) text += std::string(16, '.') + "\n";
+        return text + bottom + "\n";
+    };
+    const std::string open(16, '.');
+    const std::string house = "....####........";
+    const struct {
+        const char* name;
+        std::string upperBottom, lowerTop;  // the meeting rows of the map's two pieces
+        const char* reason;                 // empty: no problem
+    } cases[] = {
+        {"ground under the house", open, house, ""},
+        {"the house goes on below", house, house, ""},
+        {"its door is below", house, "....##D#........", ""},
+        {"grass below the house", house, open, "bottom row at (4, 15)"},
+        {"only part goes on", "....#####.......", house, "at (8, 15)"},
+    };
+    for (const auto& c : cases) {
+        ContentFolder folder({{"tables/save_keys.txt", keys()},
+                              {"maps/terrains.tsv", terrains},
+                              {"tables/tile_groups.tsv", kAllTiles},
+                              {"maps/upper.map", pieceWith(3, "upper", open, c.upperBottom)},
+                              {"maps/lower.map", pieceWith(4, "lower", c.lowerTop, open)},
+                              {"maps/lane.map", "map 10 lane\npieces\nupper\nlower\n"}});
+        pack::Problems problems;
+        const pack::Content content = pack::readContent(folder.root(), problems);
+        const pack::World world = pack::readWorld(content, problems);
+        ASSERT_TRUE(problems.empty()) << c.name << ": " << problems.list[0].reason;
+        pack::checkHouseFronts(world, problems);
+        if (!*c.reason) {
+            EXPECT_TRUE(problems.empty()) << c.name << ": " << problems.list[0].reason;
+            continue;
+        }
+        ASSERT_EQ(problems.list.size(), 1u) << c.name;
+        EXPECT_EQ(problems.list[0].file.filename(), "upper.map");
+        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos) << problems.list[0].reason;
+    }
+    // The lower piece's own bottom row is the map's edge: nothing goes on below it.
+    ContentFolder folder({{"tables/save_keys.txt", keys()},
+                          {"maps/terrains.tsv", terrains},
+                          {"tables/tile_groups.tsv", kAllTiles},
+                          {"maps/lower.map", pieceWith(4, "lower", open, house)},
+                          {"maps/lane.map", "map 10 lane\npieces\nlower\n"}});
+    pack::Problems problems;
+    const pack::Content content = pack::readContent(folder.root(), problems);
+    const pack::World world = pack::readWorld(content, problems);
+    pack::checkHouseFronts(world, problems);
+    ASSERT_EQ(problems.list.size(), 1u);
+    EXPECT_NE(problems.list[0].reason.find("piece 4 on map 10"), std::string::npos)
+        << problems.list[0].reason;
+}
+
 }  // namespace

@@ -958,6 +958,54 @@ void checkRequiredMaps(const Content& content, const World& world, Problems& pro
     }
 }
 
+void checkHouseFronts(const World& world, Problems& problems) {
+    // The terrain of the houses' outer walls, which shows its front wall on its south edge.
+    constexpr std::string_view kHouseWall = "wall";
+    const auto wall = std::ranges::find(world.terrains, kHouseWall, &Terrain::key);
+    if (wall == world.terrains.end()) return;
+    const int wallTerrain = static_cast<int>(wall - world.terrains.begin());
+    auto isWall = [&](const TileRecord& tiles, int x, int y) {
+        const int tile = tiles.tileIds[tiles.ground[static_cast<size_t>(y * tiles.width + x)]];
+        return tile / kTilesPerTerrain == wallTerrain;
+    };
+    std::set<std::pair<int, int>> reported;  // piece and column, once however many maps show it
+    for (const auto& [id, authored] : world.maps) {
+        const PatternMapRecord& layout = authored.patterned;
+        if (layout.pieces.empty()) continue;
+        const int across = layout.width / kPieceSide, down = layout.height / kPieceSide;
+        for (int row = 0; row < down; ++row)
+            for (int column = 0; column < across; ++column) {
+                const auto piece =
+                    world.pieces.find(layout.pieces[static_cast<size_t>(row * across + column)]);
+                if (piece == world.pieces.end()) continue;
+                const TileRecord& tiles = piece->second.tiles;
+                const auto below =
+                    row + 1 < down
+                        ? world.pieces.find(layout.pieces[static_cast<size_t>((row + 1) * across + column)])
+                        : world.pieces.end();
+                // A house goes on into the piece below when its wall does, or when the cell below
+                // is a doorway in that piece's first row, walled on both sides.
+                auto goesOn = [&](int x) {
+                    if (below == world.pieces.end()) return false;
+                    const TileRecord& next = below->second.tiles;
+                    return isWall(next, x, 0) ||
+                           (x > 0 && x + 1 < next.width && isWall(next, x - 1, 0) && isWall(next, x + 1, 0));
+                };
+                for (int x = 0; x < tiles.width; ++x) {
+                    if (!isWall(tiles, x, tiles.height - 1) || goesOn(x)) continue;
+                    if (reported.insert({piece->first, x}).second)
+                        problems.add(piece->second.file, 0,
+                                     "piece " + std::to_string(piece->first) + " on map " +
+                                         std::to_string(id) + ": a house wall stands in the bottom row at (" +
+                                         std::to_string(x) + ", " + std::to_string(tiles.height - 1) +
+                                         "), where it shows no front wall: leave a row of ground under "
+                                         "the house");
+                    break;
+                }
+            }
+    }
+}
+
 void checkHeightFences(const World& world, Problems& problems) {
     constexpr int kJoinsEveryHeight = 6;
     for (const auto& [id, authored] : world.maps) {

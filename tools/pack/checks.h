@@ -142,6 +142,11 @@ void checkRequiredMaps(const Content& content, const World& world, Problems& pro
 /// A tapped walk plans over open ground whatever its height, but a walker changes height only
 /// through height 6: two open cells side by side must share a height or one of them must be 6.
 void checkHeightFences(const World& world, Problems& problems);
+/// A piece's cells are edged only against their own piece, so a house wall in a piece's bottom row
+/// never meets the ground below and is drawn as roof all the way down, with no front or door:
+/// every house in a piece keeps a row of ground under it, unless the piece below it on the map
+/// goes on with the house.
+void checkHouseFronts(const World& world, Problems& problems);
 
 /// The index holds every registration in order, with text sets of their tables' row counts and
 /// image sets as large as the code indexes them.

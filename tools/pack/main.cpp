@@ -89,6 +89,7 @@ int run(int argc, char** argv) {
     const pack::World world = pack::readWorld(source, worldRead);
     pack::checkRequiredMaps(source, world, problems);
     pack::checkHeightFences(world, problems);
+    pack::checkHouseFronts(world, problems);
     pack::checkMapGraph(source, world, problems);
     pack::checkWorldStory(source, world, problems);
     for (const pack::Problem& problem : problems.list)
