@@ -9,6 +9,7 @@
 #include "game/data/tables/events.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
+#include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "pack/checks.h"
@@ -91,6 +92,15 @@ std::vector<pack::CellEdit> dustRecipe(int row, std::vector<std::pair<int, int>>
     return cells;
 }
 
+/// A recipe of wolf fangs (a material at 412), and the plain wolf (monster 3) that carries them.
+const std::vector<pack::CellEdit> kFang =
+    dustRecipe(7, {{412, 3}}) +
+    std::vector<pack::CellEdit>{{ItemData, 412, "nClass", 17}, {ItemData, 412, "nType", 1}};
+const std::vector<Row> kFangRows{{&ItemData, 412}, {&MixInfo, 7}};
+const std::vector<pack::CellEdit> kWolfCarriesFang{
+    {DropMon, 0, "nMonster", 3}, {DropMon, 0, "nItemData", 412}, {DropMon, 0, "nProb", 20}};
+const std::vector<Row> kWolfRows{{&Monster, 3}, {&DropMon, 0}};
+
 /// The sound rows with a change on top, as written.
 Case bare(const char* name, std::vector<pack::CellEdit> cells, std::vector<Row> rows, const char* fault,
           std::vector<std::tuple<std::string, int, std::string>> texts = {}) {
@@ -158,6 +168,11 @@ TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
              {{&OptItem, 0}}, "turns option 23"),
         with("common drop of a badge", {{Drop, 0, "nItemData", 313}}, {{&Drop, 0}}, "must never drop"),
         with("big bag as a reward", {{QuestF, 0, "nOption", 318}}, {{&QuestF, 0}}, "sixteen-slot bag"),
+        with("charm as a reward", {{ItemData, 86, "nClass", 16}, {QuestF, 0, "nOption", 86}},
+             {{&ItemData, 86}, {&QuestF, 0}}, "a charm, which the game never makes"),
+        with("charm as a boss's drop",
+             {{ItemData, 405, "nClass", 16}, {DropMon, 0, "nItemData", 405}, {DropMon, 0, "nMonster", 9}},
+             {{&ItemData, 405}, {&DropMon, 0}}, "a charm, which the game never makes"),
         with("big bag from a dialogue", {{DlgSel, 0, "nType", 1}}, {{&DlgSel, 0}}, "sixteen-slot bag",
              {{"DlgSel_strOption", 0, "318"}}),
         with("a script stack past seven bits",
@@ -194,12 +209,48 @@ TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
                  std::vector<pack::CellEdit>{{ItemData, 412, "nClass", 17}, {ItemData, 412, "nType", 1}},
              {{&ItemData, 412}, {&MixInfo, 7}}, "which no drop, reward, gift, shop or recipe hands out"),
         with("material of a chest",
-             dustRecipe(7, {{412, 3}}) + std::vector<pack::CellEdit>{{ItemData, 412, "nClass", 17},
-                                                                     {ItemData, 412, "nType", 1},
-                                                                     {DropEvt, 0, "nType", 1},
-                                                                     {DropEvt, 0, "nOption", 412},
-                                                                     {DropEvt, 0, "nProb", 100}},
-             {{&ItemData, 412}, {&MixInfo, 7}, {&DropEvt, 0}}, ""),
+             kFang + std::vector<pack::CellEdit>{{DropEvt, 0, "nObjectType", 1},
+                                                 {DropEvt, 0, "nObject", 140},
+                                                 {DropEvt, 0, "nType", 1},
+                                                 {DropEvt, 0, "nOption", 412},
+                                                 {DropEvt, 0, "nProb", 100}},
+             kFangRows + std::vector<Row>{{&DropEvt, 0}}, ""),
+        // A material on a monster's own rows drops only while a collecting quest asks for it.
+        with("material only a plain monster carries", kFang + kWolfCarriesFang, kFangRows + kWolfRows,
+             "which no drop, reward, gift, shop or recipe hands out"),
+        with("material a collecting quest asks for",
+             kFang + kWolfCarriesFang +
+                 std::vector<pack::CellEdit>{{QuestData, 9, "nType", 0},
+                                             {QuestData, 9, "nCBegin", 4},
+                                             {QuestData, 9, "nCEnd", 5},
+                                             {QuestC, 4, "nOption", 412},
+                                             {QuestC, 4, "nValue", 5}},
+             kFangRows + kWolfRows + std::vector<Row>{{&QuestData, 9}, {&QuestC, 4}}, ""),
+        with("material of a breakable monster's burst",
+             kFang + std::vector<pack::CellEdit>{{Monster, 205, "nType", 1},
+                                                 {DropEvt, 0, "nObject", 205},
+                                                 {DropEvt, 0, "nType", 1},
+                                                 {DropEvt, 0, "nOption", 412},
+                                                 {DropEvt, 0, "nProb", 100}},
+             kFangRows + std::vector<Row>{{&Monster, 205}, {&DropEvt, 0}}, ""),
+        with("drop event of a monster that does not break",
+             {{DropEvt, 0, "nObject", 3},
+              {DropEvt, 0, "nType", 0},
+              {DropEvt, 0, "nOption", 293},
+              {DropEvt, 0, "nProb", 100}},
+             kWolfRows + std::vector<Row>{{&DropEvt, 0}}, "does not break"),
+        with("own drop of a breakable monster",
+             {{Monster, 205, "nType", 1},
+              {DropMon, 0, "nMonster", 205},
+              {DropMon, 0, "nItemData", 293},
+              {DropMon, 0, "nProb", 60}},
+             {{&Monster, 205}, {&DropMon, 0}}, "rolls its drop events instead"),
+        with("own drop of the heart of the Tide",
+             {{Monster, 203, "nType", 8},
+              {DropMon, 0, "nMonster", 203},
+              {DropMon, 0, "nItemData", 293},
+              {DropMon, 0, "nProb", 100}},
+             {{&Monster, 203}, {&DropMon, 0}}, "leaves nothing"),
         with("material nobody authored", dustRecipe(7, {{413, 3}}), {{&MixInfo, 7}},
              "takes item 413, which nobody authored"),
         with("pieces of a result that does not stack",

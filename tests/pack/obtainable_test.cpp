@@ -57,6 +57,14 @@ pack::Content world() {
                          {DropMon, 1, "nMonster", 8},
                          {DropMon, 1, "nItemData", kTusk},
                          {DropMon, 1, "nProb", 30},
+                         // The two are materials, which their monsters drop while a quest asks.
+                         {QuestData, 6, "nType", 0},
+                         {QuestData, 6, "nCBegin", 10},
+                         {QuestData, 6, "nCEnd", 12},
+                         {QuestC, 10, "nOption", kPelt},
+                         {QuestC, 10, "nValue", 4},
+                         {QuestC, 11, "nOption", kTusk},
+                         {QuestC, 11, "nValue", 4},
                          {MixInfo, 0, "nResult", kCharm},
                          {MixInfo, 0, "nMaterial1", kPelt},
                          {MixInfo, 0, "nCount1", 2},
@@ -73,6 +81,7 @@ pack::Content world() {
     for (int id : {kShield, kHighShield, static_cast<int>(ItemId::HealthPotion), kPelt, kTusk, kCharm,
                    kScroll, static_cast<int>(ItemId::Money)})
         pack::authorRow(content, ItemData, id);
+    pack::authorRow(content, QuestData, 6);
     pack::authorRow(content, Evt, 0);
     pack::authorRow(content, EvtData, 10);
     pack::authorRow(content, EvtData, 11);
@@ -113,6 +122,24 @@ TEST(Obtainable, CountsWhatTheReachableShopsAndTheMonstersMetHandOut) {
     EXPECT_TRUE(more.contains(kTusk));
     EXPECT_FALSE(more.contains(kHighShield));  // level 60 is above the smithy's 1-30
     EXPECT_EQ(pack::monstersMet(opened, both), (std::set<int>{7, 8}));
+}
+
+TEST(Obtainable, CountsAMonstersOwnRowsOnlyWhereAKillRollsThem) {
+    pack::Content content = world();
+    pack::Problems problems;
+    const pack::World laid = pack::readWorld(content, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    // No quest asks for pelts: the wolves' material row never drops.
+    pack::Content unasked = content;
+    pack::edit(unasked, {{QuestC, 10, "nOption", kSample}});
+    EXPECT_FALSE(pack::obtainableItems(unasked, laid).contains(kPelt));
+
+    // An own drop rolls with the wolf's loot, unless the wolf breaks and bursts into its drop
+    // events instead.
+    pack::edit(content, {{ItemData, kPelt, "nClass", 21}});
+    EXPECT_TRUE(pack::obtainableItems(content, laid).contains(kPelt));
+    pack::edit(content, {{Monster, 7, "nType", 1}});
+    EXPECT_FALSE(pack::obtainableItems(content, laid).contains(kPelt));
 }
 
 TEST(Obtainable, CountsDropEventsOnlyWhereTheyAreRolled) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "game/data/ids/event_commands.h"
 #include "game/data/tables/drops.h"
+#include "game/data/tables/events.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
 #include "pack/checks.h"
@@ -93,6 +95,39 @@ TEST(SpawnChecks, MonstersWearOnlyVariantsTheirPackHolds) {
         ASSERT_EQ(problems.list.size(), faults) << "image row " << imageRow;
         if (faults) {
             EXPECT_NE(problems.list[0].reason.find("wears variant 2"), std::string::npos);
+        }
+    }
+}
+
+TEST(SpawnChecks, AnNpcWalksToATileOnlyAsADoubleSomebodyAuthored) {
+    // Ysolde (NPC 112) walks in a scene as monster 214; walking to the hero, she goes tile by tile.
+    struct Case {
+        int command, mode;
+        bool doubleAuthored;
+        size_t faults;
+    };
+    constexpr int kToTile = 0, kToHero = 1;
+    const Case cases[] = {
+        {EvtCmd::NpcWalk, kToTile, false, 1},
+        {EvtCmd::NpcWalk, kToHero, false, 0},
+        {EvtCmd::NpcWalkWithCamera, kToHero, false, 1},
+        {EvtCmd::NpcWalk, kToTile, true, 0},
+    };
+    for (const Case& c : cases) {
+        pack::Content content = world();
+        pack::edit(
+            content,
+            {{EvtData, 3, "nCmd", c.command}, {EvtData, 3, "nParam1", 112}, {EvtData, 3, "nParam2", c.mode}});
+        author(content, EvtData, 3);
+        if (c.doubleAuthored) {
+            pack::edit(content, {{Monster, 214, "nImageIndex", 2}});  // a look with the coat of her id
+            author(content, Monster, 214);
+        }
+        pack::Problems problems;
+        pack::checkSpawnsAndDrops(content, problems);
+        ASSERT_EQ(problems.list.size(), c.faults) << c.command << " " << c.mode << " " << c.doubleAuthored;
+        if (c.faults) {
+            EXPECT_NE(problems.list[0].reason.find("monster 214, which nobody authored"), std::string::npos);
         }
     }
 }

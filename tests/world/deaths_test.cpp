@@ -7,9 +7,11 @@
 #include "game/character/party_state.h"
 #include "game/data/ids/items.h"
 #include "game/data/tables/actions.h"
+#include "game/data/tables/drops.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
 #include "game/item/item_rules.h"
+#include "game/item/map_items.h"
 #include "game/story/npc_pool.h"
 #include "game/story/npc_talk.h"
 #include "game/ui/text_box.h"
@@ -48,13 +50,33 @@ TEST(TargetFrame, BarsNeverDivideByZeroOverflowOrOverrun) {
 class DeathsTest : public CharacterTest {
 protected:
     void SetUp() override {
-        load({{Monster, 10, "nLevel", 9},   {Monster, 10, "nImageIndex", 3}, {Monster, 11, "nImageIndex", 4},
-              {MonImg, 3, "nLife", 100},    {MonImg, 4, "nLife", 100},       {NScroll, 0, "nMonster", 10},
-              {NScroll, 1, "nMonster", 11}, {NScroll, 30, "nMonster", 11},   {NScroll, 30, "nHigh", 1},
-              {ActData, 40, "nSkill", 1},   {ActData, 41, "nSkill", 1},      {ActData, 41, "nHidden", 1},
-              {Portal, 0, "nNPCData", 5},   {Portal, 0, "nMap", 221},        {Portal, 1, "nNPCData", 5},
-              {Portal, 1, "nMap", 1},       {Portal, 2, "nNPCData", 6},      {Portal, 2, "nMap", 30},
-              {Portal, 4, "nNPCData", 5},   {Portal, 4, "nMap", 40}},
+        load({{Monster, 10, "nLevel", 9},
+              {Monster, 10, "nImageIndex", 3},
+              {Monster, 11, "nImageIndex", 4},
+              {MonImg, 3, "nLife", 100},
+              {MonImg, 4, "nLife", 100},
+              {NScroll, 0, "nMonster", 10},
+              {NScroll, 1, "nMonster", 11},
+              {NScroll, 30, "nMonster", 11},
+              {NScroll, 30, "nHigh", 1},
+              {ActData, 40, "nSkill", 1},
+              {ActData, 41, "nSkill", 1},
+              {ActData, 41, "nHidden", 1},
+              {Portal, 0, "nNPCData", 5},
+              {Portal, 0, "nMap", 221},
+              {Portal, 1, "nNPCData", 5},
+              {Portal, 1, "nMap", 1},
+              {Portal, 2, "nNPCData", 6},
+              {Portal, 2, "nMap", 30},
+              {Portal, 4, "nNPCData", 5},
+              {Portal, 4, "nMap", 40},
+              // A breakable lamp that always bursts into a potion.
+              {Monster, 12, "nType", 1},
+              {Monster, 12, "nImageIndex", 3},
+              {DropEvt, 0, "nObject", 12},
+              {DropEvt, 0, "nType", DropOutcome::ExtraItem},
+              {DropEvt, 0, "nProb", 10000},
+              {DropEvt, 0, "nOption", ItemId::HealthPotion}},
              // The option marks and line breaks that the string files supply.
              {{"ConstString_strText", 109, "$O%02d"}, {"Symbol_strText", 2, "&"}});
         QuestState_Reset();
@@ -150,6 +172,19 @@ TEST_F(DeathsTest, AControlledMonsterIsRemovedWithoutDropsExperienceOrRespawn) {
     EXPECT_GT(charPool[0].experience, 0) << "an ordinary death shares its experience";
     EXPECT_FALSE(GenTimerWord::Alive::get(Gen_nData[1]));
     EXPECT_EQ(GenTimerWord::Countdown::get(Gen_nData[1]), kMonsterRespawnTicks);
+}
+
+TEST_F(DeathsTest, EveryKillSharesItsExperienceABreakableOneBurstingIntoItsDropEvents) {
+    for (const int id : {10, 12}) {
+        const int before = charPool[0].experience;
+        const int killed = monster(id, id - 4, id - 4);
+        ASSERT_NE(killed, kNone) << id;
+        charPool[killed].experience = 7;
+        ProcessDeadMonster(killed);
+        EXPECT_TRUE(charPool[killed].isFree()) << id;
+        EXPECT_GT(charPool[0].experience, before) << "monster " << id << " shares its experience";
+    }
+    EXPECT_EQ(ItemMap_GetCount(8, 8), 1) << "the breakable one left what its drop event gives";
 }
 
 TEST_F(DeathsTest, APortalOffersItsDestinationsOffThisMap) {

@@ -2065,11 +2065,31 @@ void checkMonsterVariants(const Content& content, Problems& problems) {
     }
 }
 
+/// An NPC of the walker table that walks to a tile in a scene (or with the camera) is replaced by
+/// its monster double for the walk; a double nobody authored would walk in a padding row's shape.
+void checkNpcWalkers(const Content& content, Problems& problems) {
+    const Rows commands(content, EvtData), monsters(content, Monster);
+    for (int row = 0; row < EvtData.rows; ++row) {
+        const int command = commands(EvtData_nCmd, row);
+        if (!commands.rows.lineOf(row) ||
+            (command != EvtCmd::NpcWalk && command != EvtCmd::NpcWalkWithCamera))
+            continue;
+        if (command == EvtCmd::NpcWalk && commands(EvtData_nParam2, row) != 0)
+            continue;  // walks tile by tile
+        for (const auto& [npc, walker] : kNpcWalkers)
+            if (npc == commands(EvtData_nParam1, row) && !monsters.authored(walker))
+                problems.add(commands.rows.fileOf(row), commands.rows.lineOf(row),
+                             "NPC " + std::to_string(npc) + " walks as its double, monster " +
+                                 std::to_string(walker) + ", which nobody authored");
+    }
+}
+
 }  // namespace
 
 void checkSpawnsAndDrops(const Content& content, Problems& problems) {
     checkDropChances(content, problems);
     checkMonsterVariants(content, problems);
+    checkNpcWalkers(content, problems);
     checkCollectionScrolls(content, problems);
     checkWorldPlaces(content, problems);
 }

@@ -5,6 +5,8 @@
 // overwrite, skill books always find a skill, recipes take materials that the grid can hold and
 // that something hands out, and every kind whose box shows a description has one that fits.
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -19,8 +21,10 @@
 #include "game/data/tables/events.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
+#include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "obtainable.h"
 #include "text_fit.h"
 
 namespace pack {
@@ -214,13 +218,16 @@ void checkHandedOut(const Content& content, Problems& problems) {
             rows.add(problems, r, what + " hands out " + kindName(id) + ", which must never drop");
         if (id == ItemId::Satchel16)
             rows.add(problems, r, what + " hands out the sixteen-slot bag, which is never given");
+        if (ItemData.contains(id) && items.authored(id) && items(ItemData_nClass, id) == kNeverMadeClass)
+            rows.add(problems, r,
+                     what + " hands out " + kindName(id) + ", a charm, which the game never makes");
     };
     for (int r = 0; r < Drop.rows; ++r)
         if (common.authored(r))
             refuse(common, r, common(Drop_nItemData, r), "common drop " + std::to_string(r));
     for (int r = 0; r < DropMon.rows; ++r)
-        if (special.authored(r) && special(DropMon_nItemData, r) == ItemId::Satchel16)
-            refuse(special, r, ItemId::Satchel16, "monster drop " + std::to_string(r));
+        if (special.authored(r))
+            refuse(special, r, special(DropMon_nItemData, r), "monster drop " + std::to_string(r));
     for (int r = 0; r < QuestF.rows; ++r)
         if (rewards.authored(r))
             refuse(rewards, r, rewards(QuestF_nOption, r), "quest reward " + std::to_string(r));
@@ -241,6 +248,9 @@ void checkHandedOut(const Content& content, Problems& problems) {
         if (id == ItemId::Satchel16)
             problems.add(events.rows.fileOf(r), events.rows.lineOf(r),
                          what + " gives the sixteen-slot bag, which is never given");
+        if (ItemData.contains(id) && items.authored(id) && items(ItemData_nClass, id) == kNeverMadeClass)
+            problems.add(events.rows.fileOf(r), events.rows.lineOf(r),
+                         what + " gives a charm, which the game never makes");
         if (ItemData.contains(id) && (items(ItemData_nType, id) & Flag::Stacks) && count > kMostGrantedPieces)
             problems.add(events.rows.fileOf(r), events.rows.lineOf(r),
                          what + " stacks " + std::to_string(count) + " pieces; a stack holds at most 127");
@@ -265,6 +275,39 @@ void checkHandedOut(const Content& content, Problems& problems) {
             special.add(problems, r,
                         "quest drop row " + std::to_string(r) + " stands between the own drops of monster " +
                             std::to_string(m) + ", which then never drops the rows after it");
+    }
+}
+
+/// A drop row that no kill rolls hands out nothing: a breakable monster bursts into its drop events
+/// and leaves no loot, every other monster leaves loot and never rolls drop events, and the heart
+/// of the Tide and the Heartwood's keeper leave nothing at all.
+void checkDropsRoll(const Content& content, Problems& problems) {
+    constexpr int kBreakable = 1, kMonsterObject = 0;
+    constexpr int kLeavesNoLoot[] = {192, 203};
+    const Rows items(content, ItemData), monsters(content, Monster), special(content, DropMon),
+        objects(content, DropEvt);
+    for (int r = 0; r < DropMon.rows; ++r) {
+        const int m = special(DropMon_nMonster, r), id = special(DropMon_nItemData, r);
+        if (!special.authored(r) || !Monster.contains(m) || !monsters.authored(m) ||
+            (ItemData.contains(id) && items(ItemData_nClass, id) == kMaterialClass))
+            continue;
+        const bool noLoot =
+            std::find(std::begin(kLeavesNoLoot), std::end(kLeavesNoLoot), m) != std::end(kLeavesNoLoot);
+        if (monsters(Monster_nType, m) == kBreakable || noLoot)
+            special.add(problems, r,
+                        "monster drop row " + std::to_string(r) + ": the kill of monster " +
+                            std::to_string(m) +
+                            (noLoot ? " leaves nothing" : ", which breaks, rolls its drop events instead") +
+                            ", so this row never drops");
+    }
+    for (int r = 0; r < DropEvt.rows; ++r) {
+        const int m = objects(DropEvt_nObject, r);
+        if (!objects.authored(r) || objects(DropEvt_nObjectType, r) != kMonsterObject ||
+            !Monster.contains(m) || !monsters.authored(m) || monsters(Monster_nType, m) == kBreakable)
+            continue;
+        objects.add(problems, r,
+                    "object drop row " + std::to_string(r) + " belongs to monster " + std::to_string(m) +
+                        ", which does not break: its kill leaves loot instead and never rolls this row");
     }
 }
 
@@ -359,14 +402,14 @@ std::set<int> kindsHandedOut(const Content& content) {
         answers(content, DlgSel), recipes(content, MixInfo);
     for (int id = 0; id < ItemData.rows; ++id)
         if (items.authored(id) && (items(ItemData_nType, id) & kSoldInShops)) out.insert(id);
+    // A drop row counts only when some kill or chest rolls it.
     for (int r = 0; r < DropEvt.rows; ++r) {
         const int outcome = objects(DropEvt_nType, r);
-        if (objects.authored(r) && objects(DropEvt_nProb, r) > 0 &&
-            (outcome == kItemOutcome || outcome == kExtraItemOutcome))
+        if (dropEventRolls(content, r) && (outcome == kItemOutcome || outcome == kExtraItemOutcome))
             out.insert(objects(DropEvt_nOption, r));
     }
     for (int r = 0; r < DropMon.rows; ++r)
-        if (special.authored(r)) out.insert(special(DropMon_nItemData, r));
+        if (monsterDropRolls(content, r)) out.insert(special(DropMon_nItemData, r));
     for (int r = 0; r < Drop.rows; ++r)
         if (common.authored(r)) out.insert(common(Drop_nItemData, r));
     for (int r = 0; r < QuestF.rows; ++r)
@@ -471,6 +514,7 @@ void checkItemTables(const Content& content, Problems& problems) {
     checkSkillBooks(content, problems);
     checkRecipes(content, problems);
     checkRecipeMaterialsObtainable(content, problems);
+    checkDropsRoll(content, problems);
     checkDescriptions(content, problems);
 }
 

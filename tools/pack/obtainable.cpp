@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "game/data/ids/event_commands.h"
 #include "game/data/ids/items.h"
@@ -39,6 +40,11 @@ constexpr LevelBand kShopBands[] = {
 };
 /// A drop event's object: a monster (else an NPC), and the monster type that rolls them.
 constexpr int kMonsterObject = 0, kBreakableMonster = 1;
+/// The monsters whose kill leaves no loot at all: the heart of the Tide and the Heartwood's keeper.
+constexpr int kLeavesNoLoot[] = {192, 203};
+constexpr int kMaterialClass = 17;
+/// A quest of this type collects items, and while it runs its monsters drop them.
+constexpr int kCollectQuest = 0;
 /// Drop-event outcomes that hand out an item.
 constexpr int kDropItem = 0, kDropExtraItem = 1, kDropEquipment = 2, kDropExtraEquipment = 3, kDropMisc = 4;
 /// A dialogue answer of this type gives the item its text names.
@@ -189,10 +195,10 @@ private:
     void monsterDrops() {
         const std::set<int> met = monstersMet(content_, world_);
         if (met.empty()) return;
-        const Cells monster = cells(content_, DropMon_nMonster), item = cells(content_, DropMon_nItemData),
-                    chance = cells(content_, DropMon_nProb);
+        const Cells monster = cells(content_, DropMon_nMonster), item = cells(content_, DropMon_nItemData);
         for (int row = 0; row < DropMon.rows; ++row)
-            if (chance[row] > 0 && met.contains(monster[row])) give(item[row], "monster drops");
+            if (met.contains(monster[row]) && monsterDropRolls(content_, row))
+                give(item[row], "monster drops");
         // Every monster rolls the drop groups: money, miscellaneous items, equipment and uniques.
         const Cells group = cells(content_, DropGroup_nProbability);
         if (group[0] > 0) give(ItemId::Money, "monster drops");
@@ -205,17 +211,15 @@ private:
     /// place of the loot every other kill leaves.
     void objectDrops() {
         const Cells outcome = cells(content_, DropEvt_nType), option = cells(content_, DropEvt_nOption),
-                    chance = cells(content_, DropEvt_nProb),
                     objectType = cells(content_, DropEvt_nObjectType),
-                    object = cells(content_, DropEvt_nObject), monsterType = cells(content_, Monster_nType);
+                    object = cells(content_, DropEvt_nObject);
         const std::set<int> met = monstersMet(content_, world_);
         const auto rolled = [&](int row) {
-            if (objectType[row] != kMonsterObject) return true;
-            const int monster = object[row];
-            return met.contains(monster) && monsterType[monster] == kBreakableMonster;
+            return dropEventRolls(content_, row) &&
+                   (objectType[row] != kMonsterObject || met.contains(object[row]));
         };
         for (int row = 0; row < DropEvt.rows; ++row) {
-            if (chance[row] <= 0 || !outcome.authored(row) || !rolled(row)) continue;
+            if (!rolled(row)) continue;
             if (outcome[row] == kDropItem || outcome[row] == kDropExtraItem)
                 give(option[row], "object drops");
             if (outcome[row] == kDropEquipment || outcome[row] == kDropExtraEquipment)
@@ -330,6 +334,38 @@ private:
 };
 
 }  // namespace
+
+bool monsterDropRolls(const Content& content, int row) {
+    const Cells monster = cells(content, DropMon_nMonster), item = cells(content, DropMon_nItemData),
+                chance = cells(content, DropMon_nProb), itemClass = cells(content, ItemData_nClass),
+                monsterType = cells(content, Monster_nType);
+    if (!monster.authored(row) || chance[row] <= 0 || !Monster.contains(monster[row]) ||
+        !monsterType.authored(monster[row]))
+        return false;
+    const int kind = item[row];
+    if (ItemData.contains(kind) && itemClass[kind] == kMaterialClass) {
+        const Cells type = cells(content, QuestData_nType), first = cells(content, QuestData_nCBegin),
+                    end = cells(content, QuestData_nCEnd), goal = cells(content, QuestC_nOption);
+        for (int quest = 0; quest < QuestData.rows; ++quest) {
+            if (!type.authored(quest) || type[quest] != kCollectQuest) continue;
+            for (int goalRow = first[quest]; goalRow < end[quest] && QuestC.contains(goalRow); ++goalRow)
+                if (goal[goalRow] == kind) return true;
+        }
+        return false;
+    }
+    return monsterType[monster[row]] != kBreakableMonster &&
+           std::find(std::begin(kLeavesNoLoot), std::end(kLeavesNoLoot), monster[row]) ==
+               std::end(kLeavesNoLoot);
+}
+
+bool dropEventRolls(const Content& content, int row) {
+    const Cells outcome = cells(content, DropEvt_nType), chance = cells(content, DropEvt_nProb),
+                objectType = cells(content, DropEvt_nObjectType), object = cells(content, DropEvt_nObject),
+                monsterType = cells(content, Monster_nType);
+    if (!outcome.authored(row) || chance[row] <= 0) return false;
+    if (objectType[row] != kMonsterObject) return true;
+    return Monster.contains(object[row]) && monsterType[object[row]] == kBreakableMonster;
+}
 
 std::set<int> monstersMet(const Content& content, const World& world) {
     std::set<int> met;

@@ -97,13 +97,14 @@ int firstRowOf(int item) {
     return item == ItemId::CollectionScroll2 ? kScroll1Rows : 0;
 }
 
+/// A breakable monster bursts into its drop events, any other leaves its loot (but for the two that
+/// leave nothing); every kill shares its experience.
 void dropsAndExperience(int row) {
     const CharRecord& c = charPool[row];
-    if (Monster_nType[c.monsterId] == kBreakableType) {
+    if (Monster_nType[c.monsterId] == kBreakableType)
         DropEvt_OnEvent(DropObject::kMonster, c.monsterId, c.level(), c.tileX, c.tileY);
-        return;
-    }
-    if (std::find(std::begin(kDropsNothing), std::end(kDropsNothing), c.monsterId) == std::end(kDropsNothing))
+    else if (std::find(std::begin(kDropsNothing), std::end(kDropsNothing), c.monsterId) ==
+             std::end(kDropsNothing))
         ItemMan_Generate(row);
     Party_AddExperience(c.experience, c.level());
 }
