@@ -45,12 +45,12 @@ struct Outfit {
 const Outfit kOutfits[] = {
     {0,
      {{4, PartSlot::kMainHand}, {134, PartSlot::kOffHand}, {115, PartSlot::kBody}, {143, PartSlot::kHead}}},
-    {1, {{74, PartSlot::kMainHand}, {91, PartSlot::kBody}}},
-    {2, {{70, PartSlot::kMainHand}, {87, PartSlot::kBody}}},
+    {1, {{74, PartSlot::kMainHand}, {202, PartSlot::kOffHand}, {91, PartSlot::kBody}}},
+    {2, {{70, PartSlot::kMainHand}, {203, PartSlot::kOffHand}, {87, PartSlot::kBody}}},
     {3, {{0, PartSlot::kMainHand}, {4, PartSlot::kOffHand}, {103, PartSlot::kBody}, {140, PartSlot::kHead}}},
     {4,
      {{12, PartSlot::kMainHand}, {130, PartSlot::kOffHand}, {120, PartSlot::kBody}, {143, PartSlot::kHead}}},
-    {5, {{36, PartSlot::kMainHand}, {108, PartSlot::kBody}}},
+    {5, {{36, PartSlot::kMainHand}, {86, PartSlot::kOffHand}, {108, PartSlot::kBody}}},
 };
 
 class HeroLooksTest : public gl_testing::GlTest {

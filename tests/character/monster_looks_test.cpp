@@ -150,6 +150,43 @@ TEST_F(MonsterLooksTest, EveryMonsterWearsADrawnFigureWhoseAttackMoves) {
     EXPECT_GT(checked, 60);
 }
 
+// Monsters 204-207 load one image, whatever their image row says, and the Hollow Warden among them
+// walks and strikes: whatever frame and facing it is in, it shows that image and no slot past it,
+// where the next set's images lie. Facing right is the same image mirrored.
+TEST_F(MonsterLooksTest, AMonsterOfOneImageShowsItInEveryFrame) {
+    int checked = 0;
+    for (const Listed& m : listedMonsters()) {
+        if (m.id < kFirstEtcMonster || m.id > kLastEtcMonster) continue;
+        CharImg_InitGame();
+        CharRecord& c = charPool[0];
+        c = CharRecord{};
+        c.kind = CharKind::Monster;
+        c.monsterId = m.id;
+        g_nMonster = m.id;
+        const int entry = CharImg_Load(static_cast<int>(CharImgType::Monster), m.image, -1, -1);
+        g_nMonster = -1;
+        ASSERT_NE(entry, -1) << "monster " << m.id;
+        Char_SetImage(0, CharImg_GetFirstSlot(entry));
+        ASSERT_TRUE(monster(1, 1, 2));  // a rat, loaded into the slots after it
+        int width = 0, height = 0, hotX = 0, hotY = 0;
+        Char_GetImgInfo(0, charPool[0].firstImage, 0, width, height, hotX, hotY);
+        EXPECT_GT(std::max(width, height), kStandInSide) << "monster " << m.id << " wears a stand-in";
+        clear();
+        draw(0, 14, 0, 0, kFacingDown);
+        const std::vector<gl_testing::Rgb> standing = cell(picture(), 0, 0);
+        for (const int frame : {walkFrame(m.image), attackFrame(m.image)})
+            for (const int facing : {kFacingDown, kFacingLeft}) {
+                clear();
+                draw(0, 14, 0, frame, facing);
+                EXPECT_TRUE(same(cell(picture(), 0, 0), standing))
+                    << "monster " << m.id << " shows another image in frame " << frame << ", facing "
+                    << facing;
+            }
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+}
+
 // Each coat of the looks of the later regions, the desert and the coast is drawn differently from
 // the others: a coat whose swaps change nothing would dress two monsters alike.
 TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {

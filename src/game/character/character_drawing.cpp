@@ -144,6 +144,8 @@ void drawMonsterBody(int row, int x, int y, int slot, int facing, int alpha) {
         drawBoss(row, x, y, slot, alpha);
         return;
     }
+    // The frame's slot would lie past the one image, in the next set.
+    if (CharImg_HasOneImage(c.monsterId)) slot = c.firstImage;
     if (facing == kFacingRight)
         CopyImageEx(x + c.bodySize * kTileSize, y, image(slot), alpha, 0, 1, kRotateNone);
     else
@@ -268,7 +270,7 @@ void Char_SetImage(int row, int firstSlot) {
         if (c.monsterId == kBossMonster) return;
         c.reservedImage = kNone;
         c.spareImage = kNone;
-        if (Monster_nType[c.monsterId] == kUnshadowedMonsterType) return;
+        if (Monster_nType[c.monsterId] == kUnshadowedMonsterType || CharImg_HasOneImage(c.monsterId)) return;
         const int type = monsterImageType(c);
         c.extraImage = firstSlot + (type >= 2 && type <= 4 ? kShortMonsterImages : kFullMonsterImages);
         return;

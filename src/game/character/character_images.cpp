@@ -233,6 +233,10 @@ int CharImg_Load(int type, int classOrImage, int headIndex, int /*palette*/) {
     return loadHeroSet(classOrImage, headIndex);
 }
 
+bool CharImg_HasOneImage(int monsterId) {
+    return monsterId >= kFirstEtcMonster && monsterId <= kLastEtcMonster;
+}
+
 int CharImg_GetFirstSlot(int entry) {
     if (entry < 0 || entry >= CharImg_nInfoCnt) return -1;
     return CharImg_nInfo[entry].firstSlot();
@@ -300,7 +304,8 @@ void Char_GetImgInfo(int /*row*/, int image, int /*direction*/, int& width, int&
 void Char_GetPixel(int row, int& outX, int& outY, int height, int width, int gap, int useBase, int mode) {
     const CharRecord& c = charPool[row];
     const int size = c.bodySize * kTileSize;
-    const int image = useBase == 1 ? c.firstImage : c.shownImage;
+    const bool oneImage = c.kind == CharKind::Monster && CharImg_HasOneImage(c.monsterId);
+    const int image = useBase == 1 || oneImage ? c.firstImage : c.shownImage;
     const int direction = useBase == 1 ? 0 : c.direction;
     int w = 0, h = 0, hx = 0, hy = 0;
     Char_GetImgInfo(row, image, direction, w, h, hx, hy);

@@ -62,6 +62,9 @@ int CharImg_Find(int type, int classOrImage, int third);
 int CharImg_Load(int type, int classOrImage, int headIndex, int palette);
 /// The first image slot of a cached entry.
 int CharImg_GetFirstSlot(int entry);
+/// True for the monsters whose set is one still image of the single-image pack, whatever their
+/// image row: they show that image in every frame and facing, and have no shadow images.
+bool CharImg_HasOneImage(int monsterId);
 
 /// Monsters drawn with a hero's body and one of the named heads.
 bool PlayerTypeMonster_Check(int monsterId);
