@@ -442,7 +442,8 @@ struct MonsterSound {
 };
 // Monster image rows and their cries. Most deaths sound one above the attack; a few rows break the
 // pattern on purpose. The rows that were given new creatures (the wisp, the drowned, the great eel,
-// the skater, the jackal, and 45-48 with the desert's and the coast's) cry as those creatures do.
+// the skater, the jackal, the bone cantor, the drowned chorister, and 45-48 with the desert's and
+// the coast's) cry as those creatures do.
 constexpr MonsterSound kMonsterSounds[] = {
     {0, 0, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {16, 16, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
@@ -456,17 +457,16 @@ constexpr MonsterSound kMonsterSounds[] = {
     {5, 5, SoundId::MonsterPigTypeAttack, SoundId::MonsterPigTypeDeath},
     {7, 7, SoundId::MonsterGhostTypeAttack, SoundId::MonsterGhostTypeDeath},
     {28, 28, SoundId::MonsterGhostTypeAttack, SoundId::MonsterGhostTypeDeath},
+    {14, 14, SoundId::MonsterGhostTypeAttack, SoundId::MonsterGhostTypeDeath},
     {8, 8, SoundId::MonsterHumanWolfTypeAttack, SoundId::MonsterHumanWolfTypeDeath},
     {9, 9, SoundId::MonsterGolemTypeAttack, SoundId::MonsterGolemTypeDeath},
     {10, 10, SoundId::MonsterSlimeTypeAttack, SoundId::MonsterSlimeTypeDeath},
     {11, 11, SoundId::MonsterBigAnimalTypeAttack, SoundId::MonsterBigAnimalTypeDeath},
     {12, 12, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
-    {24, 24, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
     {32, 32, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
     {50, 50, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
     {13, 13, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
     {35, 35, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
-    {14, 14, SoundId::MonsterHumanAttack, SoundId::MonsterDarkKnightTypeDeath},
     {25, 25, SoundId::MonsterHumanAttack, SoundId::MonsterDarkKnightTypeDeath},
     {15, 15, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
     {31, 31, SoundId::MonsterWolfFoxTypeAttack, SoundId::MonsterWolfFoxTypeDeath},
@@ -480,6 +480,7 @@ constexpr MonsterSound kMonsterSounds[] = {
     {23, 23, SoundId::MonsterMechTypeAttack, SoundId::MonsterMechTypeDeath},
     {27, 27, SoundId::MonsterMechTypeAttack, SoundId::MonsterMechTypeDeath},
     {22, 22, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
+    {24, 24, SoundId::MonsterZombieTypeAttack, SoundId::MonsterZombieTypeDeath},
     {29, 29, SoundId::MonsterRabbitTypeAttack, SoundId::MonsterRabbitTypeDeath},
     {30, 30, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {36, 36, SoundId::MonsterDragonAttack, SoundId::MonsterDragonDeath},

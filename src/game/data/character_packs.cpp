@@ -60,8 +60,11 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
     "",
 }};
 
-const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 3, 3, 4, 4, 4,
-                                  4, 4, 4, 4, 4, 2, 2, 3, 4, 2, 4, 4, 4, 4, 4, 4, 4, 1,
+// The wight (13), the bone cantor (14), the sentinel (23), the drowned chorister (24) and the
+// toll-warden (27) were drawn in four coats, so that the dead and the made things who wear them
+// can each keep the coat of their id.
+const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4,
+                                  4, 4, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1,
                                   4, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 1, 0, 0}};
 
 const Pool<int, 52> MonImg_nType{{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
