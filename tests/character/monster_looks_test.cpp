@@ -187,11 +187,11 @@ TEST_F(MonsterLooksTest, AMonsterOfOneImageShowsItInEveryFrame) {
     EXPECT_GE(checked, 3);
 }
 
-// Each coat of the looks of the later regions, the desert and the coast is drawn differently from
-// the others: a coat whose swaps change nothing would dress two monsters alike.
+// Each coat of the looks of the later regions, the desert, the coast and the outlaws is drawn
+// differently from the others: a coat whose swaps change nothing would dress two monsters alike.
 TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {
-    const int looks[] = {1,  8,  12, 13, 14, 15, 19, 20, 21, 23, 24,
-                         26, 27, 28, 30, 31, 32, 34, 45, 46, 47, 48};
+    const int looks[] = {1,  8,  12, 13, 14, 15, 19, 20, 21, 23, 24, 26, 27, 28, 30, 31, 32,
+                         34, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48};
     // Ids whose coat is 0-3: a coat is the id modulo 4.
     constexpr int kCoatIds[] = {196, 197, 198, 199};
     int page = 0, place = 0;

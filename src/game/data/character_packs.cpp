@@ -4,7 +4,9 @@ const Pool<const char*, 6> CharBodyFileName{
     {"knight.tve", "magician.tve", "healer.tve", "thief.tve", "templer.tve", "ranger.tve"}};
 
 // Rows 45-48 were left without packs at first; they now hold creatures of the desert and the coast:
-// four coats each, walking like the others, the wasp flying on one loop like the bat.
+// four coats each, walking like the others, the wasp flying on one loop like the bat. Rows 37-44
+// are the outlaws of the roads and shores (smuggler, smugglers' captain, cutthroat, poacher,
+// deserter, wrecker, ash-cultist and hedge bandit), four coats each; their file names stay.
 const Pool<const char*, 52> g_StrMonsterFileName{{
     "fly.tve",
     "maggot.tve",
@@ -60,12 +62,12 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
     "",
 }};
 
-// The wight (13), the bone cantor (14), the sentinel (23), the drowned chorister (24) and the
-// toll-warden (27) were drawn in four coats, so that the dead and the made things who wear them
-// can each keep the coat of their id.
+// The wight (13), the bone cantor (14), the sentinel (23), the drowned chorister (24), the
+// toll-warden (27) and the eight outlaws (37-44) were drawn in four coats, so that those who wear
+// them can each keep the coat of their id.
 const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4,
                                   4, 4, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1,
-                                  4, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 1, 0, 0}};
+                                  4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1, 0, 0}};
 
 const Pool<int, 52> MonImg_nType{{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
                                   2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 3, 4, 0,
