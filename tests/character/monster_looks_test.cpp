@@ -155,7 +155,7 @@ TEST_F(MonsterLooksTest, EveryMonsterWearsADrawnFigureWhoseAttackMoves) {
 // Each coat of the looks of the later regions, the desert and the coast is drawn differently from
 // the others: a coat whose swaps change nothing would dress two monsters alike.
 TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {
-    const int looks[] = {1, 8, 12, 15, 19, 20, 21, 25, 26, 28, 30, 31, 32, 34, 36, 45, 46, 47, 48};
+    const int looks[] = {1, 8, 12, 15, 19, 20, 21, 25, 26, 28, 30, 31, 32, 34, 35, 36, 45, 46, 47, 48};
     // Ids whose coat is 0-3: a coat is the id modulo 4.
     constexpr int kCoatIds[] = {196, 197, 198, 199};
     int page = 0, place = 0;

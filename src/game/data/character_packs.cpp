@@ -60,9 +60,10 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
     "",
 }};
 
-// Row 25 holds the keepers in their armour, whose ids wear coats 1-3, so it has four coats.
+// Rows 25 and 35 hold the keepers in their armour and Keeper Hessa, whose ids wear coats 1-3, so
+// they have four coats.
 const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 3, 3, 4, 4, 4,
-                                  4, 4, 4, 4, 4, 2, 2, 4, 4, 2, 4, 4, 4, 4, 4, 4, 4, 1,
+                                  4, 4, 4, 4, 4, 2, 2, 4, 4, 2, 4, 4, 4, 4, 4, 4, 4, 4,
                                   4, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 1, 0, 0}};
 
 const Pool<int, 52> MonImg_nType{{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
