@@ -31,7 +31,7 @@ constexpr int kCellWidth = 60, kCellHeight = 64;
 constexpr int kFacingDown = 0, kFacingLeft = 1;
 /// A stand-in image is a small square; every drawn monster is larger.
 constexpr int kStandInSide = 12;
-constexpr int kFirstEtcMonster = 204, kLastEtcMonster = 207, kBossMonster = 203;
+constexpr int kFirstEtcMonster = 204, kLastEtcMonster = 207, kBossMonster = 203, kBossImageRow = 49;
 
 class MonsterLooksTest : public gl_testing::GlTest {
 protected:
@@ -115,10 +115,12 @@ std::vector<Listed> listedMonsters() {
     return out;
 }
 
-/// Monsters drawn from a pack of their own look: not the boss, the wisps of the single pictures or
-/// the monsters drawn as heroes.
+/// Monsters drawn from a pack of their own look: not the last foe in its still pack, the wisps of
+/// the single pictures or the monsters drawn as heroes.
 bool drawnFromItsPack(const Listed& m) {
-    if (m.id == kBossMonster || (m.id >= kFirstEtcMonster && m.id <= kLastEtcMonster)) return false;
+    if ((m.id == kBossMonster && m.image == kBossImageRow) ||
+        (m.id >= kFirstEtcMonster && m.id <= kLastEtcMonster))
+        return false;
     for (const HeroLikeMonster& like : kHeroLikeMonsters)
         if (like.monsterId == m.id) return false;
     return m.image >= 0 && m.image < kMonsterPackRows;
@@ -190,8 +192,8 @@ TEST_F(MonsterLooksTest, AMonsterOfOneImageShowsItInEveryFrame) {
 // Each coat of the looks of the later regions, the desert, the coast and the outlaws is drawn
 // differently from the others: a coat whose swaps change nothing would dress two monsters alike.
 TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {
-    const int looks[] = {1,  8,  12, 13, 14, 15, 19, 20, 21, 23, 24, 26, 27, 28, 30, 31, 32,
-                         34, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48};
+    const int looks[] = {1,  8,  12, 13, 14, 15, 19, 20, 21, 23, 24, 25, 26, 27, 28, 30, 31,
+                         32, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48};
     // Ids whose coat is 0-3: a coat is the id modulo 4.
     constexpr int kCoatIds[] = {196, 197, 198, 199};
     int page = 0, place = 0;
@@ -216,6 +218,37 @@ TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {
         }
     }
     if (place > 0) keepShot("monster_coats_" + std::to_string(page));
+}
+
+// The last foe laid its still pack's swell behind every frame and its flames over them. Wearing a
+// look of the monster packs it must be drawn as any monster in that coat is: nothing behind it.
+TEST_F(MonsterLooksTest, TheLastFoeOnAMonsterLookIsDrawnAsThatLook) {
+    int look = -1;
+    for (const Listed& m : listedMonsters())
+        if (m.id == kBossMonster) look = m.image;
+    if (look == kBossImageRow) GTEST_SKIP() << "the last foe wears its still pack";
+    ASSERT_GE(look, 0);
+    // Another id of the same coat, drawn in the same places in the standing and attack frames of
+    // both views: the two pictures must be the same.
+    constexpr int kSameCoat = kBossMonster - 4;
+    std::vector<uint8_t> pictures[2];
+    for (const int which : {0, 1}) {
+        clear();
+        int x = 0;
+        for (const int frame : {0, attackFrame(look)})
+            for (const int facing : {kFacingDown, kFacingLeft}) {
+                CharImg_InitGame();
+                ASSERT_TRUE(monster(0, which == 0 ? kBossMonster : kSameCoat, look));
+                draw(0, x + 32, 60, frame, facing);
+                x += 2 * kCellWidth;
+            }
+        pictures[which] = picture();
+        if (which == 0) keepShot("last_foe_on_its_look");
+    }
+    for (int x = 0; x < 480; x += kCellWidth)
+        for (const int y : {0, kCellHeight, 2 * kCellHeight})
+            EXPECT_TRUE(same(cell(pictures[0], x, y), cell(pictures[1], x, y)))
+                << "image row " << look << ", picture at x " << x << ", y " << y;
 }
 
 }  // namespace

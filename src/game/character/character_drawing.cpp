@@ -60,6 +60,9 @@ inline constexpr int kBossFlames = 8;
 inline constexpr int kBossSparkEven = 10;
 inline constexpr int kBossSparkOdd = 11;
 inline constexpr int kBossBackLayer = 18;
+// The last foe's own pack: a still figure with its flames and the swell behind it. Worn on any
+// other look, the last foe is drawn as the monsters are, since that pack's images are frames.
+inline constexpr int kBossImageRow = 49;
 struct SparkPair {
     int x0, y0, x1, y1;
 };
@@ -97,6 +100,11 @@ int drawnFacing(int facing) {
 int monsterImageType(const CharRecord& c) {
     const int row = Monster_nImageIndex[c.monsterId];
     return MonImg_GetType(row);
+}
+
+bool drawnAsLastFoe(const CharRecord& c) {
+    return c.kind == CharKind::Monster && c.monsterId == kBossMonster &&
+           Monster_nImageIndex[c.monsterId] == kBossImageRow;
 }
 
 bool drawnLikeHero(const CharRecord& c) {
@@ -140,7 +148,7 @@ void drawBoss(int row, int x, int y, int slot, int alpha) {
 
 void drawMonsterBody(int row, int x, int y, int slot, int facing, int alpha) {
     const CharRecord& c = rec(row);
-    if (c.monsterId == kBossMonster) {
+    if (drawnAsLastFoe(c)) {
         drawBoss(row, x, y, slot, alpha);
         return;
     }
@@ -267,7 +275,7 @@ void Char_SetImage(int row, int firstSlot) {
     c.extraImage = c.spareImage = c.extraFrameOffset = kNone;
     if (c.kind == CharKind::Monster && monsterImageType(c) != kHeroLikeImageType) {
         c.firstImage = firstSlot;
-        if (c.monsterId == kBossMonster) return;
+        if (drawnAsLastFoe(c)) return;
         c.reservedImage = kNone;
         c.spareImage = kNone;
         if (Monster_nType[c.monsterId] == kUnshadowedMonsterType || CharImg_HasOneImage(c.monsterId)) return;

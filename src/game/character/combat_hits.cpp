@@ -442,8 +442,8 @@ struct MonsterSound {
 };
 // Monster image rows and their cries. Most deaths sound one above the attack; a few rows break the
 // pattern on purpose. The rows that were given new creatures (the wisp, the drowned, the great eel,
-// the skater, the jackal, the bone cantor, the drowned chorister, and 45-48 with the desert's and
-// the coast's) cry as those creatures do.
+// the skater, the jackal, the bone cantor, the drowned chorister, 35 with Keeper Hessa, and 45-48
+// with the desert's and the coast's) cry as those creatures do.
 constexpr MonsterSound kMonsterSounds[] = {
     {0, 0, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
     {16, 16, SoundId::MonsterFlyWormTypeAttack, SoundId::MonsterFlyWormTypeDeath},
@@ -466,7 +466,7 @@ constexpr MonsterSound kMonsterSounds[] = {
     {32, 32, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
     {50, 50, SoundId::MonsterDarkKnightTypeAttack, SoundId::MonsterDarkKnightTypeDeath},
     {13, 13, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
-    {35, 35, SoundId::MonsterDemonKnightTypeAttack, SoundId::MonsterDemonKnightTypeDeath},
+    {35, 35, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
     {25, 25, SoundId::MonsterHumanAttack, SoundId::MonsterDarkKnightTypeDeath},
     {15, 15, SoundId::MonsterHumanAttack, SoundId::MonsterHumanDeath},
     {31, 31, SoundId::MonsterWolfFoxTypeAttack, SoundId::MonsterWolfFoxTypeDeath},

@@ -64,9 +64,10 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
 
 // The wight (13), the bone cantor (14), the sentinel (23), the drowned chorister (24), the
 // toll-warden (27) and the eight outlaws (37-44) were drawn in four coats, so that those who wear
-// them can each keep the coat of their id.
+// them can each keep the coat of their id. Rows 25 and 35 hold the keepers in their armour and
+// Keeper Hessa, whose ids wear coats 1-3, so they have four coats too.
 const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4,
-                                  4, 4, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1,
+                                  4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
                                   4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1, 0, 0}};
 
 const Pool<int, 52> MonImg_nType{{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
