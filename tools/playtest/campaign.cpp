@@ -2129,10 +2129,11 @@ bool Player::quietNear(int radius) const {
 }
 
 void Player::waitForWounds() {
-    // A minute at most; a monster that wanders up to the resting party is met, not waited out.
+    // A minute at most; a monster that sets upon the resting party is met, not waited out.
     for (int wait = 0; wait < 60 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait) {
+        const int before = weakestShare();
         pass(1000);
-        if (!quietNear(3)) {
+        if (weakestShare() < before && !quietNear(3)) {
             fightNear(-1, 4, 255, true);
             if (nGameState != GAMESTATE_FIELD) return;
         }
