@@ -517,6 +517,9 @@ private:
     std::map<int, int> mapHops(std::map<int, int>* parent);
     /// The maps where a goal is met: the NPC's, the heroes' room, the quarry's.
     std::vector<int> goalMaps(const Goal& goal);
+    /// The NPC nearest by maps who offers the service, or -1: the town the party is in, not the
+    /// first town of the game.
+    int nearestWithService(int service);
     /// The highest monster level the party takes on.
     int huntReach() const;
     Goal plan();
@@ -991,6 +994,23 @@ std::vector<int> Player::goalMaps(const Goal& goal) {
     }
 }
 
+int Player::nearestWithService(int service) {
+    const std::map<int, int> hops = mapHops(nullptr);
+    int best = -1, bestHops = 1 << 20;
+    for (int row = 0; row < NPCSpec.rows; ++row) {
+        const int npc = NPCSpec_nNPCData[row];
+        if (NPCSpec_nType[row] != service || npc == kNoNpc) continue;
+        for (int map : mapsWithNpc(npc)) {
+            auto known = hops.find(map);
+            if (known != hops.end() && known->second < bestHops) {
+                best = npc;
+                bestHops = known->second;
+            }
+        }
+    }
+    return best >= 0 ? best : npcWithService(service);
+}
+
 int Player::huntReach() const {
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
@@ -1040,7 +1060,7 @@ Goal Player::plan() {
                          Errand,
                          main});
                 } else {
-                    Goal seal{Goal::Talk, npcWithService(NpcFunc::HeroSeal),    q, -1,
+                    Goal seal{Goal::Talk, nearestWithService(NpcFunc::HeroSeal), q, -1,
                               -1,         "break a hero seal for quest " + name};
                     seal.service = NpcFunc::HeroSeal;
                     steps.push_back({seal, Errand, main});
@@ -1173,7 +1193,7 @@ Goal Player::plan() {
     }
     // A companion who fell and was left behind is raised at the shrine when the money allows
     // it beside the drinks.
-    const int shrine = npcWithService(NpcFunc::Revive);
+    const int shrine = nearestWithService(NpcFunc::Revive);
     bool fallen = false;
     for (int member : nPlayerList)
         if (member != kNone && !charPool[member].isFree() && charPool[member].has(CharState::Dead))
@@ -1185,7 +1205,7 @@ Goal Player::plan() {
     }
     // Hurt: a night at the inn before anything that means fighting, when it leaves money for
     // drinks; else a rest in town while the wounds close by themselves. Drinks are for fights.
-    const int inn = npcWithService(NpcFunc::Inn);
+    const int inn = nearestWithService(NpcFunc::Inn);
     // A party that fell wakes at half strength where monsters may be about: it heals first.
     if (revived_ && weakestShare() >= 90) revived_ = false;
     if ((healthShare() < 50 || weakestShare() < 35 || revived_) && fightingNext) {
@@ -1651,7 +1671,8 @@ bool Player::useFromBags(int id) {
         pass(500);
         break;
     }
-    // A notice (nobody to raise, nothing to heal) closes by a touch.
+    // The page asks whether to use it: yes; a notice after it (nobody to raise) closes by a touch.
+    if (Msg_bSet) tapYes();
     if (Msg_bSet) key(PhoneKeyCode::Ok);
     closeDescription();
     closeMenu();
@@ -1684,9 +1705,11 @@ void Player::bossAids(bool opening) {
     const int row = leaderRow();
     if (row < 0 || charPool[row].has(CharState::Dead)) return;
     raiseFallen();
-    // The skills run on mana; a caster who is low drinks before he is dry.
+    // The skills run on mana; a caster who is low drinks before he is dry, while his health
+    // leaves the shared cool-down of the potions to mana.
     const int maxMp = Char_GetAttribute(row, Attr::MaxMp);
-    if (maxMp > 0 && Char_GetAttribute(row, Attr::Mp) * 100 / maxMp < (opening ? 70 : 30)) {
+    if (maxMp > 0 && Char_GetAttribute(row, Attr::Mp) * 100 / maxMp < (opening ? 70 : 30) &&
+        healthShare() >= 75 && weakestShare() >= 60) {
         for (int id : {ItemId::ManaPotion, ItemId::ManaPotionSmall, ItemId::ManaPotionLarge})
             if (useFromBags(id)) {
                 ++drinks_;
@@ -1854,7 +1877,7 @@ bool Player::shop() {
     gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
-        const int npc = npcWithService(service);
+        const int npc = nearestWithService(service);
         if (npc < 0) continue;
         Goal visit{Goal::Talk, npc, -1, -1, -1, "shop at NPC " + std::to_string(npc)};
         visit.service = service;
@@ -2148,7 +2171,7 @@ bool Player::recover() {
         waitForWounds();
         return weakestShare() > before || stuck("the wounds do not close");
     }
-    const int inn = npcWithService(NpcFunc::Inn);
+    const int inn = nearestWithService(NpcFunc::Inn);
     const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     // Where the way to town is barred, the wait is made where the party stands.
     if (!maps.empty() && Map_nID != maps.front() && !travelTo(maps.front())) failure_.clear();
@@ -2235,6 +2258,18 @@ int Player::play() {
             if (!shopped && deaths_ == deathsBefore) break;
             failure_.clear();
             continue;
+        }
+        // Nor with a companion lying fallen: the shrine first, whatever it leaves in the purse.
+        if (goal.kind == Goal::Hunt && goal.monster >= 0 && Monster_nType[goal.monster] > 3) {
+            bool fallen = false;
+            for (int member : nPlayerList)
+                fallen = fallen || (member != kNone && !charPool[member].isFree() &&
+                                    charPool[member].has(CharState::Dead));
+            const int shrine = nearestWithService(NpcFunc::Revive);
+            if (fallen && shrine >= 0 && Inven_GetMoney() >= Party_GetPrice(1)) {
+                goal = {Goal::Talk, shrine, -1, -1, -1, "raise the fallen before the boss"};
+                goal.service = NpcFunc::Revive;
+            }
         }
         if (goal.kind == Goal::None && !chapterDone())
             goal = {Goal::Grind, -1, -1, -1, -1, "fight while no quest of the chapter can be taken"};
