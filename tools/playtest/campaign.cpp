@@ -188,6 +188,22 @@ int potionStack() {
     return best;
 }
 
+/// The largest stack of that kind in the bags that are open to the menu's pages, or kNone.
+int stackOfKind(int id) {
+    int best = kNone, most = 0;
+    for (int bag = 0; bag < kMaterialBag; ++bag)
+        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
+            const int item = Inven_nItem[bag][slot];
+            if (!Item_IsIndex(item) || Item_GetItemData(item) != id) continue;
+            const int count = Item_Check_Cumulate(item) ? Item_GetCumCount(item) : 1;
+            if (count > most) {
+                best = item;
+                most = count;
+            }
+        }
+    return best;
+}
+
 constexpr int kItemButton = 4;
 
 /// The item the hero's item button holds, or kNone.
@@ -501,6 +517,9 @@ private:
     std::map<int, int> mapHops(std::map<int, int>* parent);
     /// The maps where a goal is met: the NPC's, the heroes' room, the quarry's.
     std::vector<int> goalMaps(const Goal& goal);
+    /// The NPC nearest by maps who offers the service, or -1: the town the party is in, not the
+    /// first town of the game.
+    int nearestWithService(int service);
     /// The highest monster level the party takes on.
     int huntReach() const;
     Goal plan();
@@ -517,13 +536,27 @@ private:
     bool recover();
     /// True when no monster stands within a few cells of the hero.
     bool quietHere() const;
+    bool quietNear(int radius) const;
+    /// Waits while the party's health comes back, fighting what comes near meanwhile.
+    void waitForWounds();
     /// Fights the nearest monster (of that id, when not -1) within `radius` cells, and the next,
     /// leaving those above level `ceiling`; true when it fought any.
-    bool fightNear(int monster, int radius, int ceiling = 255);
+    bool fightNear(int monster, int radius, int ceiling = 255, bool defending = false);
     /// Drinks while someone of the party is hurt and the drinks last; true when it drank.
     bool tend(bool topUp = false);
     /// Sees that the hero's item button holds healing potions, through the menu's equipment page.
     bool putPotionsOnButton(int member);
+    /// Uses a piece of that kind through the menu's equipment page, which holds the fight still
+    /// meanwhile; true when one was used up.
+    bool useFromBags(int id);
+    /// What a boss fight calls for besides the health potions: a ward and a swift draught as it
+    /// begins and again as they wear off, mana for the skills, a feather for a fallen companion.
+    void bossAids(bool opening);
+    /// Raises a fallen companion beside the controlled hero with a feather; true when one rose.
+    bool raiseFallen();
+    int64_t lastWard_ = -1;
+    /// Set while shopping for a boss fight: the money goes on drinks.
+    bool forBoss_ = false;
     void pickUp();
     /// Taps the controlled hero's skill buttons in a fight while he has the mana.
     void useSkills();
@@ -961,6 +994,23 @@ std::vector<int> Player::goalMaps(const Goal& goal) {
     }
 }
 
+int Player::nearestWithService(int service) {
+    const std::map<int, int> hops = mapHops(nullptr);
+    int best = -1, bestHops = 1 << 20;
+    for (int row = 0; row < NPCSpec.rows; ++row) {
+        const int npc = NPCSpec_nNPCData[row];
+        if (NPCSpec_nType[row] != service || npc == kNoNpc) continue;
+        for (int map : mapsWithNpc(npc)) {
+            auto known = hops.find(map);
+            if (known != hops.end() && known->second < bestHops) {
+                best = npc;
+                bestHops = known->second;
+            }
+        }
+    }
+    return best >= 0 ? best : npcWithService(service);
+}
+
 int Player::huntReach() const {
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
@@ -1010,7 +1060,7 @@ Goal Player::plan() {
                          Errand,
                          main});
                 } else {
-                    Goal seal{Goal::Talk, npcWithService(NpcFunc::HeroSeal),    q, -1,
+                    Goal seal{Goal::Talk, nearestWithService(NpcFunc::HeroSeal), q, -1,
                               -1,         "break a hero seal for quest " + name};
                     seal.service = NpcFunc::HeroSeal;
                     steps.push_back({seal, Errand, main});
@@ -1143,7 +1193,7 @@ Goal Player::plan() {
     }
     // A companion who fell and was left behind is raised at the shrine when the money allows
     // it beside the drinks.
-    const int shrine = npcWithService(NpcFunc::Revive);
+    const int shrine = nearestWithService(NpcFunc::Revive);
     bool fallen = false;
     for (int member : nPlayerList)
         if (member != kNone && !charPool[member].isFree() && charPool[member].has(CharState::Dead))
@@ -1155,7 +1205,7 @@ Goal Player::plan() {
     }
     // Hurt: a night at the inn before anything that means fighting, when it leaves money for
     // drinks; else a rest in town while the wounds close by themselves. Drinks are for fights.
-    const int inn = npcWithService(NpcFunc::Inn);
+    const int inn = nearestWithService(NpcFunc::Inn);
     // A party that fell wakes at half strength where monsters may be about: it heals first.
     if (revived_ && weakestShare() >= 90) revived_ = false;
     if ((healthShare() < 50 || weakestShare() < 35 || revived_) && fightingNext) {
@@ -1258,8 +1308,11 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         const Cell screen = screenOf((*path)[static_cast<size_t>(pick)]);
         const int map = Map_nID;
         tap(screen.x, screen.y);
-        for (int t = 0; t < 20 && g_fTarget == 1 && Map_nID == map && nGameState == GAMESTATE_FIELD; ++t)
+        for (int t = 0; t < 20 && g_fTarget == 1 && Map_nID == map && nGameState == GAMESTATE_FIELD; ++t) {
             pass(150);
+            // Monsters bite a walker too: a drink on the way when it comes to that.
+            if (tend()) break;
+        }
         pass(100);
         if (Map_nID != map) return true;  // a warp on the way
         if (nGameState != GAMESTATE_FIELD) continue;
@@ -1411,7 +1464,7 @@ bool Player::recruit(const Goal& goal) {
     return Party_GetCount() > party || stuck("the waiting hero did not join");
 }
 
-bool Player::fightNear(int monster, int radius, int ceiling) {
+bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
     bool fought = false;
     for (int round = 0; round < 40; ++round) {
         if (nGameState != GAMESTATE_FIELD) {
@@ -1419,7 +1472,8 @@ bool Player::fightNear(int monster, int radius, int ceiling) {
         }
         tend();
         // Hurt: away to rest rather than on to the next, unless a boss is being fought.
-        if ((healthShare() < 40 || weakestShare() < 25) && !bossAbout()) return fought;
+        // A party set upon where it rests has nowhere to go: it fights back.
+        if ((healthShare() < 40 || weakestShare() < 25) && !bossAbout() && !defending) return fought;
         const Cell at = heroCell();
         int best = -1, bestDistance = radius + 1;
         for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
@@ -1462,14 +1516,36 @@ bool Player::fightNear(int monster, int radius, int ceiling) {
             continue;
         }
         // A boss is met whole: every drink it takes to be well first.
-        if (Monster_nType[charPool[best].monsterId] > 3)
+        const bool boss = Monster_nType[charPool[best].monsterId] > 3;
+        if (boss) {
             for (int drink = 0; drink < 12 && tend(true); ++drink) pass(300);
+            bossAids(true);
+        }
         tap(screen.x, std::max(screen.y - 8, 0));
         fought = true;
         for (int t = 0; t < 30; ++t) {
             pass(200);
             if (nGameState != GAMESTATE_FIELD) break;
             if (tend()) continue;
+            // A fallen controlled hero hands the fight to a companion; a fallen companion is raised.
+            if (t % 5 == 1) {
+                const int before = leaderRow();
+                takeLivingHero();
+                if (leaderRow() == before) raiseFallen();
+                if (leaderRow() != before && !charPool[best].isFree() &&
+                    !charPool[best].has(CharState::Dead)) {
+                    const Cell again = screenOf({charPool[best].tileX, charPool[best].tileY});
+                    if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
+                }
+            }
+            if (boss && t % 5 == 4) {
+                bossAids(false);
+                // The menu stopped the attack: at the boss again.
+                if (!charPool[best].isFree() && !charPool[best].has(CharState::Dead)) {
+                    const Cell again = screenOf({charPool[best].tileX, charPool[best].tileY});
+                    if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
+                }
+            }
             if (t % 5 == 2) useSkills();
             if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
                 charPool[best].has(CharState::Dead))
@@ -1513,7 +1589,8 @@ bool Player::tend(bool topUp) {
     const int row = leaderRow();
     if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
     // Ordinary fights are left to rest and time; a drink is for the brink, or for a boss.
-    const int threshold = topUp ? 80 : bossAbout() ? 55 : 35;
+    // A boss can take half a hero's health between two drinks, which wait out a cool-down.
+    const int threshold = topUp ? 80 : bossAbout() ? 70 : 45;
     if (healthShare() >= threshold && weakestShare() >= threshold - 10) return false;
     if (!potionOnButton(row)) {
         const int member =
@@ -1565,6 +1642,92 @@ bool Player::putPotionsOnButton(int member) {
     return potionOnButton(nPlayerList[member]);
 }
 
+bool Player::useFromBags(int id) {
+    const int stack = stackOfKind(id);
+    const int row = leaderRow();
+    if (stack == kNone || row < 0) return false;
+    const int member =
+        static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), row) - nPlayerList.begin());
+    const int pos = Inven_GetCursorInfo(stack);
+    const int bag = InvenPos::bag(pos), slot = InvenPos::slot(pos);
+    if (member >= static_cast<int>(nPlayerList.size()) || slot > EquipHit::LastBagSlot) return false;
+    const int before = Inven_GetItemCount(id);
+    if (!openMenuTab(170)) {
+        closeMenu();
+        return false;
+    }
+    tap(158 + 79 * member, 295);
+    pass(400);
+    const Cell tab = middleOf(g_equipButton[EquipHit::FirstBagCell + bag], true);
+    tap(tab.x, tab.y);
+    pass(300);
+    const Cell cell = middleOf(g_equipButton[EquipHit::FirstBagSlot + slot], true);
+    tap(cell.x, cell.y);
+    pass(400);
+    for (int b = 0; b < BTN_Cnt && b < kPopupButtons; ++b) {
+        const PopUpButton& button = popUpButtonPool[b];
+        if (button.kind != DescButton::Use || button.disabled > 0) continue;
+        tap(button.x + button.width / 2, button.y + button.height / 2);
+        pass(500);
+        break;
+    }
+    // The page asks whether to use it: yes; a notice after it (nobody to raise) closes by a touch.
+    if (Msg_bSet) tapYes();
+    if (Msg_bSet) key(PhoneKeyCode::Ok);
+    closeDescription();
+    closeMenu();
+    settle();
+    return Inven_GetItemCount(id) < before;
+}
+
+bool Player::raiseFallen() {
+    const int row = leaderRow();
+    if (row < 0 || charPool[row].has(CharState::Dead)) return false;
+    if (Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) == 0)
+        return false;
+    // A companion who fell near the controlled hero is raised while the fight goes on.
+    const Cell at = heroCell();
+    for (int member : nPlayerList) {
+        if (member == kNone || member == row || charPool[member].isFree() ||
+            !charPool[member].has(CharState::Dead))
+            continue;
+        if (std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > 4) continue;
+        if (useFromBags(ItemId::ReviveFeatherGreat) || useFromBags(ItemId::ReviveFeather)) {
+            ++drinks_;
+            return true;
+        }
+        break;
+    }
+    return false;
+}
+
+void Player::bossAids(bool opening) {
+    const int row = leaderRow();
+    if (row < 0 || charPool[row].has(CharState::Dead)) return;
+    raiseFallen();
+    // The skills run on mana; a caster who is low drinks before he is dry, while his health
+    // leaves the shared cool-down of the potions to mana.
+    const int maxMp = Char_GetAttribute(row, Attr::MaxMp);
+    if (maxMp > 0 && Char_GetAttribute(row, Attr::Mp) * 100 / maxMp < (opening ? 70 : 30) &&
+        healthShare() >= 75 && weakestShare() >= 60) {
+        for (int id : {ItemId::ManaPotion, ItemId::ManaPotionSmall, ItemId::ManaPotionLarge})
+            if (useFromBags(id)) {
+                ++drinks_;
+                break;
+            }
+    }
+    // The draughts last a short while: one as the fight opens, another as it wears off.
+    if (opening || lastWard_ < 0 || now() - lastWard_ > 12000) {
+        bool drank = false;
+        for (int id : {ItemId::WardDraught, ItemId::SwiftDraught})
+            if (useFromBags(id)) {
+                ++drinks_;
+                drank = true;
+            }
+        if (drank) lastWard_ = now();
+    }
+}
+
 bool Player::wantsShopping() const {
     const int money = Inven_GetMoney();
     if (money < 40) return false;
@@ -1575,6 +1738,7 @@ bool Player::wantsShopping() const {
     if (freeSlots() <= 2 && junkCount() > 0) return true;
     if (potions() < 4 && money >= 100) return true;
     if (missingBags() > 2 && money >= 600) return true;
+    if (freeSlots() <= 1 && missingBags() > 0 && money >= 560) return true;
     return level >= shopLevel_ + 2 && money >= 300;
 }
 
@@ -1649,6 +1813,18 @@ bool Player::buyGoodsCell(int cell, int count) {
 
 int Player::buyFromGoods(bool gear) {
     int bought = 0;
+    bool satchelBought = false;
+    // A missing bag comes before the drinks: full bags refuse loot and quest rewards.
+    for (int cell = 0; !gear && missingBags() > 0 && cell <= DealHit::LastGoods && cell < Array_nCount;
+         ++cell) {
+        const int item = Array_nList[cell];
+        if (!satchelBought && Item_IsIndex(item) && Item_GetItemData(item) == ItemId::Satchel3 &&
+            Inven_GetItemCount(ItemId::Satchel3) == 0 && Item_GetPrice(item) + 60 <= Inven_GetMoney() &&
+            buyGoodsCell(cell, 1)) {
+            ++bought;
+            satchelBought = true;
+        }
+    }
     for (int cell = 0; cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
         const int item = Array_nList[cell];
         if (!Item_IsIndex(item)) continue;
@@ -1663,9 +1839,9 @@ int Player::buyFromGoods(bool gear) {
             }
         } else if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
             // Enough drinks for the next outing, keeping money for gear.
-            const int want = std::min(12 - potions(), (money / 2) / price);
+            const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
             if (want > 0 && freeSlots() > 0 && buyGoodsCell(cell, want)) ++bought;
-        } else if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16 && missingBags() > 0 &&
+        } else if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16 && missingBags() > 0 && !satchelBought &&
                    price + 100 <= money && Inven_GetItemCount(id) == 0) {
             if (buyGoodsCell(cell, 1)) ++bought;
         }
@@ -1698,10 +1874,10 @@ bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
-    gearBudget_ = Inven_GetMoney() * 2 / 3;
+    gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
-        const int npc = npcWithService(service);
+        const int npc = nearestWithService(service);
         if (npc < 0) continue;
         Goal visit{Goal::Talk, npc, -1, -1, -1, "shop at NPC " + std::to_string(npc)};
         visit.service = service;
@@ -1961,14 +2137,30 @@ void Player::takeLivingHero() {
 }
 
 bool Player::quietHere() const {
+    return quietNear(7);
+}
+
+bool Player::quietNear(int radius) const {
     const Cell at = heroCell();
     for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
         const CharRecord& c = charPool[row];
         if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
-            std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= 7)
+            std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= radius)
             return false;
     }
     return true;
+}
+
+void Player::waitForWounds() {
+    // A minute at most; a monster that sets upon the resting party is met, not waited out.
+    for (int wait = 0; wait < 60 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait) {
+        const int before = weakestShare();
+        pass(1000);
+        if (weakestShare() < before && !quietNear(3)) {
+            fightNear(-1, 4, 255, true);
+            if (nGameState != GAMESTATE_FIELD) return;
+        }
+    }
 }
 
 bool Player::recover() {
@@ -1976,17 +2168,16 @@ bool Player::recover() {
     // would use.
     if (quietHere()) {
         const int before = weakestShare();
-        for (int wait = 0; wait < 12 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait)
-            pass(5000);
+        waitForWounds();
         return weakestShare() > before || stuck("the wounds do not close");
     }
-    const int inn = npcWithService(NpcFunc::Inn);
+    const int inn = nearestWithService(NpcFunc::Inn);
     const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     // Where the way to town is barred, the wait is made where the party stands.
     if (!maps.empty() && Map_nID != maps.front() && !travelTo(maps.front())) failure_.clear();
     if (!settle()) return false;
     const int before = weakestShare();
-    for (int wait = 0; wait < 12 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait) pass(5000);
+    waitForWounds();
     return weakestShare() > before || stuck("the wounds do not close");
 }
 
@@ -2056,6 +2247,30 @@ int Player::play() {
             Map_nID != MapId::HeroesRoom)
             return saveAndRestart();
         Goal goal = plan();
+        // A boss is not met short of drinks: the grocer first, when the money is there.
+        // Every coin goes on drinks then; the smiths wait.
+        if (goal.kind == Goal::Hunt && goal.monster >= 0 && Monster_nType[goal.monster] > 3 &&
+            potions() < 10 && Inven_GetMoney() >= 40 && (lastShop_ < 0 || now() - lastShop_ > 60000)) {
+            const int deathsBefore = deaths_;
+            forBoss_ = true;
+            const bool shopped = shop();
+            forBoss_ = false;
+            if (!shopped && deaths_ == deathsBefore) break;
+            failure_.clear();
+            continue;
+        }
+        // Nor with a companion lying fallen: the shrine first, whatever it leaves in the purse.
+        if (goal.kind == Goal::Hunt && goal.monster >= 0 && Monster_nType[goal.monster] > 3) {
+            bool fallen = false;
+            for (int member : nPlayerList)
+                fallen = fallen || (member != kNone && !charPool[member].isFree() &&
+                                    charPool[member].has(CharState::Dead));
+            const int shrine = nearestWithService(NpcFunc::Revive);
+            if (fallen && shrine >= 0 && Inven_GetMoney() >= Party_GetPrice(1)) {
+                goal = {Goal::Talk, shrine, -1, -1, -1, "raise the fallen before the boss"};
+                goal.service = NpcFunc::Revive;
+            }
+        }
         if (goal.kind == Goal::None && !chapterDone())
             goal = {Goal::Grind, -1, -1, -1, -1, "fight while no quest of the chapter can be taken"};
         if (chapterDone()) {
