@@ -545,6 +545,8 @@ private:
     /// Drinks while someone of the party is hurt and the drinks last; true when it drank.
     bool tend(bool topUp = false);
     /// Sees that the hero's item button holds healing potions, through the menu's equipment page.
+    void openBagCell(int member, int bag, int slot);
+    void pressDescButton(DescButton::Id kind);
     bool putPotionsOnButton(int member);
     /// Uses a piece of that kind through the menu's equipment page, which holds the fight still
     /// meanwhile; true when one was used up.
@@ -1610,6 +1612,30 @@ bool Player::tend(bool topUp) {
     return false;
 }
 
+// On the equipment page: the hero by his portrait, the bag by its tab, the stack by its cell, which
+// opens its description.
+void Player::openBagCell(int member, int bag, int slot) {
+    tap(158 + 79 * member, 295);
+    pass(400);
+    const Cell tab = middleOf(g_equipButton[EquipHit::FirstBagCell + bag], true);
+    tap(tab.x, tab.y);
+    pass(300);
+    const Cell cell = middleOf(g_equipButton[EquipHit::FirstBagSlot + slot], true);
+    tap(cell.x, cell.y);
+    pass(400);
+}
+
+// The open description's button of this kind, if it is shown and enabled.
+void Player::pressDescButton(DescButton::Id kind) {
+    for (int b = 0; b < BTN_Cnt && b < kPopupButtons; ++b) {
+        const PopUpButton& button = popUpButtonPool[b];
+        if (button.kind != kind || button.disabled > 0) continue;
+        tap(button.x + button.width / 2, button.y + button.height / 2);
+        pass(500);
+        break;
+    }
+}
+
 bool Player::putPotionsOnButton(int member) {
     const int stack = potionStack();
     if (stack == kNone) return false;
@@ -1619,23 +1645,9 @@ bool Player::putPotionsOnButton(int member) {
         closeMenu();
         return false;
     }
-    // The hero by his portrait, the bag by its tab, the stack by its cell; then the description's
-    // button that puts it on the item button.
-    tap(158 + 79 * member, 295);
-    pass(400);
-    const Cell tab = middleOf(g_equipButton[EquipHit::FirstBagCell + bag], true);
-    tap(tab.x, tab.y);
-    pass(300);
-    const Cell cell = middleOf(g_equipButton[EquipHit::FirstBagSlot + slot], true);
-    tap(cell.x, cell.y);
-    pass(400);
-    for (int b = 0; b < BTN_Cnt && b < kPopupButtons; ++b) {
-        const PopUpButton& button = popUpButtonPool[b];
-        if (button.kind != DescButton::RegisterShortcut || button.disabled > 0) continue;
-        tap(button.x + button.width / 2, button.y + button.height / 2);
-        pass(500);
-        break;
-    }
+    // The description's button that puts it on the item button.
+    openBagCell(member, bag, slot);
+    pressDescButton(DescButton::RegisterShortcut);
     closeDescription();
     closeMenu();
     settle();
@@ -1656,21 +1668,8 @@ bool Player::useFromBags(int id) {
         closeMenu();
         return false;
     }
-    tap(158 + 79 * member, 295);
-    pass(400);
-    const Cell tab = middleOf(g_equipButton[EquipHit::FirstBagCell + bag], true);
-    tap(tab.x, tab.y);
-    pass(300);
-    const Cell cell = middleOf(g_equipButton[EquipHit::FirstBagSlot + slot], true);
-    tap(cell.x, cell.y);
-    pass(400);
-    for (int b = 0; b < BTN_Cnt && b < kPopupButtons; ++b) {
-        const PopUpButton& button = popUpButtonPool[b];
-        if (button.kind != DescButton::Use || button.disabled > 0) continue;
-        tap(button.x + button.width / 2, button.y + button.height / 2);
-        pass(500);
-        break;
-    }
+    openBagCell(member, bag, slot);
+    pressDescButton(DescButton::Use);
     // The page asks whether to use it: yes; a notice after it (nobody to raise) closes by a touch.
     if (Msg_bSet) tapYes();
     if (Msg_bSet) key(PhoneKeyCode::Ok);
