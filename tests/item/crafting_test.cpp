@@ -100,18 +100,12 @@ protected:
     }
     /// Recipe 3: two stacks of materials and one wearable item make a strong ether stone.
     static bool loadRecipe() {
-        return pack::loadTables({{ItemData, Material, "nClass", 17},
-                                 {ItemData, Material, "nType", 1},
-                                 {ItemData, 322, "nClass", 24},
-                                 {ItemClass, 0, "nType", 30},
-                                 {MixInfo, 3, "nMaterial1", Material},
-                                 {MixInfo, 3, "nCount1", 5},
-                                 {MixInfo, 3, "nMaterial2", Money},
-                                 {MixInfo, 3, "nCount2", 2},
-                                 {MixInfo, 3, "nMaterial3", kAnyWearable},
-                                 {MixInfo, 3, "nCount3", 1},
-                                 {MixInfo, 3, "nLevel", 10},
-                                 {MixInfo, 3, "nResult", 322}});
+        return pack::loadTables(std::vector<pack::CellEdit>{{ItemData, Material, "nClass", 17},
+                                                            {ItemData, Material, "nType", 1},
+                                                            {ItemData, 322, "nClass", 24},
+                                                            {ItemClass, 0, "nType", 30},
+                                                            {MixInfo, 3, "nLevel", 10}} +
+                                pack::recipe(3, 322, {{Material, 5}, {Money, 2}, {kAnyWearable, 1}}));
     }
 };
 

@@ -80,16 +80,7 @@ std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
 
 /// Recipe 7 makes magic dust (326) from the materials given as (kind, count) pairs.
 std::vector<pack::CellEdit> dustRecipe(int row, std::vector<std::pair<int, int>> materials, int made = 1) {
-    const char* slots[][2] = {{"nMaterial1", "nCount1"},
-                              {"nMaterial2", "nCount2"},
-                              {"nMaterial3", "nCount3"},
-                              {"nMaterial4", "nCount4"}};
-    std::vector<pack::CellEdit> cells{{MixInfo, row, "nResult", 326}, {MixInfo, row, "nResultCnt", made}};
-    for (size_t k = 0; k < materials.size(); ++k) {
-        cells.push_back({MixInfo, row, slots[k][0], materials[k].first});
-        cells.push_back({MixInfo, row, slots[k][1], materials[k].second});
-    }
-    return cells;
+    return pack::recipe(row, 326, materials, made);
 }
 
 /// A recipe of wolf fangs (a material at 412), and the plain wolf (monster 3) that carries them.
@@ -97,8 +88,7 @@ const std::vector<pack::CellEdit> kFang =
     dustRecipe(7, {{412, 3}}) +
     std::vector<pack::CellEdit>{{ItemData, 412, "nClass", 17}, {ItemData, 412, "nType", 1}};
 const std::vector<Row> kFangRows{{&ItemData, 412}, {&MixInfo, 7}};
-const std::vector<pack::CellEdit> kWolfCarriesFang{
-    {DropMon, 0, "nMonster", 3}, {DropMon, 0, "nItemData", 412}, {DropMon, 0, "nProb", 20}};
+const std::vector<pack::CellEdit> kWolfCarriesFang = pack::monsterDrop(0, 3, 412, 20);
 const std::vector<Row> kWolfRows{{&Monster, 3}, {&DropMon, 0}};
 
 /// The sound rows with a change on top, as written.
@@ -171,7 +161,7 @@ TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
         with("charm as a reward", {{ItemData, 86, "nClass", 16}, {QuestF, 0, "nOption", 86}},
              {{&ItemData, 86}, {&QuestF, 0}}, "a charm, which the game never makes"),
         with("charm as a boss's drop",
-             {{ItemData, 405, "nClass", 16}, {DropMon, 0, "nItemData", 405}, {DropMon, 0, "nMonster", 9}},
+             std::vector<pack::CellEdit>{{ItemData, 405, "nClass", 16}} + pack::monsterDrop(0, 9, 405, 100),
              {{&ItemData, 405}, {&DropMon, 0}}, "a charm, which the game never makes"),
         with("big bag from a dialogue", {{DlgSel, 0, "nType", 1}}, {{&DlgSel, 0}}, "sixteen-slot bag",
              {{"DlgSel_strOption", 0, "318"}}),
@@ -183,37 +173,23 @@ TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
               {EvtData, 0, "nParam2", 140}},
              {{&ItemData, 293}, {&EvtData, 0}}, "a stack holds at most 127"),
         with("quest drop between own drops",
-             {{ItemData, 412, "nClass", 17},
-              {DropMon, 0, "nItemData", 293},
-              {DropMon, 0, "nMonster", 4},
-              {DropMon, 1, "nItemData", 412},
-              {DropMon, 1, "nMonster", 4},
-              {DropMon, 2, "nItemData", 296},
-              {DropMon, 2, "nMonster", 4}},
+             std::vector<pack::CellEdit>{{ItemData, 412, "nClass", 17}} + pack::monsterDrop(0, 4, 293, 10) +
+                 pack::monsterDrop(1, 4, 412, 10) + pack::monsterDrop(2, 4, 296, 10),
              {{&ItemData, 412}, {&DropMon, 0}, {&DropMon, 1}, {&DropMon, 2}}, "stands between the own drops"),
         with("no teachable skill", {{ActData, 21, "nHidden", 1}}, {}, "searches for ever"),
-        with("chaos recipe without any equipment",
-             {{MixInfo, 4, "nResult", 11000}, {MixInfo, 4, "nMaterial1", 326}, {MixInfo, 4, "nCount1", 2}},
-             {{&MixInfo, 4}}, "first material is 10000"),
+        with("chaos recipe without any equipment", pack::recipe(4, 11000, {{326, 2}}), {{&MixInfo, 4}},
+             "first material is 10000"),
         with("half-empty slot", dustRecipe(7, {{0, 3}}), {{&MixInfo, 7}}, "an empty slot has material 0"),
         with("money beyond its count", dustRecipe(7, {{292, 128}}), {{&MixInfo, 7}}, "up to 127"),
         with("recipe of the fields", kPelt + dustRecipe(7, {{412, 3}, {292, 2}, {0, 0}, {0, 0}}, 2),
              kPeltRows + std::vector<Row>{{&MixInfo, 7}}, ""),
-        with("recipe of a result nobody authored",
-             kPelt + std::vector<pack::CellEdit>{{MixInfo, 0, "nResult", 319},
-                                                 {MixInfo, 0, "nMaterial1", 412},
-                                                 {MixInfo, 0, "nCount1", 3}},
+        with("recipe of a result nobody authored", kPelt + pack::recipe(0, 319, {{412, 3}}),
              kPeltRows + std::vector<Row>{{&MixInfo, 0}}, "makes item 319, which nobody authored"),
         with("material that nothing hands out",
              dustRecipe(7, {{412, 3}}) +
                  std::vector<pack::CellEdit>{{ItemData, 412, "nClass", 17}, {ItemData, 412, "nType", 1}},
              {{&ItemData, 412}, {&MixInfo, 7}}, "which no drop, reward, gift, shop or recipe hands out"),
-        with("material of a chest",
-             kFang + std::vector<pack::CellEdit>{{DropEvt, 0, "nObjectType", 1},
-                                                 {DropEvt, 0, "nObject", 140},
-                                                 {DropEvt, 0, "nType", 1},
-                                                 {DropEvt, 0, "nOption", 412},
-                                                 {DropEvt, 0, "nProb", 100}},
+        with("material of a chest", kFang + pack::dropEvent(0, 140, 1, 412, 100, 1),
              kFangRows + std::vector<Row>{{&DropEvt, 0}}, ""),
         // A material on a monster's own rows drops only while a collecting quest asks for it.
         with("material only a plain monster carries", kFang + kWolfCarriesFang, kFangRows + kWolfRows,
@@ -227,39 +203,22 @@ TEST(ItemChecks, EachRuleRefusesWhatBreaksIt) {
                                              {QuestC, 4, "nValue", 5}},
              kFangRows + kWolfRows + std::vector<Row>{{&QuestData, 9}, {&QuestC, 4}}, ""),
         with("material of a breakable monster's burst",
-             kFang + std::vector<pack::CellEdit>{{Monster, 205, "nType", 1},
-                                                 {DropEvt, 0, "nObject", 205},
-                                                 {DropEvt, 0, "nType", 1},
-                                                 {DropEvt, 0, "nOption", 412},
-                                                 {DropEvt, 0, "nProb", 100}},
+             kFang + std::vector<pack::CellEdit>{{Monster, 205, "nType", 1}} +
+                 pack::dropEvent(0, 205, 1, 412, 100),
              kFangRows + std::vector<Row>{{&Monster, 205}, {&DropEvt, 0}}, ""),
-        with("drop event of a monster that does not break",
-             {{DropEvt, 0, "nObject", 3},
-              {DropEvt, 0, "nType", 0},
-              {DropEvt, 0, "nOption", 293},
-              {DropEvt, 0, "nProb", 100}},
+        with("drop event of a monster that does not break", pack::dropEvent(0, 3, 0, 293, 100),
              kWolfRows + std::vector<Row>{{&DropEvt, 0}}, "does not break"),
         with("own drop of a breakable monster",
-             {{Monster, 205, "nType", 1},
-              {DropMon, 0, "nMonster", 205},
-              {DropMon, 0, "nItemData", 293},
-              {DropMon, 0, "nProb", 60}},
+             std::vector<pack::CellEdit>{{Monster, 205, "nType", 1}} + pack::monsterDrop(0, 205, 293, 60),
              {{&Monster, 205}, {&DropMon, 0}}, "rolls its drop events instead"),
         with("own drop of the heart of the Tide",
-             {{Monster, 203, "nType", 8},
-              {DropMon, 0, "nMonster", 203},
-              {DropMon, 0, "nItemData", 293},
-              {DropMon, 0, "nProb", 100}},
+             std::vector<pack::CellEdit>{{Monster, 203, "nType", 8}} + pack::monsterDrop(0, 203, 293, 100),
              {{&Monster, 203}, {&DropMon, 0}}, "leaves nothing"),
         with("material nobody authored", dustRecipe(7, {{413, 3}}), {{&MixInfo, 7}},
              "takes item 413, which nobody authored"),
         with("pieces of a result that does not stack",
-             kPelt + std::vector<pack::CellEdit>{{ItemData, 319, "nClass", 24},
-                                                 {ItemData, 319, "nType", 2},
-                                                 {MixInfo, 0, "nResult", 319},
-                                                 {MixInfo, 0, "nMaterial1", 412},
-                                                 {MixInfo, 0, "nCount1", 3},
-                                                 {MixInfo, 0, "nResultCnt", 4}},
+             kPelt + std::vector<pack::CellEdit>{{ItemData, 319, "nClass", 24}, {ItemData, 319, "nType", 2}} +
+                 pack::recipe(0, 319, {{412, 3}}, 4),
              kPeltRows + std::vector<Row>{{&ItemData, 319}, {&MixInfo, 0}}, "made as one piece, not 4"),
         with("one stack in two slots", kPelt + dustRecipe(7, {{412, 3}, {412, 2}}),
              kPeltRows + std::vector<Row>{{&MixInfo, 7}}, "which the grid joins into one"),

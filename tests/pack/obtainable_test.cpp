@@ -51,12 +51,6 @@ pack::Content world() {
                          {ItemData, kTusk, "nClass", 17},
                          {ItemData, kCharm, "nClass", 17},
                          {ItemData, kScroll, "nClass", 17},
-                         {DropMon, 0, "nMonster", 7},
-                         {DropMon, 0, "nItemData", kPelt},
-                         {DropMon, 0, "nProb", 30},
-                         {DropMon, 1, "nMonster", 8},
-                         {DropMon, 1, "nItemData", kTusk},
-                         {DropMon, 1, "nProb", 30},
                          // The two are materials, which their monsters drop while a quest asks.
                          {QuestData, 6, "nType", 0},
                          {QuestData, 6, "nCBegin", 10},
@@ -65,9 +59,6 @@ pack::Content world() {
                          {QuestC, 10, "nValue", 4},
                          {QuestC, 11, "nOption", kTusk},
                          {QuestC, 11, "nValue", 4},
-                         {MixInfo, 0, "nResult", kCharm},
-                         {MixInfo, 0, "nMaterial1", kPelt},
-                         {MixInfo, 0, "nCount1", 2},
                          {MixInfo, 1, "nResult", kScroll},  // a recipe that takes nothing is no recipe
                          {Evt, 0, "nDataIndex", 10},
                          {Evt, 0, "nDataCount", 2},
@@ -75,6 +66,9 @@ pack::Content world() {
                          {EvtData, 10, "nParam2", 152},
                          {EvtData, 11, "nCmd", EvtCmd::PlaceHero},
                          {EvtData, 11, "nParam3", 12 << 8 | 12}});
+    // The wolves carry the pelt and the boars the tusk; two pelts make the charm.
+    pack::edit(content, pack::monsterDrop(0, 7, kPelt, 30) + pack::monsterDrop(1, 8, kTusk, 30) +
+                            pack::recipe(0, kCharm, {{kPelt, 2}}));
     for (int row : {0, 1}) pack::authorRow(content, NPCSpec, row);
     for (int row : {0, 1}) pack::authorRow(content, DropMon, row);
     for (int row : {7, 8}) pack::authorRow(content, Monster, row);

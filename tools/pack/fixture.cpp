@@ -9,6 +9,7 @@
 #include "game/data/compiled_columns.h"
 #include "game/data/image_packs.h"
 #include "game/data/registrations.h"
+#include "game/data/tables/drops.h"
 #include "game/data/tables/items.h"
 #include "runtime/media_arena.h"
 
@@ -55,6 +56,43 @@ bool buildAndLoad(std::span<const CellEdit> cells, std::initializer_list<TextEdi
 
 void edit(Content& content, std::initializer_list<CellEdit> cells, std::initializer_list<TextEdit> texts) {
     editCells(content, std::span(cells.begin(), cells.size()), texts);
+}
+
+void edit(Content& content, const std::vector<CellEdit>& cells, std::initializer_list<TextEdit> texts) {
+    editCells(content, cells, texts);
+}
+
+std::vector<CellEdit> operator+(std::vector<CellEdit> first, const std::vector<CellEdit>& second) {
+    for (const CellEdit& cell : second) first.push_back(cell);
+    return first;
+}
+
+std::vector<CellEdit> monsterDrop(int row, int monster, int item, int prob) {
+    return {{DropMon, row, "nMonster", monster},
+            {DropMon, row, "nItemData", item},
+            {DropMon, row, "nProb", prob}};
+}
+
+std::vector<CellEdit> dropEvent(int row, int object, int outcome, int option, int prob, int objectType) {
+    return {{DropEvt, row, "nObjectType", objectType},
+            {DropEvt, row, "nObject", object},
+            {DropEvt, row, "nType", outcome},
+            {DropEvt, row, "nOption", option},
+            {DropEvt, row, "nProb", prob}};
+}
+
+std::vector<CellEdit> recipe(int row, int result, const std::vector<std::pair<int, int>>& materials,
+                             int made) {
+    static const char* const kSlots[][2] = {{"nMaterial1", "nCount1"},
+                                            {"nMaterial2", "nCount2"},
+                                            {"nMaterial3", "nCount3"},
+                                            {"nMaterial4", "nCount4"}};
+    std::vector<CellEdit> cells{{MixInfo, row, "nResult", result}, {MixInfo, row, "nResultCnt", made}};
+    for (size_t slot = 0; slot < materials.size() && slot < std::size(kSlots); ++slot) {
+        cells.push_back({MixInfo, row, kSlots[slot][0], materials[slot].first});
+        cells.push_back({MixInfo, row, kSlots[slot][1], materials[slot].second});
+    }
+    return cells;
 }
 
 bool loadIntoArena(const Content& content, const Bundle& bundle) {

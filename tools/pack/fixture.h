@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bundle.h"
@@ -35,6 +36,20 @@ Content blankContent();
 /// Applies the edits to content; a field that the table lacks is an error that stops the test.
 void edit(Content& content, std::initializer_list<CellEdit> cells,
           std::initializer_list<TextEdit> texts = {});
+void edit(Content& content, const std::vector<CellEdit>& cells, std::initializer_list<TextEdit> texts = {});
+
+/// Both lists of cells, the second after the first.
+std::vector<CellEdit> operator+(std::vector<CellEdit> first, const std::vector<CellEdit>& second);
+
+// Whole rows that many rule tests state alike.
+/// Monster drop row `row`: `monster` drops `item` with probability `prob`.
+std::vector<CellEdit> monsterDrop(int row, int monster, int item, int prob);
+/// Drop event row `row`: when `object` is opened or broken, `outcome` with `option`, with
+/// probability `prob`. The object is a monster, or a chest with `objectType` 1.
+std::vector<CellEdit> dropEvent(int row, int object, int outcome, int option, int prob, int objectType = 0);
+/// Recipe row `row`: `made` of item `result` from up to four (material, count) slots.
+std::vector<CellEdit> recipe(int row, int result, const std::vector<std::pair<int, int>>& materials,
+                             int made = 1);
 /// Loads the archive and index of `bundle` into a fresh arena and binds the compiled-in columns
 /// of `content`. False when the arena cannot be made.
 bool loadIntoArena(const Content& content, const Bundle& bundle);
