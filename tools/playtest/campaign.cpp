@@ -537,8 +537,9 @@ int sealPrice() {
     return ItemData_nPriceIndex[ItemId::RewardSeal];
 }
 
-/// What stays in the purse beside a bought seal, for the drinks of the next outing.
-constexpr int kSealReserve = 200;
+/// What stays in the purse beside a bought seal: drinks and a few nights at the inn, which
+/// charges for every hero of the party.
+constexpr int kSealReserve = 1000;
 
 /// The first NPC that offers a service, or -1.
 int npcWithService(int service) {
@@ -1206,7 +1207,7 @@ bool Player::dismiss(const Goal& goal) {
     pass(500);
     tap(402, 80);
     pass(1200);
-    if (GetOpenPopup() == PopupKind::PartyMode && pSelectedCharacter == goal.hero) {
+    if (GetOpenPopup() && pSelectedCharacter == goal.hero) {
         // Leave the party, and yes.
         tap(311, 58);
         pass(500);
@@ -1643,7 +1644,8 @@ bool Player::talkTo(const Goal& goal) {
 }
 
 bool Player::breakSeal() {
-    const int heroes = heroCount();
+    std::array<bool, kPlayerRows> before{};
+    for (int row = 0; row < kPlayerRows; ++row) before[static_cast<size_t>(row)] = !charPool[row].isFree();
     if (NPC_nState == SealPage::List) {
         // The list holds the seals in bag order; the class of each shows below it.
         int want = -1;
@@ -1655,25 +1657,27 @@ bool Player::breakSeal() {
                 want = i;
         }
         if (want < 0) return stuck("the seal font lists no seal that works offline");
-        // The right arrow walks the cursor along the list, three seals in view.
+        // Three seals are in view: the right arrow brings the wanted one in, a touch picks it.
         const Cell arrow{UI_nX + UI_nW - 34, UI_nY + 124};
-        for (int step = 0; step < Array_nCount && Array_nIndex != want; ++step) {
+        for (int step = 0; step < Array_nCount && want - g_selectHero_Recruit > 2; ++step) {
             tap(arrow.x, arrow.y);
             pass(150);
         }
+        tap(184 + 50 * (want - g_selectHero_Recruit), 137);
+        pass(200);
+        if (Array_nIndex != want) return stuck("the seal font's cursor did not come to the seal wanted");
         // Then the Recruit button.
         tap(184, 288);
         pass(800);
     }
     if (!settle()) return false;
-    if (heroCount() > heroes) {
-        const int row = bestWaitingHero();
-        if (row >= 0)
+    for (int row = 0; row < kPlayerRows; ++row)
+        if (!before[static_cast<size_t>(row)] && !charPool[row].isFree()) {
             std::fprintf(stderr, "campaign: a seal brought a %s of level %d at %lld s\n",
                          className(charPool[row].heroClass), charPool[row].level(),
                          static_cast<long long>(played() / 1000));
-        return true;
-    }
+            return true;
+        }
     return stuck("breaking the seal brought no hero");
 }
 
@@ -2113,12 +2117,8 @@ bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
-    // While the party has room and the purse nears a seal's price, that price is kept back from
-    // the smiths; short of it, gear comes first.
-    const int money = Inven_GetMoney();
-    const bool saving = wantsSeal() && money * 3 >= sealPrice() * 2;
-    const int spare = saving ? std::max(money - sealPrice() - kSealReserve, 0) : money;
-    gearBudget_ = forBoss_ ? 0 : spare * 2 / 3;
+    // Gear is not held back for a seal: a party that saved for one went short of both.
+    gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
         const int npc = nearestWithService(service);
@@ -2366,10 +2366,19 @@ bool Player::hunt(int monster, bool anyMonster) {
 
 void Player::takeLivingHero() {
     const int row = leaderRow();
-    if (row >= 0 && !charPool[row].has(CharState::Dead)) return;
+    const auto standing = [](int member) {
+        return member != kNone && !charPool[member].isFree() && !charPool[member].has(CharState::Dead);
+    };
+    if (standing(row)) {
+        // The main hero takes the lead again once he is up and no monster is near: the run plays
+        // his class, and his skills and drinks are what the plans count on.
+        const int main = Save_nMainPlayer;
+        if (row == main || !inParty(main) || !standing(main) || !quietHere()) return;
+    }
     for (int place = 0; place < 3; ++place) {
         const int member = nPlayerList[place];
-        if (member == kNone || charPool[member].isFree() || charPool[member].has(CharState::Dead)) continue;
+        if (!standing(member)) continue;
+        if (standing(row) && member != Save_nMainPlayer) continue;
         for (const VPObject& o : VP_objList) {
             if (o.use != 1 || o.key != '1' + place || o.hitCount < 1) continue;
             const PadRect& r = o.hit[0];
