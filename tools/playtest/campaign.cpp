@@ -382,7 +382,11 @@ int stepKey(Cell at, Cell next) {
 bool tappable(Cell screen) {
     if (screen.x < kTapLeft || screen.x > kTapRight || screen.y < kTapTop || screen.y > kTapBottom)
         return false;
-    if (screen.x < 64 && screen.y < 52 * std::max(Party_GetCount(), 1)) return false;  // the portraits
+    // The portraits stand by party place: one who left leaves a gap above the next.
+    int places = 1;
+    for (int place = 0; place < 3; ++place)
+        if (nPlayerList[place] != kNone) places = place + 1;
+    if (screen.x < 64 && screen.y < 52 * places) return false;
     if (screen.x > 420 && screen.y < 48) return false;
     return !(screen.x > 330 && screen.y > 205);
 }
