@@ -507,7 +507,10 @@ constexpr int kSwapGain = 2;
 std::pair<int, int> swapFor(int heroClass, int level) {
     int member = -1, gain = kSwapGain - 1;
     for (int row : nPlayerList) {
-        if (row == kNone || row == Save_nMainPlayer || charPool[row].isFree()) continue;
+        // The party settings let no fallen hero go.
+        if (row == kNone || row == Save_nMainPlayer || charPool[row].isFree() ||
+            charPool[row].has(CharState::Dead))
+            continue;
         // One who has grown well past the newcomer keeps his place.
         if (charPool[row].level() > level + 2) continue;
         const int g = companionWorth(heroClass, row) - companionWorth(charPool[row].heroClass, row);
