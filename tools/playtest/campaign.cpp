@@ -28,6 +28,7 @@
 #include "game/data/ids/services.h"
 #include "game/data/map_records.h"
 #include "game/data/tables/drops.h"
+#include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
@@ -142,7 +143,7 @@ int oppositeKey(int code) {
 
 /// One thing to do next, with the NPC to see or the monster to hunt.
 struct Goal {
-    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover } kind = None;
+    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover, Dismiss } kind = None;
     int npc = -1;
     int quest = -1;
     int dialogue = -1;
@@ -152,6 +153,8 @@ struct Goal {
     int service = -1;
     /// A hunt fought on the map the party stands on, never travelled for.
     bool onlyHere = false;
+    /// The companion to part with, to make room for a better one.
+    int hero = -1;
 };
 
 /// Whether a kind heals: the health potions, and the restoratives that heal health and mana.
@@ -303,13 +306,20 @@ bool wantedByQuest(int item) {
     return false;
 }
 
+/// A seal that makes a hero without the game server: the others are refused offline.
+bool offlineSeal(int item) {
+    if (!Item_IsIndex(item)) return false;
+    const int id = Item_GetItemData(item);
+    return id == ItemId::RewardSeal || id == ItemId::ClassCharm;
+}
+
 /// Something in the bags that is worth more as money: not a drink, a seal or a bag, nothing a
 /// quest wants and no gear that anyone would put on.
 bool junk(int item) {
     if (!Item_IsIndex(item) || itemPool[item].isMoney() || !Item_Check_Sell(item)) return false;
     if (Item_Check_Consume(item) || wantedByQuest(item)) return false;
     const int id = Item_GetItemData(item);
-    if (id == ItemId::RewardSeal || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
+    if (offlineSeal(item) || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
     return !(Item_Check_Equip(item) && upgradeForParty(item));
 }
 
@@ -426,6 +436,110 @@ int waitingHero() {
     return -1;
 }
 
+// Companions beyond the one the recruiting quest brings: seals bought or earned, broken at a font
+// and the hero asked along in the heroes' room while the party has room.
+
+namespace HeroClass {
+enum Id : int { Knight = 0, Magician = 1, Priest = 2, Thief = 3, Templar = 4, Ranger = 5 };
+}
+constexpr int kPartySize = 3;
+
+const char* className(int heroClass) {
+    static constexpr const char* kNames[] = {"knight", "magician", "priest", "thief", "templar", "ranger"};
+    return heroClass >= 0 && heroClass < 6 ? kNames[heroClass] : "hero";
+}
+
+/// The seals in the bags that the seal font would list and take offline.
+std::vector<int> heldSeals() {
+    std::vector<int> seals;
+    for (int bag = 0; bag < kMaterialBag; ++bag)
+        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot)
+            if (offlineSeal(Inven_nItem[bag][slot])) seals.push_back(Inven_nItem[bag][slot]);
+    return seals;
+}
+
+/// Every hero there is, in the party or waiting in the heroes' room; a seal makes no seventh.
+int heroCount() {
+    int n = 0;
+    for (int row = 0; row < kPlayerRows; ++row)
+        if (!charPool[row].isFree() && charPool[row].kind == CharKind::Player) ++n;
+    return n;
+}
+
+bool inParty(int row) {
+    return std::find(nPlayerList.begin(), nPlayerList.end(), row) != nPlayerList.end();
+}
+
+/// What a hero of the class would bring beside the party's members (without `leaving`): a guard
+/// (knight, templar) or a healer (priest; a templar mends a little) that the party lacks counts
+/// most, then reach, and a second hero of a class already there counts less.
+int companionWorth(int heroClass, int leaving = kNone) {
+    bool guard = false, healer = false;
+    int same = 0;
+    for (int row : nPlayerList) {
+        if (row == kNone || row == leaving || charPool[row].isFree()) continue;
+        const int c = charPool[row].heroClass;
+        guard = guard || c == HeroClass::Knight || c == HeroClass::Templar;
+        healer = healer || c == HeroClass::Priest;
+        same += c == heroClass;
+    }
+    int worth = heroClass == HeroClass::Ranger || heroClass == HeroClass::Thief ? 2 : 1;
+    if (!guard && heroClass == HeroClass::Knight) worth += 4;
+    if (!guard && heroClass == HeroClass::Templar) worth += 3;
+    if (!healer && heroClass == HeroClass::Priest) worth += 4;
+    if (!healer && heroClass == HeroClass::Templar) worth += 1;
+    return worth - 2 * same;
+}
+
+/// A bought seal's hero is worth its price only when it fills a gap or adds reach; the grocer's
+/// seal is of another class at the next visit.
+constexpr int kSealWorthBuying = 2;
+
+/// How much more a hero of the class would bring than the companion in his place; an exchange
+/// is worth the walk from a gain of this much.
+constexpr int kSwapGain = 2;
+
+/// The companion whom a hero of the class would replace best, with the gain; -1 for none worth it.
+std::pair<int, int> swapFor(int heroClass, int level) {
+    int member = -1, gain = kSwapGain - 1;
+    for (int row : nPlayerList) {
+        if (row == kNone || row == Save_nMainPlayer || charPool[row].isFree()) continue;
+        // One who has grown well past the newcomer keeps his place.
+        if (charPool[row].level() > level + 2) continue;
+        const int g = companionWorth(heroClass, row) - companionWorth(charPool[row].heroClass, row);
+        if (g > gain) {
+            member = row;
+            gain = g;
+        }
+    }
+    return {member, gain};
+}
+
+/// The hero waiting in the heroes' room who would help the party most, or -1.
+int bestWaitingHero() {
+    int best = -1;
+    for (int row = 0; row < kPlayerRows; ++row) {
+        const CharRecord& c = charPool[row];
+        if (c.isFree() || c.kind != CharKind::Player || inParty(row)) continue;
+        if (best < 0 || companionWorth(c.heroClass) > companionWorth(charPool[best].heroClass)) best = row;
+    }
+    return best;
+}
+
+/// True while the party has room and nothing to fill it with: the grocer's seal is worth saving
+/// for then.
+bool wantsSeal() {
+    return Party_GetCount() < kPartySize && Quest_GetState(kRecruitQuest) == QuestState::Finished &&
+           heroCount() < kPlayerRows && heldSeals().empty() && bestWaitingHero() < 0;
+}
+
+int sealPrice() {
+    return ItemData_nPriceIndex[ItemId::RewardSeal];
+}
+
+/// What stays in the purse beside a bought seal, for the drinks of the next outing.
+constexpr int kSealReserve = 200;
+
 /// The first NPC that offers a service, or -1.
 int npcWithService(int service) {
     for (int row = 0; row < NPCSpec.rows; ++row)
@@ -523,6 +637,16 @@ private:
     /// The highest monster level the party takes on.
     int huntReach() const;
     Goal plan();
+    /// With room in the party once the recruiting quest is done: ask a waiting hero along, else
+    /// break a seal from the bags at the nearest font.
+    std::optional<Goal> companionStep();
+    /// With a full party: part with a companion for a better hero waiting in the heroes' room, or
+    /// break a seal whose hero would be one.
+    std::optional<Goal> exchangeStep();
+    /// Works the seal font's list: breaks the seal whose hero suits the party best.
+    bool breakSeal();
+    /// Sends a companion out of the party through the status page's party settings.
+    bool dismiss(const Goal& goal);
 
     // Acting in the field.
     bool walkTo(const std::vector<Cell>& goals, int pushKey);
@@ -634,6 +758,9 @@ private:
     int worn_ = 0;
     int learned_ = 0;
     int recruited_ = 0;
+    /// Companions parted with for better ones; a few at most, so that no two heroes take turns.
+    int exchanges_ = 0;
+    static constexpr int kMostExchanges = 4;
     int shopLevel_ = 0;
     int64_t lastShop_ = -1;
     /// How much gear money a hero would spend; the rest keeps the drinks coming.
@@ -1021,6 +1148,81 @@ int Player::huntReach() const {
     return level + 1 + (potions() >= 5 ? 2 * helpers : 0);
 }
 
+std::optional<Goal> Player::companionStep() {
+    if (Quest_GetState(kRecruitQuest) != QuestState::Finished) return std::nullopt;
+    if (Party_GetCount() >= kPartySize) return exchangeStep();
+    if (bestWaitingHero() >= 0)
+        return Goal{Goal::Recruit, -1, -1, -1, -1, "ask a waiting hero along to fill the party"};
+    const int font = nearestWithService(NpcFunc::HeroSeal);
+    if (heldSeals().empty() || heroCount() >= kPlayerRows || font < 0) return std::nullopt;
+    Goal seal{Goal::Talk, font, -1, -1, -1, "break a hero seal to fill the party"};
+    seal.service = NpcFunc::HeroSeal;
+    return seal;
+}
+
+std::optional<Goal> Player::exchangeStep() {
+    // The party settings refuse a parting in the heroes' room; it is made before the walk there.
+    if (Map_nID == MapId::HeroesRoom || exchanges_ >= kMostExchanges) return std::nullopt;
+    const int waiting = bestWaitingHero();
+    if (waiting >= 0) {
+        const auto [member, gain] = swapFor(charPool[waiting].heroClass, charPool[waiting].level());
+        if (member >= 0) {
+            Goal part{Goal::Dismiss,
+                      -1,
+                      -1,
+                      -1,
+                      -1,
+                      std::string("part with the ") + className(charPool[member].heroClass) +
+                          " for a waiting " + className(charPool[waiting].heroClass)};
+            part.hero = member;
+            return part;
+        }
+    }
+    const int font = nearestWithService(NpcFunc::HeroSeal);
+    if (heroCount() >= kPlayerRows || font < 0) return std::nullopt;
+    const int level = charPool[Save_nMainPlayer].level();
+    for (int item : heldSeals())
+        if (swapFor(Item_GetValue(item), level).first >= 0) {
+            Goal seal{
+                Goal::Talk,
+                font,
+                -1,
+                -1,
+                -1,
+                std::string("break a ") + className(Item_GetValue(item)) + "'s seal for a better companion"};
+            seal.service = NpcFunc::HeroSeal;
+            return seal;
+        }
+    return std::nullopt;
+}
+
+bool Player::dismiss(const Goal& goal) {
+    const int member =
+        static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), goal.hero) - nPlayerList.begin());
+    if (member >= kPartySize) return true;
+    // The status page, the companion's portrait, and the party button that opens his settings.
+    if (!openMenuTab(100)) return stuck("the menu did not open to " + goal.why);
+    tap(158 + 79 * member, 295);
+    pass(500);
+    tap(402, 80);
+    pass(1200);
+    if (GetOpenPopup() == PopupKind::PartyMode && pSelectedCharacter == goal.hero) {
+        // Leave the party, and yes.
+        tap(311, 58);
+        pass(500);
+        if (Msg_bSet) tapYes();
+        pass(300);
+    }
+    closeMenu();
+    if (!settle()) return false;
+    if (inParty(goal.hero)) return stuck("the companion did not leave the party, for " + goal.why);
+    ++exchanges_;
+    std::fprintf(stderr, "campaign: the %s of level %d left the party at %lld s\n",
+                 className(charPool[goal.hero].heroClass), charPool[goal.hero].level(),
+                 static_cast<long long>(played() / 1000));
+    return true;
+}
+
 Goal Player::plan() {
     // Every quest's next step, ranked: a report, an offer, an errand (a talk, a dialogue or a
     // recruit), a hunt. The main road's step comes first; a side errand only when it lies on the
@@ -1220,6 +1422,8 @@ Goal Player::plan() {
         }
         return {Goal::Recover, -1, -1, -1, -1, "wait for the wounds to close"};
     }
+    // A party with room takes a companion before it goes on.
+    if (std::optional<Goal> companion = companionStep()) return *companion;
     if (pick) {
         Goal goal = pick->goal;
         // A side hunt taken on the way is fought here and nowhere else.
@@ -1389,15 +1593,7 @@ bool Player::chooseInTalk(const Goal& goal) {
                 key(PhoneKeyCode::Ok);
             break;
         case GAMESTATE_NPC_FUNC:
-            if (goal.service == NpcFunc::HeroSeal && !Msg_bSet) {
-                // The seal list's first seal and its Recruit button; then the page closes.
-                const int party = Party_GetCount(), waiting = waitingHero();
-                tap(150, 287);
-                pass(800);
-                if (!settle()) return false;
-                return waitingHero() != waiting || Party_GetCount() != party ||
-                       stuck("breaking the seal brought no hero");
-            }
+            if (goal.service == NpcFunc::HeroSeal && !Msg_bSet) return breakSeal();
             if ((goal.service == NpcFunc::ShopConsumables || goal.service == NpcFunc::ShopWeapons ||
                  goal.service == NpcFunc::ShopArmour) &&
                 NPC_nFuncType == goal.service) {
@@ -1446,10 +1642,45 @@ bool Player::talkTo(const Goal& goal) {
     return stuck("NPC " + std::to_string(goal.npc) + " does not answer a tap");
 }
 
+bool Player::breakSeal() {
+    const int heroes = heroCount();
+    if (NPC_nState == SealPage::List) {
+        // The list holds the seals in bag order; the class of each shows below it.
+        int want = -1;
+        for (int i = 0; i < Array_nCount; ++i) {
+            const int item = Array_nList[i];
+            if (!offlineSeal(item)) continue;
+            if (want < 0 ||
+                companionWorth(Item_GetValue(item)) > companionWorth(Item_GetValue(Array_nList[want])))
+                want = i;
+        }
+        if (want < 0) return stuck("the seal font lists no seal that works offline");
+        // The right arrow walks the cursor along the list, three seals in view.
+        const Cell arrow{UI_nX + UI_nW - 34, UI_nY + 124};
+        for (int step = 0; step < Array_nCount && Array_nIndex != want; ++step) {
+            tap(arrow.x, arrow.y);
+            pass(150);
+        }
+        // Then the Recruit button.
+        tap(184, 288);
+        pass(800);
+    }
+    if (!settle()) return false;
+    if (heroCount() > heroes) {
+        const int row = bestWaitingHero();
+        if (row >= 0)
+            std::fprintf(stderr, "campaign: a seal brought a %s of level %d at %lld s\n",
+                         className(charPool[row].heroClass), charPool[row].level(),
+                         static_cast<long long>(played() / 1000));
+        return true;
+    }
+    return stuck("breaking the seal brought no hero");
+}
+
 bool Player::recruit(const Goal& goal) {
     if (Map_nID != MapId::HeroesRoom && !travelTo(MapId::HeroesRoom)) return false;
     pass(500);
-    const int row = waitingHero();
+    const int row = bestWaitingHero();
     if (row < 0 || charPool[row].tileX < 0) return stuck("nobody waits in the heroes' room, for " + goal.why);
     const Cell hero{charPool[row].tileX, charPool[row].tileY};
     const std::vector<Cell> beside{
@@ -1738,6 +1969,7 @@ bool Player::wantsShopping() const {
     if (potions() < 4 && money >= 100) return true;
     if (missingBags() > 2 && money >= 600) return true;
     if (freeSlots() <= 1 && missingBags() > 0 && money >= 560) return true;
+    if (wantsSeal() && money >= sealPrice() + kSealReserve) return true;
     return level >= shopLevel_ + 2 && money >= 300;
 }
 
@@ -1840,6 +2072,14 @@ int Player::buyFromGoods(bool gear) {
             // Enough drinks for the next outing, keeping money for gear.
             const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
             if (want > 0 && freeSlots() > 0 && buyGoodsCell(cell, want)) ++bought;
+        } else if (id == ItemId::RewardSeal && wantsSeal() && price + kSealReserve <= money &&
+                   freeSlots() > 0 && companionWorth(Item_GetValue(item)) >= kSealWorthBuying) {
+            // A companion for the empty place in the party, when the seal's class suits it.
+            if (buyGoodsCell(cell, 1)) {
+                ++bought;
+                std::fprintf(stderr, "campaign: bought a %s's seal for %d at %lld s\n",
+                             className(Item_GetValue(item)), price, static_cast<long long>(played() / 1000));
+            }
         } else if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16 && missingBags() > 0 && !satchelBought &&
                    price + 100 <= money && Inven_GetItemCount(id) == 0) {
             if (buyGoodsCell(cell, 1)) ++bought;
@@ -1873,7 +2113,12 @@ bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
-    gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
+    // While the party has room and the purse nears a seal's price, that price is kept back from
+    // the smiths; short of it, gear comes first.
+    const int money = Inven_GetMoney();
+    const bool saving = wantsSeal() && money * 3 >= sealPrice() * 2;
+    const int spare = saving ? std::max(money - sealPrice() - kSealReserve, 0) : money;
+    gearBudget_ = forBoss_ ? 0 : spare * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
         const int npc = nearestWithService(service);
@@ -2307,6 +2552,8 @@ int Player::play() {
             ok = talkTo(goal);
         else if (goal.kind == Goal::Recruit)
             ok = recruit(goal);
+        else if (goal.kind == Goal::Dismiss)
+            ok = dismiss(goal);
         else if (goal.kind == Goal::Hunt && goal.onlyHere) {
             if (!fightNear(goal.monster, 40)) triedHere_.insert(goal.quest);
         } else if (goal.kind == Goal::Hunt)
