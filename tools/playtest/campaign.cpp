@@ -73,6 +73,11 @@ constexpr int kTile = 32;
 constexpr int kTapTop = 16, kTapBottom = 262, kTapLeft = 16, kTapRight = 464;
 /// Game time the player may spend on one chapter before it counts as stuck.
 constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
+/// What a monster with others about it counts as in cells of distance, when a small party chooses
+/// whom to fight: it is taken only when no lone one is near.
+constexpr int kCrowdedCost = 16;
+/// The most maps a hurt party walks back to wait in town rather than where it stands.
+constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
 constexpr int kIdlePlans = 60;
 /// Game time between visits to the shops.
@@ -471,6 +476,24 @@ bool memberOn(Cell c) {
             !charPool[row].has(CharState::Dead) && charPool[row].tileX == c.x && charPool[row].tileY == c.y)
             return true;
     return false;
+}
+
+/// How many other monsters that fight stand near enough to the monster's row to join its fight.
+int foesBeside(int row) {
+    constexpr int kJoinCells = 4;
+    const CharRecord& m = charPool[row];
+    int n = 0;
+    for (int other = 0; other < static_cast<int>(charPool.size()); ++other) {
+        const CharRecord& c = charPool[other];
+        if (other == row || c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) ||
+            c.tileX < 0)
+            continue;
+        // Objects and fixed targets do not fight back.
+        const int type = Monster_nType[c.monsterId];
+        if (type == 1 || type == 3) continue;
+        n += std::abs(c.tileX - m.tileX) + std::abs(c.tileY - m.tileY) <= kJoinCells;
+    }
+    return n;
 }
 
 bool isPerson(int slot, int npc) {
@@ -1492,16 +1515,21 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
         // A party set upon where it rests has nowhere to go: it fights back.
         if ((healthShare() < 40 || weakestShare() < 25) && !bossAbout() && !defending) return fought;
         const Cell at = heroCell();
-        int best = -1, bestDistance = radius + 1;
+        // A small party takes the monsters one at a time: one that stands apart before one that
+        // others would join, unless it is set upon or a boss is about.
+        const bool pulling = Party_GetCount() < 3 && !defending && !bossAbout();
+        int best = -1, bestScore = 1 << 20;
         for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
             const CharRecord& c = charPool[row];
             if (c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) || c.tileX < 0) continue;
             if (monster >= 0 && c.monsterId != monster) continue;
             if (Monster_nLevel[c.monsterId] > ceiling) continue;
             const int d = std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y);
-            if (d < bestDistance) {
+            if (d > radius) continue;
+            const int score = d + (pulling && foesBeside(row) > 0 ? kCrowdedCost : 0);
+            if (score < bestScore) {
                 best = row;
-                bestDistance = d;
+                bestScore = score;
             }
         }
         if (best < 0) {
@@ -2216,17 +2244,22 @@ void Player::waitForWounds() {
 }
 
 bool Player::recover() {
-    // Where no monster is near, the party waits where it stands; else in the town whose inn it
-    // would use.
-    if (quietHere()) {
+    // Where no monster is near and none roams the map, or the town is far, the party waits where
+    // it stands; else in the town whose inn it would use, since monsters that roam find a party
+    // that waits among them.
+    const int inn = nearestWithService(NpcFunc::Inn);
+    const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
+    const std::map<int, int> hops = mapHops(nullptr);
+    int town = -1;
+    for (int map : maps)
+        if (hops.count(map) && (town < 0 || hops.at(map) < hops.at(town))) town = map;
+    if (quietHere() && (facts(Map_nID).monsters.empty() || town < 0 || hops.at(town) > kTownWalkHops)) {
         const int before = weakestShare();
         waitForWounds();
         return weakestShare() > before || stuck("the wounds do not close");
     }
-    const int inn = nearestWithService(NpcFunc::Inn);
-    const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     // Where the way to town is barred, the wait is made where the party stands.
-    if (!maps.empty() && Map_nID != maps.front() && !travelTo(maps.front())) failure_.clear();
+    if (town >= 0 && Map_nID != town && !travelTo(town)) failure_.clear();
     if (!settle()) return false;
     const int before = weakestShare();
     waitForWounds();
