@@ -27,7 +27,7 @@ TEST_F(GreywaterTest, ThePartyTheStoryBringsWalksTheMarsh) {
         {"the Gibbet Mire", 26, {36, 31, 40}},   {"Mistwater", 28, {35, 33, 36}},
         {"the bell causeway", 29, {41, 35, 36}},
     };
-    expectTheRoadIsWalkable(road);
+    expectTheRoadIsWalkable(road, true);
 }
 
 // The Toller rings the drowned bell and calls the deep: a party of the level the marsh's quests

@@ -215,12 +215,15 @@ protected:
 
     /// Monsters come in twos where their points lie close or they wander together. For every class
     /// leading and two draws of the dice, against a pair of each kind of the map: a party of three
-    /// of the map's level wins at least 11 fights of 12, a party of two at least 7. These are the
-    /// worst figures of Greenmantle's road, which a party walks without grinding.
-    void expectTheRoadIsWalkable(std::span<const RoadMap> road) {
+    /// of the map's level wins at least 11 fights of 12 and, where the story may still have only
+    /// two heroes on the road (`pairs`), a party of two at least 7. Those are the worst figures on
+    /// Greenmantle's road at the levels its quests bring (but for the mantle bears at its edge),
+    /// which a party walks without grinding.
+    void expectTheRoadIsWalkable(std::span<const RoadMap> road, bool pairs) {
         for (const RoadMap& map : road)
             for (const int monsterId : map.monsters)
                 for (const int size : {3, 2}) {
+                    if (size == 2 && !pairs) continue;
                     int wins = 0;
                     for (int heroClass = 0; heroClass < 6; ++heroClass)
                         for (int seed = 1; seed <= 2; ++seed) {
