@@ -132,15 +132,15 @@ protected:
         expectAPartyBeats(std::span<const int>(monsters.begin(), monsters.size()), level);
     }
 
-    /// A party as it walks the roads: `size` heroes of the level in its plain gear, the class given
+    /// A party as it walks the roads: `size` heroes of the level in its gear, the class given
     /// first, formed as a party. A formed party is what the monsters see and size themselves by:
     /// an idle monster notices a member in its sight, and ordinary monsters bring more life and
     /// harder blows against a larger party.
-    std::vector<int> roadParty(int heroClass, int level, int size) {
+    std::vector<int> roadParty(int heroClass, int level, int size, Gear gear = Gear::Plain) {
         std::vector<int> heroes;
         for (int member = 0; member < size; ++member) {
             heroes.push_back(newHero((heroClass + 2 * member) % 6, 5, 4 + member, level));
-            outfit(heroes.back(), level);
+            outfit(heroes.back(), level, gear);
             Party_Add(heroes.back());
         }
         Save_nMainPlayer = heroes.front();
@@ -219,7 +219,7 @@ protected:
     /// two heroes on the road (`pairs`), a party of two at least 7. Those are the worst figures on
     /// Greenmantle's road at the levels its quests bring (but for the mantle bears at its edge),
     /// which a party walks without grinding.
-    void expectTheRoadIsWalkable(std::span<const RoadMap> road, bool pairs) {
+    void expectTheRoadIsWalkable(std::span<const RoadMap> road, bool pairs, Gear gear = Gear::Plain) {
         for (const RoadMap& map : road)
             for (const int monsterId : map.monsters)
                 for (const int size : {3, 2}) {
@@ -229,7 +229,7 @@ protected:
                         for (int seed = 1; seed <= 2; ++seed) {
                             RandSeed(seed);
                             freshField();
-                            const std::vector<int> heroes = roadParty(heroClass, map.level, size);
+                            const std::vector<int> heroes = roadParty(heroClass, map.level, size, gear);
                             const std::vector<int> pair{spawn(monsterId, 8, 4), spawn(monsterId, 8, 6)};
                             if (melee(heroes, pair, 120) == 1) ++wins;
                         }
