@@ -100,8 +100,7 @@ void drawRecipes() {
     DrawDecoBox(UI_nX, UI_nY, UI_nW, UI_nH);
     SetFontType(kTitleFont, 0, 4, kAnchorRight);
     DrawStr(UI_nX + UI_nW - 44, UI_nY + 51 - GetFontHeight(), ItemData_strName[ItemId::RecipeBook]);
-    DrawFillRectEx(UI_nX + 28, UI_nY + 52, 183, 2, 123, 116, 92, 255);
-    DrawFillRectEx(UI_nX + 28, UI_nY + 54, 183, 1, 57, 51, 39, 255);
+    DrawBrassRule(UI_nX + 28, UI_nY + 52, 183, 2);
     Item_ImageDraw(UI_nX + 23, UI_nY + 22, ItemData_nImageIndex[ItemId::RecipeBook]);
     drawCloseButton();
     const int x = UI_nX + (UI_nW - (Array_nWidth * kRecipePitch + 2)) / 2;
