@@ -147,7 +147,8 @@ void drawCollectionScroll() {
         TK_grpInitContext(&bar);
         TK_grpSetContext(&bar, kGrpKeyOffset, offset);
         TK_grpSetContext(&bar, kGrpKeyClip, clip);
-        DrawSelectBoxEx(3, 4, 136, Array_nIndex * kScrollRowPitch + 75, kWindowWidth - 40, f + 6, &bar);
+        // The bar follows its row's text, centred on the letters, which sit low in their line.
+        DrawSelectBoxEx(3, 4, 136, UI_nY + Array_nIndex * kScrollRowPitch, kWindowWidth - 40, f + 6, &bar);
     }
     Array_Draw(UI_nX, UI_nY, width, f, 0, kScrollRowPitch - f, Array_nIndex);
     g_fontGameGC = saved;
