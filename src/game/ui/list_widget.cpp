@@ -245,7 +245,9 @@ void drawQuestRow(int quest, int x, int y) {
         DrawPngPart(gMMenuText2, LabelsSheet::QuestListRunning, x + 13, y + 6, kAnchorLeft, &context);
     }
     DrawPngPart(gMMenuBack, FramesSheet::QuestArrow, x + 282, y + 6, kAnchorLeft, &context);
-    DrawStr_New(x + 29, y + 7, QuestData_strTitle[quest], kAlignLeft, &context);
+    // Two pixels higher than the marks: the letters sit low in their line, and so sat on the row
+    // box's lower edge.
+    DrawStr_New(x + 29, y + 5, QuestData_strTitle[quest], kAlignLeft, &context);
 }
 
 void drawSkillCell(int type, int entry, int x, int y) {
