@@ -27,6 +27,7 @@
 #include "game/data/ids/maps.h"
 #include "game/data/ids/services.h"
 #include "game/data/map_records.h"
+#include "game/data/tables/actions.h"
 #include "game/data/tables/drops.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
@@ -710,8 +711,9 @@ private:
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
     void pickUp();
-    /// Taps the controlled hero's skill buttons in a fight while he has the mana.
-    void useSkills();
+    /// Presses the controlled hero's skill button that suits the moment best, when he has the
+    /// mana; out of a fight only the heals. True when one was pressed.
+    bool useSkills(bool fighting = true);
 
     // Money and gear.
     /// Whether the bags, the money or the drinks call for a visit to the shops.
@@ -1821,7 +1823,17 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
                     if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
                 }
             }
-            if (t % 5 == 2) useSkills();
+            // A skill that leaves the hero standing is followed by a tap on the foe again.
+            if ((t % 5 == 0 || t % 5 == 2) && useSkills()) {
+                pass(400);
+                const CharRecord& hero = charPool[leaderRow() >= 0 ? leaderRow() : 0];
+                const int stand = hero.actionSlots[ActSlot::kStand];
+                if (!charPool[best].isFree() && !charPool[best].has(CharState::Dead) &&
+                    (hero.currentAction == stand || hero.nextAction == stand)) {
+                    const Cell again = screenOf({charPool[best].tileX, charPool[best].tileY});
+                    if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
+                }
+            }
             if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
                 charPool[best].has(CharState::Dead))
                 break;
@@ -2331,18 +2343,72 @@ void Player::placeOnShortcut(int row, int cell) {
     pass(500);
 }
 
-void Player::useSkills() {
+/// The ways the AI of the game sorts skills, as the actions table gives them.
+namespace SkillUse {
+constexpr int kNever = 1, kBeforeCombat = 2, kHealOther = 4, kHealAny = 5, kLowHp = 6, kSummon = 7;
+}
+
+/// Living monsters within the reach of the hero.
+int foesWithin(int radius) {
+    const Cell at = heroCell();
+    int n = 0;
+    for (const CharRecord& c : charPool)
+        if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+            Monster_nType[c.monsterId] != 1 && std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= radius)
+            ++n;
+    return n;
+}
+
+/// How much the skill on a button of the controlled hero is worth pressing now, 0 for not at
+/// all: a heal while someone is badly hurt comes first, then the party's rallying call, a blow
+/// that takes in every foe about while several crowd in, and a plain strong blow last. A heal on
+/// a whole party or a blow at nobody only spends the mana the next fight needs.
+int skillWorth(int row, int slot, bool fighting) {
+    if (!Player_CheckSkill(row, slot)) return 0;
+    const int record = static_cast<int>(SCKeyWord::Id::get(playerData[row].shortcuts[slot]));
+    if (!actPool.contains(record) || actPool[record].isFree()) return 0;
+    const int act = actPool[record].actionId;
+    if (ActData_nPassive[act]) return 0;
+    const int hp = Char_GetAttribute(row, Attr::Hp), maxHp = std::max(Char_GetAttribute(row, Attr::MaxHp), 1);
+    switch (ActData_nAIType[act]) {
+    case SkillUse::kNever: return 0;
+    case SkillUse::kHealOther:
+    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85) ? 5 : 0;
+    case SkillUse::kLowHp: return hp * 100 / maxHp < 35 ? 5 : 0;
+    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None ? 4 : 0;
+    case SkillUse::kBeforeCombat: return fighting ? 4 : 0;
+    default: break;
+    }
+    if (!fighting) return 0;
+    const int type = ActData_nTargetType[act];
+    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll)
+        return foesWithin(std::max(ActData_nDistance[act], 1) + 1) >= 2 ? 3 : 0;
+    // A blow pressed out of reach makes the hero stand where he is instead of closing in.
+    const bool single =
+        type == TargetType::kSingleEnemy || type == TargetType::kMez || type == TargetType::kControl;
+    return single && foesWithin(std::max(ActData_nDistance[act], 1)) > 0 ? 2 : 0;
+}
+
+bool Player::useSkills(bool fighting) {
     const int row = leaderRow();
-    if (row < 0 || row >= static_cast<int>(playerData.size())) return;
+    if (row < 0 || row >= static_cast<int>(playerData.size()) || charPool[row].has(CharState::Dead))
+        return false;
+    int best = -1, bestWorth = 0;
     for (int s = 0; s < 4; ++s) {
-        if (!Player_CheckSkill(row, s)) continue;
-        for (const VPObject& o : VP_objList) {
-            if (o.use != 1 || o.id != PadObject::Shortcut1 + s || o.hitCount < 1) continue;
-            const PadRect& r = o.hit[0];
-            tap(r.x + r.w / 2, r.y + r.h / 2);
-            return;
+        const int worth = skillWorth(row, s, fighting);
+        if (worth > bestWorth) {
+            best = s;
+            bestWorth = worth;
         }
     }
+    if (best < 0) return false;
+    for (const VPObject& o : VP_objList) {
+        if (o.use != 1 || o.id != PadObject::Shortcut1 + best || o.hitCount < 1) continue;
+        const PadRect& r = o.hit[0];
+        tap(r.x + r.w / 2, r.y + r.h / 2);
+        return true;
+    }
+    return false;
 }
 
 bool Player::inTown() {
@@ -2479,6 +2545,8 @@ void Player::waitForWounds() {
     // A minute at most; a monster that sets upon the resting party is met, not waited out.
     for (int wait = 0; wait < 60 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait) {
         const int before = weakestShare();
+        // A healer closes the wounds himself rather than waiting on them.
+        useSkills(false);
         pass(1000);
         if (weakestShare() < before && !quietNear(3)) {
             fightNear(-1, 4, 255, true);
@@ -2675,6 +2743,39 @@ int Player::play() {
     return fail();
 }
 
+/// A hero as his pages show him: class and level, what he wears, the skills he learned and what
+/// lies on his buttons.
+void describeHero(int row) {
+    const CharRecord& c = charPool[row];
+    std::string line = "  member " + std::to_string(row) + ": class " + std::to_string(c.heroClass) +
+                       ", level " + std::to_string(c.level()) + ", mana " +
+                       std::to_string(Char_GetAttribute(row, Attr::Mp)) + " of " +
+                       std::to_string(Char_GetAttribute(row, Attr::MaxMp)) + ", skill points " +
+                       std::to_string(c.skillPoints) + ", wears";
+    for (int slot = 0; slot < Equip::kSlots; ++slot) {
+        const int item = c.equipment[slot];
+        line += item == kNone ? " -"
+                              : " " + std::to_string(Item_GetItemData(item)) + "(" +
+                                    std::to_string(gearValue(item)) + ")";
+    }
+    line += "; skills";
+    for (int record : c.actionSlots)
+        if (record != kNone && actPool.contains(record) && ActData_nSkill[actPool[record].actionId])
+            line +=
+                " " + std::to_string(actPool[record].actionId) + "@" + std::to_string(actPool[record].level);
+    line += "; buttons";
+    if (row < static_cast<int>(playerData.size()))
+        for (uint32_t word : playerData[row].shortcuts) {
+            if (word == SCKeyWord::kEmpty)
+                line += " -";
+            else if (SCKeyWord::Kind::get(word) == SCKeyKind::Action)
+                line += " " + std::to_string(Action_GetId(static_cast<int>(SCKeyWord::Id::get(word))));
+            else
+                line += " item";
+        }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 int Player::fail() {
     if (failure_.empty()) failure_ = "no reason given";
     std::fprintf(stderr, "campaign: stuck on map %d at (%d, %d), state %d/%d: %s\n", Map_nID, heroCell().x,
@@ -2701,20 +2802,8 @@ int Player::fail() {
                          charPool[row].tileY, Char_GetAttribute(row, Attr::Hp),
                          Char_GetAttribute(row, Attr::MaxHp),
                          charPool[row].has(CharState::Dead) ? ", fallen" : "");
-    // What each member wears, by kind and the level it asks for.
-    for (int row : nPlayerList) {
-        if (row == kNone || charPool[row].isFree()) continue;
-        std::string worn = "  member " + std::to_string(row) + " (class " +
-                           std::to_string(charPool[row].heroClass) + ", level " +
-                           std::to_string(charPool[row].level()) + ") wears";
-        for (int slot = 0; slot < Equip::kSlots; ++slot) {
-            const int item = charPool[row].equipment[slot];
-            if (!Item_IsIndex(item)) continue;
-            const int kind = Item_GetItemData(item);
-            worn += " " + std::to_string(kind) + "/" + std::to_string(ItemData_nLevelLimit[kind]);
-        }
-        std::fprintf(stderr, "%s\n", worn.c_str());
-    }
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree()) describeHero(row);
     std::string bags;
     for (int bag = 0; bag < kBagCount; ++bag) {
         if (Bag_GetItem(bag) == kNone && bag < kMaterialBag) continue;
