@@ -27,6 +27,7 @@
 #include "game/data/ids/maps.h"
 #include "game/data/ids/services.h"
 #include "game/data/map_records.h"
+#include "game/data/tables/actions.h"
 #include "game/data/tables/drops.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
@@ -73,12 +74,20 @@ constexpr int kTile = 32;
 constexpr int kTapTop = 16, kTapBottom = 262, kTapLeft = 16, kTapRight = 464;
 /// Game time the player may spend on one chapter before it counts as stuck.
 constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
+/// What a monster with others about it counts as in cells of distance, when a small party chooses
+/// whom to fight: it is taken only when no lone one is near.
+constexpr int kCrowdedCost = 16;
+/// The most maps a hurt party walks back to wait in town rather than where it stands.
+constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
 constexpr int kIdlePlans = 60;
 /// Game time between visits to the shops.
 constexpr int64_t kShopEveryMs = 5LL * 60 * 1000;
-/// The quest that brings the first companion; the game is saved and reloaded after it.
+/// The quest that brings the first companion; the first chapter's save and reload waits for it.
 constexpr int kRecruitQuest = 14;
+/// Game time into a chapter after which the save is made wherever saving is allowed and no monster
+/// is near, when no town has come on the way.
+constexpr int64_t kSaveAnywhereMs = 20LL * 60 * 1000;
 /// What play() answers when the program is to start again on the saved slot.
 constexpr int kRestart = 100;
 
@@ -591,6 +600,24 @@ bool memberOn(Cell c) {
     return false;
 }
 
+/// How many other monsters that fight stand near enough to the monster's row to join its fight.
+int foesBeside(int row) {
+    constexpr int kJoinCells = 4;
+    const CharRecord& m = charPool[row];
+    int n = 0;
+    for (int other = 0; other < static_cast<int>(charPool.size()); ++other) {
+        const CharRecord& c = charPool[other];
+        if (other == row || c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) ||
+            c.tileX < 0)
+            continue;
+        // Objects and fixed targets do not fight back.
+        const int type = Monster_nType[c.monsterId];
+        if (type == 1 || type == 3) continue;
+        n += std::abs(c.tileX - m.tileX) + std::abs(c.tileY - m.tileY) <= kJoinCells;
+    }
+    return n;
+}
+
 bool isPerson(int slot, int npc) {
     return !npcPool[slot].isFree() && NPC_GetObjectType(slot) == NpcObject::Npc &&
            NPC_GetNPCData(slot) == npc;
@@ -692,8 +719,9 @@ private:
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
     void pickUp();
-    /// Taps the controlled hero's skill buttons in a fight while he has the mana.
-    void useSkills();
+    /// Presses the controlled hero's skill button that suits the moment best, when he has the
+    /// mana; out of a fight only the heals. True when one was pressed.
+    bool useSkills(bool fighting = true);
 
     // Money and gear.
     /// Whether the bags, the money or the drinks call for a visit to the shops.
@@ -716,8 +744,16 @@ private:
     void drag(Cell from, Cell to);
     void placeOnShortcut(int row, int cell);
 
-    // The one save, quit and reload of the chapter.
+    // The save, quit and reload of each chapter.
     bool saveThroughMenu();
+    /// True on a map where a player would save: in town, where someone offers a service, no monster
+    /// roams and saving is allowed.
+    bool inTown();
+    /// True when the chapter's save is due here.
+    bool timeToSave();
+    /// What a save must bring back: the map, the main hero's level, the money, each member's class,
+    /// level and experience, and the quests done.
+    std::string savedState() const;
 
     bool stuck(const std::string& why);
     int questsDone() const;
@@ -734,8 +770,11 @@ public:
 
 private:
     std::optional<CampaignRun> restart_;
-    bool restarted_ = false;
+    /// The last chapter saved, quit and reloaded in.
+    int savedChapter_ = 0;
     int chapter_ = 1;
+    /// The game time at which the chapter being played began.
+    int64_t chapterBegan_ = 0;
     int chapterOfQuest(int q);
     /// A quest row that is authored and not run by a script.
     static bool playable(int q);
@@ -1719,16 +1758,21 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
         // A party set upon where it rests has nowhere to go: it fights back.
         if ((healthShare() < 40 || weakestShare() < 25) && !bossAbout() && !defending) return fought;
         const Cell at = heroCell();
-        int best = -1, bestDistance = radius + 1;
+        // A small party takes the monsters one at a time: one that stands apart before one that
+        // others would join, unless it is set upon or a boss is about.
+        const bool pulling = Party_GetCount() < 3 && !defending && !bossAbout();
+        int best = -1, bestScore = 1 << 20;
         for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
             const CharRecord& c = charPool[row];
             if (c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) || c.tileX < 0) continue;
             if (monster >= 0 && c.monsterId != monster) continue;
             if (Monster_nLevel[c.monsterId] > ceiling) continue;
             const int d = std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y);
-            if (d < bestDistance) {
+            if (d > radius) continue;
+            const int score = d + (pulling && foesBeside(row) > 0 ? kCrowdedCost : 0);
+            if (score < bestScore) {
                 best = row;
-                bestDistance = d;
+                bestScore = score;
             }
         }
         if (best < 0) {
@@ -1790,7 +1834,17 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
                     if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
                 }
             }
-            if (t % 5 == 2) useSkills();
+            // A skill that leaves the hero standing is followed by a tap on the foe again.
+            if ((t % 5 == 0 || t % 5 == 2) && useSkills()) {
+                pass(400);
+                const CharRecord& hero = charPool[leaderRow() >= 0 ? leaderRow() : 0];
+                const int stand = hero.actionSlots[ActSlot::kStand];
+                if (!charPool[best].isFree() && !charPool[best].has(CharState::Dead) &&
+                    (hero.currentAction == stand || hero.nextAction == stand)) {
+                    const Cell again = screenOf({charPool[best].tileX, charPool[best].tileY});
+                    if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
+                }
+            }
             if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
                 charPool[best].has(CharState::Dead))
                 break;
@@ -2296,18 +2350,110 @@ void Player::placeOnShortcut(int row, int cell) {
     pass(500);
 }
 
-void Player::useSkills() {
+/// The ways the AI of the game sorts skills, as the actions table gives them.
+namespace SkillUse {
+constexpr int kNever = 1, kBeforeCombat = 2, kHealOther = 4, kHealAny = 5, kLowHp = 6, kSummon = 7;
+}
+
+/// Living monsters within the reach of the hero.
+int foesWithin(int radius) {
+    const Cell at = heroCell();
+    int n = 0;
+    for (const CharRecord& c : charPool)
+        if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+            Monster_nType[c.monsterId] != 1 && std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= radius)
+            ++n;
+    return n;
+}
+
+/// How much the skill on a button of the controlled hero is worth pressing now, 0 for not at
+/// all: a heal while someone is badly hurt comes first, then the party's rallying call, a blow
+/// that takes in every foe about while several crowd in, and a plain strong blow last. A heal on
+/// a whole party or a blow at nobody only spends the mana the next fight needs.
+int skillWorth(int row, int slot, bool fighting) {
+    if (!Player_CheckSkill(row, slot)) return 0;
+    const int record = static_cast<int>(SCKeyWord::Id::get(playerData[row].shortcuts[slot]));
+    if (!actPool.contains(record) || actPool[record].isFree()) return 0;
+    const int act = actPool[record].actionId;
+    if (ActData_nPassive[act]) return 0;
+    const int hp = Char_GetAttribute(row, Attr::Hp), maxHp = std::max(Char_GetAttribute(row, Attr::MaxHp), 1);
+    switch (ActData_nAIType[act]) {
+    case SkillUse::kNever: return 0;
+    case SkillUse::kHealOther:
+    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85) ? 5 : 0;
+    case SkillUse::kLowHp: return hp * 100 / maxHp < 35 ? 5 : 0;
+    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None ? 4 : 0;
+    case SkillUse::kBeforeCombat: return fighting ? 4 : 0;
+    default: break;
+    }
+    if (!fighting) return 0;
+    const int type = ActData_nTargetType[act];
+    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll)
+        return foesWithin(std::max(ActData_nDistance[act], 1) + 1) >= 2 ? 3 : 0;
+    // A blow pressed out of reach makes the hero stand where he is instead of closing in.
+    const bool single =
+        type == TargetType::kSingleEnemy || type == TargetType::kMez || type == TargetType::kControl;
+    return single && foesWithin(std::max(ActData_nDistance[act], 1)) > 0 ? 2 : 0;
+}
+
+bool Player::useSkills(bool fighting) {
     const int row = leaderRow();
-    if (row < 0 || row >= static_cast<int>(playerData.size())) return;
+    if (row < 0 || row >= static_cast<int>(playerData.size()) || charPool[row].has(CharState::Dead))
+        return false;
+    int best = -1, bestWorth = 0;
     for (int s = 0; s < 4; ++s) {
-        if (!Player_CheckSkill(row, s)) continue;
-        for (const VPObject& o : VP_objList) {
-            if (o.use != 1 || o.id != PadObject::Shortcut1 + s || o.hitCount < 1) continue;
-            const PadRect& r = o.hit[0];
-            tap(r.x + r.w / 2, r.y + r.h / 2);
-            return;
+        const int worth = skillWorth(row, s, fighting);
+        if (worth > bestWorth) {
+            best = s;
+            bestWorth = worth;
         }
     }
+    if (best < 0) return false;
+    for (const VPObject& o : VP_objList) {
+        if (o.use != 1 || o.id != PadObject::Shortcut1 + best || o.hitCount < 1) continue;
+        const PadRect& r = o.hit[0];
+        tap(r.x + r.w / 2, r.y + r.h / 2);
+        return true;
+    }
+    return false;
+}
+
+bool Player::inTown() {
+    if (Map_nID == MapId::HeroesRoom || !MapInfo.contains(Map_nID) || MapInfo_nNotSave[Map_nID] != 0 ||
+        !facts(Map_nID).monsters.empty())
+        return false;
+    for (int row = 0; row < NPCSpec.rows; ++row) {
+        const int npc = NPCSpec_nNPCData[row];
+        if (npc == kNoNpc) continue;
+        const std::vector<int> maps = mapsWithNpc(npc);
+        if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return true;
+    }
+    return false;
+}
+
+bool Player::timeToSave() {
+    if (savedChapter_ >= chapter_) return false;
+    // The first chapter's save waits for the first companion, so that the reload brings back a party.
+    if (chapter_ == 1 && Quest_GetState(kRecruitQuest) != QuestState::Finished) return false;
+    if (inTown()) return true;
+    return played() - chapterBegan_ > kSaveAnywhereMs && Map_nID != MapId::HeroesRoom &&
+           MapInfo.contains(Map_nID) && MapInfo_nNotSave[Map_nID] == 0 && quietNear(10);
+}
+
+std::string Player::savedState() const {
+    const int main = Save_nMainPlayer;
+    std::string state =
+        "map " + std::to_string(Map_nID) + ", level " +
+        std::to_string(charPool.contains(main) && !charPool[main].isFree() ? charPool[main].level() : 0) +
+        ", money " + std::to_string(Inven_GetMoney()) + ", party";
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree())
+            state += " " + std::to_string(charPool[row].heroClass) + "/" +
+                     std::to_string(charPool[row].level()) + "/" + std::to_string(charPool[row].experience);
+    state += ", quests done";
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
+        if (Quest_GetState(q) == QuestState::Finished) state += " " + std::to_string(q);
+    return state;
 }
 
 bool Player::saveThroughMenu() {
@@ -2415,6 +2561,8 @@ void Player::waitForWounds() {
     // A minute at most; a monster that sets upon the resting party is met, not waited out.
     for (int wait = 0; wait < 60 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait) {
         const int before = weakestShare();
+        // A healer closes the wounds himself rather than waiting on them.
+        useSkills(false);
         pass(1000);
         if (weakestShare() < before && !quietNear(3)) {
             fightNear(-1, 4, 255, true);
@@ -2424,17 +2572,22 @@ void Player::waitForWounds() {
 }
 
 bool Player::recover() {
-    // Where no monster is near, the party waits where it stands; else in the town whose inn it
-    // would use.
-    if (quietHere()) {
+    // Where no monster is near and none roams the map, or the town is far, the party waits where
+    // it stands; else in the town whose inn it would use, since monsters that roam find a party
+    // that waits among them.
+    const int inn = nearestWithService(NpcFunc::Inn);
+    const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
+    const std::map<int, int> hops = mapHops(nullptr);
+    int town = -1;
+    for (int map : maps)
+        if (hops.count(map) && (town < 0 || hops.at(map) < hops.at(town))) town = map;
+    if (quietHere() && (facts(Map_nID).monsters.empty() || town < 0 || hops.at(town) > kTownWalkHops)) {
         const int before = weakestShare();
         waitForWounds();
         return weakestShare() > before || stuck("the wounds do not close");
     }
-    const int inn = nearestWithService(NpcFunc::Inn);
-    const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     // Where the way to town is barred, the wait is made where the party stands.
-    if (!maps.empty() && Map_nID != maps.front() && !travelTo(maps.front())) failure_.clear();
+    if (town >= 0 && Map_nID != town && !travelTo(town)) failure_.clear();
     if (!settle()) return false;
     const int before = weakestShare();
     waitForWounds();
@@ -2477,15 +2630,23 @@ int Player::play() {
     deaths_ = run_.carry.deaths;
     drinks_ = run_.carry.drinks;
     rests_ = run_.carry.rests;
-    restarted_ = run_.resumed;
+    chapter_ = std::max(run_.carry.chapter, 1);
+    // A resumed game was saved in the chapter it goes on with.
+    savedChapter_ = run_.resumed ? chapter_ : 0;
+    chapterBegan_ = run_.carry.chapterBeganMs >= 0 ? run_.carry.chapterBeganMs
+                    : chapter_ > 1                 ? run_.carry.playedMs
+                                                   : 0;
     if (run_.resumed ? !loadGame() : !newGame()) return fail();
+    // The loaded game must be the one that was saved: anything else is the game's fault.
+    if (!run_.carry.saved.empty() && savedState() != run_.carry.saved) {
+        stuck("the loaded game differs from the saved one: saved " + run_.carry.saved + "; loaded " +
+              savedState());
+        return fail();
+    }
     // What the loaded slot had done was told before the restart.
     reportQuests(run_.resumed);
     int idle = 0, lastDone = -1, lastExp = -1, lastMap = -1;
-    chapter_ = std::max(run_.carry.chapter, 1);
-    // The game time at which the chapter being played began.
-    int64_t chapterBegan = 0;
-    while (played() - chapterBegan < kChapterBudgetMs) {
+    while (played() - chapterBegan_ < kChapterBudgetMs) {
         // The reason told when stuck is the one of this round, not of an earlier one.
         failure_.clear();
         if (!settle()) break;
@@ -2502,10 +2663,8 @@ int Player::play() {
             deaths_ == deaths)
             break;
         failure_.clear();
-        // Once the first companion has joined, the game is saved, quit and started again.
-        if (!restarted_ && Quest_GetState(kRecruitQuest) == QuestState::Finished &&
-            Map_nID != MapId::HeroesRoom)
-            return saveAndRestart();
+        // Early in each chapter, in a town, the game is saved, quit and started again.
+        if (timeToSave()) return saveAndRestart();
         Goal goal = plan();
         // A boss is not met short of drinks: the grocer first, when the money is there.
         // Every coin goes on drinks then; the smiths wait.
@@ -2547,7 +2706,7 @@ int Player::play() {
             std::fflush(stdout);
             // On to the next chapter while one is authored and asked for.
             ++chapter_;
-            chapterBegan = played();
+            chapterBegan_ = played();
             bool authored = false;
             for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
                 authored = authored || chapterOfQuest(q) == chapter_;
@@ -2600,6 +2759,39 @@ int Player::play() {
     return fail();
 }
 
+/// A hero as his pages show him: class and level, what he wears, the skills he learned and what
+/// lies on his buttons.
+void describeHero(int row) {
+    const CharRecord& c = charPool[row];
+    std::string line = "  member " + std::to_string(row) + ": class " + std::to_string(c.heroClass) +
+                       ", level " + std::to_string(c.level()) + ", mana " +
+                       std::to_string(Char_GetAttribute(row, Attr::Mp)) + " of " +
+                       std::to_string(Char_GetAttribute(row, Attr::MaxMp)) + ", skill points " +
+                       std::to_string(c.skillPoints) + ", wears";
+    for (int slot = 0; slot < Equip::kSlots; ++slot) {
+        const int item = c.equipment[slot];
+        line += item == kNone ? " -"
+                              : " " + std::to_string(Item_GetItemData(item)) + "(" +
+                                    std::to_string(gearValue(item)) + ")";
+    }
+    line += "; skills";
+    for (int record : c.actionSlots)
+        if (record != kNone && actPool.contains(record) && ActData_nSkill[actPool[record].actionId])
+            line +=
+                " " + std::to_string(actPool[record].actionId) + "@" + std::to_string(actPool[record].level);
+    line += "; buttons";
+    if (row < static_cast<int>(playerData.size()))
+        for (uint32_t word : playerData[row].shortcuts) {
+            if (word == SCKeyWord::kEmpty)
+                line += " -";
+            else if (SCKeyWord::Kind::get(word) == SCKeyKind::Action)
+                line += " " + std::to_string(Action_GetId(static_cast<int>(SCKeyWord::Id::get(word))));
+            else
+                line += " item";
+        }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 int Player::fail() {
     if (failure_.empty()) failure_ = "no reason given";
     std::fprintf(stderr, "campaign: stuck on map %d at (%d, %d), state %d/%d: %s\n", Map_nID, heroCell().x,
@@ -2626,6 +2818,8 @@ int Player::fail() {
                          charPool[row].tileY, Char_GetAttribute(row, Attr::Hp),
                          Char_GetAttribute(row, Attr::MaxHp),
                          charPool[row].has(CharState::Dead) ? ", fallen" : "");
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree()) describeHero(row);
     std::string bags;
     for (int bag = 0; bag < kBagCount; ++bag) {
         if (Bag_GetItem(bag) == kNone && bag < kMaterialBag) continue;
@@ -2661,9 +2855,14 @@ int Player::saveAndRestart() {
     if (!saveThroughMenu()) return fail();
     CampaignRun next = run_;
     next.resumed = true;
-    next.carry = {played(), deaths_, drinks_, rests_, SaveSlot_nIndex, chapter_};
-    std::fprintf(stderr, "campaign: saved in slot %d at map %d; quitting and starting again\n",
-                 next.carry.slot, Map_nID);
+    next.carry = {played(), deaths_, drinks_, rests_, SaveSlot_nIndex, chapter_, chapterBegan_, savedState()};
+    const CampaignCarry& c = next.carry;
+    std::fprintf(
+        stderr,
+        "campaign: chapter %d saved in slot %d at map %d; quitting and starting again (--resume %lld %d %d "
+        "%d %d %d %d %lld '%s')\n",
+        chapter_, c.slot, Map_nID, static_cast<long long>(c.playedMs), c.deaths, c.drinks, c.rests, c.slot,
+        c.chapter, next.chapters, static_cast<long long>(c.chapterBeganMs), c.saved.c_str());
     restart_ = next;
     return kRestart;
 }
@@ -2696,7 +2895,9 @@ int runCampaign(const CampaignRun& run) {
                                             std::to_string(c.rests),
                                             std::to_string(c.slot),
                                             std::to_string(c.chapter),
-                                            std::to_string(next->chapters)};
+                                            std::to_string(next->chapters),
+                                            std::to_string(c.chapterBeganMs),
+                                            c.saved};
     std::vector<char*> argv;
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
