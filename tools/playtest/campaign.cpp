@@ -76,6 +76,8 @@ constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
 /// What a monster with others about it counts as in cells of distance, when a small party chooses
 /// whom to fight: it is taken only when no lone one is near.
 constexpr int kCrowdedCost = 16;
+/// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
+constexpr int kDrinksKept = 8;
 /// The most maps a hurt party walks back to wait in town rather than where it stands.
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
@@ -1250,7 +1252,12 @@ Goal Player::plan() {
     if (revived_ && weakestShare() >= 90) revived_ = false;
     if ((healthShare() < 50 || weakestShare() < 35 || revived_) && fightingNext) {
         // Out among monsters, a quiet spot is better than the walk back to town through them.
-        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + 100 &&
+        // Wounds close by themselves in a minute or two, so the inn is for a purse that keeps
+        // the price of a bagful of drinks besides.
+        const int drink = level >= ItemData_nLevelLimit[ItemId::HealthPotion] ? ItemId::HealthPotion
+                                                                              : ItemId::HealthPotionSmall;
+        const int reserve = kDrinksKept * ItemData_nPriceIndex[drink];
+        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + std::max(reserve, 100) &&
             (facts(Map_nID).monsters.empty() || !quietHere())) {
             Goal rest{Goal::Talk, inn, -1, -1, -1, "rest at the inn"};
             rest.service = NpcFunc::Inn;
