@@ -76,6 +76,8 @@ constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
 /// What a monster with others about it counts as in cells of distance, when a small party chooses
 /// whom to fight: it is taken only when no lone one is near.
 constexpr int kCrowdedCost = 16;
+/// Visits to the shops in a row that may fail on the way before the player gives up.
+constexpr int kShoppingRetries = 5;
 /// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
 constexpr int kDrinksKept = 8;
 /// The most maps a hurt party walks back to wait in town rather than where it stands.
@@ -593,6 +595,16 @@ private:
     void useSkills();
 
     // Money and gear.
+    /// After a visit to the shops: false when it failed, the party did not fall on the way and the
+    /// visits have failed too often in a row.
+    bool shoppedOrRetry(bool shopped, int deathsBefore) {
+        if (shopped || deaths_ != deathsBefore) {
+            failedShopping_ = 0;
+            return true;
+        }
+        return ++failedShopping_ <= kShoppingRetries;
+    }
+    int failedShopping_ = 0;
     /// Whether the bags, the money or the drinks call for a visit to the shops.
     bool wantsShopping() const;
     /// Sells, buys drinks and bags, then better gear, and puts it on.
@@ -2336,10 +2348,11 @@ int Player::play() {
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
         const bool dry = potions() < 3 && Inven_GetMoney() >= 60;
-        // A walk to the shops that the party did not survive is planned again, healing first.
+        // A walk to the shops that the party did not survive is planned again, healing first; one
+        // that found no way through, as well, until it has failed too often in a row.
         const int deaths = deaths_;
-        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop() &&
-            deaths_ == deaths)
+        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) &&
+            !shoppedOrRetry(shop(), deaths))
             break;
         failure_.clear();
         // Early in each chapter, in a town, the game is saved, quit and started again.
@@ -2353,7 +2366,7 @@ int Player::play() {
             forBoss_ = true;
             const bool shopped = shop();
             forBoss_ = false;
-            if (!shopped && deaths_ == deathsBefore) break;
+            if (!shoppedOrRetry(shopped, deathsBefore)) break;
             failure_.clear();
             continue;
         }
