@@ -2263,24 +2263,27 @@ void Player::waitForWounds() {
 }
 
 bool Player::recover() {
-    // Where no monster is near and none roams the map, or the town is far, the party waits where
-    // it stands; else in the town whose inn it would use, since monsters that roam find a party
-    // that waits among them.
+    // Where no monster is near, the party waits where it stands: the walk back to town at half
+    // strength through the monsters of the way is worse. Where monsters roam and one came to the
+    // wait before the wounds closed, or one is near, the wait is made in the town whose inn the
+    // party would use, when it is near.
     const int inn = nearestWithService(NpcFunc::Inn);
     const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     const std::map<int, int> hops = mapHops(nullptr);
     int town = -1;
     for (int map : maps)
         if (hops.count(map) && (town < 0 || hops.at(map) < hops.at(town))) town = map;
-    if (quietHere() && (facts(Map_nID).monsters.empty() || town < 0 || hops.at(town) > kTownWalkHops)) {
-        const int before = weakestShare();
+    const bool townNear = town >= 0 && hops.at(town) <= kTownWalkHops;
+    const int before = weakestShare();
+    if (quietHere()) {
         waitForWounds();
-        return weakestShare() > before || stuck("the wounds do not close");
+        if (weakestShare() >= 90 || facts(Map_nID).monsters.empty() || !townNear ||
+            nGameState != GAMESTATE_FIELD)
+            return weakestShare() > before || stuck("the wounds do not close");
     }
     // Where the way to town is barred, the wait is made where the party stands.
     if (town >= 0 && Map_nID != town && !travelTo(town)) failure_.clear();
     if (!settle()) return false;
-    const int before = weakestShare();
     waitForWounds();
     return weakestShare() > before || stuck("the wounds do not close");
 }
