@@ -77,6 +77,10 @@ constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
 /// What a monster with others about it counts as in cells of distance, when a small party chooses
 /// whom to fight: it is taken only when no lone one is near.
 constexpr int kCrowdedCost = 16;
+/// Visits to the shops in a row that may fail on the way before the player gives up.
+constexpr int kShoppingRetries = 5;
+/// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
+constexpr int kDrinksKept = 8;
 /// The most maps a hurt party walks back to wait in town rather than where it stands.
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
@@ -724,6 +728,16 @@ private:
     bool useSkills(bool fighting = true);
 
     // Money and gear.
+    /// After a visit to the shops: false when it failed, the party did not fall on the way and the
+    /// visits have failed too often in a row.
+    bool shoppedOrRetry(bool shopped, int deathsBefore) {
+        if (shopped || deaths_ != deathsBefore) {
+            failedShopping_ = 0;
+            return true;
+        }
+        return ++failedShopping_ <= kShoppingRetries;
+    }
+    int failedShopping_ = 0;
     /// Whether the bags, the money or the drinks call for a visit to the shops.
     bool wantsShopping() const;
     /// Sells, buys drinks and bags, then better gear, and puts it on.
@@ -1461,7 +1475,12 @@ Goal Player::plan() {
     if (revived_ && weakestShare() >= 90) revived_ = false;
     if ((healthShare() < 50 || weakestShare() < 35 || revived_) && fightingNext) {
         // Out among monsters, a quiet spot is better than the walk back to town through them.
-        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + 100 &&
+        // Wounds close by themselves in a minute or two, so the inn is for a purse that keeps
+        // the price of a bagful of drinks besides.
+        const int drink = level >= ItemData_nLevelLimit[ItemId::HealthPotion] ? ItemId::HealthPotion
+                                                                              : ItemId::HealthPotionSmall;
+        const int reserve = kDrinksKept * ItemData_nPriceIndex[drink];
+        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + std::max(reserve, 100) &&
             (facts(Map_nID).monsters.empty() || !quietHere())) {
             Goal rest{Goal::Talk, inn, -1, -1, -1, "rest at the inn"};
             rest.service = NpcFunc::Inn;
@@ -2572,24 +2591,27 @@ void Player::waitForWounds() {
 }
 
 bool Player::recover() {
-    // Where no monster is near and none roams the map, or the town is far, the party waits where
-    // it stands; else in the town whose inn it would use, since monsters that roam find a party
-    // that waits among them.
+    // Where no monster is near, the party waits where it stands: the walk back to town at half
+    // strength through the monsters of the way is worse. Where monsters roam and one came to the
+    // wait before the wounds closed, or one is near, the wait is made in the town whose inn the
+    // party would use, when it is near.
     const int inn = nearestWithService(NpcFunc::Inn);
     const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     const std::map<int, int> hops = mapHops(nullptr);
     int town = -1;
     for (int map : maps)
         if (hops.count(map) && (town < 0 || hops.at(map) < hops.at(town))) town = map;
-    if (quietHere() && (facts(Map_nID).monsters.empty() || town < 0 || hops.at(town) > kTownWalkHops)) {
-        const int before = weakestShare();
+    const bool townNear = town >= 0 && hops.at(town) <= kTownWalkHops;
+    const int before = weakestShare();
+    if (quietHere()) {
         waitForWounds();
-        return weakestShare() > before || stuck("the wounds do not close");
+        if (weakestShare() >= 90 || facts(Map_nID).monsters.empty() || !townNear ||
+            nGameState != GAMESTATE_FIELD)
+            return weakestShare() > before || stuck("the wounds do not close");
     }
     // Where the way to town is barred, the wait is made where the party stands.
     if (town >= 0 && Map_nID != town && !travelTo(town)) failure_.clear();
     if (!settle()) return false;
-    const int before = weakestShare();
     waitForWounds();
     return weakestShare() > before || stuck("the wounds do not close");
 }
@@ -2657,10 +2679,11 @@ int Player::play() {
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
         const bool dry = potions() < 3 && Inven_GetMoney() >= 60;
-        // A walk to the shops that the party did not survive is planned again, healing first.
+        // A walk to the shops that the party did not survive is planned again, healing first; one
+        // that found no way through, as well, until it has failed too often in a row.
         const int deaths = deaths_;
-        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop() &&
-            deaths_ == deaths)
+        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) &&
+            !shoppedOrRetry(shop(), deaths))
             break;
         failure_.clear();
         // Early in each chapter, in a town, the game is saved, quit and started again.
@@ -2674,7 +2697,7 @@ int Player::play() {
             forBoss_ = true;
             const bool shopped = shop();
             forBoss_ = false;
-            if (!shopped && deaths_ == deathsBefore) break;
+            if (!shoppedOrRetry(shopped, deathsBefore)) break;
             failure_.clear();
             continue;
         }
