@@ -171,6 +171,8 @@ int potions() {
 
 /// The controlled hero's health as a share of its most, 0-100.
 int healthShare();
+/// Living monsters within so many cells of the hero, across or along.
+int foesWithin(int radius);
 
 /// The largest stack of healing potions in the bags, or kNone.
 int potionStack() {
@@ -1604,7 +1606,10 @@ bool Player::tend(bool topUp) {
     if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
     // Ordinary fights are left to rest and time; a drink is for the brink, or for a boss.
     // A boss can take half a hero's health between two drinks, which wait out a cool-down.
-    const int threshold = topUp ? 80 : bossAbout() ? 70 : 45;
+    // Several foes at once take a hero from half to nothing within a cool-down: he drinks sooner
+    // the more of them are on him.
+    const int beset = std::max(foesWithin(1) - 1, 0);
+    const int threshold = topUp ? 80 : bossAbout() ? 70 : std::min(45 + 10 * beset, 75);
     if (healthShare() >= threshold && weakestShare() >= threshold - 10) return false;
     if (!potionOnButton(row)) {
         const int member =
@@ -2061,13 +2066,13 @@ namespace SkillUse {
 constexpr int kNever = 1, kBeforeCombat = 2, kHealOther = 4, kHealAny = 5, kLowHp = 6, kSummon = 7;
 }
 
-/// Living monsters within the reach of the hero.
 int foesWithin(int radius) {
     const Cell at = heroCell();
     int n = 0;
     for (const CharRecord& c : charPool)
         if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
-            Monster_nType[c.monsterId] != 1 && std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= radius)
+            Monster_nType[c.monsterId] != 1 &&
+            std::max(std::abs(c.tileX - at.x), std::abs(c.tileY - at.y)) <= radius)
             ++n;
     return n;
 }
@@ -2095,11 +2100,11 @@ int skillWorth(int row, int slot, bool fighting) {
     if (!fighting) return 0;
     const int type = ActData_nTargetType[act];
     if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll)
-        return foesWithin(std::max(ActData_nDistance[act], 1) + 1) >= 2 ? 3 : 0;
+        return foesWithin(std::max(ActData_nDistance[act], 1)) >= 2 ? 3 : 0;
     // A blow pressed out of reach makes the hero stand where he is instead of closing in.
     const bool single =
         type == TargetType::kSingleEnemy || type == TargetType::kMez || type == TargetType::kControl;
-    return single && foesWithin(std::max(ActData_nDistance[act], 1)) > 0 ? 2 : 0;
+    return single && foesWithin(std::max(ActData_nDistance[act], 1) + 1) > 0 ? 2 : 0;
 }
 
 bool Player::useSkills(bool fighting) {
