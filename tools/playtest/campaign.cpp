@@ -563,8 +563,8 @@ private:
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
     void pickUp();
-    /// Presses the controlled hero's skill button that suits the moment best, when he has the
-    /// mana; out of a fight only the heals. True when one was pressed.
+    /// Presses the first of the controlled hero's skill buttons that suits the moment, when he has
+    /// the mana; out of a fight only the heals. True when one was pressed.
     bool useSkills(bool fighting = true);
 
     // Money and gear.
@@ -1552,17 +1552,7 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
                     if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
                 }
             }
-            // A skill that leaves the hero standing is followed by a tap on the foe again.
-            if ((t % 5 == 0 || t % 5 == 2) && useSkills()) {
-                pass(400);
-                const CharRecord& hero = charPool[leaderRow() >= 0 ? leaderRow() : 0];
-                const int stand = hero.actionSlots[ActSlot::kStand];
-                if (!charPool[best].isFree() && !charPool[best].has(CharState::Dead) &&
-                    (hero.currentAction == stand || hero.nextAction == stand)) {
-                    const Cell again = screenOf({charPool[best].tileX, charPool[best].tileY});
-                    if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
-                }
-            }
+            if (t % 5 == 2) useSkills();
             if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
                 charPool[best].has(CharState::Dead))
                 break;
@@ -2077,54 +2067,48 @@ int foesWithin(int radius) {
     return n;
 }
 
-/// How much the skill on a button of the controlled hero is worth pressing now, 0 for not at
-/// all: a heal while someone is badly hurt comes first, then the party's rallying call, a blow
-/// that takes in every foe about while several crowd in, and a plain strong blow last. A heal on
-/// a whole party or a blow at nobody only spends the mana the next fight needs.
-int skillWorth(int row, int slot, bool fighting) {
-    if (!Player_CheckSkill(row, slot)) return 0;
+/// Whether the skill on a button of the controlled hero is worth its mana now: a heal only while
+/// someone is badly hurt, a rallying call or a summons only in a fight, a blow that takes in every
+/// foe about only while several crowd in, a single blow only at a foe within reach (pressed out
+/// of reach it makes the hero stand where he is).
+bool skillFits(int row, int slot, bool fighting) {
+    if (!Player_CheckSkill(row, slot)) return false;
     const int record = static_cast<int>(SCKeyWord::Id::get(playerData[row].shortcuts[slot]));
-    if (!actPool.contains(record) || actPool[record].isFree()) return 0;
+    if (!actPool.contains(record) || actPool[record].isFree()) return false;
     const int act = actPool[record].actionId;
-    if (ActData_nPassive[act]) return 0;
+    if (ActData_nPassive[act]) return false;
     const int hp = Char_GetAttribute(row, Attr::Hp), maxHp = std::max(Char_GetAttribute(row, Attr::MaxHp), 1);
     switch (ActData_nAIType[act]) {
-    case SkillUse::kNever: return 0;
+    case SkillUse::kNever: return false;
     case SkillUse::kHealOther:
-    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85) ? 5 : 0;
-    case SkillUse::kLowHp: return hp * 100 / maxHp < 35 ? 5 : 0;
-    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None ? 4 : 0;
-    case SkillUse::kBeforeCombat: return fighting ? 4 : 0;
+    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85);
+    case SkillUse::kLowHp: return hp * 100 / maxHp < 35;
+    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None;
+    case SkillUse::kBeforeCombat: return fighting;
     default: break;
     }
-    if (!fighting) return 0;
+    if (!fighting) return false;
     const int type = ActData_nTargetType[act];
-    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll)
-        return foesWithin(std::max(ActData_nDistance[act], 1)) >= 2 ? 3 : 0;
-    // A blow pressed out of reach makes the hero stand where he is instead of closing in.
+    const int reach = std::max(ActData_nDistance[act], 1);
+    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll) return foesWithin(reach) >= 2;
     const bool single =
         type == TargetType::kSingleEnemy || type == TargetType::kMez || type == TargetType::kControl;
-    return single && foesWithin(std::max(ActData_nDistance[act], 1) + 1) > 0 ? 2 : 0;
+    return single && foesWithin(reach + 1) > 0;
 }
 
 bool Player::useSkills(bool fighting) {
     const int row = leaderRow();
     if (row < 0 || row >= static_cast<int>(playerData.size()) || charPool[row].has(CharState::Dead))
         return false;
-    int best = -1, bestWorth = 0;
+    // The buttons in their order, the first that fits.
     for (int s = 0; s < 4; ++s) {
-        const int worth = skillWorth(row, s, fighting);
-        if (worth > bestWorth) {
-            best = s;
-            bestWorth = worth;
+        if (!skillFits(row, s, fighting)) continue;
+        for (const VPObject& o : VP_objList) {
+            if (o.use != 1 || o.id != PadObject::Shortcut1 + s || o.hitCount < 1) continue;
+            const PadRect& r = o.hit[0];
+            tap(r.x + r.w / 2, r.y + r.h / 2);
+            return true;
         }
-    }
-    if (best < 0) return false;
-    for (const VPObject& o : VP_objList) {
-        if (o.use != 1 || o.id != PadObject::Shortcut1 + best || o.hitCount < 1) continue;
-        const PadRect& r = o.hit[0];
-        tap(r.x + r.w / 2, r.y + r.h / 2);
-        return true;
     }
     return false;
 }
