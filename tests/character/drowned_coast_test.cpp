@@ -114,6 +114,18 @@ TEST_F(DrownedCoastTest, APartyOutOfTheMountainWinsOnTheWrackRoad) {
     expectACoastPartyBeats(kWrackRoad, 0);
 }
 
+// The road from the Wrack Road to the Tidewell causeway and the places off it, at the level that
+// the coast's quests bring a party out of the Sunscar, in the best gear of that level: from 58 on
+// the Wrack Road to 64 on the causeway.
+TEST_F(DrownedCoastTest, ThePartyTheStoryBringsWalksToTheTidewell) {
+    const RoadMap road[] = {
+        {"the Wrack Road", 58, {136, 137, 139}},        {"the drowned streets", 60, {140, 138, 142, 143}},
+        {"the sunken market", 61, {141, 143, 144}},     {"the gull caves", 61, {142, 138, 148}},
+        {"the chapel of the Low Tide", 62, {145, 147}}, {"the Tidewell causeway", 64, {147, 144, 145, 146}},
+    };
+    expectTheRoadIsWalkable(road, false, Gear::Best);
+}
+
 // Further in, a party that has done the errands on its way, two levels over each monster, beats
 // every monster of the coast and the drowned city.
 TEST_F(DrownedCoastTest, APartyThatDoesTheErrandsBeatsEveryMonsterOfTheCoast) {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "game/character/ai.h"
@@ -234,6 +235,9 @@ namespace {
 
 using namespace item_window;
 
+/// Cream lettering and brass stand above this in some channel; the band's leather stays below it.
+constexpr int kLettering = 160;
+
 /// The box over a black screen with the real window sheets, for each format.
 class MessageBoxLooks : public ItemWindowTest {
 protected:
@@ -275,11 +279,26 @@ TEST_F(MessageBoxLooks, EachFormatDrawsInsideItsBand) {
         const int bandBottom = bandTop + std::max(UI_nH, 90);
         EXPECT_EQ(litPixels(0, 0, 480, bandTop), 0) << "nothing above the band";
         EXPECT_EQ(litPixels(0, bandBottom, 480, 320 - bandBottom), 0) << "nothing below the band";
+        // Leather between brass rims, as the other windows are: warm brown, and the same on both
+        // halves of the screen, which show the piece and its mirror image.
+        using gl_testing::Rgb;
+        const int band = bandBottom - bandTop, shown = band / 5 * 5;
+        const int top = bandTop + (band - shown) / 2;
+        const auto rgb = picture();
+        // Within the renderer's rounding of a fill colour.
+        const auto near = [](Rgb a, Rgb b) {
+            return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+        };
+        EXPECT_TRUE(near(at(rgb, 5, top + 1), Rgb{255, 240, 176})) << "the top rim's bright face";
+        EXPECT_TRUE(near(at(rgb, 5, top + shown - 2), Rgb{220, 176, 66})) << "the bottom rim's face";
+        const Rgb leather = at(rgb, 20, top + 12);
+        EXPECT_TRUE(leather.r > leather.g && leather.g > leather.b && leather.r < kLettering) << leather;
+        EXPECT_EQ(at(rgb, 479 - 20, top + 12), leather);
         // The text's two lines and what the format adds below them lie well inside the band.
         const int below = UI_nY + 22 + g_nReturn;
-        EXPECT_GT(litPixels(0, UI_nY + 22, 480, g_nReturn, {{15, 15, 15}}), 200);
+        EXPECT_GT(brightPixels(0, UI_nY + 22, 480, g_nReturn, kLettering), 200);
         if (c.format != MsgFormat::TouchToClose) {
-            EXPECT_GT(litPixels(0, below, 480, bandBottom - 4 - below, {{15, 15, 15}}), 100);
+            EXPECT_GT(brightPixels(0, below, 480, bandBottom - 4 - below, kLettering), 100);
         }
     }
 }

@@ -29,6 +29,7 @@
 #include "game/data/map_records.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/drops.h"
+#include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
@@ -73,12 +74,20 @@ constexpr int kTile = 32;
 constexpr int kTapTop = 16, kTapBottom = 262, kTapLeft = 16, kTapRight = 464;
 /// Game time the player may spend on one chapter before it counts as stuck.
 constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
+/// What a monster with others about it counts as in cells of distance, when a small party chooses
+/// whom to fight: it is taken only when no lone one is near.
+constexpr int kCrowdedCost = 16;
+/// The most maps a hurt party walks back to wait in town rather than where it stands.
+constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
 constexpr int kIdlePlans = 60;
 /// Game time between visits to the shops.
 constexpr int64_t kShopEveryMs = 5LL * 60 * 1000;
-/// The quest that brings the first companion; the game is saved and reloaded after it.
+/// The quest that brings the first companion; the first chapter's save and reload waits for it.
 constexpr int kRecruitQuest = 14;
+/// Game time into a chapter after which the save is made wherever saving is allowed and no monster
+/// is near, when no town has come on the way.
+constexpr int64_t kSaveAnywhereMs = 20LL * 60 * 1000;
 /// What play() answers when the program is to start again on the saved slot.
 constexpr int kRestart = 100;
 
@@ -143,7 +152,7 @@ int oppositeKey(int code) {
 
 /// One thing to do next, with the NPC to see or the monster to hunt.
 struct Goal {
-    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover } kind = None;
+    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover, Dismiss } kind = None;
     int npc = -1;
     int quest = -1;
     int dialogue = -1;
@@ -153,6 +162,8 @@ struct Goal {
     int service = -1;
     /// A hunt fought on the map the party stands on, never travelled for.
     bool onlyHere = false;
+    /// The companion to part with, to make room for a better one.
+    int hero = -1;
 };
 
 /// Whether a kind heals: the health potions, and the restoratives that heal health and mana.
@@ -306,13 +317,20 @@ bool wantedByQuest(int item) {
     return false;
 }
 
+/// A seal that makes a hero without the game server: the others are refused offline.
+bool offlineSeal(int item) {
+    if (!Item_IsIndex(item)) return false;
+    const int id = Item_GetItemData(item);
+    return id == ItemId::RewardSeal || id == ItemId::ClassCharm;
+}
+
 /// Something in the bags that is worth more as money: not a drink, a seal or a bag, nothing a
 /// quest wants and no gear that anyone would put on.
 bool junk(int item) {
     if (!Item_IsIndex(item) || itemPool[item].isMoney() || !Item_Check_Sell(item)) return false;
     if (Item_Check_Consume(item) || wantedByQuest(item)) return false;
     const int id = Item_GetItemData(item);
-    if (id == ItemId::RewardSeal || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
+    if (offlineSeal(item) || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
     return !(Item_Check_Equip(item) && upgradeForParty(item));
 }
 
@@ -429,6 +447,110 @@ int waitingHero() {
     return -1;
 }
 
+// Companions beyond the one the recruiting quest brings: seals bought or earned, broken at a font
+// and the hero asked along in the heroes' room while the party has room.
+
+namespace HeroClass {
+enum Id : int { Knight = 0, Magician = 1, Priest = 2, Thief = 3, Templar = 4, Ranger = 5 };
+}
+constexpr int kPartySize = 3;
+
+const char* className(int heroClass) {
+    static constexpr const char* kNames[] = {"knight", "magician", "priest", "thief", "templar", "ranger"};
+    return heroClass >= 0 && heroClass < 6 ? kNames[heroClass] : "hero";
+}
+
+/// The seals in the bags that the seal font would list and take offline.
+std::vector<int> heldSeals() {
+    std::vector<int> seals;
+    for (int bag = 0; bag < kMaterialBag; ++bag)
+        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot)
+            if (offlineSeal(Inven_nItem[bag][slot])) seals.push_back(Inven_nItem[bag][slot]);
+    return seals;
+}
+
+/// Every hero there is, in the party or waiting in the heroes' room; a seal makes no seventh.
+int heroCount() {
+    int n = 0;
+    for (int row = 0; row < kPlayerRows; ++row)
+        if (!charPool[row].isFree() && charPool[row].kind == CharKind::Player) ++n;
+    return n;
+}
+
+bool inParty(int row) {
+    return std::find(nPlayerList.begin(), nPlayerList.end(), row) != nPlayerList.end();
+}
+
+/// What a hero of the class would bring beside the party's members (without `leaving`): a guard
+/// (knight, templar) or a healer (priest; a templar mends a little) that the party lacks counts
+/// most, then reach, and a second hero of a class already there counts less.
+int companionWorth(int heroClass, int leaving = kNone) {
+    bool guard = false, healer = false;
+    int same = 0;
+    for (int row : nPlayerList) {
+        if (row == kNone || row == leaving || charPool[row].isFree()) continue;
+        const int c = charPool[row].heroClass;
+        guard = guard || c == HeroClass::Knight || c == HeroClass::Templar;
+        healer = healer || c == HeroClass::Priest;
+        same += c == heroClass;
+    }
+    int worth = heroClass == HeroClass::Ranger || heroClass == HeroClass::Thief ? 2 : 1;
+    if (!guard && heroClass == HeroClass::Knight) worth += 4;
+    if (!guard && heroClass == HeroClass::Templar) worth += 3;
+    if (!healer && heroClass == HeroClass::Priest) worth += 4;
+    if (!healer && heroClass == HeroClass::Templar) worth += 1;
+    return worth - 2 * same;
+}
+
+/// A bought seal's hero is worth its price only when it fills a gap or adds reach; the grocer's
+/// seal is of another class at the next visit.
+constexpr int kSealWorthBuying = 2;
+
+/// How much more a hero of the class would bring than the companion in his place; an exchange
+/// is worth the walk from a gain of this much.
+constexpr int kSwapGain = 2;
+
+/// The companion whom a hero of the class would replace best, with the gain; -1 for none worth it.
+std::pair<int, int> swapFor(int heroClass, int level) {
+    int member = -1, gain = kSwapGain - 1;
+    for (int row : nPlayerList) {
+        if (row == kNone || row == Save_nMainPlayer || charPool[row].isFree()) continue;
+        // One who has grown well past the newcomer keeps his place.
+        if (charPool[row].level() > level + 2) continue;
+        const int g = companionWorth(heroClass, row) - companionWorth(charPool[row].heroClass, row);
+        if (g > gain) {
+            member = row;
+            gain = g;
+        }
+    }
+    return {member, gain};
+}
+
+/// The hero waiting in the heroes' room who would help the party most, or -1.
+int bestWaitingHero() {
+    int best = -1;
+    for (int row = 0; row < kPlayerRows; ++row) {
+        const CharRecord& c = charPool[row];
+        if (c.isFree() || c.kind != CharKind::Player || inParty(row)) continue;
+        if (best < 0 || companionWorth(c.heroClass) > companionWorth(charPool[best].heroClass)) best = row;
+    }
+    return best;
+}
+
+/// True while the party has room and nothing to fill it with: the grocer's seal is worth saving
+/// for then.
+bool wantsSeal() {
+    return Party_GetCount() < kPartySize && Quest_GetState(kRecruitQuest) == QuestState::Finished &&
+           heroCount() < kPlayerRows && heldSeals().empty() && bestWaitingHero() < 0;
+}
+
+int sealPrice() {
+    return ItemData_nPriceIndex[ItemId::RewardSeal];
+}
+
+/// What stays in the purse beside a bought seal, for the drinks of the next outing.
+constexpr int kSealReserve = 200;
+
 /// The first NPC that offers a service, or -1.
 int npcWithService(int service) {
     for (int row = 0; row < NPCSpec.rows; ++row)
@@ -470,6 +592,24 @@ bool memberOn(Cell c) {
             !charPool[row].has(CharState::Dead) && charPool[row].tileX == c.x && charPool[row].tileY == c.y)
             return true;
     return false;
+}
+
+/// How many other monsters that fight stand near enough to the monster's row to join its fight.
+int foesBeside(int row) {
+    constexpr int kJoinCells = 4;
+    const CharRecord& m = charPool[row];
+    int n = 0;
+    for (int other = 0; other < static_cast<int>(charPool.size()); ++other) {
+        const CharRecord& c = charPool[other];
+        if (other == row || c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) ||
+            c.tileX < 0)
+            continue;
+        // Objects and fixed targets do not fight back.
+        const int type = Monster_nType[c.monsterId];
+        if (type == 1 || type == 3) continue;
+        n += std::abs(c.tileX - m.tileX) + std::abs(c.tileY - m.tileY) <= kJoinCells;
+    }
+    return n;
 }
 
 bool isPerson(int slot, int npc) {
@@ -526,6 +666,16 @@ private:
     /// The highest monster level the party takes on.
     int huntReach() const;
     Goal plan();
+    /// With room in the party once the recruiting quest is done: ask a waiting hero along, else
+    /// break a seal from the bags at the nearest font.
+    std::optional<Goal> companionStep();
+    /// With a full party: part with a companion for a better hero waiting in the heroes' room, or
+    /// break a seal whose hero would be one.
+    std::optional<Goal> exchangeStep();
+    /// Works the seal font's list: breaks the seal whose hero suits the party best.
+    bool breakSeal();
+    /// Sends a companion out of the party through the status page's party settings.
+    bool dismiss(const Goal& goal);
 
     // Acting in the field.
     bool walkTo(const std::vector<Cell>& goals, int pushKey);
@@ -588,8 +738,16 @@ private:
     void drag(Cell from, Cell to);
     void placeOnShortcut(int row, int cell);
 
-    // The one save, quit and reload of the chapter.
+    // The save, quit and reload of each chapter.
     bool saveThroughMenu();
+    /// True on a map where a player would save: in town, where someone offers a service, no monster
+    /// roams and saving is allowed.
+    bool inTown();
+    /// True when the chapter's save is due here.
+    bool timeToSave();
+    /// What a save must bring back: the map, the main hero's level, the money, each member's class,
+    /// level and experience, and the quests done.
+    std::string savedState() const;
 
     bool stuck(const std::string& why);
     int questsDone() const;
@@ -606,8 +764,11 @@ public:
 
 private:
     std::optional<CampaignRun> restart_;
-    bool restarted_ = false;
+    /// The last chapter saved, quit and reloaded in.
+    int savedChapter_ = 0;
     int chapter_ = 1;
+    /// The game time at which the chapter being played began.
+    int64_t chapterBegan_ = 0;
     int chapterOfQuest(int q);
     /// A quest row that is authored and not run by a script.
     static bool playable(int q);
@@ -638,6 +799,9 @@ private:
     int worn_ = 0;
     int learned_ = 0;
     int recruited_ = 0;
+    /// Companions parted with for better ones; a few at most, so that no two heroes take turns.
+    int exchanges_ = 0;
+    static constexpr int kMostExchanges = 4;
     int shopLevel_ = 0;
     int64_t lastShop_ = -1;
     /// How much gear money a hero would spend; the rest keeps the drinks coming.
@@ -1025,6 +1189,81 @@ int Player::huntReach() const {
     return level + 1 + (potions() >= 5 ? 2 * helpers : 0);
 }
 
+std::optional<Goal> Player::companionStep() {
+    if (Quest_GetState(kRecruitQuest) != QuestState::Finished) return std::nullopt;
+    if (Party_GetCount() >= kPartySize) return exchangeStep();
+    if (bestWaitingHero() >= 0)
+        return Goal{Goal::Recruit, -1, -1, -1, -1, "ask a waiting hero along to fill the party"};
+    const int font = nearestWithService(NpcFunc::HeroSeal);
+    if (heldSeals().empty() || heroCount() >= kPlayerRows || font < 0) return std::nullopt;
+    Goal seal{Goal::Talk, font, -1, -1, -1, "break a hero seal to fill the party"};
+    seal.service = NpcFunc::HeroSeal;
+    return seal;
+}
+
+std::optional<Goal> Player::exchangeStep() {
+    // The party settings refuse a parting in the heroes' room; it is made before the walk there.
+    if (Map_nID == MapId::HeroesRoom || exchanges_ >= kMostExchanges) return std::nullopt;
+    const int waiting = bestWaitingHero();
+    if (waiting >= 0) {
+        const auto [member, gain] = swapFor(charPool[waiting].heroClass, charPool[waiting].level());
+        if (member >= 0) {
+            Goal part{Goal::Dismiss,
+                      -1,
+                      -1,
+                      -1,
+                      -1,
+                      std::string("part with the ") + className(charPool[member].heroClass) +
+                          " for a waiting " + className(charPool[waiting].heroClass)};
+            part.hero = member;
+            return part;
+        }
+    }
+    const int font = nearestWithService(NpcFunc::HeroSeal);
+    if (heroCount() >= kPlayerRows || font < 0) return std::nullopt;
+    const int level = charPool[Save_nMainPlayer].level();
+    for (int item : heldSeals())
+        if (swapFor(Item_GetValue(item), level).first >= 0) {
+            Goal seal{
+                Goal::Talk,
+                font,
+                -1,
+                -1,
+                -1,
+                std::string("break a ") + className(Item_GetValue(item)) + "'s seal for a better companion"};
+            seal.service = NpcFunc::HeroSeal;
+            return seal;
+        }
+    return std::nullopt;
+}
+
+bool Player::dismiss(const Goal& goal) {
+    const int member =
+        static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), goal.hero) - nPlayerList.begin());
+    if (member >= kPartySize) return true;
+    // The status page, the companion's portrait, and the party button that opens his settings.
+    if (!openMenuTab(100)) return stuck("the menu did not open to " + goal.why);
+    tap(158 + 79 * member, 295);
+    pass(500);
+    tap(402, 80);
+    pass(1200);
+    if (GetOpenPopup() == PopupKind::PartyMode && pSelectedCharacter == goal.hero) {
+        // Leave the party, and yes.
+        tap(311, 58);
+        pass(500);
+        if (Msg_bSet) tapYes();
+        pass(300);
+    }
+    closeMenu();
+    if (!settle()) return false;
+    if (inParty(goal.hero)) return stuck("the companion did not leave the party, for " + goal.why);
+    ++exchanges_;
+    std::fprintf(stderr, "campaign: the %s of level %d left the party at %lld s\n",
+                 className(charPool[goal.hero].heroClass), charPool[goal.hero].level(),
+                 static_cast<long long>(played() / 1000));
+    return true;
+}
+
 Goal Player::plan() {
     // Every quest's next step, ranked: a report, an offer, an errand (a talk, a dialogue or a
     // recruit), a hunt. The main road's step comes first; a side errand only when it lies on the
@@ -1224,6 +1463,8 @@ Goal Player::plan() {
         }
         return {Goal::Recover, -1, -1, -1, -1, "wait for the wounds to close"};
     }
+    // A party with room takes a companion before it goes on.
+    if (std::optional<Goal> companion = companionStep()) return *companion;
     if (pick) {
         Goal goal = pick->goal;
         // A side hunt taken on the way is fought here and nowhere else.
@@ -1393,15 +1634,7 @@ bool Player::chooseInTalk(const Goal& goal) {
                 key(PhoneKeyCode::Ok);
             break;
         case GAMESTATE_NPC_FUNC:
-            if (goal.service == NpcFunc::HeroSeal && !Msg_bSet) {
-                // The seal list's first seal and its Recruit button; then the page closes.
-                const int party = Party_GetCount(), waiting = waitingHero();
-                tap(150, 287);
-                pass(800);
-                if (!settle()) return false;
-                return waitingHero() != waiting || Party_GetCount() != party ||
-                       stuck("breaking the seal brought no hero");
-            }
+            if (goal.service == NpcFunc::HeroSeal && !Msg_bSet) return breakSeal();
             if ((goal.service == NpcFunc::ShopConsumables || goal.service == NpcFunc::ShopWeapons ||
                  goal.service == NpcFunc::ShopArmour) &&
                 NPC_nFuncType == goal.service) {
@@ -1450,10 +1683,45 @@ bool Player::talkTo(const Goal& goal) {
     return stuck("NPC " + std::to_string(goal.npc) + " does not answer a tap");
 }
 
+bool Player::breakSeal() {
+    const int heroes = heroCount();
+    if (NPC_nState == SealPage::List) {
+        // The list holds the seals in bag order; the class of each shows below it.
+        int want = -1;
+        for (int i = 0; i < Array_nCount; ++i) {
+            const int item = Array_nList[i];
+            if (!offlineSeal(item)) continue;
+            if (want < 0 ||
+                companionWorth(Item_GetValue(item)) > companionWorth(Item_GetValue(Array_nList[want])))
+                want = i;
+        }
+        if (want < 0) return stuck("the seal font lists no seal that works offline");
+        // The right arrow walks the cursor along the list, three seals in view.
+        const Cell arrow{UI_nX + UI_nW - 34, UI_nY + 124};
+        for (int step = 0; step < Array_nCount && Array_nIndex != want; ++step) {
+            tap(arrow.x, arrow.y);
+            pass(150);
+        }
+        // Then the Recruit button.
+        tap(184, 288);
+        pass(800);
+    }
+    if (!settle()) return false;
+    if (heroCount() > heroes) {
+        const int row = bestWaitingHero();
+        if (row >= 0)
+            std::fprintf(stderr, "campaign: a seal brought a %s of level %d at %lld s\n",
+                         className(charPool[row].heroClass), charPool[row].level(),
+                         static_cast<long long>(played() / 1000));
+        return true;
+    }
+    return stuck("breaking the seal brought no hero");
+}
+
 bool Player::recruit(const Goal& goal) {
     if (Map_nID != MapId::HeroesRoom && !travelTo(MapId::HeroesRoom)) return false;
     pass(500);
-    const int row = waitingHero();
+    const int row = bestWaitingHero();
     if (row < 0 || charPool[row].tileX < 0) return stuck("nobody waits in the heroes' room, for " + goal.why);
     const Cell hero{charPool[row].tileX, charPool[row].tileY};
     const std::vector<Cell> beside{
@@ -1481,16 +1749,21 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
         // A party set upon where it rests has nowhere to go: it fights back.
         if ((healthShare() < 40 || weakestShare() < 25) && !bossAbout() && !defending) return fought;
         const Cell at = heroCell();
-        int best = -1, bestDistance = radius + 1;
+        // A small party takes the monsters one at a time: one that stands apart before one that
+        // others would join, unless it is set upon or a boss is about.
+        const bool pulling = Party_GetCount() < 3 && !defending && !bossAbout();
+        int best = -1, bestScore = 1 << 20;
         for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
             const CharRecord& c = charPool[row];
             if (c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) || c.tileX < 0) continue;
             if (monster >= 0 && c.monsterId != monster) continue;
             if (Monster_nLevel[c.monsterId] > ceiling) continue;
             const int d = std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y);
-            if (d < bestDistance) {
+            if (d > radius) continue;
+            const int score = d + (pulling && foesBeside(row) > 0 ? kCrowdedCost : 0);
+            if (score < bestScore) {
                 best = row;
-                bestDistance = d;
+                bestScore = score;
             }
         }
         if (best < 0) {
@@ -1745,6 +2018,7 @@ bool Player::wantsShopping() const {
     if (potions() < 4 && money >= 100) return true;
     if (missingBags() > 2 && money >= 600) return true;
     if (freeSlots() <= 1 && missingBags() > 0 && money >= 560) return true;
+    if (wantsSeal() && money >= sealPrice() + kSealReserve) return true;
     return level >= shopLevel_ + 2 && money >= 300;
 }
 
@@ -1847,6 +2121,14 @@ int Player::buyFromGoods(bool gear) {
             // Enough drinks for the next outing, keeping money for gear.
             const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
             if (want > 0 && freeSlots() > 0 && buyGoodsCell(cell, want)) ++bought;
+        } else if (id == ItemId::RewardSeal && wantsSeal() && price + kSealReserve <= money &&
+                   freeSlots() > 0 && companionWorth(Item_GetValue(item)) >= kSealWorthBuying) {
+            // A companion for the empty place in the party, when the seal's class suits it.
+            if (buyGoodsCell(cell, 1)) {
+                ++bought;
+                std::fprintf(stderr, "campaign: bought a %s's seal for %d at %lld s\n",
+                             className(Item_GetValue(item)), price, static_cast<long long>(played() / 1000));
+            }
         } else if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16 && missingBags() > 0 && !satchelBought &&
                    price + 100 <= money && Inven_GetItemCount(id) == 0) {
             if (buyGoodsCell(cell, 1)) ++bought;
@@ -1880,7 +2162,12 @@ bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
-    gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
+    // While the party has room and the purse nears a seal's price, that price is kept back from
+    // the smiths; short of it, gear comes first.
+    const int money = Inven_GetMoney();
+    const bool saving = wantsSeal() && money * 3 >= sealPrice() * 2;
+    const int spare = saving ? std::max(money - sealPrice() - kSealReserve, 0) : money;
+    gearBudget_ = forBoss_ ? 0 : spare * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
         const int npc = nearestWithService(service);
@@ -2113,6 +2400,44 @@ bool Player::useSkills(bool fighting) {
     return false;
 }
 
+bool Player::inTown() {
+    if (Map_nID == MapId::HeroesRoom || !MapInfo.contains(Map_nID) || MapInfo_nNotSave[Map_nID] != 0 ||
+        !facts(Map_nID).monsters.empty())
+        return false;
+    for (int row = 0; row < NPCSpec.rows; ++row) {
+        const int npc = NPCSpec_nNPCData[row];
+        if (npc == kNoNpc) continue;
+        const std::vector<int> maps = mapsWithNpc(npc);
+        if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return true;
+    }
+    return false;
+}
+
+bool Player::timeToSave() {
+    if (savedChapter_ >= chapter_) return false;
+    // The first chapter's save waits for the first companion, so that the reload brings back a party.
+    if (chapter_ == 1 && Quest_GetState(kRecruitQuest) != QuestState::Finished) return false;
+    if (inTown()) return true;
+    return played() - chapterBegan_ > kSaveAnywhereMs && Map_nID != MapId::HeroesRoom &&
+           MapInfo.contains(Map_nID) && MapInfo_nNotSave[Map_nID] == 0 && quietNear(10);
+}
+
+std::string Player::savedState() const {
+    const int main = Save_nMainPlayer;
+    std::string state =
+        "map " + std::to_string(Map_nID) + ", level " +
+        std::to_string(charPool.contains(main) && !charPool[main].isFree() ? charPool[main].level() : 0) +
+        ", money " + std::to_string(Inven_GetMoney()) + ", party";
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree())
+            state += " " + std::to_string(charPool[row].heroClass) + "/" +
+                     std::to_string(charPool[row].level()) + "/" + std::to_string(charPool[row].experience);
+    state += ", quests done";
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
+        if (Quest_GetState(q) == QuestState::Finished) state += " " + std::to_string(q);
+    return state;
+}
+
 bool Player::saveThroughMenu() {
     // The system tab's save button, its notice, and the menu closed again.
     if (!openMenuTab(380)) return stuck("the menu did not open to save");
@@ -2220,17 +2545,22 @@ void Player::waitForWounds() {
 }
 
 bool Player::recover() {
-    // Where no monster is near, the party waits where it stands; else in the town whose inn it
-    // would use.
-    if (quietHere()) {
+    // Where no monster is near and none roams the map, or the town is far, the party waits where
+    // it stands; else in the town whose inn it would use, since monsters that roam find a party
+    // that waits among them.
+    const int inn = nearestWithService(NpcFunc::Inn);
+    const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
+    const std::map<int, int> hops = mapHops(nullptr);
+    int town = -1;
+    for (int map : maps)
+        if (hops.count(map) && (town < 0 || hops.at(map) < hops.at(town))) town = map;
+    if (quietHere() && (facts(Map_nID).monsters.empty() || town < 0 || hops.at(town) > kTownWalkHops)) {
         const int before = weakestShare();
         waitForWounds();
         return weakestShare() > before || stuck("the wounds do not close");
     }
-    const int inn = nearestWithService(NpcFunc::Inn);
-    const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     // Where the way to town is barred, the wait is made where the party stands.
-    if (!maps.empty() && Map_nID != maps.front() && !travelTo(maps.front())) failure_.clear();
+    if (town >= 0 && Map_nID != town && !travelTo(town)) failure_.clear();
     if (!settle()) return false;
     const int before = weakestShare();
     waitForWounds();
@@ -2273,15 +2603,23 @@ int Player::play() {
     deaths_ = run_.carry.deaths;
     drinks_ = run_.carry.drinks;
     rests_ = run_.carry.rests;
-    restarted_ = run_.resumed;
+    chapter_ = std::max(run_.carry.chapter, 1);
+    // A resumed game was saved in the chapter it goes on with.
+    savedChapter_ = run_.resumed ? chapter_ : 0;
+    chapterBegan_ = run_.carry.chapterBeganMs >= 0 ? run_.carry.chapterBeganMs
+                    : chapter_ > 1                 ? run_.carry.playedMs
+                                                   : 0;
     if (run_.resumed ? !loadGame() : !newGame()) return fail();
+    // The loaded game must be the one that was saved: anything else is the game's fault.
+    if (!run_.carry.saved.empty() && savedState() != run_.carry.saved) {
+        stuck("the loaded game differs from the saved one: saved " + run_.carry.saved + "; loaded " +
+              savedState());
+        return fail();
+    }
     // What the loaded slot had done was told before the restart.
     reportQuests(run_.resumed);
     int idle = 0, lastDone = -1, lastExp = -1, lastMap = -1;
-    chapter_ = std::max(run_.carry.chapter, 1);
-    // The game time at which the chapter being played began.
-    int64_t chapterBegan = 0;
-    while (played() - chapterBegan < kChapterBudgetMs) {
+    while (played() - chapterBegan_ < kChapterBudgetMs) {
         // The reason told when stuck is the one of this round, not of an earlier one.
         failure_.clear();
         if (!settle()) break;
@@ -2298,10 +2636,8 @@ int Player::play() {
             deaths_ == deaths)
             break;
         failure_.clear();
-        // Once the first companion has joined, the game is saved, quit and started again.
-        if (!restarted_ && Quest_GetState(kRecruitQuest) == QuestState::Finished &&
-            Map_nID != MapId::HeroesRoom)
-            return saveAndRestart();
+        // Early in each chapter, in a town, the game is saved, quit and started again.
+        if (timeToSave()) return saveAndRestart();
         Goal goal = plan();
         // A boss is not met short of drinks: the grocer first, when the money is there.
         // Every coin goes on drinks then; the smiths wait.
@@ -2343,7 +2679,7 @@ int Player::play() {
             std::fflush(stdout);
             // On to the next chapter while one is authored and asked for.
             ++chapter_;
-            chapterBegan = played();
+            chapterBegan_ = played();
             bool authored = false;
             for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
                 authored = authored || chapterOfQuest(q) == chapter_;
@@ -2364,6 +2700,8 @@ int Player::play() {
             ok = talkTo(goal);
         else if (goal.kind == Goal::Recruit)
             ok = recruit(goal);
+        else if (goal.kind == Goal::Dismiss)
+            ok = dismiss(goal);
         else if (goal.kind == Goal::Hunt && goal.onlyHere) {
             if (!fightNear(goal.monster, 40)) triedHere_.insert(goal.quest);
         } else if (goal.kind == Goal::Hunt)
@@ -2490,9 +2828,14 @@ int Player::saveAndRestart() {
     if (!saveThroughMenu()) return fail();
     CampaignRun next = run_;
     next.resumed = true;
-    next.carry = {played(), deaths_, drinks_, rests_, SaveSlot_nIndex, chapter_};
-    std::fprintf(stderr, "campaign: saved in slot %d at map %d; quitting and starting again\n",
-                 next.carry.slot, Map_nID);
+    next.carry = {played(), deaths_, drinks_, rests_, SaveSlot_nIndex, chapter_, chapterBegan_, savedState()};
+    const CampaignCarry& c = next.carry;
+    std::fprintf(
+        stderr,
+        "campaign: chapter %d saved in slot %d at map %d; quitting and starting again (--resume %lld %d %d "
+        "%d %d %d %d %lld '%s')\n",
+        chapter_, c.slot, Map_nID, static_cast<long long>(c.playedMs), c.deaths, c.drinks, c.rests, c.slot,
+        c.chapter, next.chapters, static_cast<long long>(c.chapterBeganMs), c.saved.c_str());
     restart_ = next;
     return kRestart;
 }
@@ -2525,7 +2868,9 @@ int runCampaign(const CampaignRun& run) {
                                             std::to_string(c.rests),
                                             std::to_string(c.slot),
                                             std::to_string(c.chapter),
-                                            std::to_string(next->chapters)};
+                                            std::to_string(next->chapters),
+                                            std::to_string(c.chapterBeganMs),
+                                            c.saved};
     std::vector<char*> argv;
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The campaign player: a new game played from the first launch by taps and keys alone. It reads the
 // game's tables and state to plan (the quest log, the map graph, who stands where, what the hero
@@ -8,7 +9,7 @@
 
 namespace playtest {
 
-/// What the player carries over its one restart of the game, besides the saved slot.
+/// What the player carries over a restart of the game, besides the saved slot.
 struct CampaignCarry {
     int64_t playedMs = 0;
     int deaths = 0;
@@ -16,6 +17,11 @@ struct CampaignCarry {
     int rests = 0;
     int slot = 0;
     int chapter = 1;
+    /// The game time at which the chapter began; -1 when not told (taken as the time played).
+    int64_t chapterBeganMs = -1;
+    /// The game as it stood when saved (map, level, money, party, quests done), which the loaded
+    /// game must match; empty when not told.
+    std::string saved;
 };
 
 struct CampaignRun {
@@ -30,7 +36,7 @@ struct CampaignRun {
 
 /// Plays the campaign. Prints a line for each chapter and "finished" at the end; answers 0 then,
 /// and 1 with the reason on standard error and a screenshot "campaign-stuck.png" when stuck. Once
-/// in the chapter it saves, quits and starts this program again to load the slot.
+/// in each chapter, in a town, it saves, quits and starts this program again to load the slot.
 int runCampaign(const CampaignRun& run);
 
 }  // namespace playtest

@@ -37,7 +37,7 @@ bool parseMonkey(int argc, char** argv, playtest::MonkeyRun* run) {
 }
 
 /// CLASS SEED [CHAPTERS], or CLASS SEED with what the campaign carries over its restart:
-/// --resume PLAYED_MS DEATHS DRINKS RESTS SLOT CHAPTER CHAPTERS.
+/// --resume PLAYED_MS DEATHS DRINKS RESTS SLOT CHAPTER CHAPTERS [CHAPTER_BEGAN_MS SAVED_STATE].
 bool parseCampaign(int argc, char** argv, playtest::CampaignRun* run) {
     if (!parseNumber(argv[2], &run->heroClass) || run->heroClass < 0 || run->heroClass > 5 ||
         !parseNumber(argv[3], &run->seed))
@@ -46,10 +46,15 @@ bool parseCampaign(int argc, char** argv, playtest::CampaignRun* run) {
     if (argc == 5) return parseNumber(argv[4], &run->chapters) && run->chapters >= 0;
     playtest::CampaignCarry& carry = run->carry;
     run->resumed = true;
-    return argc == 12 && std::string(argv[4]) == "--resume" && parseNumber(argv[5], &carry.playedMs) &&
-           parseNumber(argv[6], &carry.deaths) && parseNumber(argv[7], &carry.drinks) &&
-           parseNumber(argv[8], &carry.rests) && parseNumber(argv[9], &carry.slot) && carry.slot >= 0 &&
-           carry.slot < 3 && parseNumber(argv[10], &carry.chapter) && carry.chapter >= 1 &&
+    if (argc == 14) {
+        if (!parseNumber(argv[12], &carry.chapterBeganMs) || carry.chapterBeganMs < 0) return false;
+        carry.saved = argv[13];
+    }
+    return (argc == 12 || argc == 14) && std::string(argv[4]) == "--resume" &&
+           parseNumber(argv[5], &carry.playedMs) && parseNumber(argv[6], &carry.deaths) &&
+           parseNumber(argv[7], &carry.drinks) && parseNumber(argv[8], &carry.rests) &&
+           parseNumber(argv[9], &carry.slot) && carry.slot >= 0 && carry.slot < 3 &&
+           parseNumber(argv[10], &carry.chapter) && carry.chapter >= 1 &&
            parseNumber(argv[11], &run->chapters) && run->chapters >= 0;
 }
 

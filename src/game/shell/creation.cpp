@@ -275,8 +275,7 @@ void drawBackdrop() {
 
 void drawPanel() {
     DrawDecoBox(230, 8, 246, 305);
-    DrawFillRectEx(256, 53, 192, 2, 123, 116, 96, 255);
-    DrawFillRectEx(256, 55, 192, 1, 57, 51, 39, 255);
+    DrawBrassRule(256, 53, 192, 2);
 }
 
 void drawClassName(int x, int y, int align, int style) {

@@ -67,8 +67,6 @@ constexpr int kEffectFrames = 2;
 struct Rgb {
     int r, g, b;
 };
-constexpr Rgb kRuleDark{57, 51, 37};
-constexpr Rgb kRuleLight{123, 116, 97};
 constexpr Rgb kLevelText{255, 247, 182};
 
 constexpr TouchRect kScoreBack{206, 270, 80, 34};
@@ -150,8 +148,7 @@ void drawOverlays(bool withFlush) {
 void drawScoreFrame(int bx, int by) {
     drawBackdrop();
     DrawDecoBox(bx, by, 240, 300);
-    DrawFillRectEx(bx + 26, by + 44, 193, 3, kRuleDark.r, kRuleDark.g, kRuleDark.b, 255);
-    DrawFillRectEx(bx + 26, by + 44, 193, 2, kRuleLight.r, kRuleLight.g, kRuleLight.b, 255);
+    DrawBrassRule(bx + 26, by + 44, 193, 2);
     if (nGameSubState == ScorePage::Local || nGameSubState == ScorePage::Ranking) {
         DrawLable(bx + 56, 64, 130);
         DrawPngPart(gMMenuBack, FramesSheet::ScoreArrowPrev, 156, 60, kAnchorLeft, nullptr);

@@ -202,6 +202,13 @@ void DrawDecoBox(int x, int y, int w, int h) {
     }
 }
 
+void DrawBrassRule(int x, int y, int w, int faceRows) {
+    constexpr int kFace = 0xDCB042, kFaceShade = 0x9B7323, kShadow = 0x2A1810;
+    fillRgb(x, y, w, 1, kFace);
+    if (faceRows > 1) fillRgb(x, y + 1, w, faceRows - 1, kFaceShade);
+    fillRgb(x, y + faceRows, w, 1, kShadow);
+}
+
 void DrawSelectBox(int style, int frame, int x, int y, int w, int h) {
     GrpContext context = plainContext();
     DrawSelectBoxEx(style, frame, x, y, w, h, &context);

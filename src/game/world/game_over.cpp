@@ -100,8 +100,6 @@ constexpr int kNetTaskBuyCharm = 1006;
 constexpr int kCharmPrice = 1;
 
 /// The rule colours of the choice window.
-constexpr int kRuleLight[3] = {123, 116, 92};
-constexpr int kRuleDark[3] = {57, 51, 39};
 constexpr int kRuleWidth = 183;
 
 constexpr int kChoiceW = 241;
@@ -321,10 +319,7 @@ void buyCharm() {
 /// A rule across the choice window: a light band (two pixels thick under the title, one in the
 /// middle) with a dark line along its lower edge.
 void drawRule(int x, int y, int lightRows) {
-    SetColorRGB(kRuleLight[0], kRuleLight[1], kRuleLight[2]);
-    FillRect(x, y, x + kRuleWidth - 1, y + lightRows - 1);
-    SetColorRGB(kRuleDark[0], kRuleDark[1], kRuleDark[2]);
-    DrawHLine(x, x + kRuleWidth - 1, y + lightRows);
+    DrawBrassRule(x, y, kRuleWidth, lightRows);
 }
 
 void drawPenaltyLine(int y, int phrase) {
