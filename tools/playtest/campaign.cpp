@@ -2008,13 +2008,14 @@ void Player::bossAids(bool opening) {
 }
 
 bool Player::wantsShopping() const {
+    // Loot to sell needs no money: a broke party with full bags, which refuse quest rewards, goes
+    // all the same.
+    if (freeSlots() <= 2 && junkCount() > 0) return true;
     const int money = Inven_GetMoney();
     if (money < 40) return false;
-    // The bags fill with loot, the drinks run out, a bag is missing, or the hero has grown since
-    // he last saw the smiths.
+    // The drinks run out, a bag is missing, or the hero has grown since he last saw the smiths.
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
-    if (freeSlots() <= 2 && junkCount() > 0) return true;
     if (potions() < 4 && money >= 100) return true;
     if (missingBags() > 2 && money >= 600) return true;
     if (freeSlots() <= 1 && missingBags() > 0 && money >= 560) return true;
@@ -2629,7 +2630,8 @@ int Player::play() {
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
-        const bool dry = potions() < 3 && Inven_GetMoney() >= 60;
+        // Full bags, which refuse quest rewards, send it to sell its loot at once too.
+        const bool dry = (potions() < 3 && Inven_GetMoney() >= 60) || (freeSlots() == 0 && junkCount() > 0);
         // A walk to the shops that the party did not survive is planned again, healing first.
         const int deaths = deaths_;
         if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop() &&
