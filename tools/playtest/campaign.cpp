@@ -186,6 +186,8 @@ int potions() {
 
 /// The controlled hero's health as a share of its most, 0-100.
 int healthShare();
+/// Living monsters within so many cells of the hero, across or along.
+int foesWithin(int radius);
 
 /// The largest stack of healing potions in the bags, or kNone.
 int potionStack() {
@@ -723,8 +725,8 @@ private:
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
     void pickUp();
-    /// Presses the controlled hero's skill button that suits the moment best, when he has the
-    /// mana; out of a fight only the heals. True when one was pressed.
+    /// Presses the first of the controlled hero's skill buttons that suits the moment, when he has
+    /// the mana; out of a fight only the heals. True when one was pressed.
     bool useSkills(bool fighting = true);
 
     // Money and gear.
@@ -1853,17 +1855,7 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
                     if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
                 }
             }
-            // A skill that leaves the hero standing is followed by a tap on the foe again.
-            if ((t % 5 == 0 || t % 5 == 2) && useSkills()) {
-                pass(400);
-                const CharRecord& hero = charPool[leaderRow() >= 0 ? leaderRow() : 0];
-                const int stand = hero.actionSlots[ActSlot::kStand];
-                if (!charPool[best].isFree() && !charPool[best].has(CharState::Dead) &&
-                    (hero.currentAction == stand || hero.nextAction == stand)) {
-                    const Cell again = screenOf({charPool[best].tileX, charPool[best].tileY});
-                    if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
-                }
-            }
+            if (t % 5 == 2) useSkills();
             if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
                 charPool[best].has(CharState::Dead))
                 break;
@@ -1907,7 +1899,10 @@ bool Player::tend(bool topUp) {
     if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
     // Ordinary fights are left to rest and time; a drink is for the brink, or for a boss.
     // A boss can take half a hero's health between two drinks, which wait out a cool-down.
-    const int threshold = topUp ? 80 : bossAbout() ? 70 : 45;
+    // Several foes at once take a hero from half to nothing within a cool-down: he drinks sooner
+    // the more of them are on him.
+    const int beset = std::max(foesWithin(1) - 1, 0);
+    const int threshold = topUp ? 80 : bossAbout() ? 70 : std::min(45 + 10 * beset, 75);
     if (healthShare() >= threshold && weakestShare() >= threshold - 10) return false;
     if (!potionOnButton(row)) {
         const int member =
@@ -2043,13 +2038,14 @@ void Player::bossAids(bool opening) {
 }
 
 bool Player::wantsShopping() const {
+    // Loot to sell needs no money: a broke party with full bags, which refuse quest rewards, goes
+    // all the same.
+    if (freeSlots() <= 2 && junkCount() > 0) return true;
     const int money = Inven_GetMoney();
     if (money < 40) return false;
-    // The bags fill with loot, the drinks run out, a bag is missing, or the hero has grown since
-    // he last saw the smiths.
+    // The drinks run out, a bag is missing, or the hero has grown since he last saw the smiths.
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
-    if (freeSlots() <= 2 && junkCount() > 0) return true;
     if (potions() < 4 && money >= 100) return true;
     if (missingBags() > 2 && money >= 600) return true;
     if (freeSlots() <= 1 && missingBags() > 0 && money >= 560) return true;
@@ -2374,65 +2370,59 @@ namespace SkillUse {
 constexpr int kNever = 1, kBeforeCombat = 2, kHealOther = 4, kHealAny = 5, kLowHp = 6, kSummon = 7;
 }
 
-/// Living monsters within the reach of the hero.
 int foesWithin(int radius) {
     const Cell at = heroCell();
     int n = 0;
     for (const CharRecord& c : charPool)
         if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
-            Monster_nType[c.monsterId] != 1 && std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= radius)
+            Monster_nType[c.monsterId] != 1 &&
+            std::max(std::abs(c.tileX - at.x), std::abs(c.tileY - at.y)) <= radius)
             ++n;
     return n;
 }
 
-/// How much the skill on a button of the controlled hero is worth pressing now, 0 for not at
-/// all: a heal while someone is badly hurt comes first, then the party's rallying call, a blow
-/// that takes in every foe about while several crowd in, and a plain strong blow last. A heal on
-/// a whole party or a blow at nobody only spends the mana the next fight needs.
-int skillWorth(int row, int slot, bool fighting) {
-    if (!Player_CheckSkill(row, slot)) return 0;
+/// Whether the skill on a button of the controlled hero is worth its mana now: a heal only while
+/// someone is badly hurt, a rallying call or a summons only in a fight, a blow that takes in every
+/// foe about only while several crowd in, a single blow only at a foe within reach (pressed out
+/// of reach it makes the hero stand where he is).
+bool skillFits(int row, int slot, bool fighting) {
+    if (!Player_CheckSkill(row, slot)) return false;
     const int record = static_cast<int>(SCKeyWord::Id::get(playerData[row].shortcuts[slot]));
-    if (!actPool.contains(record) || actPool[record].isFree()) return 0;
+    if (!actPool.contains(record) || actPool[record].isFree()) return false;
     const int act = actPool[record].actionId;
-    if (ActData_nPassive[act]) return 0;
+    if (ActData_nPassive[act]) return false;
     const int hp = Char_GetAttribute(row, Attr::Hp), maxHp = std::max(Char_GetAttribute(row, Attr::MaxHp), 1);
     switch (ActData_nAIType[act]) {
-    case SkillUse::kNever: return 0;
+    case SkillUse::kNever: return false;
     case SkillUse::kHealOther:
-    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85) ? 5 : 0;
-    case SkillUse::kLowHp: return hp * 100 / maxHp < 35 ? 5 : 0;
-    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None ? 4 : 0;
-    case SkillUse::kBeforeCombat: return fighting ? 4 : 0;
+    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85);
+    case SkillUse::kLowHp: return hp * 100 / maxHp < 35;
+    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None;
+    case SkillUse::kBeforeCombat: return fighting;
     default: break;
     }
-    if (!fighting) return 0;
+    if (!fighting) return false;
     const int type = ActData_nTargetType[act];
-    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll)
-        return foesWithin(std::max(ActData_nDistance[act], 1) + 1) >= 2 ? 3 : 0;
-    // A blow pressed out of reach makes the hero stand where he is instead of closing in.
+    const int reach = std::max(ActData_nDistance[act], 1);
+    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll) return foesWithin(reach) >= 2;
     const bool single =
         type == TargetType::kSingleEnemy || type == TargetType::kMez || type == TargetType::kControl;
-    return single && foesWithin(std::max(ActData_nDistance[act], 1)) > 0 ? 2 : 0;
+    return single && foesWithin(reach + 1) > 0;
 }
 
 bool Player::useSkills(bool fighting) {
     const int row = leaderRow();
     if (row < 0 || row >= static_cast<int>(playerData.size()) || charPool[row].has(CharState::Dead))
         return false;
-    int best = -1, bestWorth = 0;
+    // The buttons in their order, the first that fits.
     for (int s = 0; s < 4; ++s) {
-        const int worth = skillWorth(row, s, fighting);
-        if (worth > bestWorth) {
-            best = s;
-            bestWorth = worth;
+        if (!skillFits(row, s, fighting)) continue;
+        for (const VPObject& o : VP_objList) {
+            if (o.use != 1 || o.id != PadObject::Shortcut1 + s || o.hitCount < 1) continue;
+            const PadRect& r = o.hit[0];
+            tap(r.x + r.w / 2, r.y + r.h / 2);
+            return true;
         }
-    }
-    if (best < 0) return false;
-    for (const VPObject& o : VP_objList) {
-        if (o.use != 1 || o.id != PadObject::Shortcut1 + best || o.hitCount < 1) continue;
-        const PadRect& r = o.hit[0];
-        tap(r.x + r.w / 2, r.y + r.h / 2);
-        return true;
     }
     return false;
 }
@@ -2678,7 +2668,8 @@ int Player::play() {
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
-        const bool dry = potions() < 3 && Inven_GetMoney() >= 60;
+        // Full bags, which refuse quest rewards, send it to sell its loot at once too.
+        const bool dry = (potions() < 3 && Inven_GetMoney() >= 60) || (freeSlots() == 0 && junkCount() > 0);
         // A walk to the shops that the party did not survive is planned again, healing first; one
         // that found no way through, as well, until it has failed too often in a row.
         const int deaths = deaths_;
