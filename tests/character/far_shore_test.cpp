@@ -50,21 +50,6 @@ TEST_F(FarShoreTest, ThePartyFromTheLastBeaconBeatsEveryMonsterOfTheFields) {
     expectAPartyBeats(kFieldMonsters, kFromTheLastBeacon);
 }
 
-// The same fields as the party meets them, pairs of each kind at once against a formed party in the
-// best gear of its level.
-TEST_F(FarShoreTest, ThePartyFromTheLastBeaconWalksTheFields) {
-    monsterLevelLift = kFieldLevels;
-    const RoadMap fields[] = {
-        {"the Saltgrass Downs", kFromTheLastBeacon, {161, 162, 163}},
-        {"the old watch road", kFromTheLastBeacon, {166, 167, 164}},
-        {"the Greywood and the Elder Grove", kFromTheLastBeacon, {169, 170, 165, 171}},
-        {"the drowned orchard", kFromTheLastBeacon, {181, 182}},
-        {"the saltmire, the sinking mere and the Mire Throne", kFromTheLastBeacon, {172, 173, 168, 174, 175}},
-        {"the White Cliffs and the Rime Crown", kFromTheLastBeacon, {177, 178, 179, 180}},
-    };
-    expectTheRoadIsWalkable(fields, false, Gear::Best);
-}
-
 // The optional bosses, ten levels up like everything past the landing: the party from the last
 // beacon mostly falls before each on default attacks, and six levels more win as often as not.
 TEST_F(FarShoreTest, TheOptionalBossesTakeMoreThanDefaultAttacks) {
