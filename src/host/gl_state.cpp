@@ -41,6 +41,7 @@ struct DrawState {
 };
 
 struct Queue {
+    GLenum mode = GL_TRIANGLES;  // GL_TRIANGLES or GL_LINES
     std::vector<GLfixed> corners, texels;
 };
 
@@ -135,7 +136,7 @@ void issue(Kept& state) {
     upload.bind();
     glVertexPointer(2, GL_FIXED, 0, corners);
     glTexCoordPointer(2, GL_FIXED, 0, texels);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(queue.corners.size() / 2));
+    glDrawArrays(queue.mode, 0, static_cast<GLsizei>(queue.corners.size() / 2));
     ++state.counts.issued;
     queue.corners.clear();
     queue.texels.clear();
@@ -209,13 +210,24 @@ void setClientState(GLenum array, bool on) {
     ask([&](DrawState& s) { s.clientArrays[static_cast<size_t>(i)] = on; });
 }
 
-void drawTriangles(const GLfixed* corners, const GLfixed* texels, int count, bool strip) {
+bool queues(GLenum mode, int count) {
+    switch (mode) {
+    case GL_TRIANGLES: return count > 0 && count % 3 == 0;
+    case GL_TRIANGLE_STRIP: return count == 4;
+    case GL_LINES: return count > 0 && count % 2 == 0;
+    default: return false;
+    }
+}
+
+void draw(GLenum mode, const GLfixed* corners, const GLfixed* texels, int count) {
     Kept& state = known();
     ++state.counts.asked;
-    if (waiting(state) && !(state.asked == state.applied)) issue(state);
+    const GLenum queuedMode = mode == GL_LINES ? GL_LINES : GL_TRIANGLES;
+    if (waiting(state) && (!(state.asked == state.applied) || state.queued.mode != queuedMode)) issue(state);
     apply(state);
     Queue& queue = state.queued;
-    if (strip) {
+    queue.mode = queuedMode;
+    if (mode == GL_TRIANGLE_STRIP) {
         // Corners a, b, c, d of the strip make the triangles abc and cbd.
         for (int corner : {0, 1, 2, 2, 1, 3}) {
             queue.corners.insert(queue.corners.end(), {corners[2 * corner], corners[2 * corner + 1]});

@@ -4,11 +4,12 @@
 // consecutive draws of the same state reach the driver as one.
 //
 // The drawing layers set their state through these calls. While no draw waits, each call goes to GL
-// at once. Once a draw of textured or plain triangles has been queued, state calls only record what
+// at once. Once a draw of triangles or lines has been queued, state calls only record what
 // is asked; the next draw joins the queued one when the asked state is the same as the state the
 // queued draw was made under, and otherwise the queued draw is issued first and the asked state
-// then applied. The pixels are those of drawing one by one: GL draws the triangles of one call in
-// order, and a strip of four corners becomes its two triangles in the strip's own order and turn.
+// then applied. The pixels are those of drawing one by one: GL draws the triangles and lines of one
+// call in order, each line on its own, and a strip of four corners becomes its two triangles in the
+// strip's own order and turn.
 //
 // Code that talks to GL directly must call `sync` before it and `forget` after it, if it changes
 // any of the state kept here.
@@ -34,9 +35,12 @@ void texEnvMode(GLenum mode);
 void shadeModel(GLenum mode);
 void setClientState(GLenum array, bool on);
 
-/// Queues triangles (x, y pairs and texture s, t pairs, 16.16) under the state asked now: three
-/// corners a triangle, or, for `strip`, a strip of four corners.
-void drawTriangles(const GLfixed* corners, const GLfixed* texels, int count, bool strip);
+/// Whether `draw` takes `count` corners of `mode`: GL_TRIANGLES, GL_LINES, or a GL_TRIANGLE_STRIP of
+/// four corners.
+bool queues(GLenum mode, int count);
+/// Queues a draw (x, y pairs and texture s, t pairs, 16.16) under the state asked now. Triangles
+/// and strips join one another; lines join lines.
+void draw(GLenum mode, const GLfixed* corners, const GLfixed* texels, int count);
 
 /// Issues the queued draw, if any.
 void flush();

@@ -234,8 +234,8 @@ bool plainArray(const ClientArray& array) {
            (array.stride == 0 || array.stride == 8);
 }
 
-// A draw that cannot join others: lines, a colour array, the toon shade, the depth test or a
-// constant alpha that replaces the texture's. It reaches GL at once, with GL brought in line first.
+// A draw that cannot join others: line strips and loops, points, a colour array, the toon shade, the depth
+// test or a constant alpha that replaces the texture's. It reaches GL at once, with GL brought in line first.
 void drawDirectly(GLenum mode, GLint first, GLsizei count) {
     host::gl::sync();
     const uint32_t a = g_pactState.attributes;
@@ -502,9 +502,7 @@ void pactDrawArrays(GLenum mode, GLint first, GLsizei count) {
     const bool blending = (a & PactAttr::kBlend) != 0;
     const bool texturing = (a & PactAttr::kTexture2D) != 0;
     const bool toon = (a & PactAttr::kLighting) && (a & PactAttr::kToonShade);
-    const bool strip = mode == GL_TRIANGLE_STRIP && count == 4;
-    const bool triangles = mode == GL_TRIANGLES && count > 0 && count % 3 == 0;
-    const bool joins = (strip || triangles) && first >= 0 && plainArray(g_vertexArray) &&
+    const bool joins = host::gl::queues(mode, count) && first >= 0 && plainArray(g_vertexArray) &&
                        plainArray(g_texCoordArray) && !(a & (PactAttr::kColorArray | PactAttr::kDepthTest)) &&
                        !toon && !(texturing && constantAlpha && (!blending || (blend & 1)));
     if (!joins) {
@@ -521,7 +519,7 @@ void pactDrawArrays(GLenum mode, GLint first, GLsizei count) {
         }
         const auto* corners = static_cast<const GLfixed*>(g_vertexArray.pointer) + 2 * first;
         const auto* texels = static_cast<const GLfixed*>(g_texCoordArray.pointer) + 2 * first;
-        host::gl::drawTriangles(corners, texels, count, strip);
+        host::gl::draw(mode, corners, texels, count);
         if (!texturing) host::gl::setEnabled(GL_TEXTURE_2D, false);
         if (!blending) host::gl::setEnabled(GL_BLEND, false);
         host::gl::color(saved[0], saved[1], saved[2], saved[3]);

@@ -434,9 +434,9 @@ TEST_F(Graphics, ImagesDrawThePartAtSxSyAndBlendByTheirOwnModes) {
     TK_grpDestroyImage(image);
 }
 
-// A busy scene: overlapping images of two textures at several alphas and blend modes, shapes, a
-// clip that comes and goes, a turned image and text, drawn either as the game draws or with every
-// draw sent to GL on its own.
+// A busy scene: overlapping images of two textures at several alphas and blend modes, shapes,
+// crossing lines, a clip that comes and goes, a turned image and text, drawn either as the game draws or with
+// every draw sent to GL on its own.
 void drawBusyScene(GrpContext gc, GrpImage* first, GrpImage* second, bool oneByOne) {
     const auto step = [oneByOne] {
         if (oneByOne) host::gl::sync();
@@ -464,6 +464,10 @@ void drawBusyScene(GrpContext gc, GrpImage* first, GrpImage* second, bool oneByO
     TK_grpSetContext(&gc, kGrpKeyColor, 0xFFFF00);
     TK_grpDrawRect(nullptr, 250, 20, 40, 30, &gc);
     step();
+    for (int i = 0; i < 5; ++i) {
+        TK_grpDrawLine(nullptr, 250 + 3 * i, 60, 290, 64 + 5 * i, &gc);
+        step();
+    }
     TKX_grpDrawStringByUTF8(nullptr, 260, 200, "Batch", 5, &gc);
     // A row of one texture and state, as the figures of the HUD are drawn.
     for (int i = 0; i < 8; ++i) {
