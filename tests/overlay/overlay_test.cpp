@@ -6,12 +6,15 @@
 #include "game/character/pools.h"
 #include "game/data/cells/overlay.h"
 #include "game/data/ids/maps.h"
+#include "game/data/ids/phrases.h"
+#include "game/data/tables/texts.h"
 #include "game/overlay/button_effects.h"
 #include "game/overlay/overlay_drawing.h"
 #include "game/overlay/popups.h"
 #include "game/overlay/tab_input.h"
 #include "game/touch/scroll_object.h"
 #include "game/touch/virtual_pad.h"
+#include "game/ui/list_widget.h"
 #include "runtime/draw.h"
 #include "ui/item_window_fixture.h"
 
@@ -170,6 +173,20 @@ TEST_F(OverlayTest, ALongSkillDescriptionScrollsByItsExtraLines) {
     EXPECT_EQ(g_pViewKey->range, 4 * (GetFontHeight() + 1));
     __SetSkillTextScroll(8);
     EXPECT_EQ(g_pViewKey->__GetEnable(g_pViewKey), 0);
+}
+
+TEST_F(OverlayTest, AnEmptyQuestLogSaysSoInItsFirstRow) {
+    StrCpy2(WV_CONST_STRING.handles[static_cast<int>(Phrase::QuestLogEmpty)], "No quests yet");
+    SetUIViewOpen(1);
+    for (int i = 0; i < 5; ++i) frame();
+    __keyPressedTouch(300, 20);
+    frame();
+    frame();
+    ASSERT_EQ(Array_nCount, 0);
+    keepShot("overlay_quest_empty");
+    // The row boxes are alike, so what the first holds beyond the second is the line's letters.
+    const int first = brightPixels(84, 86, 304, 22, 120), second = brightPixels(84, 122, 304, 22, 120);
+    EXPECT_GT(first - second, 60);
 }
 
 TEST_F(OverlayTest, StretchedPiecesFadeWithTheirContext) {
