@@ -175,6 +175,16 @@ TEST_F(OverlayTest, ALongSkillDescriptionScrollsByItsExtraLines) {
     EXPECT_EQ(g_pViewKey->__GetEnable(g_pViewKey), 0);
 }
 
+TEST_F(OverlayTest, TheStatusBoxsLastRowClearsItsLowerFrame) {
+    SetUIViewOpen(1);
+    for (int i = 0; i < 6; ++i) frame();
+    keepShot("overlay_status_rows");
+    // The attribute box runs from y 173 for 92 rows; its frame's inner edge is at 262. The last label
+    // of the third column (and its value) must stand clear above it, with dark leather between.
+    EXPECT_GT(brightPixels(300, 246, 100, 12, 120), 20) << "the last row is drawn";
+    EXPECT_EQ(brightPixels(300, 258, 100, 3, 120), 0) << "nothing on the rows above the frame";
+}
+
 TEST_F(OverlayTest, AnEmptyQuestLogSaysSoInItsFirstRow) {
     StrCpy2(WV_CONST_STRING.handles[static_cast<int>(Phrase::QuestLogEmpty)], "No quests yet");
     SetUIViewOpen(1);
