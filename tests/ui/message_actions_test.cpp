@@ -303,6 +303,23 @@ TEST_F(MessageBoxLooks, EachFormatDrawsInsideItsBand) {
     }
 }
 
+TEST_F(MessageBoxLooks, TheDecoratedFramesEdgesMatchItsCorners) {
+    fill(0, 0, 480, 320, 0x000000);
+    DrawDecoBox(40, 40, 300, 200);
+    TKX_grpEnd();
+    TKX_grpBegin();
+    const auto rgb = picture();
+    // Each edge's rows (or columns) run on from the corner's in the same brass, all along: (88, 88)
+    // lies on the corners' straight bands, past their ornament.
+    for (int across = 0; across < 5; ++across) {
+        SCOPED_TRACE(across);
+        EXPECT_EQ(at(rgb, 190, 40 + across), at(rgb, 88, 40 + across)) << "top";
+        EXPECT_EQ(at(rgb, 40 + across, 140), at(rgb, 40 + across, 88)) << "left";
+        EXPECT_EQ(at(rgb, 190, 239 - across), at(rgb, 88, 239 - across)) << "bottom";
+        EXPECT_EQ(at(rgb, 339 - across, 140), at(rgb, 339 - across, 88)) << "right";
+    }
+}
+
 TEST_F(MessageBoxLooks, TouchesChooseASlotAFieldButtonOrCloseTheBox) {
     Msg_SetText(Text::ChooseShortcutSlot, MsgFormat::SlotRow);
     for (int frame = 0; frame < 6; ++frame) Msg_Draw();
