@@ -297,6 +297,9 @@ TEST_F(MessageBoxLooks, EachFormatDrawsInsideItsBand) {
         // The text's two lines and what the format adds below them lie well inside the band.
         const int below = UI_nY + 22 + g_nReturn;
         EXPECT_GT(brightPixels(0, UI_nY + 22, 480, g_nReturn, kLettering), 200);
+        // Centred or not, the lines keep the margin they were counted with, clear of the screen's edges.
+        EXPECT_EQ(brightPixels(0, UI_nY + 22, 30, g_nReturn, kLettering), 0) << "left margin";
+        EXPECT_EQ(brightPixels(450, UI_nY + 22, 30, g_nReturn, kLettering), 0) << "right margin";
         if (c.format != MsgFormat::TouchToClose) {
             EXPECT_GT(brightPixels(0, below, 480, bandBottom - 4 - below, kLettering), 100);
         }
