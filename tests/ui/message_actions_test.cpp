@@ -3,6 +3,7 @@
 
 #include "game/character/ai.h"
 #include "game/character/pools.h"
+#include "game/data/cells/labels.h"
 #include "game/data/tables/texts.h"
 #include "game/shell/system_events.h"
 #include "game/ui/game_menu.h"
@@ -306,20 +307,29 @@ TEST_F(MessageBoxLooks, EachFormatDrawsInsideItsBand) {
     }
 }
 
-TEST_F(MessageBoxLooks, TheDecoratedFramesEdgesMatchItsCorners) {
+TEST_F(MessageBoxLooks, TheDecoratedFramesEdgesMatchItsCornersWithoutAGap) {
+    // The creation panel's box: there a stretched edge once began a pixel after its corner ended.
+    constexpr int x = 230, y = 8, w = 246, h = 305;
     fill(0, 0, 480, 320, 0x000000);
-    DrawDecoBox(40, 40, 300, 200);
+    DrawDecoBox(x, y, w, h);
     TKX_grpEnd();
     TKX_grpBegin();
     const auto rgb = picture();
-    // Each edge's rows (or columns) run on from the corner's in the same brass, all along: (88, 88)
-    // lies on the corners' straight bands, past their ornament.
+    // Each edge's rows (or columns) run on from the corner's in the same brass, all along, from the
+    // column (or row) where the corner ends: 48 px in lies on the corners' straight bands, past
+    // their ornament.
     for (int across = 0; across < 5; ++across) {
         SCOPED_TRACE(across);
-        EXPECT_EQ(at(rgb, 190, 40 + across), at(rgb, 88, 40 + across)) << "top";
-        EXPECT_EQ(at(rgb, 40 + across, 140), at(rgb, 40 + across, 88)) << "left";
-        EXPECT_EQ(at(rgb, 190, 239 - across), at(rgb, 88, 239 - across)) << "bottom";
-        EXPECT_EQ(at(rgb, 339 - across, 140), at(rgb, 339 - across, 88)) << "right";
+        for (int along : {55, w / 2, w - 56}) {
+            EXPECT_EQ(at(rgb, x + along, y + across), at(rgb, x + 48, y + across)) << "top " << along;
+            EXPECT_EQ(at(rgb, x + along, y + h - 1 - across), at(rgb, x + 48, y + h - 1 - across))
+                << "bottom " << along;
+        }
+        for (int along : {55, h / 2, h - 56}) {
+            EXPECT_EQ(at(rgb, x + across, y + along), at(rgb, x + across, y + 48)) << "left " << along;
+            EXPECT_EQ(at(rgb, x + w - 1 - across, y + along), at(rgb, x + w - 1 - across, y + 48))
+                << "right " << along;
+        }
     }
 }
 
