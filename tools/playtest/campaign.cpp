@@ -77,6 +77,10 @@ constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
 /// What a monster with others about it counts as in cells of distance, when a small party chooses
 /// whom to fight: it is taken only when no lone one is near.
 constexpr int kCrowdedCost = 16;
+/// Visits to the shops in a row that may fail on the way before the player gives up.
+constexpr int kShoppingRetries = 5;
+/// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
+constexpr int kDrinksKept = 8;
 /// The most maps a hurt party walks back to wait in town rather than where it stands.
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
@@ -393,7 +397,11 @@ int stepKey(Cell at, Cell next) {
 bool tappable(Cell screen) {
     if (screen.x < kTapLeft || screen.x > kTapRight || screen.y < kTapTop || screen.y > kTapBottom)
         return false;
-    if (screen.x < 64 && screen.y < 52 * std::max(Party_GetCount(), 1)) return false;  // the portraits
+    // The portraits stand by party place: one who left leaves a gap above the next.
+    int places = 1;
+    for (int place = 0; place < 3; ++place)
+        if (nPlayerList[place] != kNone) places = place + 1;
+    if (screen.x < 64 && screen.y < 52 * places) return false;
     if (screen.x > 420 && screen.y < 48) return false;
     return !(screen.x > 330 && screen.y > 205);
 }
@@ -514,7 +522,10 @@ constexpr int kSwapGain = 2;
 std::pair<int, int> swapFor(int heroClass, int level) {
     int member = -1, gain = kSwapGain - 1;
     for (int row : nPlayerList) {
-        if (row == kNone || row == Save_nMainPlayer || charPool[row].isFree()) continue;
+        // The party settings let no fallen hero go.
+        if (row == kNone || row == Save_nMainPlayer || charPool[row].isFree() ||
+            charPool[row].has(CharState::Dead))
+            continue;
         // One who has grown well past the newcomer keeps his place.
         if (charPool[row].level() > level + 2) continue;
         const int g = companionWorth(heroClass, row) - companionWorth(charPool[row].heroClass, row);
@@ -548,8 +559,9 @@ int sealPrice() {
     return ItemData_nPriceIndex[ItemId::RewardSeal];
 }
 
-/// What stays in the purse beside a bought seal, for the drinks of the next outing.
-constexpr int kSealReserve = 200;
+/// What stays in the purse beside a bought seal: drinks and a few nights at the inn, which
+/// charges for every hero of the party.
+constexpr int kSealReserve = 1000;
 
 /// The first NPC that offers a service, or -1.
 int npcWithService(int service) {
@@ -718,6 +730,16 @@ private:
     bool useSkills(bool fighting = true);
 
     // Money and gear.
+    /// After a visit to the shops: false when it failed, the party did not fall on the way and the
+    /// visits have failed too often in a row.
+    bool shoppedOrRetry(bool shopped, int deathsBefore) {
+        if (shopped || deaths_ != deathsBefore) {
+            failedShopping_ = 0;
+            return true;
+        }
+        return ++failedShopping_ <= kShoppingRetries;
+    }
+    int failedShopping_ = 0;
     /// Whether the bags, the money or the drinks call for a visit to the shops.
     bool wantsShopping() const;
     /// Sells, buys drinks and bags, then better gear, and puts it on.
@@ -1247,7 +1269,7 @@ bool Player::dismiss(const Goal& goal) {
     pass(500);
     tap(402, 80);
     pass(1200);
-    if (GetOpenPopup() == PopupKind::PartyMode && pSelectedCharacter == goal.hero) {
+    if (GetOpenPopup() && pSelectedCharacter == goal.hero) {
         // Leave the party, and yes.
         tap(311, 58);
         pass(500);
@@ -1455,7 +1477,12 @@ Goal Player::plan() {
     if (revived_ && weakestShare() >= 90) revived_ = false;
     if ((healthShare() < 50 || weakestShare() < 35 || revived_) && fightingNext) {
         // Out among monsters, a quiet spot is better than the walk back to town through them.
-        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + 100 &&
+        // Wounds close by themselves in a minute or two, so the inn is for a purse that keeps
+        // the price of a bagful of drinks besides.
+        const int drink = level >= ItemData_nLevelLimit[ItemId::HealthPotion] ? ItemId::HealthPotion
+                                                                              : ItemId::HealthPotionSmall;
+        const int reserve = kDrinksKept * ItemData_nPriceIndex[drink];
+        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + std::max(reserve, 100) &&
             (facts(Map_nID).monsters.empty() || !quietHere())) {
             Goal rest{Goal::Talk, inn, -1, -1, -1, "rest at the inn"};
             rest.service = NpcFunc::Inn;
@@ -1684,7 +1711,8 @@ bool Player::talkTo(const Goal& goal) {
 }
 
 bool Player::breakSeal() {
-    const int heroes = heroCount();
+    std::array<bool, kPlayerRows> before{};
+    for (int row = 0; row < kPlayerRows; ++row) before[static_cast<size_t>(row)] = !charPool[row].isFree();
     if (NPC_nState == SealPage::List) {
         // The list holds the seals in bag order; the class of each shows below it.
         int want = -1;
@@ -1696,25 +1724,27 @@ bool Player::breakSeal() {
                 want = i;
         }
         if (want < 0) return stuck("the seal font lists no seal that works offline");
-        // The right arrow walks the cursor along the list, three seals in view.
+        // Three seals are in view: the right arrow brings the wanted one in, a touch picks it.
         const Cell arrow{UI_nX + UI_nW - 34, UI_nY + 124};
-        for (int step = 0; step < Array_nCount && Array_nIndex != want; ++step) {
+        for (int step = 0; step < Array_nCount && want - g_selectHero_Recruit > 2; ++step) {
             tap(arrow.x, arrow.y);
             pass(150);
         }
+        tap(184 + 50 * (want - g_selectHero_Recruit), 137);
+        pass(200);
+        if (Array_nIndex != want) return stuck("the seal font's cursor did not come to the seal wanted");
         // Then the Recruit button.
         tap(184, 288);
         pass(800);
     }
     if (!settle()) return false;
-    if (heroCount() > heroes) {
-        const int row = bestWaitingHero();
-        if (row >= 0)
+    for (int row = 0; row < kPlayerRows; ++row)
+        if (!before[static_cast<size_t>(row)] && !charPool[row].isFree()) {
             std::fprintf(stderr, "campaign: a seal brought a %s of level %d at %lld s\n",
                          className(charPool[row].heroClass), charPool[row].level(),
                          static_cast<long long>(played() / 1000));
-        return true;
-    }
+            return true;
+        }
     return stuck("breaking the seal brought no hero");
 }
 
@@ -2163,12 +2193,8 @@ bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
-    // While the party has room and the purse nears a seal's price, that price is kept back from
-    // the smiths; short of it, gear comes first.
-    const int money = Inven_GetMoney();
-    const bool saving = wantsSeal() && money * 3 >= sealPrice() * 2;
-    const int spare = saving ? std::max(money - sealPrice() - kSealReserve, 0) : money;
-    gearBudget_ = forBoss_ ? 0 : spare * 2 / 3;
+    // Gear is not held back for a seal: a party that saved for one went short of both.
+    gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
         const int npc = nearestWithService(service);
@@ -2504,10 +2530,19 @@ bool Player::hunt(int monster, bool anyMonster) {
 
 void Player::takeLivingHero() {
     const int row = leaderRow();
-    if (row >= 0 && !charPool[row].has(CharState::Dead)) return;
+    const auto standing = [](int member) {
+        return member != kNone && !charPool[member].isFree() && !charPool[member].has(CharState::Dead);
+    };
+    if (standing(row)) {
+        // The main hero takes the lead again once he is up and no monster is near: the run plays
+        // his class, and his skills and drinks are what the plans count on.
+        const int main = Save_nMainPlayer;
+        if (row == main || !inParty(main) || !standing(main) || !quietHere()) return;
+    }
     for (int place = 0; place < 3; ++place) {
         const int member = nPlayerList[place];
-        if (member == kNone || charPool[member].isFree() || charPool[member].has(CharState::Dead)) continue;
+        if (!standing(member)) continue;
+        if (standing(row) && member != Save_nMainPlayer) continue;
         for (const VPObject& o : VP_objList) {
             if (o.use != 1 || o.key != '1' + place || o.hitCount < 1) continue;
             const PadRect& r = o.hit[0];
@@ -2548,24 +2583,27 @@ void Player::waitForWounds() {
 }
 
 bool Player::recover() {
-    // Where no monster is near and none roams the map, or the town is far, the party waits where
-    // it stands; else in the town whose inn it would use, since monsters that roam find a party
-    // that waits among them.
+    // Where no monster is near, the party waits where it stands: the walk back to town at half
+    // strength through the monsters of the way is worse. Where monsters roam and one came to the
+    // wait before the wounds closed, or one is near, the wait is made in the town whose inn the
+    // party would use, when it is near.
     const int inn = nearestWithService(NpcFunc::Inn);
     const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     const std::map<int, int> hops = mapHops(nullptr);
     int town = -1;
     for (int map : maps)
         if (hops.count(map) && (town < 0 || hops.at(map) < hops.at(town))) town = map;
-    if (quietHere() && (facts(Map_nID).monsters.empty() || town < 0 || hops.at(town) > kTownWalkHops)) {
-        const int before = weakestShare();
+    const bool townNear = town >= 0 && hops.at(town) <= kTownWalkHops;
+    const int before = weakestShare();
+    if (quietHere()) {
         waitForWounds();
-        return weakestShare() > before || stuck("the wounds do not close");
+        if (weakestShare() >= 90 || facts(Map_nID).monsters.empty() || !townNear ||
+            nGameState != GAMESTATE_FIELD)
+            return weakestShare() > before || stuck("the wounds do not close");
     }
     // Where the way to town is barred, the wait is made where the party stands.
     if (town >= 0 && Map_nID != town && !travelTo(town)) failure_.clear();
     if (!settle()) return false;
-    const int before = weakestShare();
     waitForWounds();
     return weakestShare() > before || stuck("the wounds do not close");
 }
@@ -2634,10 +2672,11 @@ int Player::play() {
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
         // Full bags, which refuse quest rewards, send it to sell its loot at once too.
         const bool dry = (potions() < 3 && Inven_GetMoney() >= 60) || (freeSlots() == 0 && junkCount() > 0);
-        // A walk to the shops that the party did not survive is planned again, healing first.
+        // A walk to the shops that the party did not survive is planned again, healing first; one
+        // that found no way through, as well, until it has failed too often in a row.
         const int deaths = deaths_;
-        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop() &&
-            deaths_ == deaths)
+        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) &&
+            !shoppedOrRetry(shop(), deaths))
             break;
         failure_.clear();
         // Early in each chapter, in a town, the game is saved, quit and started again.
@@ -2651,7 +2690,7 @@ int Player::play() {
             forBoss_ = true;
             const bool shopped = shop();
             forBoss_ = false;
-            if (!shopped && deaths_ == deathsBefore) break;
+            if (!shoppedOrRetry(shopped, deathsBefore)) break;
             failure_.clear();
             continue;
         }
