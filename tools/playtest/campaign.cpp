@@ -2331,12 +2331,19 @@ bool Player::learnSkills() {
     return settle();
 }
 
+/// The ways the AI of the game sorts skills, as the actions table gives them.
+namespace SkillUse {
+constexpr int kNever = 1, kBeforeCombat = 2, kHealOther = 4, kHealAny = 5, kLowHp = 6, kSummon = 7;
+}
+
 void Player::placeOnShortcut(int row, int cell) {
     // Learning puts a new active skill on the first free button; one that found none (or a skill
     // that is not on a button) is dragged there from the shortcut pop-up.
     const int entry = Array_nList[cell];
     if (entry == kNone || row >= static_cast<int>(playerData.size())) return;
     const int act = SkillEntry::Action::get(static_cast<uint32_t>(entry));
+    // A passive skill works unpressed, and one that is never pressed would only take a button.
+    if (ActData_nPassive[act] || ActData_nAIType[act] == SkillUse::kNever) return;
     const int record = Char_SearchAction(row, act);
     if (record == kNone) return;
     int free = -1;
@@ -2363,11 +2370,6 @@ void Player::placeOnShortcut(int row, int cell) {
     drag(middleOf(g_skillButton[cell], true), {r.x + r.w / 2, r.y + r.h / 2});
     tap(240, 293);
     pass(500);
-}
-
-/// The ways the AI of the game sorts skills, as the actions table gives them.
-namespace SkillUse {
-constexpr int kNever = 1, kBeforeCombat = 2, kHealOther = 4, kHealAny = 5, kLowHp = 6, kSummon = 7;
 }
 
 int foesWithin(int radius) {
