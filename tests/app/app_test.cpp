@@ -20,6 +20,7 @@
 #include "host/files.h"
 #include "host/run_loop.h"
 #include "runtime/screen.h"
+#include "support/programs.h"
 
 namespace {
 
@@ -338,22 +339,6 @@ TEST_F(OwnMusicTest, PickedSongsPlayAndLaterPicksKeepTheCurrentSong) {
     EXPECT_EQ(base.musicPlayer().state(), host::SongPlayer::Paused);
     playOrPauseMusic();
     EXPECT_EQ(base.musicPlayer().state(), host::SongPlayer::Playing);
-}
-
-// The programs under test lie beside this one.
-fs::path beside(const char* name) {
-    return fs::read_symlink("/proc/self/exe").parent_path() / name;
-}
-
-int run(const std::string& command, std::string* output = nullptr) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    std::string text;
-    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string readFile(const fs::path& path) {

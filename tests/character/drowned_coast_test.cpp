@@ -114,6 +114,30 @@ TEST_F(DrownedCoastTest, APartyOutOfTheMountainWinsOnTheWrackRoad) {
     expectACoastPartyBeats(kWrackRoad, 0);
 }
 
+// The road from the Wrack Road to the Tidewell causeway and the places off it, at the level that
+// the coast's quests bring a party out of the Sunscar, in the best gear of that level: from 58 on
+// the Wrack Road to 64 on the causeway.
+TEST_F(DrownedCoastTest, ThePartyTheStoryBringsWalksToTheTidewell) {
+    const RoadMap road[] = {
+        {"the Wrack Road", 58, {136, 137, 139}},        {"the drowned streets", 60, {140, 138, 142, 143}},
+        {"the sunken market", 61, {141, 143, 144}},     {"the gull caves", 61, {142, 138, 148}},
+        {"the chapel of the Low Tide", 62, {145, 147}}, {"the Tidewell causeway", 64, {147, 144, 145, 146}},
+    };
+    expectTheRoadIsWalkable(road, false, Gear::Best);
+}
+
+// The drowned city's side ground, at the level a party that has reached the drowned streets comes
+// to it, in the best gear of that level (its champions are fights of their own, below).
+TEST_F(DrownedCoastTest, ThePartyTheStoryBringsWalksTheDrownedCitysSideGround) {
+    const RoadMap ground[] = {
+        {"the harbour cellar and the sea-gate tunnels", 62, {150, 149, 151, 138}},
+        {"the drowned gardens and the harbour flats", 62, {153, 149, 143, 138, 151, 142}},
+        {"the crypt of the Low Tide and the shrine on the hill", 63, {155, 151, 145}},
+        {"the wreckers' cliff-top and sea cave", 63, {152, 154, 137, 142, 149, 146}},
+    };
+    expectTheRoadIsWalkable(ground, false, Gear::Best);
+}
+
 // Further in, a party that has done the errands on its way, two levels over each monster, beats
 // every monster of the coast and the drowned city.
 TEST_F(DrownedCoastTest, APartyThatDoesTheErrandsBeatsEveryMonsterOfTheCoast) {

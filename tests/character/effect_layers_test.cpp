@@ -16,23 +16,14 @@
 #include "runtime/lzss.h"
 #include "runtime/media_arena.h"
 #include "runtime/screen.h"
+#include "support/offscreen_screen.h"
 
 namespace {
 
 // The knight's slash on a real screen: which layer draws it, and where it lands when mirrored.
 class EffectLayerTest : public CombatTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        display = host::Display::open({.mode = host::VideoMode::Offscreen}, &error).release();
-        ASSERT_TRUE(display) << error;
-        display->bindTarget();
-        TKX_WIPI_Initialize(320, 480);
-        static const PactAllocator allocator{TK_knlCalloc, TK_knlFree, TK_GETDPTR};
-        pactInitialize(&allocator, 320, 480, 0);
-        TKX_WIPI_DeviceRotate(1);
-        pactSetRotateView(1);
-    }
+    static void SetUpTestSuite() { openOffscreenScreen(display); }
 
     void SetUp() override {
         CombatTest::SetUp();

@@ -4,11 +4,13 @@
 #include <span>
 #include <vector>
 
+#include "game/character/actions.h"
 #include "game/character/character_images.h"
 #include "game/character/party.h"
 #include "game/data/tables/items.h"
 #include "game/item/inventory.h"
 #include "game/item/item_rules.h"
+#include "game/item/item_use.h"
 #include "game/item/map_items.h"
 #include "region_fixture.h"
 
@@ -128,6 +130,138 @@ protected:
     }
     void expectAPartyBeats(std::initializer_list<int> monsters, int level) {
         expectAPartyBeats(std::span<const int>(monsters.begin(), monsters.size()), level);
+    }
+
+    /// A party as it walks the roads: `size` heroes of the level in its gear, the class given
+    /// first, formed as a party. A formed party is what the monsters see and size themselves by:
+    /// an idle monster notices a member in its sight, and ordinary monsters bring more life and
+    /// harder blows against a larger party.
+    std::vector<int> roadParty(int heroClass, int level, int size, Gear gear = Gear::Plain) {
+        std::vector<int> heroes;
+        for (int member = 0; member < size; ++member) {
+            heroes.push_back(newHero((heroClass + 2 * member) % 6, 5, 4 + member, level));
+            outfit(heroes.back(), level, gear);
+            Party_Add(heroes.back());
+        }
+        Save_nMainPlayer = heroes.front();
+        return heroes;
+    }
+
+    /// What a party carries into a fight: `count` potions of one kind, drunk through the game's
+    /// own use of the item whenever a hero is under half its life and the cool-down allows.
+    struct Drinks {
+        int kind = kNone;
+        int count = 0;
+    };
+
+    /// As `brawl`, for a party against several foes: each hero swings its default attack at the
+    /// first foe still standing. 1 every foe fell, -1 the party did, 0 neither.
+    int melee(const std::vector<int>& heroes, const std::vector<int>& foes, int seconds) {
+        return melee(heroes, foes, seconds, Drinks{});
+    }
+    int melee(const std::vector<int>& heroes, const std::vector<int>& foes, int seconds, Drinks drinks) {
+        for (const int foe : foes)
+            if (!Char_CheckValid(foe)) {
+                ADD_FAILURE() << "the fight is short of a foe";
+                return 0;
+            }
+        int stack = kNone;
+        if (drinks.count > 0) {
+            stack = ItemMan_Produce(drinks.kind, 0, 0);
+            if (stack == kNone) {
+                ADD_FAILURE() << "no potion " << drinks.kind << " could be made";
+                return 0;
+            }
+            Item_SetCumCount(stack, drinks.count);
+        }
+        Potion_nTime = 0;
+        auto result = [&](int won) {
+            if (Item_IsIndex(stack)) ItemMan_Dellocate(stack);
+            return won;
+        };
+        for (int frame = 0; frame < seconds * 20; ++frame) {
+            tick();
+            ActObjMan_Process();
+            int target = kNone;
+            for (const int foe : foes)
+                if (Char_CheckValid(foe)) {
+                    target = foe;
+                    break;
+                }
+            if (target == kNone) return result(1);
+            bool standing = false, hurt = false;
+            for (const int hero : heroes) {
+                if (!Char_CheckValid(hero)) continue;
+                standing = true;
+                hurt = hurt || Char_GetAttribute(hero, Attr::Hp) * 2 < Char_GetAttribute(hero, Attr::MaxHp);
+                const int attack = charPool[hero].actionSlots[ActSlot::kDefaultAttack];
+                if (charPool[hero].currentAction != attack &&
+                    Char_CheckDoAction(hero, attack, g_nCurrentTime) == 3)
+                    Char_SetAction(hero, attack, target);
+            }
+            if (!standing) return result(-1);
+            if (hurt && Item_IsIndex(stack) && g_nCurrentTime >= Potion_nTime) Item_Use(stack);
+        }
+        return result(0);
+    }
+
+    /// One map of a road: the level a party that follows the story walks it at, and the kinds of
+    /// monster its spawn points bring.
+    struct RoadMap {
+        const char* name;
+        int level;
+        std::vector<int> monsters;
+    };
+
+    /// Monsters come in twos where their points lie close or they wander together. For every class
+    /// leading and two draws of the dice, against a pair of each kind of the map: a party of three
+    /// of the map's level wins at least 11 fights of 12 and, where the story may still have only
+    /// two heroes on the road (`pairs`), a party of two at least 7. Those are the worst figures on
+    /// Greenmantle's road at the levels its quests bring (but for the mantle bears at its edge),
+    /// which a party walks without grinding.
+    void expectTheRoadIsWalkable(std::span<const RoadMap> road, bool pairs, Gear gear = Gear::Plain) {
+        for (const RoadMap& map : road)
+            for (const int monsterId : map.monsters)
+                for (const int size : {3, 2}) {
+                    if (size == 2 && !pairs) continue;
+                    int wins = 0;
+                    for (int heroClass = 0; heroClass < 6; ++heroClass)
+                        for (int seed = 1; seed <= 2; ++seed) {
+                            RandSeed(seed);
+                            freshField();
+                            const std::vector<int> heroes = roadParty(heroClass, map.level, size, gear);
+                            const std::vector<int> pair{spawn(monsterId, 8, 4), spawn(monsterId, 8, 6)};
+                            if (melee(heroes, pair, 120) == 1) ++wins;
+                        }
+                    EXPECT_GE(wins, size == 3 ? 11 : 7)
+                        << "of 12: a party of " << size << " of level " << map.level << " on " << map.name
+                        << " against two of monster " << monsterId;
+                }
+    }
+
+    /// A chapter's boss against parties of three of the level the story brings to it: over four
+    /// draws of the dice for each class leading, those that fight on default attacks alone win at
+    /// most a third of the fights, those that bring ten of the drink given at least two thirds;
+    /// a lone hero of the boss's own level with the same drinks never wins.
+    void expectTheBossCallsForPotions(int bossId, int level, Drinks drinks) {
+        int bare = 0, drinking = 0, alone = 0;
+        for (int heroClass = 0; heroClass < 6; ++heroClass)
+            for (int seed = 1; seed <= 4; ++seed) {
+                for (const bool drink : {false, true}) {
+                    RandSeed(seed);
+                    freshField();
+                    const std::vector<int> heroes = roadParty(heroClass, level, 3);
+                    if (melee(heroes, {spawn(bossId, 8, 5)}, 240, drink ? drinks : Drinks{}) == 1)
+                        ++(drink ? drinking : bare);
+                }
+                RandSeed(seed);
+                freshField();
+                const std::vector<int> hero = roadParty(heroClass, Monster_nLevel[bossId], 1);
+                if (melee(hero, {spawn(bossId, 8, 5)}, 240, drinks) == 1) ++alone;
+            }
+        EXPECT_LE(bare, 8) << "of 24 fights on default attacks alone against monster " << bossId;
+        EXPECT_GE(drinking, 16) << "of 24 fights with drinks against monster " << bossId;
+        EXPECT_EQ(alone, 0) << "of 24 fights of a lone hero against monster " << bossId;
     }
 
     /// Default attacks alone are not enough for a boss: over four draws of the dice, parties of its

@@ -1,3 +1,4 @@
+#include "game/data/ids/items.h"
 #include "party_fight_fixture.h"
 
 // The Rime Halls against heroes as the tables make them, in the plain gear of their level that the
@@ -15,10 +16,41 @@ TEST_F(RimeHallsTest, AHeroFromTheMarshWinsOnTheSnowRoad) {
     expectALoneHeroBeats({kDriftRat, kIceAdder}, 32);
 }
 
-// The glass-wright in her armour: parties of her level mostly fall on default attacks, six levels
-// more win as often as not.
-TEST_F(RimeHallsTest, TheGlassWrightTakesMoreThanDefaultAttacks) {
-    expectTheBossTakesMoreThanDefaultAttacks(kGlassWright, 42, 48);
+// The road from the snow road up to the lens-wrights' walk, at the level that the frost lands'
+// quests bring a party of three out of the marsh: from 32 at Frostgate to 41 under the beacon.
+TEST_F(RimeHallsTest, ThePartyTheStoryBringsWalksUpToTheGlassBeacon) {
+    const RoadMap road[] = {
+        {"the snow road", 32, {59, 47}},
+        {"the fells", 33, {44, 49, 45}},
+        {"the Rime Steps", 34, {55, 56, 51}},
+        {"the Kilnfall", 36, {57, 55, 61}},
+        {"the threshold", 37, {51, 56, 43}},
+        {"the Hall of Whispers", 38, {43, 53, 51}},
+        {"the frozen mere", 39, {54, 43, 52}},
+        {"the Hall of Mirrors and the cold gallery", 40, {62, 43, 54}},
+        {"the lens-wrights' walk", 41, {62, 53}},
+    };
+    expectTheRoadIsWalkable(road, false);
+}
+
+// The ground off that road, at the level a party reaches it from the map it opens from: the woods
+// and the col beside the steps, Pinewatch, Glassmere's ice and the wyrm's grotto.
+TEST_F(RimeHallsTest, ThePartyTheStoryBringsWalksTheFrostLandsSideGround) {
+    const RoadMap ground[] = {
+        {"Pinewatch and the woodcutters' rest", 34, {44, 59, 49, 61}},
+        {"Glassmere shore", 35, {52, 47, 45}},
+        {"the Hoarfrost Wood", 36, {61, 46, 44}},
+        {"the fishers' ice", 36, {52, 50}},
+        {"the Howling Col and the far ice", 38, {60, 46, 50}},
+        {"the Icefang grotto and its deep", 39, {56, 53, 63}},
+    };
+    expectTheRoadIsWalkable(ground, false);
+}
+
+// The glass-wright in her armour throws the beacon's cold light: a party of the level the frost
+// lands bring it to wins with great red tonics, seldom without, and a lone hero never.
+TEST_F(RimeHallsTest, TheGlassWrightCallsForPotions) {
+    expectTheBossCallsForPotions(kGlassWright, 41, {ItemId::HealthPotionLarge, 10});
 }
 
 // Further up, the monsters outgrow a lone hero, but a party of their level beats each one.

@@ -1,3 +1,4 @@
+#include "game/data/ids/items.h"
 #include "party_fight_fixture.h"
 
 // The Sunscar against heroes as the tables make them, in the plain gear of their level. Plain gear
@@ -18,10 +19,26 @@ TEST_F(SunscarTest, APartyFromTheUnderhearthWinsOnTheRim) {
     expectAPartyBeats({kSandRat, kSandAdder, kCarrionFly}, 50);
 }
 
-// The keeper in her veil of heat: parties of her level mostly fall on default attacks, six levels
-// more win at least a third of the time.
-TEST_F(SunscarTest, TheMirageKeeperTakesMoreThanDefaultAttacks) {
-    expectTheBossTakesMoreThanDefaultAttacks(kMirageKeeper, 55, 61);
+// The road from the drift's mouth to the Mirage beacon and the groves and pans south of Dunmere, at
+// the level that the Sunscar's quests bring a party out of the mines: from 50 on the rim to 54 at
+// the beacon.
+TEST_F(SunscarTest, ThePartyTheStoryBringsWalksToTheMirageBeacon) {
+    const RoadMap road[] = {
+        {"the Sunscar rim", 50, {118, 112, 117, 114}},
+        {"the glass dunes", 51, {114, 115, 121, 113}},
+        {"the scarp road", 52, {116, 125, 114}},
+        {"the palm groves and the salt pans", 52, {126, 124, 121, 118, 119, 125}},
+        {"the coast road", 53, {116, 113, 119, 115}},
+        {"the painted tombs", 53, {122, 120, 115, 123, 127}},
+        {"the Mirage beacon", 54, {127, 123}},
+    };
+    expectTheRoadIsWalkable(road, false);
+}
+
+// The keeper in her veil of heat calls up copies of herself: a party of the level the Sunscar
+// brings it to wins with great red tonics, seldom without, and a lone hero never.
+TEST_F(SunscarTest, TheMirageKeeperCallsForPotions) {
+    expectTheBossCallsForPotions(kMirageKeeper, 54, {ItemId::HealthPotionLarge, 10});
 }
 
 // The main line's errands and the side quests on the way bring a party from 50 to about 54 before

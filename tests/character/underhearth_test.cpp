@@ -1,3 +1,4 @@
+#include "game/data/ids/items.h"
 #include "party_fight_fixture.h"
 
 // The Underhearth against heroes as the tables make them, in the plain gear of their level.
@@ -19,10 +20,44 @@ TEST_F(UnderhearthTest, APartyFromTheRimeHallsWinsOnTheMinersStair) {
     expectAPartyBeats({kTunnelRat, kCaveAdder, kGlowveinBat}, 42);
 }
 
-// The keeper in his slag-iron: parties of his level mostly fall on default attacks, six levels more
-// win about half the time.
-TEST_F(UnderhearthTest, TheForgeKeeperTakesMoreThanDefaultAttacks) {
-    expectTheBossTakesMoreThanDefaultAttacks(kForgeKeeper, 50, 56);
+// The road from the stair down to the Forge beacon, at the level that the mines' quests bring a
+// party out of the Glass beacon: from 42 on the stair to 48 under the beacon.
+TEST_F(UnderhearthTest, ThePartyTheStoryBringsWalksDownToTheForge) {
+    const RoadMap road[] = {
+        {"the miners' stair", 42, {96, 97, 98, 84}},
+        {"the glowvein drift", 43, {98, 97, 96, 107, 111, 104}},
+        {"the deep galleries", 45, {100, 101, 103, 104}},
+        {"the drowned sump", 45, {99, 100}},
+        {"the fallen seam", 46, {100, 108, 99}},
+        {"the cinder halls", 47, {102, 106, 105, 103, 108}},
+        {"the Forge beacon", 48, {109}},
+    };
+    expectTheRoadIsWalkable(road, false);
+}
+
+// The ground off that road, at the level a party reaches it from the map it opens from: the caves
+// beside the drift, the warren, the flooded drift, the camps and shrines of the deep, the dwarf-road
+// and the old working.
+TEST_F(UnderhearthTest, ThePartyTheStoryBringsWalksTheSideGround) {
+    const RoadMap ground[] = {
+        {"the smugglers' cellar, the glowcap grotto and the hermit's hollow",
+         43,
+         {96, 97, 107, 111, 98, 104}},
+        {"the blue stope", 44, {101, 111, 98, 104, 97}},
+        {"the warren", 46, {65, 67, 66}},
+        {"the drowned chapel, the lamp shrine and the pump crew's camp", 46, {99, 100, 70, 69, 108, 64}},
+        {"the flooded drift", 47, {68, 70, 69}},
+        {"the slag tips, the cinder camp and the rescuers' camp", 47, {102, 106, 105, 108, 103, 100, 69, 70}},
+        {"the dwarf-road and the waymen's cellars", 48, {71, 73, 72}},
+        {"the old working and the geode crosscut", 49, {74, 75, 77, 76}},
+    };
+    expectTheRoadIsWalkable(ground, false);
+}
+
+// The keeper in his slag-iron brings the hammer down and breathes the forge's fire: a party of the
+// level the mines bring it to wins with great red tonics, seldom without, and a lone hero never.
+TEST_F(UnderhearthTest, TheForgeKeeperCallsForPotions) {
+    expectTheBossCallsForPotions(kForgeKeeper, 49, {ItemId::HealthPotionLarge, 10});
 }
 
 // Deeper down, a party of their level beats each monster of the mines.

@@ -25,6 +25,7 @@
 
 #include "game/save/device_settings.h"
 #include "host/png.h"
+#include "support/programs.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -32,21 +33,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kWidth = 480, kHeight = 320;
-
-fs::path beside(const char* name) {
-    return fs::read_symlink("/proc/self/exe").parent_path() / name;
-}
-
-int run(const std::string& command, std::string* output = nullptr) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    std::string text;
-    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

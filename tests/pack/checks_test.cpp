@@ -635,13 +635,8 @@ TEST(PackChecks, BrokenBundleImagesAndIndexAreFound) {
     }
 }
 
-/// A transparent picture of that size, with one opaque pixel of `colour` (0xAARRGGBB) at (1, 1).
-Bytes pictureOf(int width, int height, uint32_t colour = 0xFF204060) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_surface_flush(surface);
-    std::memcpy(cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface) + 4, &colour,
-                4);
-    cairo_surface_mark_dirty(surface);
+/// The surface as PNG bytes; the surface is destroyed.
+Bytes pngOf(cairo_surface_t* surface) {
     Bytes png;
     cairo_surface_write_to_png_stream(
         surface,
@@ -652,6 +647,16 @@ Bytes pictureOf(int width, int height, uint32_t colour = 0xFF204060) {
         &png);
     cairo_surface_destroy(surface);
     return png;
+}
+
+/// A transparent picture of that size, with one opaque pixel of `colour` (0xAARRGGBB) at (1, 1).
+Bytes pictureOf(int width, int height, uint32_t colour = 0xFF204060) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    std::memcpy(cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface) + 4, &colour,
+                4);
+    cairo_surface_mark_dirty(surface);
+    return pngOf(surface);
 }
 
 TEST(PackChecks, PicturesHaveTheirSizesRealAlphaAndOnePlace) {
@@ -703,16 +708,7 @@ Bytes pictureWithASquare() {
     cairo_rectangle(cr, 4, 4, 8, 8);
     cairo_fill(cr);
     cairo_destroy(cr);
-    Bytes png;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<Bytes*>(closure)->insert(static_cast<Bytes*>(closure)->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
-    cairo_surface_destroy(surface);
-    return png;
+    return pngOf(surface);
 }
 
 TEST(PackChecks, SheetCellsMustBeDrawnAndInside) {

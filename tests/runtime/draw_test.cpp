@@ -14,6 +14,7 @@
 #include "runtime/lzss.h"
 #include "runtime/media_arena.h"
 #include "runtime/screen.h"
+#include "support/offscreen_screen.h"
 
 namespace {
 
@@ -58,17 +59,7 @@ bool near(Rgb a, Rgb b) {
 
 class Drawing : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        display = host::Display::open({.mode = host::VideoMode::Offscreen}, &error).release();
-        ASSERT_TRUE(display) << error;
-        display->bindTarget();
-        TKX_WIPI_Initialize(320, 480);
-        static const PactAllocator allocator{TK_knlCalloc, TK_knlFree, TK_GETDPTR};
-        pactInitialize(&allocator, 320, 480, 0);
-        TKX_WIPI_DeviceRotate(1);
-        pactSetRotateView(1);
-    }
+    static void SetUpTestSuite() { openOffscreenScreen(display); }
 
     void SetUp() override {
         ASSERT_TRUE(display);

@@ -30,13 +30,7 @@ protected:
     }
 
     static int entry(int npc, int map, int x, int y, int kind) {
-        uint32_t word = 0;
-        NPCLocWord::Npc::set(word, npc);
-        NPCLocWord::Map::set(word, map);
-        NPCLocWord::X::set(word, x);
-        NPCLocWord::Y::set(word, y);
-        NPCLocWord::Kind::set(word, kind);
-        return static_cast<int>(word);
+        return NPCLocWord::make(npc, map, x, y, kind);
     }
 };
 

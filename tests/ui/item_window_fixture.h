@@ -224,6 +224,17 @@ protected:
                 lit += std::find(ground.begin(), ground.end(), at(rgb, i, j)) == ground.end();
         return lit;
     }
+    /// Pixels with a channel at least `floor`: lettering and lit pieces on a dark window.
+    int brightPixels(int x, int y, int w, int h, int floor) {
+        const std::vector<uint8_t> rgb = picture();
+        int bright = 0;
+        for (int j = std::max(y, 0); j < std::min(y + h, host::kLogicalHeight); ++j)
+            for (int i = std::max(x, 0); i < std::min(x + w, host::kLogicalWidth); ++i) {
+                const gl_testing::Rgb c = at(rgb, i, j);
+                bright += std::max({c.r, c.g, c.b}) >= floor;
+            }
+        return bright;
+    }
 };
 
 }  // namespace item_window

@@ -1,7 +1,9 @@
+#include <cstdlib>
 #include <string>
 
 #include "game/character/ai.h"
 #include "game/character/pools.h"
+#include "game/data/cells/labels.h"
 #include "game/data/tables/texts.h"
 #include "game/shell/system_events.h"
 #include "game/ui/game_menu.h"
@@ -234,6 +236,9 @@ namespace {
 
 using namespace item_window;
 
+/// Cream lettering and brass stand above this in some channel; the band's leather stays below it.
+constexpr int kLettering = 160;
+
 /// The box over a black screen with the real window sheets, for each format.
 class MessageBoxLooks : public ItemWindowTest {
 protected:
@@ -275,11 +280,55 @@ TEST_F(MessageBoxLooks, EachFormatDrawsInsideItsBand) {
         const int bandBottom = bandTop + std::max(UI_nH, 90);
         EXPECT_EQ(litPixels(0, 0, 480, bandTop), 0) << "nothing above the band";
         EXPECT_EQ(litPixels(0, bandBottom, 480, 320 - bandBottom), 0) << "nothing below the band";
+        // Leather between brass rims, as the other windows are: warm brown, and the same on both
+        // halves of the screen, which show the piece and its mirror image.
+        using gl_testing::Rgb;
+        const int band = bandBottom - bandTop, shown = band / 5 * 5;
+        const int top = bandTop + (band - shown) / 2;
+        const auto rgb = picture();
+        // Within the renderer's rounding of a fill colour.
+        const auto near = [](Rgb a, Rgb b) {
+            return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+        };
+        EXPECT_TRUE(near(at(rgb, 5, top + 1), Rgb{255, 240, 176})) << "the top rim's bright face";
+        EXPECT_TRUE(near(at(rgb, 5, top + shown - 2), Rgb{220, 176, 66})) << "the bottom rim's face";
+        const Rgb leather = at(rgb, 20, top + 12);
+        EXPECT_TRUE(leather.r > leather.g && leather.g > leather.b && leather.r < kLettering) << leather;
+        EXPECT_EQ(at(rgb, 479 - 20, top + 12), leather);
         // The text's two lines and what the format adds below them lie well inside the band.
         const int below = UI_nY + 22 + g_nReturn;
-        EXPECT_GT(litPixels(0, UI_nY + 22, 480, g_nReturn, {{15, 15, 15}}), 200);
+        EXPECT_GT(brightPixels(0, UI_nY + 22, 480, g_nReturn, kLettering), 200);
+        // Centred or not, the lines keep the margin they were counted with, clear of the screen's edges.
+        EXPECT_EQ(brightPixels(0, UI_nY + 22, 30, g_nReturn, kLettering), 0) << "left margin";
+        EXPECT_EQ(brightPixels(450, UI_nY + 22, 30, g_nReturn, kLettering), 0) << "right margin";
         if (c.format != MsgFormat::TouchToClose) {
-            EXPECT_GT(litPixels(0, below, 480, bandBottom - 4 - below, {{15, 15, 15}}), 100);
+            EXPECT_GT(brightPixels(0, below, 480, bandBottom - 4 - below, kLettering), 100);
+        }
+    }
+}
+
+TEST_F(MessageBoxLooks, TheDecoratedFramesEdgesMatchItsCornersWithoutAGap) {
+    // The creation panel's box: there a stretched edge once began a pixel after its corner ended.
+    constexpr int x = 230, y = 8, w = 246, h = 305;
+    fill(0, 0, 480, 320, 0x000000);
+    DrawDecoBox(x, y, w, h);
+    TKX_grpEnd();
+    TKX_grpBegin();
+    const auto rgb = picture();
+    // Each edge's rows (or columns) run on from the corner's in the same brass, all along, from the
+    // column (or row) where the corner ends: 48 px in lies on the corners' straight bands, past
+    // their ornament.
+    for (int across = 0; across < 5; ++across) {
+        SCOPED_TRACE(across);
+        for (int along : {55, w / 2, w - 56}) {
+            EXPECT_EQ(at(rgb, x + along, y + across), at(rgb, x + 48, y + across)) << "top " << along;
+            EXPECT_EQ(at(rgb, x + along, y + h - 1 - across), at(rgb, x + 48, y + h - 1 - across))
+                << "bottom " << along;
+        }
+        for (int along : {55, h / 2, h - 56}) {
+            EXPECT_EQ(at(rgb, x + across, y + along), at(rgb, x + across, y + 48)) << "left " << along;
+            EXPECT_EQ(at(rgb, x + w - 1 - across, y + along), at(rgb, x + w - 1 - across, y + 48))
+                << "right " << along;
         }
     }
 }

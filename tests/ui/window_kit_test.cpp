@@ -96,7 +96,11 @@ TEST_F(WindowKit, OneLineYesNoBoxIsEightyEightHighOnANinetyBand) {
     EXPECT_EQ(Msg_nFramCount, 5);
     const auto rgb = picture();
     const int bandTop = UI_nY - 3 - 1;
-    EXPECT_EQ(at(rgb, 5, bandTop + 1), (Rgb{0, 0, 0}));
+    // The brass rim's bright face (within the renderer's rounding); with no frame sheet loaded the
+    // band keeps its plain fill under where the leather would be.
+    const Rgb rim = at(rgb, 5, bandTop + 1);
+    EXPECT_TRUE(std::abs(rim.r - 255) <= 1 && std::abs(rim.g - 240) <= 1 && std::abs(rim.b - 176) <= 1)
+        << rim;
     EXPECT_EQ(at(rgb, 5, bandTop + 45), (Rgb{15, 15, 15}));
 }
 

@@ -29,23 +29,29 @@ protected:
     }
 };
 
-// The choice window's two rules: under the title a light band of two rows, in the middle a light
-// row; each has a dark row along its lower edge.
-TEST_F(GameOverDrawTest, TheChoiceWindowsRulesAreLightAboveDark) {
+// The choice window's two rules are brass: under the title a lit face of two rows, the lower
+// darker, in the middle one row; each has a dark line along its lower edge.
+TEST_F(GameOverDrawTest, TheChoiceWindowsRulesAreBrassAboveADarkLine) {
     nGameSubState = GameOverPage::Choice;
     GameOver_Draw();
     const auto rgb = picture();
-    constexpr Rgb kLight{123, 116, 92}, kDark{57, 51, 39};
+    constexpr Rgb kFace{220, 176, 66}, kFaceShade{155, 115, 35}, kShadow{42, 24, 16};
     const int top = (SCREEN_HEIGHT - 303) / 2, x = SCREEN_HALF_WIDTH;
     struct Row {
         int y;
         Rgb colour;
-    } rows[] = {{top + 46, kLight},
-                {top + 47, kLight},
-                {top + 48, kDark},
-                {top + 303 / 2, kLight},
-                {top + 303 / 2 + 1, kDark}};
-    for (const Row& r : rows) EXPECT_EQ(at(rgb, x, r.y), r.colour) << "row " << r.y - top;
+    } rows[] = {{top + 46, kFace},
+                {top + 47, kFaceShade},
+                {top + 48, kShadow},
+                {top + 303 / 2, kFace},
+                {top + 303 / 2 + 1, kShadow}};
+    for (const Row& r : rows) {
+        // Within the renderer's rounding of a fill colour.
+        const Rgb seen = at(rgb, x, r.y);
+        EXPECT_TRUE(std::abs(seen.r - r.colour.r) <= 1 && std::abs(seen.g - r.colour.g) <= 1 &&
+                    std::abs(seen.b - r.colour.b) <= 1)
+            << "row " << r.y - top << ": " << seen;
+    }
 }
 
 // A result page's text is centred on the screen and stays inside its box, whatever alignment the

@@ -27,6 +27,7 @@
 #include "game/data/ids/maps.h"
 #include "game/data/ids/services.h"
 #include "game/data/map_records.h"
+#include "game/data/tables/actions.h"
 #include "game/data/tables/drops.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
@@ -155,7 +156,7 @@ int oppositeKey(int code) {
 
 /// One thing to do next, with the NPC to see or the monster to hunt.
 struct Goal {
-    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover } kind = None;
+    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover, Dismiss } kind = None;
     int npc = -1;
     int quest = -1;
     int dialogue = -1;
@@ -165,6 +166,8 @@ struct Goal {
     int service = -1;
     /// A hunt fought on the map the party stands on, never travelled for.
     bool onlyHere = false;
+    /// The companion to part with, to make room for a better one.
+    int hero = -1;
 };
 
 /// Whether a kind heals: the health potions, and the restoratives that heal health and mana.
@@ -183,6 +186,8 @@ int potions() {
 
 /// The controlled hero's health as a share of its most, 0-100.
 int healthShare();
+/// Living monsters within so many cells of the hero, across or along.
+int foesWithin(int radius);
 
 /// The largest stack of healing potions in the bags, or kNone.
 int potionStack() {
@@ -316,13 +321,20 @@ bool wantedByQuest(int item) {
     return false;
 }
 
+/// A seal that makes a hero without the game server: the others are refused offline.
+bool offlineSeal(int item) {
+    if (!Item_IsIndex(item)) return false;
+    const int id = Item_GetItemData(item);
+    return id == ItemId::RewardSeal || id == ItemId::ClassCharm;
+}
+
 /// Something in the bags that is worth more as money: not a drink, a seal or a bag, nothing a
 /// quest wants and no gear that anyone would put on.
 bool junk(int item) {
     if (!Item_IsIndex(item) || itemPool[item].isMoney() || !Item_Check_Sell(item)) return false;
     if (Item_Check_Consume(item) || wantedByQuest(item)) return false;
     const int id = Item_GetItemData(item);
-    if (id == ItemId::RewardSeal || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
+    if (offlineSeal(item) || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
     return !(Item_Check_Equip(item) && upgradeForParty(item));
 }
 
@@ -385,7 +397,11 @@ int stepKey(Cell at, Cell next) {
 bool tappable(Cell screen) {
     if (screen.x < kTapLeft || screen.x > kTapRight || screen.y < kTapTop || screen.y > kTapBottom)
         return false;
-    if (screen.x < 64 && screen.y < 52 * std::max(Party_GetCount(), 1)) return false;  // the portraits
+    // The portraits stand by party place: one who left leaves a gap above the next.
+    int places = 1;
+    for (int place = 0; place < 3; ++place)
+        if (nPlayerList[place] != kNone) places = place + 1;
+    if (screen.x < 64 && screen.y < 52 * places) return false;
     if (screen.x > 420 && screen.y < 48) return false;
     return !(screen.x > 330 && screen.y > 205);
 }
@@ -438,6 +454,114 @@ int waitingHero() {
     }
     return -1;
 }
+
+// Companions beyond the one the recruiting quest brings: seals bought or earned, broken at a font
+// and the hero asked along in the heroes' room while the party has room.
+
+namespace HeroClass {
+enum Id : int { Knight = 0, Magician = 1, Priest = 2, Thief = 3, Templar = 4, Ranger = 5 };
+}
+constexpr int kPartySize = 3;
+
+const char* className(int heroClass) {
+    static constexpr const char* kNames[] = {"knight", "magician", "priest", "thief", "templar", "ranger"};
+    return heroClass >= 0 && heroClass < 6 ? kNames[heroClass] : "hero";
+}
+
+/// The seals in the bags that the seal font would list and take offline.
+std::vector<int> heldSeals() {
+    std::vector<int> seals;
+    for (int bag = 0; bag < kMaterialBag; ++bag)
+        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot)
+            if (offlineSeal(Inven_nItem[bag][slot])) seals.push_back(Inven_nItem[bag][slot]);
+    return seals;
+}
+
+/// Every hero there is, in the party or waiting in the heroes' room; a seal makes no seventh.
+int heroCount() {
+    int n = 0;
+    for (int row = 0; row < kPlayerRows; ++row)
+        if (!charPool[row].isFree() && charPool[row].kind == CharKind::Player) ++n;
+    return n;
+}
+
+bool inParty(int row) {
+    return std::find(nPlayerList.begin(), nPlayerList.end(), row) != nPlayerList.end();
+}
+
+/// What a hero of the class would bring beside the party's members (without `leaving`): a guard
+/// (knight, templar) or a healer (priest; a templar mends a little) that the party lacks counts
+/// most, then reach, and a second hero of a class already there counts less.
+int companionWorth(int heroClass, int leaving = kNone) {
+    bool guard = false, healer = false;
+    int same = 0;
+    for (int row : nPlayerList) {
+        if (row == kNone || row == leaving || charPool[row].isFree()) continue;
+        const int c = charPool[row].heroClass;
+        guard = guard || c == HeroClass::Knight || c == HeroClass::Templar;
+        healer = healer || c == HeroClass::Priest;
+        same += c == heroClass;
+    }
+    int worth = heroClass == HeroClass::Ranger || heroClass == HeroClass::Thief ? 2 : 1;
+    if (!guard && heroClass == HeroClass::Knight) worth += 4;
+    if (!guard && heroClass == HeroClass::Templar) worth += 3;
+    if (!healer && heroClass == HeroClass::Priest) worth += 4;
+    if (!healer && heroClass == HeroClass::Templar) worth += 1;
+    return worth - 2 * same;
+}
+
+/// A bought seal's hero is worth its price only when it fills a gap or adds reach; the grocer's
+/// seal is of another class at the next visit.
+constexpr int kSealWorthBuying = 2;
+
+/// How much more a hero of the class would bring than the companion in his place; an exchange
+/// is worth the walk from a gain of this much.
+constexpr int kSwapGain = 2;
+
+/// The companion whom a hero of the class would replace best, with the gain; -1 for none worth it.
+std::pair<int, int> swapFor(int heroClass, int level) {
+    int member = -1, gain = kSwapGain - 1;
+    for (int row : nPlayerList) {
+        // The party settings let no fallen hero go.
+        if (row == kNone || row == Save_nMainPlayer || charPool[row].isFree() ||
+            charPool[row].has(CharState::Dead))
+            continue;
+        // One who has grown well past the newcomer keeps his place.
+        if (charPool[row].level() > level + 2) continue;
+        const int g = companionWorth(heroClass, row) - companionWorth(charPool[row].heroClass, row);
+        if (g > gain) {
+            member = row;
+            gain = g;
+        }
+    }
+    return {member, gain};
+}
+
+/// The hero waiting in the heroes' room who would help the party most, or -1.
+int bestWaitingHero() {
+    int best = -1;
+    for (int row = 0; row < kPlayerRows; ++row) {
+        const CharRecord& c = charPool[row];
+        if (c.isFree() || c.kind != CharKind::Player || inParty(row)) continue;
+        if (best < 0 || companionWorth(c.heroClass) > companionWorth(charPool[best].heroClass)) best = row;
+    }
+    return best;
+}
+
+/// True while the party has room and nothing to fill it with: the grocer's seal is worth saving
+/// for then.
+bool wantsSeal() {
+    return Party_GetCount() < kPartySize && Quest_GetState(kRecruitQuest) == QuestState::Finished &&
+           heroCount() < kPlayerRows && heldSeals().empty() && bestWaitingHero() < 0;
+}
+
+int sealPrice() {
+    return ItemData_nPriceIndex[ItemId::RewardSeal];
+}
+
+/// What stays in the purse beside a bought seal: drinks and a few nights at the inn, which
+/// charges for every hero of the party.
+constexpr int kSealReserve = 1000;
 
 /// The first NPC that offers a service, or -1.
 int npcWithService(int service) {
@@ -554,6 +678,16 @@ private:
     /// The highest monster level the party takes on.
     int huntReach() const;
     Goal plan();
+    /// With room in the party once the recruiting quest is done: ask a waiting hero along, else
+    /// break a seal from the bags at the nearest font.
+    std::optional<Goal> companionStep();
+    /// With a full party: part with a companion for a better hero waiting in the heroes' room, or
+    /// break a seal whose hero would be one.
+    std::optional<Goal> exchangeStep();
+    /// Works the seal font's list: breaks the seal whose hero suits the party best.
+    bool breakSeal();
+    /// Sends a companion out of the party through the status page's party settings.
+    bool dismiss(const Goal& goal);
 
     // Acting in the field.
     bool walkTo(const std::vector<Cell>& goals, int pushKey);
@@ -591,8 +725,9 @@ private:
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
     void pickUp();
-    /// Taps the controlled hero's skill buttons in a fight while he has the mana.
-    void useSkills();
+    /// Presses the first of the controlled hero's skill buttons that suits the moment, when he has
+    /// the mana; out of a fight only the heals. True when one was pressed.
+    bool useSkills(bool fighting = true);
 
     // Money and gear.
     /// After a visit to the shops: false when it failed, the party did not fall on the way and the
@@ -686,6 +821,9 @@ private:
     int worn_ = 0;
     int learned_ = 0;
     int recruited_ = 0;
+    /// Companions parted with for better ones; a few at most, so that no two heroes take turns.
+    int exchanges_ = 0;
+    static constexpr int kMostExchanges = 4;
     int shopLevel_ = 0;
     int64_t lastShop_ = -1;
     /// How much gear money a hero would spend; the rest keeps the drinks coming.
@@ -1073,6 +1211,81 @@ int Player::huntReach() const {
     return level + 1 + (potions() >= 5 ? 2 * helpers : 0);
 }
 
+std::optional<Goal> Player::companionStep() {
+    if (Quest_GetState(kRecruitQuest) != QuestState::Finished) return std::nullopt;
+    if (Party_GetCount() >= kPartySize) return exchangeStep();
+    if (bestWaitingHero() >= 0)
+        return Goal{Goal::Recruit, -1, -1, -1, -1, "ask a waiting hero along to fill the party"};
+    const int font = nearestWithService(NpcFunc::HeroSeal);
+    if (heldSeals().empty() || heroCount() >= kPlayerRows || font < 0) return std::nullopt;
+    Goal seal{Goal::Talk, font, -1, -1, -1, "break a hero seal to fill the party"};
+    seal.service = NpcFunc::HeroSeal;
+    return seal;
+}
+
+std::optional<Goal> Player::exchangeStep() {
+    // The party settings refuse a parting in the heroes' room; it is made before the walk there.
+    if (Map_nID == MapId::HeroesRoom || exchanges_ >= kMostExchanges) return std::nullopt;
+    const int waiting = bestWaitingHero();
+    if (waiting >= 0) {
+        const auto [member, gain] = swapFor(charPool[waiting].heroClass, charPool[waiting].level());
+        if (member >= 0) {
+            Goal part{Goal::Dismiss,
+                      -1,
+                      -1,
+                      -1,
+                      -1,
+                      std::string("part with the ") + className(charPool[member].heroClass) +
+                          " for a waiting " + className(charPool[waiting].heroClass)};
+            part.hero = member;
+            return part;
+        }
+    }
+    const int font = nearestWithService(NpcFunc::HeroSeal);
+    if (heroCount() >= kPlayerRows || font < 0) return std::nullopt;
+    const int level = charPool[Save_nMainPlayer].level();
+    for (int item : heldSeals())
+        if (swapFor(Item_GetValue(item), level).first >= 0) {
+            Goal seal{
+                Goal::Talk,
+                font,
+                -1,
+                -1,
+                -1,
+                std::string("break a ") + className(Item_GetValue(item)) + "'s seal for a better companion"};
+            seal.service = NpcFunc::HeroSeal;
+            return seal;
+        }
+    return std::nullopt;
+}
+
+bool Player::dismiss(const Goal& goal) {
+    const int member =
+        static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), goal.hero) - nPlayerList.begin());
+    if (member >= kPartySize) return true;
+    // The status page, the companion's portrait, and the party button that opens his settings.
+    if (!openMenuTab(100)) return stuck("the menu did not open to " + goal.why);
+    tap(158 + 79 * member, 295);
+    pass(500);
+    tap(402, 80);
+    pass(1200);
+    if (GetOpenPopup() && pSelectedCharacter == goal.hero) {
+        // Leave the party, and yes.
+        tap(311, 58);
+        pass(500);
+        if (Msg_bSet) tapYes();
+        pass(300);
+    }
+    closeMenu();
+    if (!settle()) return false;
+    if (inParty(goal.hero)) return stuck("the companion did not leave the party, for " + goal.why);
+    ++exchanges_;
+    std::fprintf(stderr, "campaign: the %s of level %d left the party at %lld s\n",
+                 className(charPool[goal.hero].heroClass), charPool[goal.hero].level(),
+                 static_cast<long long>(played() / 1000));
+    return true;
+}
+
 Goal Player::plan() {
     // Every quest's next step, ranked: a report, an offer, an errand (a talk, a dialogue or a
     // recruit), a hunt. The main road's step comes first; a side errand only when it lies on the
@@ -1277,6 +1490,8 @@ Goal Player::plan() {
         }
         return {Goal::Recover, -1, -1, -1, -1, "wait for the wounds to close"};
     }
+    // A party with room takes a companion before it goes on.
+    if (std::optional<Goal> companion = companionStep()) return *companion;
     if (pick) {
         Goal goal = pick->goal;
         // A side hunt taken on the way is fought here and nowhere else.
@@ -1446,15 +1661,7 @@ bool Player::chooseInTalk(const Goal& goal) {
                 key(PhoneKeyCode::Ok);
             break;
         case GAMESTATE_NPC_FUNC:
-            if (goal.service == NpcFunc::HeroSeal && !Msg_bSet) {
-                // The seal list's first seal and its Recruit button; then the page closes.
-                const int party = Party_GetCount(), waiting = waitingHero();
-                tap(150, 287);
-                pass(800);
-                if (!settle()) return false;
-                return waitingHero() != waiting || Party_GetCount() != party ||
-                       stuck("breaking the seal brought no hero");
-            }
+            if (goal.service == NpcFunc::HeroSeal && !Msg_bSet) return breakSeal();
             if ((goal.service == NpcFunc::ShopConsumables || goal.service == NpcFunc::ShopWeapons ||
                  goal.service == NpcFunc::ShopArmour) &&
                 NPC_nFuncType == goal.service) {
@@ -1503,10 +1710,48 @@ bool Player::talkTo(const Goal& goal) {
     return stuck("NPC " + std::to_string(goal.npc) + " does not answer a tap");
 }
 
+bool Player::breakSeal() {
+    std::array<bool, kPlayerRows> before{};
+    for (int row = 0; row < kPlayerRows; ++row) before[static_cast<size_t>(row)] = !charPool[row].isFree();
+    if (NPC_nState == SealPage::List) {
+        // The list holds the seals in bag order; the class of each shows below it.
+        int want = -1;
+        for (int i = 0; i < Array_nCount; ++i) {
+            const int item = Array_nList[i];
+            if (!offlineSeal(item)) continue;
+            if (want < 0 ||
+                companionWorth(Item_GetValue(item)) > companionWorth(Item_GetValue(Array_nList[want])))
+                want = i;
+        }
+        if (want < 0) return stuck("the seal font lists no seal that works offline");
+        // Three seals are in view: the right arrow brings the wanted one in, a touch picks it.
+        const Cell arrow{UI_nX + UI_nW - 34, UI_nY + 124};
+        for (int step = 0; step < Array_nCount && want - g_selectHero_Recruit > 2; ++step) {
+            tap(arrow.x, arrow.y);
+            pass(150);
+        }
+        tap(184 + 50 * (want - g_selectHero_Recruit), 137);
+        pass(200);
+        if (Array_nIndex != want) return stuck("the seal font's cursor did not come to the seal wanted");
+        // Then the Recruit button.
+        tap(184, 288);
+        pass(800);
+    }
+    if (!settle()) return false;
+    for (int row = 0; row < kPlayerRows; ++row)
+        if (!before[static_cast<size_t>(row)] && !charPool[row].isFree()) {
+            std::fprintf(stderr, "campaign: a seal brought a %s of level %d at %lld s\n",
+                         className(charPool[row].heroClass), charPool[row].level(),
+                         static_cast<long long>(played() / 1000));
+            return true;
+        }
+    return stuck("breaking the seal brought no hero");
+}
+
 bool Player::recruit(const Goal& goal) {
     if (Map_nID != MapId::HeroesRoom && !travelTo(MapId::HeroesRoom)) return false;
     pass(500);
-    const int row = waitingHero();
+    const int row = bestWaitingHero();
     if (row < 0 || charPool[row].tileX < 0) return stuck("nobody waits in the heroes' room, for " + goal.why);
     const Cell hero{charPool[row].tileX, charPool[row].tileY};
     const std::vector<Cell> beside{
@@ -1654,7 +1899,10 @@ bool Player::tend(bool topUp) {
     if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
     // Ordinary fights are left to rest and time; a drink is for the brink, or for a boss.
     // A boss can take half a hero's health between two drinks, which wait out a cool-down.
-    const int threshold = topUp ? 80 : bossAbout() ? 70 : 45;
+    // Several foes at once take a hero from half to nothing within a cool-down: he drinks sooner
+    // the more of them are on him.
+    const int beset = std::max(foesWithin(1) - 1, 0);
+    const int threshold = topUp ? 80 : bossAbout() ? 70 : std::min(45 + 10 * beset, 75);
     if (healthShare() >= threshold && weakestShare() >= threshold - 10) return false;
     if (!potionOnButton(row)) {
         const int member =
@@ -1790,16 +2038,18 @@ void Player::bossAids(bool opening) {
 }
 
 bool Player::wantsShopping() const {
+    // Loot to sell needs no money: a broke party with full bags, which refuse quest rewards, goes
+    // all the same.
+    if (freeSlots() <= 2 && junkCount() > 0) return true;
     const int money = Inven_GetMoney();
     if (money < 40) return false;
-    // The bags fill with loot, the drinks run out, a bag is missing, or the hero has grown since
-    // he last saw the smiths.
+    // The drinks run out, a bag is missing, or the hero has grown since he last saw the smiths.
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
-    if (freeSlots() <= 2 && junkCount() > 0) return true;
     if (potions() < 4 && money >= 100) return true;
     if (missingBags() > 2 && money >= 600) return true;
     if (freeSlots() <= 1 && missingBags() > 0 && money >= 560) return true;
+    if (wantsSeal() && money >= sealPrice() + kSealReserve) return true;
     return level >= shopLevel_ + 2 && money >= 300;
 }
 
@@ -1902,6 +2152,14 @@ int Player::buyFromGoods(bool gear) {
             // Enough drinks for the next outing, keeping money for gear.
             const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
             if (want > 0 && freeSlots() > 0 && buyGoodsCell(cell, want)) ++bought;
+        } else if (id == ItemId::RewardSeal && wantsSeal() && price + kSealReserve <= money &&
+                   freeSlots() > 0 && companionWorth(Item_GetValue(item)) >= kSealWorthBuying) {
+            // A companion for the empty place in the party, when the seal's class suits it.
+            if (buyGoodsCell(cell, 1)) {
+                ++bought;
+                std::fprintf(stderr, "campaign: bought a %s's seal for %d at %lld s\n",
+                             className(Item_GetValue(item)), price, static_cast<long long>(played() / 1000));
+            }
         } else if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16 && missingBags() > 0 && !satchelBought &&
                    price + 100 <= money && Inven_GetItemCount(id) == 0) {
             if (buyGoodsCell(cell, 1)) ++bought;
@@ -1935,6 +2193,7 @@ bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
+    // Gear is not held back for a seal: a party that saved for one went short of both.
     gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
@@ -2106,18 +2365,66 @@ void Player::placeOnShortcut(int row, int cell) {
     pass(500);
 }
 
-void Player::useSkills() {
+/// The ways the AI of the game sorts skills, as the actions table gives them.
+namespace SkillUse {
+constexpr int kNever = 1, kBeforeCombat = 2, kHealOther = 4, kHealAny = 5, kLowHp = 6, kSummon = 7;
+}
+
+int foesWithin(int radius) {
+    const Cell at = heroCell();
+    int n = 0;
+    for (const CharRecord& c : charPool)
+        if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+            Monster_nType[c.monsterId] != 1 &&
+            std::max(std::abs(c.tileX - at.x), std::abs(c.tileY - at.y)) <= radius)
+            ++n;
+    return n;
+}
+
+/// Whether the skill on a button of the controlled hero is worth its mana now: a heal only while
+/// someone is badly hurt, a rallying call or a summons only in a fight, a blow that takes in every
+/// foe about only while several crowd in, a single blow only at a foe within reach (pressed out
+/// of reach it makes the hero stand where he is).
+bool skillFits(int row, int slot, bool fighting) {
+    if (!Player_CheckSkill(row, slot)) return false;
+    const int record = static_cast<int>(SCKeyWord::Id::get(playerData[row].shortcuts[slot]));
+    if (!actPool.contains(record) || actPool[record].isFree()) return false;
+    const int act = actPool[record].actionId;
+    if (ActData_nPassive[act]) return false;
+    const int hp = Char_GetAttribute(row, Attr::Hp), maxHp = std::max(Char_GetAttribute(row, Attr::MaxHp), 1);
+    switch (ActData_nAIType[act]) {
+    case SkillUse::kNever: return false;
+    case SkillUse::kHealOther:
+    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85);
+    case SkillUse::kLowHp: return hp * 100 / maxHp < 35;
+    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None;
+    case SkillUse::kBeforeCombat: return fighting;
+    default: break;
+    }
+    if (!fighting) return false;
+    const int type = ActData_nTargetType[act];
+    const int reach = std::max(ActData_nDistance[act], 1);
+    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll) return foesWithin(reach) >= 2;
+    const bool single =
+        type == TargetType::kSingleEnemy || type == TargetType::kMez || type == TargetType::kControl;
+    return single && foesWithin(reach + 1) > 0;
+}
+
+bool Player::useSkills(bool fighting) {
     const int row = leaderRow();
-    if (row < 0 || row >= static_cast<int>(playerData.size())) return;
+    if (row < 0 || row >= static_cast<int>(playerData.size()) || charPool[row].has(CharState::Dead))
+        return false;
+    // The buttons in their order, the first that fits.
     for (int s = 0; s < 4; ++s) {
-        if (!Player_CheckSkill(row, s)) continue;
+        if (!skillFits(row, s, fighting)) continue;
         for (const VPObject& o : VP_objList) {
             if (o.use != 1 || o.id != PadObject::Shortcut1 + s || o.hitCount < 1) continue;
             const PadRect& r = o.hit[0];
             tap(r.x + r.w / 2, r.y + r.h / 2);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 bool Player::inTown() {
@@ -2221,10 +2528,19 @@ bool Player::hunt(int monster, bool anyMonster) {
 
 void Player::takeLivingHero() {
     const int row = leaderRow();
-    if (row >= 0 && !charPool[row].has(CharState::Dead)) return;
+    const auto standing = [](int member) {
+        return member != kNone && !charPool[member].isFree() && !charPool[member].has(CharState::Dead);
+    };
+    if (standing(row)) {
+        // The main hero takes the lead again once he is up and no monster is near: the run plays
+        // his class, and his skills and drinks are what the plans count on.
+        const int main = Save_nMainPlayer;
+        if (row == main || !inParty(main) || !standing(main) || !quietHere()) return;
+    }
     for (int place = 0; place < 3; ++place) {
         const int member = nPlayerList[place];
-        if (member == kNone || charPool[member].isFree() || charPool[member].has(CharState::Dead)) continue;
+        if (!standing(member)) continue;
+        if (standing(row) && member != Save_nMainPlayer) continue;
         for (const VPObject& o : VP_objList) {
             if (o.use != 1 || o.key != '1' + place || o.hitCount < 1) continue;
             const PadRect& r = o.hit[0];
@@ -2254,6 +2570,8 @@ void Player::waitForWounds() {
     // A minute at most; a monster that sets upon the resting party is met, not waited out.
     for (int wait = 0; wait < 60 && weakestShare() < 90 && nGameState == GAMESTATE_FIELD; ++wait) {
         const int before = weakestShare();
+        // A healer closes the wounds himself rather than waiting on them.
+        useSkills(false);
         pass(1000);
         if (weakestShare() < before && !quietNear(3)) {
             fightNear(-1, 4, 255, true);
@@ -2350,7 +2668,8 @@ int Player::play() {
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
-        const bool dry = potions() < 3 && Inven_GetMoney() >= 60;
+        // Full bags, which refuse quest rewards, send it to sell its loot at once too.
+        const bool dry = (potions() < 3 && Inven_GetMoney() >= 60) || (freeSlots() == 0 && junkCount() > 0);
         // A walk to the shops that the party did not survive is planned again, healing first; one
         // that found no way through, as well, until it has failed too often in a row.
         const int deaths = deaths_;
@@ -2422,6 +2741,8 @@ int Player::play() {
             ok = talkTo(goal);
         else if (goal.kind == Goal::Recruit)
             ok = recruit(goal);
+        else if (goal.kind == Goal::Dismiss)
+            ok = dismiss(goal);
         else if (goal.kind == Goal::Hunt && goal.onlyHere) {
             if (!fightNear(goal.monster, 40)) triedHere_.insert(goal.quest);
         } else if (goal.kind == Goal::Hunt)
@@ -2452,6 +2773,39 @@ int Player::play() {
     return fail();
 }
 
+/// A hero as his pages show him: class and level, what he wears, the skills he learned and what
+/// lies on his buttons.
+void describeHero(int row) {
+    const CharRecord& c = charPool[row];
+    std::string line = "  member " + std::to_string(row) + ": class " + std::to_string(c.heroClass) +
+                       ", level " + std::to_string(c.level()) + ", mana " +
+                       std::to_string(Char_GetAttribute(row, Attr::Mp)) + " of " +
+                       std::to_string(Char_GetAttribute(row, Attr::MaxMp)) + ", skill points " +
+                       std::to_string(c.skillPoints) + ", wears";
+    for (int slot = 0; slot < Equip::kSlots; ++slot) {
+        const int item = c.equipment[slot];
+        line += item == kNone ? " -"
+                              : " " + std::to_string(Item_GetItemData(item)) + "(" +
+                                    std::to_string(gearValue(item)) + ")";
+    }
+    line += "; skills";
+    for (int record : c.actionSlots)
+        if (record != kNone && actPool.contains(record) && ActData_nSkill[actPool[record].actionId])
+            line +=
+                " " + std::to_string(actPool[record].actionId) + "@" + std::to_string(actPool[record].level);
+    line += "; buttons";
+    if (row < static_cast<int>(playerData.size()))
+        for (uint32_t word : playerData[row].shortcuts) {
+            if (word == SCKeyWord::kEmpty)
+                line += " -";
+            else if (SCKeyWord::Kind::get(word) == SCKeyKind::Action)
+                line += " " + std::to_string(Action_GetId(static_cast<int>(SCKeyWord::Id::get(word))));
+            else
+                line += " item";
+        }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 int Player::fail() {
     if (failure_.empty()) failure_ = "no reason given";
     std::fprintf(stderr, "campaign: stuck on map %d at (%d, %d), state %d/%d: %s\n", Map_nID, heroCell().x,
@@ -2478,20 +2832,8 @@ int Player::fail() {
                          charPool[row].tileY, Char_GetAttribute(row, Attr::Hp),
                          Char_GetAttribute(row, Attr::MaxHp),
                          charPool[row].has(CharState::Dead) ? ", fallen" : "");
-    // What each member wears, by kind and the level it asks for.
-    for (int row : nPlayerList) {
-        if (row == kNone || charPool[row].isFree()) continue;
-        std::string worn = "  member " + std::to_string(row) + " (class " +
-                           std::to_string(charPool[row].heroClass) + ", level " +
-                           std::to_string(charPool[row].level()) + ") wears";
-        for (int slot = 0; slot < Equip::kSlots; ++slot) {
-            const int item = charPool[row].equipment[slot];
-            if (!Item_IsIndex(item)) continue;
-            const int kind = Item_GetItemData(item);
-            worn += " " + std::to_string(kind) + "/" + std::to_string(ItemData_nLevelLimit[kind]);
-        }
-        std::fprintf(stderr, "%s\n", worn.c_str());
-    }
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree()) describeHero(row);
     std::string bags;
     for (int bag = 0; bag < kBagCount; ++bag) {
         if (Bag_GetItem(bag) == kNone && bag < kMaterialBag) continue;

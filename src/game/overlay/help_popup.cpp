@@ -36,12 +36,6 @@ MediaHandle g_helpText{};
 constexpr int kCreditsPage = 10;
 constexpr int kScrollFreeLines = 11;
 
-void drawLine(int x1, int x2, int y, int r, int g, int b, const GrpContext& base) {
-    GrpContext line = base;
-    TK_grpSetContext(&line, kGrpKeyColor, r << 16 | g << 8 | b);
-    TK_grpDrawLine(WV_pLBuffer, x1, y, x2, y, &line);
-}
-
 /// The caption pieces laid over a control picture, cut from below its row 320.
 void drawControlPicture() {
     GrpContext context;
@@ -176,9 +170,7 @@ void __drawPopup_Help() {
 
     const GrpContext window = OffsetContext(71, 8);
     DrawDecoBox(71, 8, 336, 305);
-    drawLine(21, 312, 45, 123, 116, 96, window);
-    drawLine(21, 312, 46, 123, 116, 96, window);
-    drawLine(21, 312, 47, 57, 51, 39, window);
+    DrawBrassRule(71 + 21, 8 + 45, 312 - 21 + 1, 2);
     DrawSheetCell(gMMenuBack, FramesSheet::HelpIcon, 62, 13, &window);
     DrawSheetCell(g_imgHelp, SettingsSheet::HelpTitle, 107, 18, &window);
 

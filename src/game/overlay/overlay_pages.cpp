@@ -1,6 +1,7 @@
 // The five pages of the menu overlay.
 
 #include <algorithm>
+#include <string>
 
 #include "game/character/attributes.h"
 #include "game/character/character_drawing.h"
@@ -51,6 +52,14 @@ constexpr Cell kFaceLarge{2, 52, 116, 116};
 constexpr int kTwoHandedBodyShift = 113;
 constexpr int kTwoHandedCategory = 2;
 constexpr int kValueDrop = 12;
+/// The attribute box's rows: the first label's top, the pitch, and how far each font's numbers are
+/// moved so that their digits centre on a label's 10-pixel line.
+/// The plain font's line, for centring one line in a row box.
+constexpr int kPlainLineHeight = 13;
+constexpr int kAttrRowsTop = 180;
+constexpr int kAttrRowPitch = 17;
+constexpr int kPlainValueLift = 0;
+constexpr int kStatValueLift = -3;
 
 void drawCell(GrpImage* sheet, const Cell& cell, int x, int y, GrpContext* context) {
     if (!sheet) return;
@@ -89,7 +98,7 @@ void drawStat(int row, int k) {
     else
         MakeStr1(text, Symbol_strText[static_cast<int>(Sym::CountFormat)], base);
     SetFontAlign(kAnchorRight);
-    DrawStr(388, 180 + 17 * k, text);
+    DrawStr(388, kAttrRowsTop + kAttrRowPitch * k + kStatValueLift, text);
     SetFontAlign(kAnchorLeft);
 }
 
@@ -177,17 +186,19 @@ void __drawStatus(UIViewState* view, GrpContext* context) {
         Cell cell;
         int x, y;
     };
+    // Five rows of 17 px, the block centred in the box's frame: each value sits on its label's line.
     const Placed labels[] = {
-        {AttrLabelAttack, 13, 7},         {AttrLabelDefence, 13, 24},        {AttrLabelCritical, 108, 7},
-        {AttrLabelEvasion, 108, 24},      {AttrLabelMagicCritical, 108, 41}, {AttrLabelMagicResist, 108, 58},
-        {AttrLabelStrength, 233, 7},      {AttrLabelDexterity, 233, 24},     {AttrLabelVitality, 233, 41},
-        {AttrLabelIntelligence, 233, 58}, {AttrLabelMentality, 233, 75}};
+        {AttrLabelAttack, 13, 0},         {AttrLabelDefence, 13, 17},        {AttrLabelCritical, 108, 0},
+        {AttrLabelEvasion, 108, 17},      {AttrLabelMagicCritical, 108, 34}, {AttrLabelMagicResist, 108, 51},
+        {AttrLabelStrength, 233, 0},      {AttrLabelDexterity, 233, 17},     {AttrLabelVitality, 233, 34},
+        {AttrLabelIntelligence, 233, 51}, {AttrLabelMentality, 233, 68}};
     for (const Placed& label : labels)
-        drawCell(view->menuTextImage, label.cell, 70 + label.x, 180 + label.y, context);
-    drawNumber(165, 180, "%d", __charAttrUnit(row, 0));
-    drawNumber(165, 197, "%d", __charAttrUnit(row, 1));
+        drawCell(view->menuTextImage, label.cell, 70 + label.x, kAttrRowsTop + label.y, context);
+    drawNumber(165, kAttrRowsTop + kPlainValueLift, "%d", __charAttrUnit(row, 0));
+    drawNumber(165, kAttrRowsTop + kAttrRowPitch + kPlainValueLift, "%d", __charAttrUnit(row, 1));
     for (int k = 2; k <= 5; ++k)
-        drawNumber(278, 180 + 17 * (k - 2), "%d%%", Char_GetAttribute(row, static_cast<Attr>(k)));
+        drawNumber(278, kAttrRowsTop + kAttrRowPitch * (k - 2) + kPlainValueLift, "%d%%",
+                   Char_GetAttribute(row, static_cast<Attr>(k)));
     SetFontType(3, 0, 4, kAnchorRight);
     for (int k = 0; k < 5; ++k) drawStat(row, k);
 
@@ -305,6 +316,12 @@ void __drawQuest(UIViewState*, GrpContext*) {
     for (int k = 0; k < rows; ++k) Menu_DrawEquipBoxEx(80, 83 + 36 * k, 312, 27, &gc);
     TK_grpSetContext(&gc, kGrpKeyAlpha, 255);
     Array_Draw(80, 84, 312, 26, 0, 10, Array_nIndex);
+    // An empty log says so in its first row, muted, so that the empty rows read as room for quests.
+    if (Array_nCount == 0) {
+        const std::string empty{MediaText(WV_CONST_STRING[static_cast<int>(Phrase::QuestLogEmpty)])};
+        DrawString(SCREEN_WIDTH / 2, 83 + (27 - kPlainLineHeight) / 2, empty.c_str(), kAnchorCenter, 150, 128,
+                   96);
+    }
     TK_grpInitContext(&gc);
     GrpContext plain;
     TK_grpInitContext(&plain);

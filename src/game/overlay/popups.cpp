@@ -341,8 +341,7 @@ void __drawPopup_PartyMode() {
         DrawSheetCell(VP_backBox, ActionPlate, 274, 40, &context);
         DrawSheetCell(VP_backBox, RemoveButtonLabel, 280, 46, &context);
     }
-    DrawFillRectEx(141, 71, 193, 2, 109, 98, 78, 255);
-    DrawFillRectEx(141, 73, 193, 1, 57, 51, 39, 255);
+    DrawBrassRule(141, 71, 193, 2);
     DrawLable(178, 83, 130);
     SetFontType(2, 0, 4, kAnchorCenter);
     DrawStr(w / 2, 87, TextStr_strText[static_cast<int>(Text::CommandPartySettings)]);

@@ -101,12 +101,7 @@ void drawPage() {
     using namespace SettingsSheet;
     const GrpContext window = OffsetContext(71, 8);
     DrawDecoBox(71, 8, 336, 305);
-    GrpContext line = window;
-    TK_grpSetContext(&line, kGrpKeyColor, 123 << 16 | 116 << 8 | 96);
-    TK_grpDrawLine(WV_pLBuffer, 21, 45, 312, 45, &line);
-    TK_grpDrawLine(WV_pLBuffer, 21, 46, 312, 46, &line);
-    TK_grpSetContext(&line, kGrpKeyColor, 57 << 16 | 51 << 8 | 39);
-    TK_grpDrawLine(WV_pLBuffer, 21, 47, 312, 47, &line);
+    DrawBrassRule(71 + 21, 8 + 45, 312 - 21 + 1, 2);
     DrawSheetCell(gMMenuBack, FramesSheet::SettingsIcon, 98, 13, &window);
     DrawSheetCell(g_imgHelp, SettingsTitle, 141, 18, &window);
 

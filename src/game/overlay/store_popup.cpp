@@ -348,8 +348,7 @@ void __drawPopup_NetworkNotice() {
     const int width = g_pPopupKey->__GetEnable(g_pPopupKey) ? 252 : 240;
     const int top = (h - 300) / 2;
     DrawDecoBox((w - width) / 2, top, width, 300);
-    DrawFillRectEx((w - 193) / 2, top + 44, 193, 3, 57, 51, 37, 255);
-    DrawFillRectEx((w - 193) / 2, top + 44, 193, 2, 123, 116, 97, 255);
+    DrawBrassRule((w - 193) / 2, top + 44, 193, 2);
     ImageFont_Draw("Notice", w / 2, top + 20, 0, kAnchorCenter, 0);
     SetFontType(2, 0, 4, kAnchorLeft);
     g_pPopupKey->__Update(g_pPopupKey);

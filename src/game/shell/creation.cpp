@@ -275,8 +275,7 @@ void drawBackdrop() {
 
 void drawPanel() {
     DrawDecoBox(230, 8, 246, 305);
-    DrawFillRectEx(256, 53, 192, 2, 123, 116, 96, 255);
-    DrawFillRectEx(256, 55, 192, 1, 57, 51, 39, 255);
+    DrawBrassRule(256, 53, 192, 2);
 }
 
 void drawClassName(int x, int y, int align, int style) {
@@ -392,7 +391,8 @@ int buttonLook(int button) {
 }
 
 void drawButtons() {
-    DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Ok * kTextButtonLooks + buttonLook(kOkButton)], 280,
+    // The OK button is as wide as a word button, centred on its touch area.
+    DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Ok * kTextButtonLooks + buttonLook(kOkButton)], 272,
                 280, kAnchorLeft, nullptr);
     DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Back * kTextButtonLooks + buttonLook(kBackButton)],
                 358, 280, kAnchorLeft, nullptr);

@@ -67,8 +67,6 @@ constexpr int kEffectFrames = 2;
 struct Rgb {
     int r, g, b;
 };
-constexpr Rgb kRuleDark{57, 51, 37};
-constexpr Rgb kRuleLight{123, 116, 97};
 constexpr Rgb kLevelText{255, 247, 182};
 
 constexpr TouchRect kScoreBack{206, 270, 80, 34};
@@ -150,8 +148,7 @@ void drawOverlays(bool withFlush) {
 void drawScoreFrame(int bx, int by) {
     drawBackdrop();
     DrawDecoBox(bx, by, 240, 300);
-    DrawFillRectEx(bx + 26, by + 44, 193, 3, kRuleDark.r, kRuleDark.g, kRuleDark.b, 255);
-    DrawFillRectEx(bx + 26, by + 44, 193, 2, kRuleLight.r, kRuleLight.g, kRuleLight.b, 255);
+    DrawBrassRule(bx + 26, by + 44, 193, 2);
     if (nGameSubState == ScorePage::Local || nGameSubState == ScorePage::Ranking) {
         DrawLable(bx + 56, 64, 130);
         DrawPngPart(gMMenuBack, FramesSheet::ScoreArrowPrev, 156, 60, kAnchorLeft, nullptr);
@@ -186,6 +183,9 @@ void drawLocalPage() {
     DrawString(SCREEN_WIDTH / 2 + 3, 69, counter.c_str(), kAlignCenter, 255, 255, 255);
     DrawLable(212, 104, 125);
     DrawLable(212, 128, 125);
+    // A slot without a game says so on its name plate, as the save slots do, rather than showing
+    // two blank plates.
+    if (level <= 0) ImageFont_Draw("None", 274, 107, 0, kAlignCenter, 0);
     const bool empty = level == kNone;
     const int base = std::max(slot, 0) * SlotInfo::Words;
     drawValueLine(UI_nY + 50, Text::RankingScore, empty ? 0 : Net_nDataInfo[base + SlotInfo::Score]);

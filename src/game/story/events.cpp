@@ -238,18 +238,6 @@ void npcsBack() {
     }
 }
 
-// The NPC location table.
-
-int locEntry(int npc, int map, int x, int y, int kind) {
-    uint32_t word = 0;
-    NPCLocWord::Npc::set(word, npc);
-    NPCLocWord::Map::set(word, map);
-    NPCLocWord::X::set(word, x);
-    NPCLocWord::Y::set(word, y);
-    NPCLocWord::Kind::set(word, kind);
-    return static_cast<int>(word);
-}
-
 uint32_t locWord(int entry) {
     return static_cast<uint32_t>(entry);
 }
@@ -561,10 +549,10 @@ void NPCLoc_Add(int npc, int map, int x, int y, int kind) {
             if (free == kNone) free = i;
             break;
         }
-        NPCLoc_nData[i] = locEntry(npc, map, x, y, kind);
+        NPCLoc_nData[i] = NPCLocWord::make(npc, map, x, y, kind);
         return;
     }
-    if (free != kNone) NPCLoc_nData[free] = locEntry(npc, map, x, y, kind);
+    if (free != kNone) NPCLoc_nData[free] = NPCLocWord::make(npc, map, x, y, kind);
 }
 
 void NPCLoc_Remove(int mode, int value) {

@@ -68,8 +68,7 @@ void drawFace(int npc) {
 }
 
 void drawHeaderRules() {
-    DrawFillRectEx(UI_nX + 28, UI_nY + 52, 183, 2, 0x7B, 0x74, 0x5C, 255);
-    DrawFillRectEx(UI_nX + 28, UI_nY + 54, 183, 1, 0x39, 0x33, 0x27, 255);
+    DrawBrassRule(UI_nX + 28, UI_nY + 52, 183, 2);
 }
 
 void drawTextButton(int id, int x, int anchor) {

@@ -67,6 +67,9 @@ void DrawPngPartEx(GrpImage* sheet, int sx, int sy, int w, int h, int x, int y, 
 void DrawImageStretched(GrpImage* sheet, int sx, int sy, int w, int h, int x, int y, int width, int height,
                         GrpContext* context);
 void DrawDecoBox(int x, int y, int w, int h);
+/// A brass rule under a window's title, w wide: its lit face (one or two rows, the lower darker) and
+/// a dark line under it, the colours of the frames' brass.
+void DrawBrassRule(int x, int y, int w, int faceRows);
 void DrawSelectBox(int style, int frame, int x, int y, int w, int h);
 void DrawSelectBoxEx(int style, int frame, int x, int y, int w, int h, GrpContext* context);
 void UI_DrawTransBox(int x, int y, int w, int h);

@@ -100,8 +100,7 @@ void drawRecipes() {
     DrawDecoBox(UI_nX, UI_nY, UI_nW, UI_nH);
     SetFontType(kTitleFont, 0, 4, kAnchorRight);
     DrawStr(UI_nX + UI_nW - 44, UI_nY + 51 - GetFontHeight(), ItemData_strName[ItemId::RecipeBook]);
-    DrawFillRectEx(UI_nX + 28, UI_nY + 52, 183, 2, 123, 116, 92, 255);
-    DrawFillRectEx(UI_nX + 28, UI_nY + 54, 183, 1, 57, 51, 39, 255);
+    DrawBrassRule(UI_nX + 28, UI_nY + 52, 183, 2);
     Item_ImageDraw(UI_nX + 23, UI_nY + 22, ItemData_nImageIndex[ItemId::RecipeBook]);
     drawCloseButton();
     const int x = UI_nX + (UI_nW - (Array_nWidth * kRecipePitch + 2)) / 2;
@@ -148,7 +147,8 @@ void drawCollectionScroll() {
         TK_grpInitContext(&bar);
         TK_grpSetContext(&bar, kGrpKeyOffset, offset);
         TK_grpSetContext(&bar, kGrpKeyClip, clip);
-        DrawSelectBoxEx(3, 4, 136, Array_nIndex * kScrollRowPitch + 75, kWindowWidth - 40, f + 6, &bar);
+        // The bar follows its row's text, centred on the letters, which sit low in their line.
+        DrawSelectBoxEx(3, 4, 136, UI_nY + Array_nIndex * kScrollRowPitch, kWindowWidth - 40, f + 6, &bar);
     }
     Array_Draw(UI_nX, UI_nY, width, f, 0, kScrollRowPitch - f, Array_nIndex);
     g_fontGameGC = saved;

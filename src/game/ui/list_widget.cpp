@@ -245,7 +245,9 @@ void drawQuestRow(int quest, int x, int y) {
         DrawPngPart(gMMenuText2, LabelsSheet::QuestListRunning, x + 13, y + 6, kAnchorLeft, &context);
     }
     DrawPngPart(gMMenuBack, FramesSheet::QuestArrow, x + 282, y + 6, kAnchorLeft, &context);
-    DrawStr_New(x + 29, y + 7, QuestData_strTitle[quest], kAlignLeft, &context);
+    // Two pixels higher than the marks: the letters sit low in their line, and so sat on the row
+    // box's lower edge.
+    DrawStr_New(x + 29, y + 5, QuestData_strTitle[quest], kAlignLeft, &context);
 }
 
 void drawSkillCell(int type, int entry, int x, int y) {
@@ -262,12 +264,15 @@ void drawSkillCell(int type, int entry, int x, int y) {
 }
 
 /// A scroll's row is centred on x: the pop-up lays the list out down the middle of its window,
-/// under the selection bar.
-void drawScrollRow(int row, int x, int y) {
+/// under the selection bar. On the red bar an entry not yet collected is written in parchment, since
+/// its grey would hardly show there.
+void drawScrollRow(int row, int x, int y, bool chosen) {
     if (!NScroll.contains(row)) return;
     const int monster = NScroll_nMonster[row] & 0xFF;
     if (!Monster.contains(monster)) return;
-    const int colour = NScroll_GetComplete(row) ? Palette::Collected : Palette::Grey;
+    const int colour = NScroll_GetComplete(row) ? Palette::Collected
+                       : chosen                 ? Palette::Readable
+                                                : Palette::Grey;
     drawText(x, y, Monster_strName[monster], kFontMedium, colour, kAlignCenter);
 }
 
@@ -417,7 +422,7 @@ void Array_DrawID(int type, int entry, int x, int y, int width, int height, int 
     case ListType::Skills:
     case ListType::WideSkills: drawSkillCell(type, entry, x, y); break;
     case ListType::Recipes: drawRecipeCell(entry, x, y); break;
-    case ListType::Scrolls: drawScrollRow(entry, x, y); break;
+    case ListType::Scrolls: drawScrollRow(entry, x, y, index == selected && Desc_bOn == 1); break;
     case ListType::EquipSlots: drawEquipSlotCell(entry, x, y, index); break;
     case ListType::Bags: drawBagCell(entry, x, y, index); break;
     case ListType::Market: drawMarketRow(entry, x, y, width, height, index); break;

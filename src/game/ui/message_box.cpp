@@ -9,6 +9,7 @@
 #include "game/character/party_state.h"
 #include "game/character/pools.h"
 #include "game/character/shortcuts.h"
+#include "game/data/cells/frames.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/phrases.h"
 #include "game/data/ids/symbols.h"
@@ -316,6 +317,49 @@ void drawSlotRow(int y) {
     }
 }
 
+/// The band is the windows' leather: the middle of the window centre on the left half of the screen
+/// and its mirror image on the right, since the screen is wider than the piece and two cuts side by
+/// side would meet at a seam; a band taller than the piece repeats it downwards.
+void drawBandLeather(int top, int shown) {
+    using FramesSheet::WindowCentre;
+    const int half = SCREEN_WIDTH / 2;
+    const int sourceLeft = WindowCentre.x + (WindowCentre.width - half) / 2;
+    for (int done = 0; done < shown;) {
+        const int rows = std::min(shown - done, WindowCentre.height);
+        const int sourceTop = WindowCentre.y + (WindowCentre.height - rows) / 2;
+        DrawPngPartEx(gMMenuBack, sourceLeft, sourceTop, half, rows, 0, top + done, kAnchorLeft, nullptr);
+        GrpContext mirrored;
+        TK_grpInitContext(&mirrored);
+        const int offset[2] = {SCREEN_WIDTH, top + done};
+        const int centre[2] = {0, 0};
+        const int scale[2] = {-100, 100};
+        TK_grpSetContext(&mirrored, kGrpKeyOffset, offset);
+        TK_grpSetContext(&mirrored, kGrpKeyCenter, centre);
+        TK_grpSetContext(&mirrored, kGrpKeyScale, scale);
+        if (gMMenuBack)
+            TK_grpDrawImage(WV_pLBuffer, 0, 0, half, rows, gMMenuBack, sourceLeft, sourceTop, &mirrored);
+        done += rows;
+    }
+}
+
+/// Brass rims along both edges of the band, lit from above as the decorated boxes' edges are:
+/// a dark line, the bright face, its shadow and a dark line again.
+void drawBandRims(int top, int shown) {
+    struct Line {
+        int offset, rgb;
+    };
+    constexpr Line kTopRim[] = {{0, 0x2A1810}, {1, 0xFFF0B0}, {2, 0xE4B846}, {3, 0x9B7323}, {4, 0x2A1810}};
+    constexpr Line kBottomRim[] = {{0, 0x2A1810}, {1, 0xDCB042}, {2, 0x9B7323}, {3, 0x6A4A12}, {4, 0x2A1810}};
+    for (const Line& line : kTopRim)
+        if (line.offset < shown)
+            DrawFillRectEx(0, top + line.offset, SCREEN_WIDTH, 1, line.rgb >> 16, line.rgb >> 8 & 0xFF,
+                           line.rgb & 0xFF, 255);
+    for (const Line& line : kBottomRim)
+        if (line.offset < shown)
+            DrawFillRectEx(0, top + shown - 1 - line.offset, SCREEN_WIDTH, 1, line.rgb >> 16,
+                           line.rgb >> 8 & 0xFF, line.rgb & 0xFF, 255);
+}
+
 }  // namespace
 
 int Msg_SlotCount() {
@@ -407,9 +451,11 @@ int Msg_DrawBox(int format, MediaHandle text) {
         const bool centred = format == MsgFormat::YesNo || format == MsgFormat::TouchToClose;
         const int align = GetFontAlign();
         SetFontAlign(centred ? kAlignCenter : kAlignLeft);
+        // Centred text breaks at the width its lines were counted with too: at the full width it
+        // ran to within a few pixels of the screen's edges, on fewer lines than the band was made for.
         if (centred)
-            Text_Process(text, TextMode::Draw, UI_nW, TextFont::Medium, Palette::White, kLineGap,
-                         SCREEN_HALF_WIDTH, UI_nY + kTextTop);
+            Text_Process(text, TextMode::Draw, UI_nW - kCountMargin, TextFont::Medium, Palette::White,
+                         kLineGap, SCREEN_HALF_WIDTH, UI_nY + kTextTop);
         else
             Text_Process(text, TextMode::Draw, UI_nW - kCountMargin, TextFont::Medium, Palette::White,
                          kLineGap, UI_nX + kLeftMargin, UI_nY + kTextTop);
@@ -428,14 +474,8 @@ void UI_DrawMsgBox(int, int y, int, int h, int) {
     const int shown = Msg_nFramCount * step;
     const int top = bandTop + (band - shown) / 2;
     DrawFillRectEx(0, top, SCREEN_WIDTH, shown, 15, 15, 15, 255);
-    if (Msg_nFramCount > 1) {
-        DrawFillRectEx(0, top, SCREEN_WIDTH, 2, 0, 0, 0, 255);
-        DrawFillRectEx(0, top + shown - 2, SCREEN_WIDTH, 2, 0, 0, 0, 255);
-        DrawFillRectEx(0, top + 2, SCREEN_WIDTH, 1, 72, 69, 50, 255);
-        DrawFillRectEx(0, top + shown - 3, SCREEN_WIDTH, 1, 72, 69, 50, 255);
-        DrawFillRectEx(0, top + 3, SCREEN_WIDTH, 1, 142, 136, 98, 255);
-        DrawFillRectEx(0, top + shown - 4, SCREEN_WIDTH, 1, 142, 136, 98, 255);
-    }
+    drawBandLeather(top, shown);
+    if (Msg_nFramCount > 1) drawBandRims(top, shown);
     Msg_nFramCount = std::min(Msg_nFramCount + 1, kOpeningSteps);
 }
 

@@ -100,8 +100,6 @@ constexpr int kNetTaskBuyCharm = 1006;
 constexpr int kCharmPrice = 1;
 
 /// The rule colours of the choice window.
-constexpr int kRuleLight[3] = {123, 116, 92};
-constexpr int kRuleDark[3] = {57, 51, 39};
 constexpr int kRuleWidth = 183;
 
 constexpr int kChoiceW = 241;
@@ -318,20 +316,21 @@ void buyCharm() {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
+constexpr int kPlainFontDrop = 3;
+
 /// A rule across the choice window: a light band (two pixels thick under the title, one in the
 /// middle) with a dark line along its lower edge.
 void drawRule(int x, int y, int lightRows) {
-    SetColorRGB(kRuleLight[0], kRuleLight[1], kRuleLight[2]);
-    FillRect(x, y, x + kRuleWidth - 1, y + lightRows - 1);
-    SetColorRGB(kRuleDark[0], kRuleDark[1], kRuleDark[2]);
-    DrawHLine(x, x + kRuleWidth - 1, y + lightRows);
+    DrawBrassRule(x, y, kRuleWidth, lightRows);
 }
 
 void drawPenaltyLine(int y, int phrase) {
     const int cx = SCREEN_HALF_WIDTH;
     SetFontType(kFontMedium, kColorWhite, 0, kAlignCenter);
     DrawStr(cx - 30, y, WV_CONST_STRING[phrase]);
-    DrawString(cx + 30, y, penaltyApplies() ? "(-5%)" : "(-0%)", kAlignCenter, 255, 255, 255);
+    // The plain font's letters stand 3 px higher than the system font's at the same y.
+    DrawString(cx + 30, y + kPlainFontDrop, penaltyApplies() ? "(-5%)" : "(-0%)", kAlignCenter, 255, 255,
+               255);
 }
 
 void drawChoice() {

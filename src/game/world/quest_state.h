@@ -27,6 +27,16 @@ struct NPCLocWord {
     using X = BitField<13, 8>;
     using Y = BitField<7, 2>;
     using Kind = BitField<1, 0>;
+
+    static int make(int npc, int map, int x, int y, int kind) {
+        uint32_t word = 0;
+        Npc::set(word, npc);
+        Map::set(word, map);
+        X::set(word, x);
+        Y::set(word, y);
+        Kind::set(word, kind);
+        return static_cast<int>(word);
+    }
 };
 
 namespace QuestState {

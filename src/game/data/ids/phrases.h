@@ -91,4 +91,6 @@ enum class Phrase {
     ReviveHereFull = 114,
     RevivePriceFormat = 97,
     RestPriceFormat = 98,
+    /// Shown in the quest page's first row while the log is empty.
+    QuestLogEmpty = 115,
 };
