@@ -332,8 +332,13 @@ bool offlineSeal(int item) {
 /// quest wants and no gear that anyone would put on.
 bool junk(int item) {
     if (!Item_IsIndex(item) || itemPool[item].isMoney() || !Item_Check_Sell(item)) return false;
-    if (Item_Check_Consume(item) || wantedByQuest(item)) return false;
     const int id = Item_GetItemData(item);
+    // With the bags full, the small mana drinks go when the full ones are carried too: the quest
+    // rewards and the loot want the room, and nothing here buys mana drinks back.
+    if (Item_Check_Consume(item))
+        return id == ItemId::ManaPotionSmall && freeSlots() == 0 &&
+               Inven_GetItemCount(ItemId::ManaPotion) > 0;
+    if (wantedByQuest(item)) return false;
     if (offlineSeal(item) || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
     return !(Item_Check_Equip(item) && upgradeForParty(item));
 }
