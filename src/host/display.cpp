@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/gl_arrays.h"
+#include "host/gl_state.h"
 #include "host/png.h"
 
 namespace host {
@@ -318,11 +319,15 @@ bool Display::windowToLogical(int windowX, int windowY, int* logicalX, int* logi
 }
 
 void Display::bindTarget() {
+    gl::sync();
     gl_->bindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer_);
     glViewport(0, 0, kTargetWidth, kTargetHeight);
 }
 
 void Display::present(const Overlay& overlay) {
+    // Draws that wait for their state to change go to the target first; what is drawn here
+    // changes GL directly, so the kept state is read back afterwards.
+    gl::sync();
     SavedState saved;
     saved.save();
     int width = 0, height = 0;
@@ -370,9 +375,11 @@ void Display::present(const Overlay& overlay) {
     popMatrix(GL_MODELVIEW);
     popMatrix(GL_TEXTURE);
     saved.restore(gl_->bindFramebuffer);
+    gl::forget();
 }
 
 std::vector<uint8_t> Display::readLogicalRgb() const {
+    gl::sync();
     GLint previous = 0, alignment = 4;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/gl_state.h"
+
 namespace host {
 namespace {
 
@@ -90,6 +92,7 @@ void ArrayUpload::bind() {
 }
 
 void forgetArrayBuffer(void* context) {
+    gl::forgetContext(context);
     std::erase_if(contextBuffers(),
                   [context](const ContextBuffers& entry) { return entry.context == context; });
 }

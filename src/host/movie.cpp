@@ -19,6 +19,7 @@ extern "C" {
 #include "host/audio_stream.h"
 #include "host/display.h"
 #include "host/gl_arrays.h"
+#include "host/gl_state.h"
 #include "host/run_loop.h"
 
 namespace host {
@@ -312,7 +313,10 @@ struct MoviePlayback::Screen {
 
     explicit Screen(Display& shown) : display(shown) {}
     ~Screen() {
-        if (texture) glDeleteTextures(1, &texture);
+        if (!texture) return;
+        gl::sync();
+        glDeleteTextures(1, &texture);
+        gl::forget();
     }
 
     struct Saved {
@@ -434,6 +438,7 @@ struct MoviePlayback::Screen {
         static const GLfloat texels[] = {1, 1, 1, 0, 0, 1, 0, 0};
         drawTexturedStrip(corners, texels);
         restore(saved);
+        gl::forget();
         display.present();
     }
 };

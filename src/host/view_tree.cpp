@@ -8,6 +8,7 @@
 
 #include "host/display.h"
 #include "host/gl_arrays.h"
+#include "host/gl_state.h"
 
 namespace host {
 namespace {
@@ -215,7 +216,10 @@ ViewTree::ViewTree() : root_(std::make_unique<View>(Rect{0, 0, kLogicalWidth, kL
 ViewTree::~ViewTree() {
     root_->removeAllChildren();
     root_->tree_ = nullptr;
-    if (texture_) glDeleteTextures(1, &texture_);
+    if (!texture_) return;
+    gl::sync();
+    glDeleteTextures(1, &texture_);
+    gl::forget();
 }
 
 bool ViewTree::showing() const {

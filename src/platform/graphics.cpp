@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/gl_state.h"
 #include "platform/grp_common.h"
 #include "platform/pact.h"
 #include "platform/sound.h"
@@ -44,9 +45,7 @@ bool isTexture(const GrpFrameBuffer* frameBuffer) {
 }
 
 GLint boundTexture() {
-    GLint texture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    return texture;
+    return static_cast<GLint>(host::gl::boundTexture());
 }
 
 // Blend state of rectangles, outlines, lines and screen copies.
@@ -59,7 +58,7 @@ void applyShapeBlend(int mode) {
         break;
     case kGrpBlendScreen:
         pactEnable(GL_BLEND);
-        glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+        host::gl::blendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
         break;
     default: pactEnable(GL_BLEND); break;  // the function stays as it was
     }
@@ -70,8 +69,8 @@ void applyImageBlend(int mode) {
     switch (mode) {
     case kGrpBlendNormal: pactModeBlend(kPactBlendAlpha); break;
     case kGrpBlendAdd: pactModeBlend(kPactBlendAdditive); break;
-    case kGrpBlendScreen: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE); break;
-    case kGrpBlendKeep: glBlendFunc(GL_ONE, GL_ONE); break;
+    case kGrpBlendScreen: host::gl::blendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE); break;
+    case kGrpBlendKeep: host::gl::blendFunc(GL_ONE, GL_ONE); break;
     default: break;
     }
 }
@@ -136,9 +135,9 @@ void copyScreenToTexture(GrpFrameBuffer* destination, int dx, int dy, int w, int
     }
     if (w <= 0 || h <= 0) return;
     const GLint previous = boundTexture();
-    glBindTexture(GL_TEXTURE_2D, destination->id);
+    host::gl::bindTexture(destination->id);
     pactCopyTexSubImage2D(GL_TEXTURE_2D, 0, dx, yOffset, readX, readY, w, h);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    host::gl::bindTexture(static_cast<GLuint>(previous));
 }
 
 // A texture back to the screen, drawn in device space under a plain projection.
@@ -254,11 +253,11 @@ GrpFrameBuffer* TK_grpCreateOffScreenFrameBuffer(int width, int height) {
     frameBuffer->bitsPerPixel = 32;
     const GLint previous = boundTexture();
     pactGenTextures(1, &frameBuffer->id);
-    glBindTexture(GL_TEXTURE_2D, frameBuffer->id);
+    host::gl::bindTexture(frameBuffer->id);
     pactCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, frameBuffer->width, frameBuffer->height, 0);
     pactTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     pactTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    host::gl::bindTexture(static_cast<GLuint>(previous));
     return frameBuffer;
 }
 
@@ -296,8 +295,8 @@ int TK_grpGetPixelFromRGB(int r, int g, int b) {
 
 void TK_grpInitContext(GrpContext* context) {
     *context = GrpContext{};
-    glDisable(GL_SCISSOR_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    host::gl::setEnabled(GL_SCISSOR_TEST, false);
+    host::gl::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void TK_grpSetContext(GrpContext* context, int key, int value) {
@@ -376,8 +375,8 @@ void __utilSetClipping(const GrpContext* context) {
     const auto clamp = [](int64_t v) {
         return static_cast<GLint>(std::clamp<int64_t>(v, -0x40000000, 0x3FFFFFFF));
     };
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(clamp(left), clamp(bottom), clamp(right - left), clamp(top - bottom));
+    host::gl::setEnabled(GL_SCISSOR_TEST, true);
+    host::gl::scissor(clamp(left), clamp(bottom), clamp(right - left), clamp(top - bottom));
 }
 
 void TK_grpFillRect(GrpFrameBuffer*, int x, int y, int w, int h, const GrpContext* context) {
@@ -468,7 +467,7 @@ void TKX_grpBegin() {
 void TKX_grpEnd() {
     if (!g_chkMatrix) return;
     __utilFontOut();
-    glDisable(GL_SCISSOR_TEST);
+    host::gl::setEnabled(GL_SCISSOR_TEST, false);
     pact2DEnd();
     g_chkMatrix = 0;
 }

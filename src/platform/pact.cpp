@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/gl_arrays.h"
+#include "host/gl_state.h"
 
 PactState g_pactState;
 GLuint g_curTexID = 0;
@@ -86,13 +87,13 @@ uint32_t attributeOf(GLenum capability) {
 
 void applyBlendFunction(int mode) {
     if (mode == kPactBlendAdditive)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        host::gl::blendFunc(GL_SRC_ALPHA, GL_ONE);
     else if (mode == kPactBlendAlpha || mode == kPactBlendAlphaToo)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        host::gl::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void glSwitch(GLenum capability, bool on) {
-    on ? glEnable(capability) : glDisable(capability);
+    host::gl::setEnabled(capability, on);
 }
 
 // Brings GL in line with the attribute word after a pop.
@@ -103,14 +104,11 @@ void reapplyAttributes() {
     glSwitch(GL_DEPTH_TEST, has(PactAttr::kDepthTest));
     glSwitch(GL_CULL_FACE, has(PactAttr::kCullFace));
     if (has(PactAttr::kFlatShade))
-        glShadeModel(GL_FLAT);
+        host::gl::shadeModel(GL_FLAT);
     else if (has(PactAttr::kSmoothShade))
-        glShadeModel(GL_SMOOTH);
+        host::gl::shadeModel(GL_SMOOTH);
     applyBlendFunction(blendMode());
-    if (has(PactAttr::kColorArray))
-        glEnableClientState(GL_COLOR_ARRAY);
-    else
-        glDisableClientState(GL_COLOR_ARRAY);
+    host::gl::setClientState(GL_COLOR_ARRAY, has(PactAttr::kColorArray));
 }
 
 void buildShadowRamp() {
@@ -131,6 +129,7 @@ void buildShadowRamp() {
             ramp[row * kSide + column] = static_cast<uint8_t>(level > 255 ? 255 : level);
         }
     }
+    host::gl::sync();
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glGenTextures(1, &g_pactState.shadowRampTexture);
@@ -141,6 +140,7 @@ void buildShadowRamp() {
     glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    host::gl::forget();
     memory.release(handle);
 }
 
@@ -229,187 +229,15 @@ void replaceAlphaByConstant(const GLfixed* color) {
     glTexEnvx(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
 }
 
-}  // namespace
-
-const std::array<uint16_t, 4096> g_st3600 = buildSineTable();
-
-int pactAttribDepth() {
-    return g_attribDepth;
+bool plainArray(const ClientArray& array) {
+    return array.pointer && array.size == 2 && array.type == GL_FIXED &&
+           (array.stride == 0 || array.stride == 8);
 }
 
-void pactReset() {
-    g_pactState = PactState{};
-    g_curTexID = 0;
-    g_rotateViewType = 0;
-    g_totalPolygon = 0;
-    g_attribDepth = 0;
-    g_vertexArray = {};
-    g_texCoordArray = {};
-}
-
-int pactInitialize(const PactAllocator* hooks, int width, int height, int /*screenId*/) {
-    if (!hooks || !hooks->allocate || !hooks->release || !hooks->address) return -1;
-    g_pactState.allocator = *hooks;
-    pactViewport(0, 0, width, height);
-    buildShadowRamp();
-    g_pactState.toonCoords = nullptr;
-    g_pactState.toonCapacity = 0;
-    pactShadeModel(GL_SMOOTH);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    return 0;
-}
-
-void pactViewport(int x, int y, int width, int height) {
-    g_pactState.viewport = {x, y, width, height, width >> 1, height >> 1};
-    glViewport(x, y, width, height);
-}
-
-void pactSetRotateView(int view) {
-    g_rotateViewType = view;
-}
-
-void pact2DBegin(int /*ignored*/) {
-    pactPushAttrib();
-    pactColor4x(kOne, kOne, kOne, kOne);
-    pactDisableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    pactDisable(GL_DEPTH_TEST);
-    pactDisable(GL_LIGHTING);
-    const PactViewport& v = g_pactState.viewport;
-    const bool quarterTurn = (g_rotateViewType & 1) != 0;
-    const int right = quarterTurn ? v.height : v.width;
-    const int bottom = quarterTurn ? v.width : v.height;
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    pactOrthox(0, right * kOne, bottom * kOne, 0, -100 * kOne, 100 * kOne);
-    for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
-        glActiveTexture(unit);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void pact2DEnd() {
-    for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
-        glActiveTexture(unit);
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-    }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    pactPopAttrib();
-}
-
-void pactOrthox(GLfixed left, GLfixed right, GLfixed bottom, GLfixed top, GLfixed zNear, GLfixed zFar) {
-    if (g_rotateViewType != 0) glRotatex(-90 * g_rotateViewType * kOne, 0, 0, kOne);
-    g_pactState.destWidth = 256;
-    g_pactState.destHeight = 256;
-    glOrthox(left, right, bottom, top, zNear, zFar);
-    setBit(PactAttr::kOrthoSet, true);
-    setBit(PactAttr::kOrthoCleared, false);
-}
-
-void pactFlush() {
-    g_totalPolygon = 0;
-}
-
-void pactEnable(GLenum capability) {
-    const uint32_t bit = attributeOf(capability);
-    setBit(bit, true);
-    if (capability != kPactConstantAlpha) glEnable(capability);
-}
-
-void pactDisable(GLenum capability) {
-    const uint32_t bit = attributeOf(capability);
-    setBit(bit, false);
-    if (capability != kPactConstantAlpha) glDisable(capability);
-}
-
-void pactEnableClientState(GLenum array) {
-    if (array == GL_COLOR_ARRAY) setBit(PactAttr::kColorArray, true);
-    glEnableClientState(array);
-}
-
-void pactDisableClientState(GLenum array) {
-    if (array == GL_COLOR_ARRAY) setBit(PactAttr::kColorArray, false);
-    glDisableClientState(array);
-}
-
-void pactShadeModel(GLenum mode) {
-    setBit(PactAttr::kShadeMask, false);
-    if (mode == GL_SMOOTH) {
-        setBit(PactAttr::kSmoothShade, true);
-        glShadeModel(GL_SMOOTH);
-    } else if (mode == GL_FLAT) {
-        setBit(PactAttr::kFlatShade, true);
-        glShadeModel(GL_FLAT);
-    } else if (mode == kPactToonShade) {
-        setBit(PactAttr::kToonShade, true);
-    }
-}
-
-void pactModeBlend(int mode) {
-    g_pactState.attributes = (g_pactState.attributes & ~PactAttr::kBlendModeMask) |
-                             (static_cast<uint32_t>(mode) & PactAttr::kBlendModeMask);
-    applyBlendFunction(mode);
-}
-
-void pactColor4x(GLfixed r, GLfixed g, GLfixed b, GLfixed a) {
-    const auto below = [](GLfixed c) { return c == 0 ? 0 : c - 1; };
-    const int32_t red = below(r), green = below(g), blue = below(b), alpha = below(a);
-    g_pactState.faceColor = static_cast<uint16_t>((red & ~0x7FF) | ((green >> 5) & 0x7E0) | (blue >> 11));
-    g_pactState.alpha = static_cast<uint16_t>((alpha >> 11) & 0xFF);
-    glColor4x(r, g, b, a);
-}
-
-void pactBindTexture(GLenum target, GLuint texture) {
-    g_curTexID = texture;
-    glBindTexture(target, texture);
-}
-
-void pactPushAttrib(int /*ignored*/) {
-    if (g_attribDepth >= kPactStackDepth) return;
-    StackEntry& entry = g_attribStack[static_cast<size_t>(g_attribDepth)];
-    const PactState& s = g_pactState;
-    GLint texture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    entry = {s.attributes,
-             s.alpha,
-             s.toonLevel,
-             s.faceColor,
-             s.colorKey,
-             s.flatLight,
-             static_cast<GLuint>(texture),
-             {}};
-    glGetFixedv(GL_CURRENT_COLOR, entry.color);
-    ++g_attribDepth;
-}
-
-void pactPopAttrib(int /*ignored*/) {
-    if (g_attribDepth <= 0) return;
-    --g_attribDepth;
-    const StackEntry& entry = g_attribStack[static_cast<size_t>(g_attribDepth)];
-    PactState& s = g_pactState;
-    s.attributes = entry.attributes;
-    s.alpha = entry.alpha;
-    s.toonLevel = entry.toonLevel;
-    s.faceColor = entry.faceColor;
-    s.colorKey = entry.colorKey;
-    s.flatLight = entry.flatLight;
-    g_curTexID = entry.texture;  // the GL binding stays as it is
-    glColor4x(entry.color[0], entry.color[1], entry.color[2], entry.color[3]);
-    reapplyAttributes();
-}
-
-void pactDrawArrays(GLenum mode, GLint first, GLsizei count) {
+// A draw that cannot join others: line strips and loops, points, a colour array, the toon shade, the depth
+// test or a constant alpha that replaces the texture's. It reaches GL at once, with GL brought in line first.
+void drawDirectly(GLenum mode, GLint first, GLsizei count) {
+    host::gl::sync();
     const uint32_t a = g_pactState.attributes;
     const int blend = static_cast<int>(a & PactAttr::kBlendModeMask);
     const bool constantAlpha = (a & PactAttr::kConstantAlpha) != 0;
@@ -482,6 +310,221 @@ void pactDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glClientActiveTexture(GL_TEXTURE0);
     }
     glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    host::gl::forget();
+    host::gl::countDirectDraw();
+}
+
+}  // namespace
+
+const std::array<uint16_t, 4096> g_st3600 = buildSineTable();
+
+int pactAttribDepth() {
+    return g_attribDepth;
+}
+
+void pactReset() {
+    g_pactState = PactState{};
+    g_curTexID = 0;
+    g_rotateViewType = 0;
+    g_totalPolygon = 0;
+    g_attribDepth = 0;
+    g_vertexArray = {};
+    g_texCoordArray = {};
+}
+
+int pactInitialize(const PactAllocator* hooks, int width, int height, int /*screenId*/) {
+    if (!hooks || !hooks->allocate || !hooks->release || !hooks->address) return -1;
+    g_pactState.allocator = *hooks;
+    pactViewport(0, 0, width, height);
+    buildShadowRamp();
+    g_pactState.toonCoords = nullptr;
+    g_pactState.toonCapacity = 0;
+    pactShadeModel(GL_SMOOTH);
+    host::gl::setClientState(GL_VERTEX_ARRAY, true);
+    host::gl::setClientState(GL_NORMAL_ARRAY, true);
+    host::gl::setClientState(GL_TEXTURE_COORD_ARRAY, true);
+    return 0;
+}
+
+void pactViewport(int x, int y, int width, int height) {
+    g_pactState.viewport = {x, y, width, height, width >> 1, height >> 1};
+    host::gl::flush();
+    glViewport(x, y, width, height);
+}
+
+void pactSetRotateView(int view) {
+    g_rotateViewType = view;
+}
+
+void pact2DBegin(int /*ignored*/) {
+    pactPushAttrib();
+    pactColor4x(kOne, kOne, kOne, kOne);
+    pactDisableClientState(GL_COLOR_ARRAY);
+    host::gl::setClientState(GL_TEXTURE_COORD_ARRAY, true);
+    pactDisable(GL_DEPTH_TEST);
+    pactDisable(GL_LIGHTING);
+    const PactViewport& v = g_pactState.viewport;
+    const bool quarterTurn = (g_rotateViewType & 1) != 0;
+    const int right = quarterTurn ? v.height : v.width;
+    const int bottom = quarterTurn ? v.width : v.height;
+    host::gl::flush();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    pactOrthox(0, right * kOne, bottom * kOne, 0, -100 * kOne, 100 * kOne);
+    for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+        glActiveTexture(unit);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void pact2DEnd() {
+    host::gl::flush();
+    for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+        glActiveTexture(unit);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    pactPopAttrib();
+}
+
+void pactOrthox(GLfixed left, GLfixed right, GLfixed bottom, GLfixed top, GLfixed zNear, GLfixed zFar) {
+    host::gl::flush();
+    if (g_rotateViewType != 0) glRotatex(-90 * g_rotateViewType * kOne, 0, 0, kOne);
+    g_pactState.destWidth = 256;
+    g_pactState.destHeight = 256;
+    glOrthox(left, right, bottom, top, zNear, zFar);
+    setBit(PactAttr::kOrthoSet, true);
+    setBit(PactAttr::kOrthoCleared, false);
+}
+
+void pactFlush() {
+    g_totalPolygon = 0;
+}
+
+void pactEnable(GLenum capability) {
+    const uint32_t bit = attributeOf(capability);
+    setBit(bit, true);
+    if (capability != kPactConstantAlpha) host::gl::setEnabled(capability, true);
+}
+
+void pactDisable(GLenum capability) {
+    const uint32_t bit = attributeOf(capability);
+    setBit(bit, false);
+    if (capability != kPactConstantAlpha) host::gl::setEnabled(capability, false);
+}
+
+void pactEnableClientState(GLenum array) {
+    if (array == GL_COLOR_ARRAY) setBit(PactAttr::kColorArray, true);
+    host::gl::setClientState(array, true);
+}
+
+void pactDisableClientState(GLenum array) {
+    if (array == GL_COLOR_ARRAY) setBit(PactAttr::kColorArray, false);
+    host::gl::setClientState(array, false);
+}
+
+void pactShadeModel(GLenum mode) {
+    setBit(PactAttr::kShadeMask, false);
+    if (mode == GL_SMOOTH) {
+        setBit(PactAttr::kSmoothShade, true);
+        host::gl::shadeModel(GL_SMOOTH);
+    } else if (mode == GL_FLAT) {
+        setBit(PactAttr::kFlatShade, true);
+        host::gl::shadeModel(GL_FLAT);
+    } else if (mode == kPactToonShade) {
+        setBit(PactAttr::kToonShade, true);
+    }
+}
+
+void pactModeBlend(int mode) {
+    g_pactState.attributes = (g_pactState.attributes & ~PactAttr::kBlendModeMask) |
+                             (static_cast<uint32_t>(mode) & PactAttr::kBlendModeMask);
+    applyBlendFunction(mode);
+}
+
+void pactColor4x(GLfixed r, GLfixed g, GLfixed b, GLfixed a) {
+    const auto below = [](GLfixed c) { return c == 0 ? 0 : c - 1; };
+    const int32_t red = below(r), green = below(g), blue = below(b), alpha = below(a);
+    g_pactState.faceColor = static_cast<uint16_t>((red & ~0x7FF) | ((green >> 5) & 0x7E0) | (blue >> 11));
+    g_pactState.alpha = static_cast<uint16_t>((alpha >> 11) & 0xFF);
+    host::gl::color(r, g, b, a);
+}
+
+void pactBindTexture(GLenum target, GLuint texture) {
+    g_curTexID = texture;
+    if (target == GL_TEXTURE_2D) {
+        host::gl::bindTexture(texture);
+    } else {
+        host::gl::sync();
+        glBindTexture(target, texture);
+    }
+}
+
+void pactPushAttrib(int /*ignored*/) {
+    if (g_attribDepth >= kPactStackDepth) return;
+    StackEntry& entry = g_attribStack[static_cast<size_t>(g_attribDepth)];
+    const PactState& s = g_pactState;
+    const GLuint texture = host::gl::boundTexture();
+    entry = {s.attributes, s.alpha, s.toonLevel, s.faceColor, s.colorKey, s.flatLight, texture, {}};
+    host::gl::currentColor(entry.color);
+    ++g_attribDepth;
+}
+
+void pactPopAttrib(int /*ignored*/) {
+    if (g_attribDepth <= 0) return;
+    --g_attribDepth;
+    const StackEntry& entry = g_attribStack[static_cast<size_t>(g_attribDepth)];
+    PactState& s = g_pactState;
+    s.attributes = entry.attributes;
+    s.alpha = entry.alpha;
+    s.toonLevel = entry.toonLevel;
+    s.faceColor = entry.faceColor;
+    s.colorKey = entry.colorKey;
+    s.flatLight = entry.flatLight;
+    g_curTexID = entry.texture;  // the GL binding stays as it is
+    host::gl::color(entry.color[0], entry.color[1], entry.color[2], entry.color[3]);
+    reapplyAttributes();
+}
+
+void pactDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    const uint32_t a = g_pactState.attributes;
+    const int blend = static_cast<int>(a & PactAttr::kBlendModeMask);
+    const bool constantAlpha = (a & PactAttr::kConstantAlpha) != 0;
+    const bool blending = (a & PactAttr::kBlend) != 0;
+    const bool texturing = (a & PactAttr::kTexture2D) != 0;
+    const bool toon = (a & PactAttr::kLighting) && (a & PactAttr::kToonShade);
+    const bool joins = host::gl::queues(mode, count) && first >= 0 && plainArray(g_vertexArray) &&
+                       plainArray(g_texCoordArray) && !(a & (PactAttr::kColorArray | PactAttr::kDepthTest)) &&
+                       !toon && !(texturing && constantAlpha && (!blending || (blend & 1)));
+    if (!joins) {
+        drawDirectly(mode, first, count);
+    } else {
+        // The same state changes as a draw on its own makes, asked for here and applied only when
+        // the next draw differs.
+        GLfixed saved[4] = {};
+        host::gl::currentColor(saved);
+        if (!constantAlpha && blending) host::gl::color(saved[0], saved[1], saved[2], kOne);
+        if (constantAlpha) {
+            host::gl::setEnabled(GL_BLEND, true);
+            if (!blending) host::gl::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        const auto* corners = static_cast<const GLfixed*>(g_vertexArray.pointer) + 2 * first;
+        const auto* texels = static_cast<const GLfixed*>(g_texCoordArray.pointer) + 2 * first;
+        host::gl::draw(mode, corners, texels, count);
+        if (!texturing) host::gl::setEnabled(GL_TEXTURE_2D, false);
+        if (!blending) host::gl::setEnabled(GL_BLEND, false);
+        host::gl::color(saved[0], saved[1], saved[2], saved[3]);
+        host::gl::texEnvMode(GL_MODULATE);
+    }
     g_totalPolygon += polygonsOf(mode, count - first);
 }
 
@@ -513,50 +556,64 @@ void pactVertexPointer(GLint size, GLenum type, GLsizei stride, const void* poin
     g_vertexArray = {size, type, stride, pointer};
 }
 void pactMatrixMode(GLenum mode) {
-    glMatrixMode(mode);
+    glMatrixMode(mode);  // chooses a stack; the matrices drawn under stay as they are
 }
 void pactLoadIdentity() {
+    host::gl::flush();
     glLoadIdentity();
 }
 void pactPushMatrix() {
+    host::gl::flush();
     glPushMatrix();
 }
 void pactPopMatrix() {
+    host::gl::flush();
     glPopMatrix();
 }
 void pactLoadMatrixx(const GLfixed* m) {
+    host::gl::flush();
     glLoadMatrixx(m);
 }
 void pactTranslatex(GLfixed x, GLfixed y, GLfixed z) {
+    host::gl::flush();
     glTranslatex(x, y, z);
 }
 void pactRotatex(GLfixed angle, GLfixed x, GLfixed y, GLfixed z) {
+    host::gl::flush();
     glRotatex(angle, x, y, z);
 }
 void pactScalex(GLfixed x, GLfixed y, GLfixed z) {
+    host::gl::flush();
     glScalex(x, y, z);
 }
 void pactGenTextures(GLsizei n, GLuint* textures) {
     glGenTextures(n, textures);
 }
 void pactDeleteTextures(GLsizei n, const GLuint* textures) {
+    host::gl::sync();
     glDeleteTextures(n, textures);
+    host::gl::forget();  // a deleted texture that was bound is bound no more
 }
 void pactTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                     GLint border, GLenum format, GLenum type, const void* pixels) {
+    host::gl::sync();
     glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 void pactCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
                         GLsizei height, GLint border) {
+    host::gl::sync();
     glCopyTexImage2D(target, level, internalFormat, x, y, width, height, border);
 }
 void pactCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y,
                            GLsizei width, GLsizei height) {
+    host::gl::sync();
     glCopyTexSubImage2D(target, level, xOffset, yOffset, x, y, width, height);
 }
 void pactTexParameterx(GLenum target, GLenum name, GLfixed value) {
+    host::gl::sync();
     glTexParameterx(target, name, value);
 }
 void pactGetFixedv(GLenum name, GLfixed* values) {
+    host::gl::sync();
     glGetFixedv(name, values);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/font.h"
+#include "host/gl_state.h"
 #include "platform/grp_common.h"
 #include "platform/pact.h"
 
@@ -56,7 +57,7 @@ void applyTextBlend(int mode) {
     else if (mode == kGrpBlendAdd)
         pactModeBlend(kPactBlendAdditive);
     else if (mode == kGrpBlendScreen)
-        glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
+        host::gl::blendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
 }
 
 void drawQueued(int index) {
@@ -153,7 +154,7 @@ void __utilFontOut() {
     pactEnable(GL_BLEND);
     pactModeBlend(kPactBlendAlpha);
     pactEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    host::gl::setClientState(GL_TEXTURE_COORD_ARRAY, true);
     for (int index = 0; index < g_curFontIdx; ++index) drawQueued(index);
     pactDeleteTextures(1, &g_letterTex);
     g_letterTex = 0;

@@ -126,6 +126,18 @@ TEST_F(DrownedCoastTest, ThePartyTheStoryBringsWalksToTheTidewell) {
     expectTheRoadIsWalkable(road, false, Gear::Best);
 }
 
+// The drowned city's side ground, at the level a party that has reached the drowned streets comes
+// to it, in the best gear of that level (its champions are fights of their own, below).
+TEST_F(DrownedCoastTest, ThePartyTheStoryBringsWalksTheDrownedCitysSideGround) {
+    const RoadMap ground[] = {
+        {"the harbour cellar and the sea-gate tunnels", 62, {150, 149, 151, 138}},
+        {"the drowned gardens and the harbour flats", 62, {153, 149, 143, 138, 151, 142}},
+        {"the crypt of the Low Tide and the shrine on the hill", 63, {155, 151, 145}},
+        {"the wreckers' cliff-top and sea cave", 63, {152, 154, 137, 142, 149, 146}},
+    };
+    expectTheRoadIsWalkable(ground, false, Gear::Best);
+}
+
 // Further in, a party that has done the errands on its way, two levels over each monster, beats
 // every monster of the coast and the drowned city.
 TEST_F(DrownedCoastTest, APartyThatDoesTheErrandsBeatsEveryMonsterOfTheCoast) {

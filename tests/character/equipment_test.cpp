@@ -187,8 +187,8 @@ TEST_F(CharacterTest, SealOutsideTheHeroClassesHiresNobody) {
 }
 
 TEST_F(CharacterTest, MonstersAreCreatedInPlaceAndFreedWithTheirItems) {
-    // Monster 89: hero-like (image set 50) with three items it cannot wear here; monster 12 plain.
-    load({{Monster, 89, "nImageIndex", 50},
+    // Monster 89: hero-like (image set 51) with three items it cannot wear here; monster 12 plain.
+    load({{Monster, 89, "nImageIndex", 51},
           {Monster, 12, "nImageIndex", 3},
           {MonImg, 3, "nSize", 2},
           {MonImg, 3, "nLife", 100}});

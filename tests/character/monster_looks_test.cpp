@@ -123,7 +123,7 @@ bool drawnFromItsPack(const Listed& m) {
         return false;
     for (const HeroLikeMonster& like : kHeroLikeMonsters)
         if (like.monsterId == m.id) return false;
-    return m.image >= 0 && m.image < kMonsterPackRows;
+    return monsterRowHasCoats(m.image);
 }
 
 TEST_F(MonsterLooksTest, EveryMonsterWearsADrawnFigureWhoseAttackMoves) {
@@ -193,7 +193,7 @@ TEST_F(MonsterLooksTest, AMonsterOfOneImageShowsItInEveryFrame) {
 // differently from the others: a coat whose swaps change nothing would dress two monsters alike.
 TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {
     const int looks[] = {1,  8,  12, 13, 14, 15, 19, 20, 21, 23, 24, 25, 26, 27, 28, 30, 31,
-                         32, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48};
+                         32, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 50};
     // Ids whose coat is 0-3: a coat is the id modulo 4.
     constexpr int kCoatIds[] = {196, 197, 198, 199};
     int page = 0, place = 0;

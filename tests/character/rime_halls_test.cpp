@@ -33,6 +33,20 @@ TEST_F(RimeHallsTest, ThePartyTheStoryBringsWalksUpToTheGlassBeacon) {
     expectTheRoadIsWalkable(road, false);
 }
 
+// The ground off that road, at the level a party reaches it from the map it opens from: the woods
+// and the col beside the steps, Pinewatch, Glassmere's ice and the wyrm's grotto.
+TEST_F(RimeHallsTest, ThePartyTheStoryBringsWalksTheFrostLandsSideGround) {
+    const RoadMap ground[] = {
+        {"Pinewatch and the woodcutters' rest", 34, {44, 59, 49, 61}},
+        {"Glassmere shore", 35, {52, 47, 45}},
+        {"the Hoarfrost Wood", 36, {61, 46, 44}},
+        {"the fishers' ice", 36, {52, 50}},
+        {"the Howling Col and the far ice", 38, {60, 46, 50}},
+        {"the Icefang grotto and its deep", 39, {56, 53, 63}},
+    };
+    expectTheRoadIsWalkable(ground, false);
+}
+
 // The glass-wright in her armour throws the beacon's cold light: a party of the level the frost
 // lands bring it to wins with great red tonics, seldom without, and a lone hero never.
 TEST_F(RimeHallsTest, TheGlassWrightCallsForPotions) {

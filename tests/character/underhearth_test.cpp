@@ -35,6 +35,25 @@ TEST_F(UnderhearthTest, ThePartyTheStoryBringsWalksDownToTheForge) {
     expectTheRoadIsWalkable(road, false);
 }
 
+// The ground off that road, at the level a party reaches it from the map it opens from: the caves
+// beside the drift, the warren, the flooded drift, the camps and shrines of the deep, the dwarf-road
+// and the old working.
+TEST_F(UnderhearthTest, ThePartyTheStoryBringsWalksTheSideGround) {
+    const RoadMap ground[] = {
+        {"the smugglers' cellar, the glowcap grotto and the hermit's hollow",
+         43,
+         {96, 97, 107, 111, 98, 104}},
+        {"the blue stope", 44, {101, 111, 98, 104, 97}},
+        {"the warren", 46, {65, 67, 66}},
+        {"the drowned chapel, the lamp shrine and the pump crew's camp", 46, {99, 100, 70, 69, 108, 64}},
+        {"the flooded drift", 47, {68, 70, 69}},
+        {"the slag tips, the cinder camp and the rescuers' camp", 47, {102, 106, 105, 108, 103, 100, 69, 70}},
+        {"the dwarf-road and the waymen's cellars", 48, {71, 73, 72}},
+        {"the old working and the geode crosscut", 49, {74, 75, 77, 76}},
+    };
+    expectTheRoadIsWalkable(ground, false);
+}
+
 // The keeper in his slag-iron brings the hammer down and breathes the forge's fire: a party of the
 // level the mines bring it to wins with great red tonics, seldom without, and a lone hero never.
 TEST_F(UnderhearthTest, TheForgeKeeperCallsForPotions) {

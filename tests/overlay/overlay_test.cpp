@@ -6,12 +6,15 @@
 #include "game/character/pools.h"
 #include "game/data/cells/overlay.h"
 #include "game/data/ids/maps.h"
+#include "game/data/ids/phrases.h"
+#include "game/data/tables/texts.h"
 #include "game/overlay/button_effects.h"
 #include "game/overlay/overlay_drawing.h"
 #include "game/overlay/popups.h"
 #include "game/overlay/tab_input.h"
 #include "game/touch/scroll_object.h"
 #include "game/touch/virtual_pad.h"
+#include "game/ui/list_widget.h"
 #include "runtime/draw.h"
 #include "ui/item_window_fixture.h"
 
@@ -170,6 +173,30 @@ TEST_F(OverlayTest, ALongSkillDescriptionScrollsByItsExtraLines) {
     EXPECT_EQ(g_pViewKey->range, 4 * (GetFontHeight() + 1));
     __SetSkillTextScroll(8);
     EXPECT_EQ(g_pViewKey->__GetEnable(g_pViewKey), 0);
+}
+
+TEST_F(OverlayTest, TheStatusBoxsLastRowClearsItsLowerFrame) {
+    SetUIViewOpen(1);
+    for (int i = 0; i < 6; ++i) frame();
+    keepShot("overlay_status_rows");
+    // The attribute box runs from y 173 for 92 rows; its frame's inner edge is at 262. The last label
+    // of the third column (and its value) must stand clear above it, with dark leather between.
+    EXPECT_GT(brightPixels(300, 246, 100, 12, 120), 20) << "the last row is drawn";
+    EXPECT_EQ(brightPixels(300, 258, 100, 3, 120), 0) << "nothing on the rows above the frame";
+}
+
+TEST_F(OverlayTest, AnEmptyQuestLogSaysSoInItsFirstRow) {
+    StrCpy2(WV_CONST_STRING.handles[static_cast<int>(Phrase::QuestLogEmpty)], "No quests yet");
+    SetUIViewOpen(1);
+    for (int i = 0; i < 5; ++i) frame();
+    __keyPressedTouch(300, 20);
+    frame();
+    frame();
+    ASSERT_EQ(Array_nCount, 0);
+    keepShot("overlay_quest_empty");
+    // The row boxes are alike, so what the first holds beyond the second is the line's letters.
+    const int first = brightPixels(84, 86, 304, 22, 120), second = brightPixels(84, 122, 304, 22, 120);
+    EXPECT_GT(first - second, 60);
 }
 
 TEST_F(OverlayTest, StretchedPiecesFadeWithTheirContext) {

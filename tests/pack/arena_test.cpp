@@ -167,8 +167,8 @@ TEST(ArenaEstimate, AMapNeedingMoreImageSetsThanTheCacheHoldsIsRefused) {
 TEST(ArenaEstimate, HeroPacksCountOnlyAsTheHeroSetsMadeOfThem) {
     const pack::Content content = [] {
         pack::Content c = roomsOf({{89}});
-        // Monster 89 is drawn as a hero: the knight's body with head 20.
-        pack::edit(c, {{Monster, 89, "nImageIndex", 50}});
+        // Monster 89 is drawn as a hero: the archer's body with head 20.
+        pack::edit(c, {{Monster, 89, "nImageIndex", 51}});
         pack::authorRow(c, Monster, 89);
         return c;
     }();
@@ -195,7 +195,7 @@ TEST(ArenaEstimate, HeroPacksCountOnlyAsTheHeroSetsMadeOfThem) {
     EXPECT_EQ(heavy.startPacks, light.startPacks) << "no body or head is loaded but in a hero set";
     EXPECT_EQ(pack::heaviestHeroSet(bundle), 4 * onePack) << "the knight's two pairs";
     EXPECT_EQ(heavy.party, heavy.heroSets * 4 * onePack);
-    EXPECT_EQ(pack::monsterSetCost(content, bundle, 89), 4 * onePack) << "on the knight's body";
+    EXPECT_EQ(pack::monsterSetCost(content, bundle, 89), 2 * onePack) << "on the archer's body";
     EXPECT_EQ(heavy.monsterSets, 2) << "the hero-like monster and the stand-in";
 }
 

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "content_folder.h"
+#include "game/data/ids/event_commands.h"
 #include "game/data/ids/npcs.h"
 #include "game/data/ids/services.h"
 #include "game/data/tables/drops.h"
+#include "game/data/tables/events.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "game/story/dialogue_procs.h"
@@ -14,6 +16,7 @@
 #include "pack/checks.h"
 #include "pack/content.h"
 #include "pack/fixture.h"
+#include "pack/maps.h"
 
 namespace {
 
@@ -228,6 +231,82 @@ TEST(NpcChecks, TheImagePacksRefuseAnNpcWithoutItsFigure) {
             EXPECT_NE(problems.list[0].reason.find("NPC 3 (row_3) shows image 5"), std::string::npos)
                 << problems.list[0].reason;
         }
+    }
+}
+
+/// The people of the square (map 152): NPCs 3 and 4 in figures 5 and 6, and two coffers of the
+/// same figure, one of them placed twice.
+pack::Content square() {
+    pack::Content content = pack::blankContent();
+    content.mapFiles["terrains.tsv"] = "grass\t#40a040\t0\t0\t0\n";
+    content.mapFiles["square.map"] = "map 152 square\n" + pack::grassRoom(
+                                                              "npc 3 2 2\nnpc 4 5 5\nnpc 140 7 7\n"
+                                                              "npc 140 8 8\nnpc 141 9 9\n");
+    pack::edit(content, {{NPCData, 3, "nImageIndex", 5},
+                         {NPCData, 4, "nImageIndex", 6},
+                         {NPCData, 140, "nImageIndex", 62},
+                         {NPCData, 141, "nImageIndex", 62},
+                         {NPCSpec, 0, "nNPCData", 140},
+                         {NPCSpec, 0, "nType", NpcFunc::Container},
+                         {NPCSpec, 1, "nNPCData", 141},
+                         {NPCSpec, 1, "nType", NpcFunc::Container}});
+    for (const int npc : {3, 4, 5, 140, 141}) author(content, NPCData, npc);
+    author(content, NPCSpec, 0);
+    author(content, NPCSpec, 1);
+    return content;
+}
+
+TEST(NpcChecks, TwoPeopleOnOneMapNeverShareAFigure) {
+    const struct {
+        const char* what;
+        std::function<void(pack::Content&)> change;
+        int line;  // of npcs.tsv, 0 when nothing is wrong
+    } cases[] = {
+        {"each in a figure of their own, the coffers alike", [](pack::Content&) {}, 0},
+        {"the innkeeper in the elder's figure",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCData, 4, "nImageIndex", 5}});
+         },
+         4 + 2},
+        {"the same figure on another map",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCData, 5, "nImageIndex", 5}});
+             c.mapFiles["lane.map"] = "map 153 lane\n" + pack::grassRoom("npc 5 3 3\n");
+         },
+         0},
+        {"the same figure in a piece of a map built of pieces",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCData, 5, "nImageIndex", 6}});
+             c.mapFiles["yard_room.map"] =
+                 "piece 200 yard_room\n" + pack::grassRoom("npc 5 3 3\nnpc 4 4 4\n");
+             c.mapFiles["yard.map"] = "map 174 yard\npieces\nyard_room\n";
+         },
+         5 + 2},
+        {"a scene leaves someone of the same figure on the square",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCData, 5, "nImageIndex", 6},
+                            {EvtData, 0, "nCmd", EvtCmd::RecordNpcPlaced},
+                            {EvtData, 0, "nParam1", 5},
+                            {EvtData, 0, "nParam2", 152}});
+             pack::authorRow(c, EvtData, 0);
+         },
+         5 + 2},
+    };
+    for (const auto& test : cases) {
+        pack::Content content = square();
+        test.change(content);
+        pack::Problems problems;
+        const pack::World world = pack::readWorld(content, problems);
+        ASSERT_TRUE(problems.empty()) << test.what << ": " << problems.list[0].reason;
+        pack::checkNpcFiguresApart(content, world, problems);
+        if (test.line == 0) {
+            EXPECT_TRUE(problems.empty()) << test.what << ": " << problems.list[0].reason;
+            continue;
+        }
+        ASSERT_EQ(problems.list.size(), 1u) << test.what;
+        EXPECT_EQ(problems.list[0].file.filename(), "npcs.tsv") << test.what;
+        EXPECT_EQ(problems.list[0].line, test.line) << test.what;
+        EXPECT_NE(problems.list[0].reason.find("in figure"), std::string::npos) << problems.list[0].reason;
     }
 }
 

@@ -120,7 +120,7 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         {{Status, 3, "nClass", 2}, "class 0 attribute 9"},
         {{ActData, 21, "nMaxLevel", 30}, "at skill level 21: its value 1060 leaves 0-1023"},
         {{ActUnit, 0, "nType", 3}, "60 ticks, not 1-7"},
-        {{Monster, 1, "nImageIndex", 50}, "look 50 has no image pack"},
+        {{Monster, 1, "nImageIndex", 51}, "look 51 has no image pack"},
         {{Monster, 1, "nImageIndex", 4}, "look 4 is not authored"},
         {{Monster, 1, "nType", 8}, "has no strong-monster row"},
         {{DropMon, 1, "nItemData", 313}, "item 313 must never drop"},

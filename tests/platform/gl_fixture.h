@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/display.h"
+#include "host/gl_state.h"
 #include "host/png.h"
 #include "platform/graphics.h"
 #include "platform/kernel.h"
@@ -48,6 +49,9 @@ protected:
         TK_grpInitContext(&gc);
         TKX_grpBegin();
         fill(0, 0, 480, 320, 0x000000);
+        // The fill waits to be joined by draws of its state; issued, it leaves GL holding the state
+        // the drawing layers asked for, as the tests that read GL expect.
+        host::gl::sync();
     }
 
     void TearDown() override {

@@ -434,6 +434,85 @@ TEST_F(Graphics, ImagesDrawThePartAtSxSyAndBlendByTheirOwnModes) {
     TK_grpDestroyImage(image);
 }
 
+// A busy scene: overlapping images of two textures at several alphas and blend modes, shapes,
+// crossing lines, a clip that comes and goes, a turned image and text, drawn either as the game draws or with
+// every draw sent to GL on its own.
+void drawBusyScene(GrpContext gc, GrpImage* first, GrpImage* second, bool oneByOne) {
+    const auto step = [oneByOne] {
+        if (oneByOne) host::gl::sync();
+    };
+    for (int i = 0; i < 12; ++i) {
+        GrpContext c = gc;
+        TK_grpSetContext(&c, kGrpKeyAlpha, i < 4 ? 255 : 120);
+        if (i % 4 == 3) TK_grpSetContext(&c, kGrpKeyBlendMode, kGrpBlendAdd);
+        TK_grpDrawImage(nullptr, 20 + 9 * i, 30 + 3 * i, 32, 32, i % 5 == 4 ? second : first, 0, 0, &c);
+        step();
+    }
+    GrpContext clipped = gc;
+    const int box[4] = {40, 40, 120, 90};
+    TK_grpSetContext(&clipped, kGrpKeyClip, box);
+    TK_grpSetContext(&clipped, kGrpKeyColor, 0x3080F0);
+    TK_grpSetContext(&clipped, kGrpKeyAlpha, 140);
+    TK_grpFillRect(nullptr, 0, 0, 200, 200, &clipped);
+    step();
+    TK_grpDrawImage(nullptr, 60, 60, 32, 32, second, 0, 0, &clipped);
+    step();
+    GrpContext turned = gc;
+    TK_grpSetContext(&turned, kGrpKeyRotation, 30);
+    TK_grpDrawImage(nullptr, 200, 100, 32, 32, first, 0, 0, &turned);
+    step();
+    TK_grpSetContext(&gc, kGrpKeyColor, 0xFFFF00);
+    TK_grpDrawRect(nullptr, 250, 20, 40, 30, &gc);
+    step();
+    for (int i = 0; i < 5; ++i) {
+        TK_grpDrawLine(nullptr, 250 + 3 * i, 60, 290, 64 + 5 * i, &gc);
+        step();
+    }
+    TKX_grpDrawStringByUTF8(nullptr, 260, 200, "Batch", 5, &gc);
+    // A row of one texture and state, as the figures of the HUD are drawn.
+    for (int i = 0; i < 8; ++i) {
+        TK_grpDrawImage(nullptr, 300 + 20 * i, 150, 32, 32, second, 0, 0, &gc);
+        step();
+    }
+}
+
+TEST_F(Graphics, DrawsOfOneStateReachGlTogetherAndPaintWhatTheyPaintOneByOne) {
+    std::vector<uint8_t> pixels(32 * 32 * 4), others(32 * 32 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const auto n = static_cast<uint8_t>(i / 4);
+        pixels[i] = n, pixels[i + 1] = static_cast<uint8_t>(255 - n), pixels[i + 2] = 90,
+        pixels[i + 3] = n | 0x80;
+        others[i] = 200, others[i + 1] = n, others[i + 2] = static_cast<uint8_t>(n * 3), others[i + 3] = 255;
+    }
+    GrpImage *first = nullptr, *second = nullptr;
+    ASSERT_EQ(WV_grpCreateImage(&first, pixels.data(), 0, static_cast<int>(pixels.size()), 32, 32), 0);
+    ASSERT_EQ(WV_grpCreateImage(&second, others.data(), 0, static_cast<int>(others.size()), 32, 32), 0);
+
+    host::gl::clearDrawCounts();
+    drawBusyScene(gc, first, second, false);
+    const std::vector<uint8_t> together = picture();
+    const host::gl::DrawCounts batched = host::gl::drawCounts();
+
+    fill(0, 0, 480, 320, 0x000000);
+    host::gl::sync();
+    host::gl::clearDrawCounts();
+    drawBusyScene(gc, first, second, true);
+    const std::vector<uint8_t> alone = picture();
+    const host::gl::DrawCounts separate = host::gl::drawCounts();
+
+    EXPECT_EQ(batched.asked, separate.asked);
+    EXPECT_EQ(separate.issued, separate.asked);
+    // At least the row of eight goes as one draw.
+    EXPECT_LE(batched.issued + 7, batched.asked) << batched.issued << " of " << batched.asked;
+    ASSERT_EQ(together.size(), alone.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < together.size(); ++i) differing += together[i] != alone[i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(at(together, 36, 46), kBlack);  // the scene drew something
+    TK_grpDestroyImage(first);
+    TK_grpDestroyImage(second);
+}
+
 TEST_F(Graphics, TilesAreRgb565) {
     const uint16_t tile[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     uint32_t name = 0;

@@ -1,6 +1,7 @@
 #include "platform/pact.h"
 
 #include "gl_fixture.h"
+#include "host/gl_state.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ TEST_F(Pact, BlendingWithoutConstantAlphaDrawsOpaqueColour) {
     pactTexCoordPointer(2, GL_FIXED, 0, square);
     pactDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     GLfixed color[4] = {};
+    host::gl::sync();  // the draw waits for one of another state; GL holds the asked state after it
     glGetFixedv(GL_CURRENT_COLOR, color);
     EXPECT_EQ(color[3], 0x8000);
     const Rgb drawn = pixel(5, 5);

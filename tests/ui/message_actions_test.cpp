@@ -3,6 +3,7 @@
 
 #include "game/character/ai.h"
 #include "game/character/pools.h"
+#include "game/data/cells/labels.h"
 #include "game/data/tables/texts.h"
 #include "game/shell/system_events.h"
 #include "game/ui/game_menu.h"
@@ -297,8 +298,37 @@ TEST_F(MessageBoxLooks, EachFormatDrawsInsideItsBand) {
         // The text's two lines and what the format adds below them lie well inside the band.
         const int below = UI_nY + 22 + g_nReturn;
         EXPECT_GT(brightPixels(0, UI_nY + 22, 480, g_nReturn, kLettering), 200);
+        // Centred or not, the lines keep the margin they were counted with, clear of the screen's edges.
+        EXPECT_EQ(brightPixels(0, UI_nY + 22, 30, g_nReturn, kLettering), 0) << "left margin";
+        EXPECT_EQ(brightPixels(450, UI_nY + 22, 30, g_nReturn, kLettering), 0) << "right margin";
         if (c.format != MsgFormat::TouchToClose) {
             EXPECT_GT(brightPixels(0, below, 480, bandBottom - 4 - below, kLettering), 100);
+        }
+    }
+}
+
+TEST_F(MessageBoxLooks, TheDecoratedFramesEdgesMatchItsCornersWithoutAGap) {
+    // The creation panel's box: there a stretched edge once began a pixel after its corner ended.
+    constexpr int x = 230, y = 8, w = 246, h = 305;
+    fill(0, 0, 480, 320, 0x000000);
+    DrawDecoBox(x, y, w, h);
+    TKX_grpEnd();
+    TKX_grpBegin();
+    const auto rgb = picture();
+    // Each edge's rows (or columns) run on from the corner's in the same brass, all along, from the
+    // column (or row) where the corner ends: 48 px in lies on the corners' straight bands, past
+    // their ornament.
+    for (int across = 0; across < 5; ++across) {
+        SCOPED_TRACE(across);
+        for (int along : {55, w / 2, w - 56}) {
+            EXPECT_EQ(at(rgb, x + along, y + across), at(rgb, x + 48, y + across)) << "top " << along;
+            EXPECT_EQ(at(rgb, x + along, y + h - 1 - across), at(rgb, x + 48, y + h - 1 - across))
+                << "bottom " << along;
+        }
+        for (int along : {55, h / 2, h - 56}) {
+            EXPECT_EQ(at(rgb, x + across, y + along), at(rgb, x + across, y + 48)) << "left " << along;
+            EXPECT_EQ(at(rgb, x + w - 1 - across, y + along), at(rgb, x + w - 1 - across, y + 48))
+                << "right " << along;
         }
     }
 }

@@ -270,7 +270,7 @@ void buildStrings(const Content& content, Bundle& bundle, Problems& problems) {
 bool checkMonsterLook(const std::string& file, const RenderedPack& pack, Problems& problems) {
     if (pack.variants == 0) return true;
     for (int row = 0; row < kMonsterPackRows; ++row) {
-        if (file != g_StrMonsterFileName[row]) continue;
+        if (!monsterRowHasCoats(row) || file != g_StrMonsterFileName[row]) continue;
         bool good = true;
         if (pack.variants != monImgSetCnt[row]) {
             problems.add(pack.source, 0,

@@ -2056,7 +2056,7 @@ void checkMonsterVariants(const Content& content, Problems& problems) {
     for (int monster = 0; monster < Monster.rows && monster < monImgSetIndex.size(); ++monster) {
         if (monsters.rows.keys[static_cast<size_t>(monster)].empty()) continue;
         const int row = monsters[Monster_nImageIndex][monster];
-        if (row < 0 || row >= kMonsterPackRows || !*g_StrMonsterFileName[row]) continue;
+        if (!monsterRowHasCoats(row)) continue;
         if (monImgSetIndex[monster] < monImgSetCnt[row]) continue;
         problems.add(monsters.rows.file, monsters.line(monster),
                      "monster " + std::to_string(monster) + " wears variant " +

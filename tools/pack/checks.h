@@ -91,6 +91,10 @@ void checkNpcTalk(const Content& content, Problems& problems);
 /// NPC pack) is both what stands in the field and the face of its dialogue window.
 void checkNpcFigures(const Content& content, std::span<const Bytes> figures, Problems& problems);
 
+/// No two people that stand on the same map, placed by its file or recorded there by a scene, wear
+/// the same figure; chests and coffers may.
+void checkNpcFiguresApart(const Content& content, const World& world, Problems& problems);
+
 /// Spawns, drops and the world map hold what their code trusts: the chances of each object's main
 /// drop-event rows and of the miscellaneous drops stay inside their rolls, breakable monsters drop
 /// through drop events, each collection scroll lists distinct real monsters under its own flag

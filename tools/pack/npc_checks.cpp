@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 #include <span>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include "bundle.h"
 #include "checks.h"
+#include "game/data/ids/event_commands.h"
 #include "game/data/ids/npcs.h"
 #include "game/data/ids/services.h"
 #include "game/data/tables/drops.h"
@@ -17,6 +19,7 @@
 #include "game/data/tables/quests.h"
 #include "game/story/dialogue_procs.h"
 #include "game/world/field_drawing.h"
+#include "maps.h"
 
 namespace pack {
 namespace {
@@ -283,6 +286,40 @@ void checkNpcFigures(const Content& content, std::span<const Bytes> figures, Pro
                   named +
                       ", which npcs.rig does not draw: it would stand in the field, and face the player in "
                       "the dialogue window, as a stand-in");
+    }
+}
+
+void checkNpcFiguresApart(const Content& content, const World& world, Problems& problems) {
+    const Checker c(content, problems);
+    // Chests and coffers are things, alike on purpose; the rule is for the people.
+    std::set<int> things;
+    for (int row = 0; row < NPCSpec.rows; ++row)
+        if (c.authored(NPCSpec, row) &&
+            std::ranges::find(kAtOnceServices, c.cell(NPCSpec_nType, row)) != std::end(kAtOnceServices))
+            things.insert(c.cell(NPCSpec_nNPCData, row));
+    std::map<int, std::set<int>> standing;  // the NPCs of each map
+    for (const auto& [id, map] : world.maps)
+        for (const MapObjectEntry& object : laidOutMap(world, id).objects)
+            if (object.kind == static_cast<int>(MapObjectKind::Npc)) standing[id].insert(object.id);
+    for (int row = 0; row < EvtData.rows; ++row)
+        if (c.authored(EvtData, row) && c.cell(EvtData_nCmd, row) == EvtCmd::RecordNpcPlaced &&
+            c.cell(EvtData_nParam2, row) != 0)
+            standing[c.cell(EvtData_nParam2, row)].insert(c.cell(EvtData_nParam1, row));
+    const std::vector<std::string>& keys = c.rows(NPCData).keys;
+    auto named = [&](int npc) { return std::to_string(npc) + " (" + keys[static_cast<size_t>(npc)] + ")"; };
+    for (const auto& [map, npcs] : standing) {
+        std::map<int, int> wearer;  // figure, the first NPC of the map in it
+        for (const int npc : npcs) {
+            if (!NPCData.contains(npc) || !c.authored(NPCData, npc) || things.contains(npc)) continue;
+            const int figure = c.cell(NPCData_nImageIndex, npc);
+            const auto [first, fresh] = wearer.try_emplace(figure, npc);
+            if (!fresh)
+                c.add(NPCData, npc,
+                      "NPC " + named(npc) + " and NPC " + named(first->second) + " both stand on map " +
+                          std::to_string(map) +
+                          (world.maps.contains(map) ? " (" + world.maps.at(map).key + ")" : "") +
+                          " in figure " + std::to_string(figure) + ": the player could not tell them apart");
+        }
     }
 }
 

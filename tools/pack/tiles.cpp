@@ -85,9 +85,11 @@ std::vector<TerrainTiles> readTerrainTiles(const fs::path& contentRoot, const st
         for (size_t t = 0; t < terrains.size(); ++t)
             if (terrains[t].edges) quiet[t] &= quietSidesIn(drawing, terrains[t].key);
         layers[static_cast<size_t>(set)] = variantLayersOf(file);
-        for (const auto& [key, numbers] : layers[static_cast<size_t>(set)])
+        for (const auto& layer : layers[static_cast<size_t>(set)]) {
+            const std::string& key = layer.first;
             if (std::ranges::none_of(terrains, [&](const Terrain& terrain) { return terrain.key == key; }))
                 problems.add(file, 0, "variant layers \"" + key + kVariantMark + "N\" name no terrain");
+        }
     }
     for (size_t t = 0; t < terrains.size(); ++t) {
         TerrainTiles& own = tiles[t];

@@ -35,6 +35,7 @@
 #include "game/world/map_grid.h"
 #include "game/world/map_search.h"
 #include "host/events.h"
+#include "host/gl_state.h"
 #include "host/run_loop.h"
 #include "platform/kernel.h"
 #include "playtest/session.h"
@@ -230,6 +231,8 @@ void keepFightBusy() {
 struct FrameTimes {
     double meanMs = 0, p99Ms = 0, cpuMs = 0;
     double monsters = 0;  // on the screen, on average
+    double draws = 0;     // that reached GL, a frame
+    double asked = 0;     // that the drawing layers made, a frame
 };
 
 /// Measures frames of the fight, the controlled hero attacking with OK held in bursts.
@@ -241,6 +244,7 @@ FrameTimes timeFight(Application& app) {
     std::vector<double> times;
     double monsters = 0;
     const double cpuStart = cpuMs();
+    host::gl::clearDrawCounts();
     for (int frame = 0; frame < kMeasuredFrames; ++frame) {
         if (frame % 20 == 0) keepFightBusy();
         keepHeroesStanding();
@@ -250,7 +254,10 @@ FrameTimes timeFight(Application& app) {
         monsters += monstersOnScreen();
     }
     const double cpu = cpuMs() - cpuStart;
+    const host::gl::DrawCounts draws = host::gl::drawCounts();
     FrameTimes result;
+    result.draws = draws.issued / static_cast<double>(kMeasuredFrames);
+    result.asked = draws.asked / static_cast<double>(kMeasuredFrames);
     for (double t : times) result.meanMs += t;
     result.meanMs /= static_cast<double>(times.size());
     std::sort(times.begin(), times.end());
@@ -308,6 +315,7 @@ int benchWithDrawing() {
     say("frame_p99_ms", fight.p99Ms);
     say("frame_cpu_ms", fight.cpuMs);
     std::fprintf(stderr, "bench: %.1f monsters on the screen on average\n", fight.monsters);
+    std::fprintf(stderr, "bench: %.1f draws a frame reach GL, of %.1f made\n", fight.draws, fight.asked);
     // The run without drawing starts from this party: its driver cannot show the opening movie.
     Save_Do(SaveKind::kSave, 0);
 

@@ -77,6 +77,10 @@ constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
 /// What a monster with others about it counts as in cells of distance, when a small party chooses
 /// whom to fight: it is taken only when no lone one is near.
 constexpr int kCrowdedCost = 16;
+/// Visits to the shops in a row that may fail on the way before the player gives up.
+constexpr int kShoppingRetries = 5;
+/// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
+constexpr int kDrinksKept = 8;
 /// The most maps a hurt party walks back to wait in town rather than where it stands.
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
@@ -182,6 +186,8 @@ int potions() {
 
 /// The controlled hero's health as a share of its most, 0-100.
 int healthShare();
+/// Living monsters within so many cells of the hero, across or along.
+int foesWithin(int radius);
 
 /// The largest stack of healing potions in the bags, or kNone.
 int potionStack() {
@@ -719,11 +725,21 @@ private:
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
     void pickUp();
-    /// Presses the controlled hero's skill button that suits the moment best, when he has the
-    /// mana; out of a fight only the heals. True when one was pressed.
+    /// Presses the first of the controlled hero's skill buttons that suits the moment, when he has
+    /// the mana; out of a fight only the heals. True when one was pressed.
     bool useSkills(bool fighting = true);
 
     // Money and gear.
+    /// After a visit to the shops: false when it failed, the party did not fall on the way and the
+    /// visits have failed too often in a row.
+    bool shoppedOrRetry(bool shopped, int deathsBefore) {
+        if (shopped || deaths_ != deathsBefore) {
+            failedShopping_ = 0;
+            return true;
+        }
+        return ++failedShopping_ <= kShoppingRetries;
+    }
+    int failedShopping_ = 0;
     /// Whether the bags, the money or the drinks call for a visit to the shops.
     bool wantsShopping() const;
     /// Sells, buys drinks and bags, then better gear, and puts it on.
@@ -1461,7 +1477,12 @@ Goal Player::plan() {
     if (revived_ && weakestShare() >= 90) revived_ = false;
     if ((healthShare() < 50 || weakestShare() < 35 || revived_) && fightingNext) {
         // Out among monsters, a quiet spot is better than the walk back to town through them.
-        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + 100 &&
+        // Wounds close by themselves in a minute or two, so the inn is for a purse that keeps
+        // the price of a bagful of drinks besides.
+        const int drink = level >= ItemData_nLevelLimit[ItemId::HealthPotion] ? ItemId::HealthPotion
+                                                                              : ItemId::HealthPotionSmall;
+        const int reserve = kDrinksKept * ItemData_nPriceIndex[drink];
+        if (inn >= 0 && Inven_GetMoney() >= Party_GetPrice(0) + std::max(reserve, 100) &&
             (facts(Map_nID).monsters.empty() || !quietHere())) {
             Goal rest{Goal::Talk, inn, -1, -1, -1, "rest at the inn"};
             rest.service = NpcFunc::Inn;
@@ -1834,17 +1855,7 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
                     if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
                 }
             }
-            // A skill that leaves the hero standing is followed by a tap on the foe again.
-            if ((t % 5 == 0 || t % 5 == 2) && useSkills()) {
-                pass(400);
-                const CharRecord& hero = charPool[leaderRow() >= 0 ? leaderRow() : 0];
-                const int stand = hero.actionSlots[ActSlot::kStand];
-                if (!charPool[best].isFree() && !charPool[best].has(CharState::Dead) &&
-                    (hero.currentAction == stand || hero.nextAction == stand)) {
-                    const Cell again = screenOf({charPool[best].tileX, charPool[best].tileY});
-                    if (tappable(again)) tap(again.x, std::max(again.y - 8, 0));
-                }
-            }
+            if (t % 5 == 2) useSkills();
             if (nGameState != GAMESTATE_FIELD || charPool[best].isFree() ||
                 charPool[best].has(CharState::Dead))
                 break;
@@ -1888,7 +1899,10 @@ bool Player::tend(bool topUp) {
     if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
     // Ordinary fights are left to rest and time; a drink is for the brink, or for a boss.
     // A boss can take half a hero's health between two drinks, which wait out a cool-down.
-    const int threshold = topUp ? 80 : bossAbout() ? 70 : 45;
+    // Several foes at once take a hero from half to nothing within a cool-down: he drinks sooner
+    // the more of them are on him.
+    const int beset = std::max(foesWithin(1) - 1, 0);
+    const int threshold = topUp ? 80 : bossAbout() ? 70 : std::min(45 + 10 * beset, 75);
     if (healthShare() >= threshold && weakestShare() >= threshold - 10) return false;
     if (!potionOnButton(row)) {
         const int member =
@@ -2024,13 +2038,14 @@ void Player::bossAids(bool opening) {
 }
 
 bool Player::wantsShopping() const {
+    // Loot to sell needs no money: a broke party with full bags, which refuse quest rewards, goes
+    // all the same.
+    if (freeSlots() <= 2 && junkCount() > 0) return true;
     const int money = Inven_GetMoney();
     if (money < 40) return false;
-    // The bags fill with loot, the drinks run out, a bag is missing, or the hero has grown since
-    // he last saw the smiths.
+    // The drinks run out, a bag is missing, or the hero has grown since he last saw the smiths.
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
-    if (freeSlots() <= 2 && junkCount() > 0) return true;
     if (potions() < 4 && money >= 100) return true;
     if (missingBags() > 2 && money >= 600) return true;
     if (freeSlots() <= 1 && missingBags() > 0 && money >= 560) return true;
@@ -2355,65 +2370,59 @@ namespace SkillUse {
 constexpr int kNever = 1, kBeforeCombat = 2, kHealOther = 4, kHealAny = 5, kLowHp = 6, kSummon = 7;
 }
 
-/// Living monsters within the reach of the hero.
 int foesWithin(int radius) {
     const Cell at = heroCell();
     int n = 0;
     for (const CharRecord& c : charPool)
         if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
-            Monster_nType[c.monsterId] != 1 && std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= radius)
+            Monster_nType[c.monsterId] != 1 &&
+            std::max(std::abs(c.tileX - at.x), std::abs(c.tileY - at.y)) <= radius)
             ++n;
     return n;
 }
 
-/// How much the skill on a button of the controlled hero is worth pressing now, 0 for not at
-/// all: a heal while someone is badly hurt comes first, then the party's rallying call, a blow
-/// that takes in every foe about while several crowd in, and a plain strong blow last. A heal on
-/// a whole party or a blow at nobody only spends the mana the next fight needs.
-int skillWorth(int row, int slot, bool fighting) {
-    if (!Player_CheckSkill(row, slot)) return 0;
+/// Whether the skill on a button of the controlled hero is worth its mana now: a heal only while
+/// someone is badly hurt, a rallying call or a summons only in a fight, a blow that takes in every
+/// foe about only while several crowd in, a single blow only at a foe within reach (pressed out
+/// of reach it makes the hero stand where he is).
+bool skillFits(int row, int slot, bool fighting) {
+    if (!Player_CheckSkill(row, slot)) return false;
     const int record = static_cast<int>(SCKeyWord::Id::get(playerData[row].shortcuts[slot]));
-    if (!actPool.contains(record) || actPool[record].isFree()) return 0;
+    if (!actPool.contains(record) || actPool[record].isFree()) return false;
     const int act = actPool[record].actionId;
-    if (ActData_nPassive[act]) return 0;
+    if (ActData_nPassive[act]) return false;
     const int hp = Char_GetAttribute(row, Attr::Hp), maxHp = std::max(Char_GetAttribute(row, Attr::MaxHp), 1);
     switch (ActData_nAIType[act]) {
-    case SkillUse::kNever: return 0;
+    case SkillUse::kNever: return false;
     case SkillUse::kHealOther:
-    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85) ? 5 : 0;
-    case SkillUse::kLowHp: return hp * 100 / maxHp < 35 ? 5 : 0;
-    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None ? 4 : 0;
-    case SkillUse::kBeforeCombat: return fighting ? 4 : 0;
+    case SkillUse::kHealAny: return weakestShare() < (fighting ? 60 : 85);
+    case SkillUse::kLowHp: return hp * 100 / maxHp < 35;
+    case SkillUse::kSummon: return fighting && charPool[row].summonRole() == LinkRole::None;
+    case SkillUse::kBeforeCombat: return fighting;
     default: break;
     }
-    if (!fighting) return 0;
+    if (!fighting) return false;
     const int type = ActData_nTargetType[act];
-    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll)
-        return foesWithin(std::max(ActData_nDistance[act], 1) + 1) >= 2 ? 3 : 0;
-    // A blow pressed out of reach makes the hero stand where he is instead of closing in.
+    const int reach = std::max(ActData_nDistance[act], 1);
+    if (type == TargetType::kAreaEnemies || type == TargetType::kAreaAll) return foesWithin(reach) >= 2;
     const bool single =
         type == TargetType::kSingleEnemy || type == TargetType::kMez || type == TargetType::kControl;
-    return single && foesWithin(std::max(ActData_nDistance[act], 1)) > 0 ? 2 : 0;
+    return single && foesWithin(reach + 1) > 0;
 }
 
 bool Player::useSkills(bool fighting) {
     const int row = leaderRow();
     if (row < 0 || row >= static_cast<int>(playerData.size()) || charPool[row].has(CharState::Dead))
         return false;
-    int best = -1, bestWorth = 0;
+    // The buttons in their order, the first that fits.
     for (int s = 0; s < 4; ++s) {
-        const int worth = skillWorth(row, s, fighting);
-        if (worth > bestWorth) {
-            best = s;
-            bestWorth = worth;
+        if (!skillFits(row, s, fighting)) continue;
+        for (const VPObject& o : VP_objList) {
+            if (o.use != 1 || o.id != PadObject::Shortcut1 + s || o.hitCount < 1) continue;
+            const PadRect& r = o.hit[0];
+            tap(r.x + r.w / 2, r.y + r.h / 2);
+            return true;
         }
-    }
-    if (best < 0) return false;
-    for (const VPObject& o : VP_objList) {
-        if (o.use != 1 || o.id != PadObject::Shortcut1 + best || o.hitCount < 1) continue;
-        const PadRect& r = o.hit[0];
-        tap(r.x + r.w / 2, r.y + r.h / 2);
-        return true;
     }
     return false;
 }
@@ -2572,24 +2581,27 @@ void Player::waitForWounds() {
 }
 
 bool Player::recover() {
-    // Where no monster is near and none roams the map, or the town is far, the party waits where
-    // it stands; else in the town whose inn it would use, since monsters that roam find a party
-    // that waits among them.
+    // Where no monster is near, the party waits where it stands: the walk back to town at half
+    // strength through the monsters of the way is worse. Where monsters roam and one came to the
+    // wait before the wounds closed, or one is near, the wait is made in the town whose inn the
+    // party would use, when it is near.
     const int inn = nearestWithService(NpcFunc::Inn);
     const std::vector<int> maps = inn >= 0 ? mapsWithNpc(inn) : std::vector<int>{};
     const std::map<int, int> hops = mapHops(nullptr);
     int town = -1;
     for (int map : maps)
         if (hops.count(map) && (town < 0 || hops.at(map) < hops.at(town))) town = map;
-    if (quietHere() && (facts(Map_nID).monsters.empty() || town < 0 || hops.at(town) > kTownWalkHops)) {
-        const int before = weakestShare();
+    const bool townNear = town >= 0 && hops.at(town) <= kTownWalkHops;
+    const int before = weakestShare();
+    if (quietHere()) {
         waitForWounds();
-        return weakestShare() > before || stuck("the wounds do not close");
+        if (weakestShare() >= 90 || facts(Map_nID).monsters.empty() || !townNear ||
+            nGameState != GAMESTATE_FIELD)
+            return weakestShare() > before || stuck("the wounds do not close");
     }
     // Where the way to town is barred, the wait is made where the party stands.
     if (town >= 0 && Map_nID != town && !travelTo(town)) failure_.clear();
     if (!settle()) return false;
-    const int before = weakestShare();
     waitForWounds();
     return weakestShare() > before || stuck("the wounds do not close");
 }
@@ -2656,11 +2668,13 @@ int Player::play() {
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
-        const bool dry = potions() < 3 && Inven_GetMoney() >= 60;
-        // A walk to the shops that the party did not survive is planned again, healing first.
+        // Full bags, which refuse quest rewards, send it to sell its loot at once too.
+        const bool dry = (potions() < 3 && Inven_GetMoney() >= 60) || (freeSlots() == 0 && junkCount() > 0);
+        // A walk to the shops that the party did not survive is planned again, healing first; one
+        // that found no way through, as well, until it has failed too often in a row.
         const int deaths = deaths_;
-        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) && !shop() &&
-            deaths_ == deaths)
+        if (wantsShopping() && (dry || lastShop_ < 0 || now() - lastShop_ > kShopEveryMs) &&
+            !shoppedOrRetry(shop(), deaths))
             break;
         failure_.clear();
         // Early in each chapter, in a town, the game is saved, quit and started again.
@@ -2674,7 +2688,7 @@ int Player::play() {
             forBoss_ = true;
             const bool shopped = shop();
             forBoss_ = false;
-            if (!shopped && deaths_ == deathsBefore) break;
+            if (!shoppedOrRetry(shopped, deathsBefore)) break;
             failure_.clear();
             continue;
         }

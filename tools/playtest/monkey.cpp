@@ -13,11 +13,16 @@
 #include "game/character/party.h"
 #include "game/character/pools.h"
 #include "game/data/ids/texts.h"
+#include "game/item/item_use.h"
 #include "game/online/connection.h"
+#include "game/overlay/button_effects.h"
 #include "game/overlay/overlay.h"
 #include "game/overlay/popups.h"
 #include "game/shell/frame.h"
 #include "game/shell/save_slots.h"
+#include "game/shell/system_events.h"
+#include "game/ui/description_box.h"
+#include "game/ui/item_popup.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
 #include "host/files.h"
@@ -280,6 +285,12 @@ void Monkey::mainMenuStep() {
     case MainMenuPage::First: press(239, 83); break;
     case MainMenuPage::Start: press(240, load ? 120 : 160); break;
     default:
+        // The list may be open for something else (online play's upload, say), where touching the
+        // slot only asks to connect: its Back leads to a page that goes on.
+        if (SaveSlot_nFrom != (load ? SlotPurpose::Load : SlotPurpose::NewGame)) {
+            press(240, 278);
+            break;
+        }
         press(242, slotRowY(slot_));
         pass(1000);
         if (nState == ShellState::MainMenu && Msg_bSet &&
@@ -374,7 +385,12 @@ bool Monkey::backToField() {
         fail("no way back to the field: stuck in state " + std::to_string(nState) + "/" +
              std::to_string(nGameState) + " (page " + std::to_string(nGameSubState) + ", overlay " +
              std::to_string(GetUIViewOpen()) + ", pop-up " + std::to_string(GetOpenPopup()) + ", slot " +
-             std::to_string(slot_) + ", connection " + std::to_string(Net_nState) + ")");
+             std::to_string(slot_) + ", connection " + std::to_string(Net_nState) + ", view pop-up " +
+             std::to_string(GetOpenUIViewPopup()) + ", message " + std::to_string(Msg_bSet) + ", button " +
+             std::to_string(gButtonTouchState.active) + ", views " + std::to_string(app_.views().showing()) +
+             ", touches asleep " + std::to_string(g_SleepKey) + ", item effect " +
+             std::to_string(ItemEff_nInfo[0]) + ", description " + std::to_string(Desc_bOn) +
+             std::to_string(Desc_bDisplay) + " " + std::to_string(BTN_Cursor) + ")");
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "game/character/pools.h"
 #include "game/character/shortcuts.h"
 #include "game/character/targeting.h"
+#include "game/data/character_packs.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
 #include "game/data/ids/sounds.h"
@@ -272,8 +273,11 @@ void chooseImage(int row, bool walkStepped) {
 
 bool usesPlayerWalk(const CharRecord& c) {
     if (c.kind == CharKind::Player) return true;
+    // Monsters drawn as heroes take the heroes' steps; a row that holds a monster pack of its own
+    // (50 is Ysolde walking) steps as the monsters' walk frames do.
+    constexpr int kHeroLikeLook = 5;
     const int image = Monster_nImageIndex[c.monsterId];
-    return image == 50 || image == 51;
+    return MonImg_nType.contains(image) && MonImg_nType[image] == kHeroLikeLook;
 }
 
 void placeWalking(int row) {

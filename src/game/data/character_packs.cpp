@@ -6,7 +6,9 @@ const Pool<const char*, 6> CharBodyFileName{
 // Rows 45-48 were left without packs at first; they now hold creatures of the desert and the coast:
 // four coats each, walking like the others, the wasp flying on one loop like the bat. Rows 37-44
 // are the outlaws of the roads and shores (smuggler, smugglers' captain, cutthroat, poacher,
-// deserter, wrecker, ash-cultist and hedge bandit), four coats each; their file names stay.
+// deserter, wrecker, ash-cultist and hedge bandit), four coats each; their file names stay. Row 50,
+// once without a pack, is Ysolde walking, the double the ending walks into the Tide: four coats,
+// a walker's frames.
 const Pool<const char*, 52> g_StrMonsterFileName{{
     "fly.tve",
     "maggot.tve",
@@ -58,7 +60,7 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
     "crab.tve",
     "wasp.tve",
     "boss.tve",
-    "",
+    "ysolde.tve",
     "",
 }};
 
@@ -68,11 +70,17 @@ const Pool<const char*, 52> g_StrMonsterFileName{{
 // Keeper Hessa, whose ids wear coats 1-3, so they have four coats too.
 const Pool<int, 52> monImgSetCnt{{2, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4,
                                   4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
-                                  4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1, 0, 0}};
+                                  4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1, 4, 0}};
 
 const Pool<int, 52> MonImg_nType{{3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0,
                                   2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 2, 0, 2, 0, 0, 3, 4, 0,
-                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 6, 5, 5}};
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 6, 0, 5}};
+
+bool monsterRowHasCoats(int imageRow) {
+    constexpr int kBossStillRow = 49;
+    return imageRow >= 0 && imageRow < kMonsterPackRows && imageRow != kBossStillRow &&
+           *g_StrMonsterFileName[imageRow];
+}
 
 int monsterVariantImages(int imageRow) {
     const int type = MonImg_nType.contains(imageRow) ? MonImg_nType[imageRow] : 0;

@@ -24,9 +24,9 @@ inline constexpr int kThiefClass = 3;
 inline constexpr int kBodyImages = 58, kThiefBodyImages = 67;
 /// Images of a head pack; the thief's heads and three of the named heroes' have more.
 inline constexpr int kHeadImages = 55, kLongHeadImages = 64;
-/// Monster image rows that have a pack of their own, the images of one colour variant at most,
-/// and the shadows behind the variants.
-inline constexpr int kMonsterPackRows = 49;
+/// Monster image rows that may have a pack of their own (the last one, 51, has none), the images
+/// of one colour variant at most, and the shadows behind the variants.
+inline constexpr int kMonsterPackRows = 51;
 inline constexpr int kMonsterVariantImages = 33;
 /// Images of one variant of the rows of types 2-4, whose every action plays one loop of 8 frames.
 inline constexpr int kShortLoopVariantImages = 24;
@@ -41,6 +41,10 @@ struct HeroLikeMonster {
     int head;
 };
 inline constexpr HeroLikeMonster kHeroLikeMonsters[] = {{89, 20}, {109, 7}, {157, 6}, {176, 19}, {184, 6}};
+
+/// Whether a monster image row has a pack of colour variants: every row below kMonsterPackRows that
+/// names a pack, but for the last foe's still pack on row 49.
+bool monsterRowHasCoats(int imageRow);
 
 /// Images of one colour variant of a monster image row's pack.
 int monsterVariantImages(int imageRow);

@@ -42,7 +42,7 @@ void addCharacterPacks(std::vector<PackedSet>& out) {
         out.push_back({keptName("class_" + std::to_string(head) + "_1.tve"), "imgHead",
                        hasLongHead(head) ? kLongHeadImages : kHeadImages});
     for (int row = 0; row < kMonsterPackRows; ++row)
-        if (*g_StrMonsterFileName[row])
+        if (monsterRowHasCoats(row))
             out.push_back({g_StrMonsterFileName[row], "imgMon",
                            monImgSetCnt[row] * monsterVariantImages(row) + kMonsterShadows});
     out.push_back({"etc.tve", "imgMon", kEtcMonsterImages});

@@ -14,6 +14,7 @@
 #include "game/data/tables/actions.h"
 #include "game/overlay/overlay.h"
 #include "game/touch/virtual_pad.h"
+#include "host/gl_state.h"
 #include "platform/pact.h"
 #include "runtime/draw.h"
 #include "runtime/screen.h"
@@ -271,11 +272,11 @@ PortraitScissor PortraitScissorOf(const GrpContext* context) {
 void __grpSetClipping(const GrpContext* context) {
     const PortraitScissor box = PortraitScissorOf(context);
     if (!box.enabled) {
-        glDisable(GL_SCISSOR_TEST);
+        host::gl::setEnabled(GL_SCISSOR_TEST, false);
         return;
     }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x, box.y, box.w, box.h);
+    host::gl::setEnabled(GL_SCISSOR_TEST, true);
+    host::gl::scissor(box.x, box.y, box.w, box.h);
 }
 
 void DrawImageSclae(GrpFrameBuffer*, int x, int y, int w, int h, GrpImage* image, int sx, int sy, int sourceW,

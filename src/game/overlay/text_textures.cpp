@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/font.h"
+#include "host/gl_state.h"
 #include "platform/kernel.h"
 #include "platform/pact.h"
 
@@ -132,21 +133,21 @@ void Ex_grpDrawMSG(GrpFrameBuffer*, int x, int y, int handle, const GrpContext* 
 
 void __grpSetMSGClipping(const int* clip) {
     if (!clip || clip[0] == -1) {
-        glDisable(GL_SCISSOR_TEST);
+        host::gl::setEnabled(GL_SCISSOR_TEST, false);
         return;
     }
     const int64_t a = 320 - int64_t{clip[1]}, c = 320 - int64_t{clip[3]};
     const int64_t b = 480 - int64_t{clip[0]}, d = 480 - int64_t{clip[2]};
     if (std::max(a, c) < 0 || std::max(b, d) < 0) {
-        glDisable(GL_SCISSOR_TEST);
+        host::gl::setEnabled(GL_SCISSOR_TEST, false);
         return;
     }
     const auto narrow = [](int64_t v) {
         return static_cast<GLint>(std::clamp<int64_t>(v, -0x40000000, 0x3FFFFFFF));
     };
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(narrow(std::min(a, c)), narrow(std::min(b, d)), narrow(std::llabs(a - c)),
-              narrow(std::llabs(b - d)));
+    host::gl::setEnabled(GL_SCISSOR_TEST, true);
+    host::gl::scissor(narrow(std::min(a, c)), narrow(std::min(b, d)), narrow(std::llabs(a - c)),
+                      narrow(std::llabs(b - d)));
 }
 
 const uint8_t* Ex_SlotPixels(int handle) {

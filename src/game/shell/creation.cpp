@@ -391,7 +391,8 @@ int buttonLook(int button) {
 }
 
 void drawButtons() {
-    DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Ok * kTextButtonLooks + buttonLook(kOkButton)], 280,
+    // The OK button is as wide as a word button, centred on its touch area.
+    DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Ok * kTextButtonLooks + buttonLook(kOkButton)], 272,
                 280, kAnchorLeft, nullptr);
     DrawPngPart(gMMenuText2, gTextImgArray[TextButton::Back * kTextButtonLooks + buttonLook(kBackButton)],
                 358, 280, kAnchorLeft, nullptr);

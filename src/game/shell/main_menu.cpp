@@ -183,6 +183,9 @@ void drawLocalPage() {
     DrawString(SCREEN_WIDTH / 2 + 3, 69, counter.c_str(), kAlignCenter, 255, 255, 255);
     DrawLable(212, 104, 125);
     DrawLable(212, 128, 125);
+    // A slot without a game says so on its name plate, as the save slots do, rather than showing
+    // two blank plates.
+    if (level <= 0) ImageFont_Draw("None", 274, 107, 0, kAlignCenter, 0);
     const bool empty = level == kNone;
     const int base = std::max(slot, 0) * SlotInfo::Words;
     drawValueLine(UI_nY + 50, Text::RankingScore, empty ? 0 : Net_nDataInfo[base + SlotInfo::Score]);

@@ -100,7 +100,8 @@ constexpr int kLastRecipe = 54;
 constexpr int kShowDelayMs = 100;
 constexpr int kItemShortcutSlot = 4;
 constexpr int kButtonRowHeight = 32;
-constexpr int kFillAlpha = 200;
+/// Nearly opaque: the slots and buttons of the page beneath showed through and blurred the text.
+constexpr int kFillAlpha = 240;
 constexpr int kScreenMargin = 2;
 constexpr int kCloseTouchSize = 40;
 constexpr int kTouchSound = 4;

@@ -183,23 +183,26 @@ void DrawDecoBox(int x, int y, int w, int h) {
     const int innerW = w - 2 * kDecoEdge, innerH = h - 2 * kDecoEdge;
     DrawPngPartEx(gMMenuBack, kDecoCentreSpot.x - innerW / 2, kDecoCentreSpot.y - innerH / 2, innerW, innerH,
                   x + kDecoEdge, y + kDecoEdge, kAnchorLeft, nullptr);
+    // The edges go first and reach a little under the corners, which are drawn over them: a
+    // stretched slice may land a pixel off its place, and would leave a gap beside a corner.
+    constexpr int kTuck = 2;
+    const int spanW = w - 2 * kDecoCorner + 2 * kTuck, spanH = h - 2 * kDecoCorner + 2 * kTuck;
+    auto stretch = [](const Cell& c, int x, int y, int width, int height) {
+        DrawImageStretched(gMMenuText2, c.x, c.y, c.width, c.height, x, y, width, height, nullptr);
+    };
+    if (spanW > 2 * kTuck) {
+        stretch(DecoEdgeTop, x + kDecoCorner - kTuck, y, spanW, kDecoEdge);
+        stretch(DecoEdgeBottom, x + kDecoCorner - kTuck, y + h - kDecoEdge, spanW, kDecoEdge);
+    }
+    if (spanH > 2 * kTuck) {
+        stretch(DecoEdgeLeft, x, y + kDecoCorner - kTuck, kDecoEdge, spanH);
+        stretch(DecoEdgeRight, x + w - kDecoEdge, y + kDecoCorner - kTuck, kDecoEdge, spanH);
+    }
     DrawPngPart(gMMenuText2, DecoCornerTopLeft, x, y, kAnchorLeft, nullptr);
     DrawPngPart(gMMenuText2, DecoCornerTopRight, x + w - kDecoCorner, y, kAnchorLeft, nullptr);
     DrawPngPart(gMMenuText2, DecoCornerBottomLeft, x, y + h - kDecoCorner, kAnchorLeft, nullptr);
     DrawPngPart(gMMenuText2, DecoCornerBottomRight, x + w - kDecoCorner, y + h - kDecoCorner, kAnchorLeft,
                 nullptr);
-    const int spanW = w - 2 * kDecoCorner, spanH = h - 2 * kDecoCorner;
-    auto stretch = [](const Cell& c, int x, int y, int width, int height) {
-        DrawImageStretched(gMMenuText2, c.x, c.y, c.width, c.height, x, y, width, height, nullptr);
-    };
-    if (spanW > 0) {
-        stretch(DecoEdgeTop, x + kDecoCorner, y, spanW, kDecoEdge);
-        stretch(DecoEdgeBottom, x + kDecoCorner, y + h - kDecoEdge, spanW, kDecoEdge);
-    }
-    if (spanH > 0) {
-        stretch(DecoEdgeLeft, x, y + kDecoCorner, kDecoEdge, spanH);
-        stretch(DecoEdgeRight, x + w - kDecoEdge, y + kDecoCorner, kDecoEdge, spanH);
-    }
 }
 
 void DrawBrassRule(int x, int y, int w, int faceRows) {

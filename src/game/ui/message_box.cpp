@@ -451,9 +451,11 @@ int Msg_DrawBox(int format, MediaHandle text) {
         const bool centred = format == MsgFormat::YesNo || format == MsgFormat::TouchToClose;
         const int align = GetFontAlign();
         SetFontAlign(centred ? kAlignCenter : kAlignLeft);
+        // Centred text breaks at the width its lines were counted with too: at the full width it
+        // ran to within a few pixels of the screen's edges, on fewer lines than the band was made for.
         if (centred)
-            Text_Process(text, TextMode::Draw, UI_nW, TextFont::Medium, Palette::White, kLineGap,
-                         SCREEN_HALF_WIDTH, UI_nY + kTextTop);
+            Text_Process(text, TextMode::Draw, UI_nW - kCountMargin, TextFont::Medium, Palette::White,
+                         kLineGap, SCREEN_HALF_WIDTH, UI_nY + kTextTop);
         else
             Text_Process(text, TextMode::Draw, UI_nW - kCountMargin, TextFont::Medium, Palette::White,
                          kLineGap, UI_nX + kLeftMargin, UI_nY + kTextTop);

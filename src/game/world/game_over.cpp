@@ -316,6 +316,8 @@ void buyCharm() {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
+constexpr int kPlainFontDrop = 3;
+
 /// A rule across the choice window: a light band (two pixels thick under the title, one in the
 /// middle) with a dark line along its lower edge.
 void drawRule(int x, int y, int lightRows) {
@@ -326,7 +328,9 @@ void drawPenaltyLine(int y, int phrase) {
     const int cx = SCREEN_HALF_WIDTH;
     SetFontType(kFontMedium, kColorWhite, 0, kAlignCenter);
     DrawStr(cx - 30, y, WV_CONST_STRING[phrase]);
-    DrawString(cx + 30, y, penaltyApplies() ? "(-5%)" : "(-0%)", kAlignCenter, 255, 255, 255);
+    // The plain font's letters stand 3 px higher than the system font's at the same y.
+    DrawString(cx + 30, y + kPlainFontDrop, penaltyApplies() ? "(-5%)" : "(-0%)", kAlignCenter, 255, 255,
+               255);
 }
 
 void drawChoice() {
