@@ -112,7 +112,10 @@ int attackFrame(int monster) {
 
 /// Every story boss on a piece of its own map, drawn by the game as the field draws it and shown
 /// at twice the screen's size: standing and at the height of its attack, facing down.
-bool writeBossSheet(const fs::path& file) {
+/// The game runs with `dataHome` as its data home, so that no player's settings are touched.
+bool writeBossSheet(const fs::path& file, const fs::path& dataHome) {
+    fs::create_directories(dataHome);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     std::string error;
     const std::unique_ptr<Application> app = launchHeadless(true, &error);
     if (!app) {
@@ -192,7 +195,7 @@ int runGallery(const std::string& folderName) {
                       error);
         if (error) ++failed;
     }
-    if (!writeBossSheet(sheets / "bosses.png")) ++failed;
+    if (!writeBossSheet(sheets / "bosses.png", work / "bosses")) ++failed;
     if (!runIn(folder, {}, {pack, "--maps", maps.string()})) ++failed;
     std::error_code error;
     fs::remove_all(work, error);
