@@ -7,7 +7,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "game/character/character_creation.h"
+#include "game/character/character_drawing.h"
+#include "game/character/character_pool.h"
+#include "game/data/character_packs.h"
+#include "game/data/tables/monsters.h"
+#include "game/data/tables/quests.h"
+#include "game/world/camera.h"
+#include "game/world/map_draw.h"
+#include "game/world/map_load.h"
+#include "host/png.h"
+#include "platform/graphics.h"
+#include "playtest/session.h"
 
 namespace playtest {
 namespace {
@@ -70,6 +85,97 @@ int gatherScreens(const fs::path& self, const fs::path& screens, const fs::path&
     return kept;
 }
 
+struct StoryBoss {
+    int monster, map, x, y;
+};
+
+/// The bosses that the quests bring onto their maps, each once, where they stand.
+std::vector<StoryBoss> storyBosses() {
+    constexpr int kMonsterSpawn = 1, kLastPlainKind = 3;
+    std::vector<StoryBoss> out;
+    for (int row = 0; row < QuestGen.rows; ++row) {
+        const int monster = QuestGen_nID[row];
+        if (QuestGen_nType[row] != kMonsterSpawn || !Monster.contains(monster) ||
+            Monster_nType[monster] <= kLastPlainKind)
+            continue;
+        if (std::ranges::any_of(out, [&](const StoryBoss& b) { return b.monster == monster; })) continue;
+        out.push_back({monster, QuestGen_nMap[row], QuestGen_nX[row], QuestGen_nY[row]});
+    }
+    return out;
+}
+
+/// The image frame at the height of a monster's attack: its loop of three facings a frame runs
+/// through the walk and then the blow, shorter for the small looks.
+int attackFrame(int monster) {
+    return monsterVariantImages(Monster_nImageIndex[monster]) == kShortLoopVariantImages ? 5 : 8;
+}
+
+/// Every story boss on a piece of its own map, drawn by the game as the field draws it and shown
+/// at twice the screen's size: standing and at the height of its attack, facing down.
+/// The game runs with `dataHome` as its data home, so that no player's settings are touched.
+bool writeBossSheet(const fs::path& file, const fs::path& dataHome) {
+    fs::create_directories(dataHome);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    std::string error;
+    const std::unique_ptr<Application> app = launchHeadless(true, &error);
+    if (!app) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return false;
+    }
+    reachMainMenu(*app);
+    const std::vector<StoryBoss> bosses = storyBosses();
+    // The menu's last picture stays on screen until the field has been drawn once.
+    Map_Draw();
+    TKX_grpEnd();
+    TKX_grpBegin();
+    constexpr int kCell = 120, kZoom = 2, kPerRow = 3, kFacingDown = 0;
+    const int rows = (static_cast<int>(bosses.size()) + kPerRow - 1) / kPerRow;
+    const int width = kPerRow * 2 * kCell * kZoom, height = std::max(rows, 1) * kCell * kZoom;
+    std::vector<uint8_t> sheet(static_cast<size_t>(width) * height * 3, 0x20);
+    for (size_t i = 0; i < bosses.size(); ++i) {
+        const StoryBoss& boss = bosses[i];
+        Map_Load(boss.map, 0, 0);
+        const int row = CharMan_CreateMonster(boss.monster, Monster_nLevel[boss.monster], boss.x, boss.y,
+                                              kFacingDown, false, true);
+        if (row < 0) {
+            std::fprintf(stderr, "gallery: boss %d cannot stand on map %d\n", boss.monster, boss.map);
+            return false;
+        }
+        CharRecord& c = charPool[row];
+        Focus_SetLocation(c.tileX * 32 + 16, c.tileY * 32 + 16);
+        Char_ProcessLoc(row);
+        const int middle = c.screenX + std::max(c.bodySize, 1) * 16;
+        const int feet = c.screenY + 26 + std::max(c.bodySize, 1) * 32;
+        for (int pose = 0; pose < 2; ++pose) {
+            c.direction = kFacingDown;
+            c.shownImage = c.firstImage + 3 * (pose == 0 ? 0 : attackFrame(boss.monster)) + kFacingDown;
+            Map_Draw();
+            Char_Draw(row);
+            TKX_grpEnd();
+            const std::vector<uint8_t> rgb = app->screenRgb();
+            TKX_grpBegin();
+            const int left = std::clamp(middle - kCell / 2, 0, host::kLogicalWidth - kCell);
+            const int top = std::clamp(feet + 12 - kCell, 0, host::kLogicalHeight - kCell);
+            const int cellX = (static_cast<int>(i) % kPerRow * 2 + pose) * kCell * kZoom;
+            const int cellY = static_cast<int>(i) / kPerRow * kCell * kZoom;
+            for (int y = 0; y < kCell * kZoom; ++y)
+                for (int x = 0; x < kCell * kZoom; ++x) {
+                    const size_t from =
+                        (static_cast<size_t>(top + y / kZoom) * host::kLogicalWidth + left + x / kZoom) * 3;
+                    const size_t to = (static_cast<size_t>(cellY + y) * width + cellX + x) * 3;
+                    std::copy_n(rgb.begin() + static_cast<std::ptrdiff_t>(from), 3,
+                                sheet.begin() + static_cast<std::ptrdiff_t>(to));
+                }
+        }
+        CharMan_Dellocate(row);
+    }
+    if (!host::writePng(file.string(), width, height, 3, sheet.data(), &error)) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runGallery(const std::string& folderName) {
@@ -89,6 +195,7 @@ int runGallery(const std::string& folderName) {
                       error);
         if (error) ++failed;
     }
+    if (!writeBossSheet(sheets / "bosses.png", work / "bosses")) ++failed;
     if (!runIn(folder, {}, {pack, "--maps", maps.string()})) ++failed;
     std::error_code error;
     fs::remove_all(work, error);
