@@ -142,6 +142,18 @@ void issue(Kept& state) {
     queue.texels.clear();
 }
 
+/// Asks for one of the on-off switches the state keeps (`index` into `switches`); one it does not
+/// keep (index -1) is set at once by `setNow`, after the queued draw has gone out.
+template <size_t N, typename SetNow>
+void askSwitch(int index, std::array<bool, N> DrawState::*switches, bool on, SetNow setNow) {
+    if (index < 0) {
+        sync();
+        setNow();
+        return;
+    }
+    ask([&](DrawState& s) { (s.*switches)[static_cast<size_t>(index)] = on; });
+}
+
 }  // namespace
 
 bool kept(GLenum capability) {
@@ -149,13 +161,8 @@ bool kept(GLenum capability) {
 }
 
 void setEnabled(GLenum capability, bool on) {
-    const int i = capabilityIndex(capability);
-    if (i < 0) {
-        sync();
-        on ? glEnable(capability) : glDisable(capability);
-        return;
-    }
-    ask([&](DrawState& s) { s.capabilities[static_cast<size_t>(i)] = on; });
+    askSwitch(capabilityIndex(capability), &DrawState::capabilities, on,
+              [&] { on ? glEnable(capability) : glDisable(capability); });
 }
 
 bool enabled(GLenum capability) {
@@ -201,13 +208,8 @@ void shadeModel(GLenum mode) {
 }
 
 void setClientState(GLenum array, bool on) {
-    const int i = clientIndex(array);
-    if (i < 0) {
-        sync();
-        on ? glEnableClientState(array) : glDisableClientState(array);
-        return;
-    }
-    ask([&](DrawState& s) { s.clientArrays[static_cast<size_t>(i)] = on; });
+    askSwitch(clientIndex(array), &DrawState::clientArrays, on,
+              [&] { on ? glEnableClientState(array) : glDisableClientState(array); });
 }
 
 bool queues(GLenum mode, int count) {

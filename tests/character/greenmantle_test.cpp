@@ -123,22 +123,10 @@ TEST_F(GreenmantleTest, TheBriarheartCallsForTonics) {
     for (int heroClass = 0; heroClass < 6; ++heroClass) {
         int drinkingHere = 0;
         for (int seed = 1; seed <= 4; ++seed) {
-            for (const bool drink : {false, true}) {
-                RandSeed(seed);
-                freshField();
-                const std::vector<int> pair = roadParty(heroClass, kLevel, 2);
-                if (melee(pair, {spawn(kBriarheart, 8, 5)}, 240, drink ? kTonics : Drinks{}) == 1)
-                    ++(drink ? drinkingHere : bare);
-            }
-            RandSeed(seed);
-            freshField();
-            if (melee(roadParty(heroClass, kLevel, 3), {spawn(kBriarheart, 8, 5)}, 240, kTonics) == 1)
-                ++three;
-            RandSeed(seed);
-            freshField();
-            if (melee(roadParty(heroClass, Monster_nLevel[kBriarheart], 1), {spawn(kBriarheart, 8, 5)}, 240,
-                      kTonics) == 1)
-                ++alone;
+            bare += beatsBoss(kBriarheart, heroClass, kLevel, 2, Drinks{}, seed);
+            drinkingHere += beatsBoss(kBriarheart, heroClass, kLevel, 2, kTonics, seed);
+            three += beatsBoss(kBriarheart, heroClass, kLevel, 3, kTonics, seed);
+            alone += beatsBoss(kBriarheart, heroClass, Monster_nLevel[kBriarheart], 1, kTonics, seed);
         }
         EXPECT_GE(drinkingHere, 1) << "of 4 fights with tonics, a pair led by a " << kClassNames[heroClass];
         drinking += drinkingHere;

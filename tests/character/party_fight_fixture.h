@@ -239,6 +239,15 @@ protected:
                 }
     }
 
+    /// One fight on a fresh field with the dice set to `seed`: `size` heroes led by the class, of
+    /// the level, in plain gear, against the monster at (8, 5) for four minutes; true when the
+    /// heroes win.
+    bool beatsBoss(int bossId, int heroClass, int level, int size, Drinks drinks, int seed) {
+        RandSeed(seed);
+        freshField();
+        return melee(roadParty(heroClass, level, size), {spawn(bossId, 8, 5)}, 240, drinks) == 1;
+    }
+
     /// A chapter's boss against parties of three of the level the story brings to it: over four
     /// draws of the dice for each class leading, those that fight on default attacks alone win at
     /// most a third of the fights, those that bring ten of the drink given at least two thirds;
@@ -247,17 +256,9 @@ protected:
         int bare = 0, drinking = 0, alone = 0;
         for (int heroClass = 0; heroClass < 6; ++heroClass)
             for (int seed = 1; seed <= 4; ++seed) {
-                for (const bool drink : {false, true}) {
-                    RandSeed(seed);
-                    freshField();
-                    const std::vector<int> heroes = roadParty(heroClass, level, 3);
-                    if (melee(heroes, {spawn(bossId, 8, 5)}, 240, drink ? drinks : Drinks{}) == 1)
-                        ++(drink ? drinking : bare);
-                }
-                RandSeed(seed);
-                freshField();
-                const std::vector<int> hero = roadParty(heroClass, Monster_nLevel[bossId], 1);
-                if (melee(hero, {spawn(bossId, 8, 5)}, 240, drinks) == 1) ++alone;
+                bare += beatsBoss(bossId, heroClass, level, 3, Drinks{}, seed);
+                drinking += beatsBoss(bossId, heroClass, level, 3, drinks, seed);
+                alone += beatsBoss(bossId, heroClass, Monster_nLevel[bossId], 1, drinks, seed);
             }
         EXPECT_LE(bare, 8) << "of 24 fights on default attacks alone against monster " << bossId;
         EXPECT_GE(drinking, 16) << "of 24 fights with drinks against monster " << bossId;
