@@ -7,6 +7,7 @@
 #include "playtest/gallery.h"
 #include "playtest/monkey.h"
 #include "playtest/run.h"
+#include "playtest/start.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr const char* kUsage =
     "       playtest gallery DIR\n"
     "       playtest monkey SEED FRAMES\n"
     "       playtest campaign CLASS SEED [CHAPTERS]\n"
+    "       playtest start CHAPTER CLASS SLOT\n"
     "       playtest bench\n";
 
 template <typename T>
@@ -71,6 +73,13 @@ int main(int argc, char** argv) {
     } else if (command == "campaign" && argc >= 4) {
         playtest::CampaignRun run;
         if (parseCampaign(argc, argv, &run)) return playtest::runCampaign(run);
+    } else if (command == "start" && argc == 5) {
+        playtest::StartRun run;
+        if (parseNumber(argv[2], &run.chapter) && run.chapter >= 1 &&
+            run.chapter <= playtest::kAfterTheEnding && parseNumber(argv[3], &run.heroClass) &&
+            run.heroClass >= 0 && run.heroClass <= 5 && parseNumber(argv[4], &run.slot) && run.slot >= 0 &&
+            run.slot < 3)
+            return playtest::runStart(run);
     } else if (command == "gallery" && argc == 3) {
         return playtest::runGallery(argv[2]);
     } else if (command == "bench" && argc == 2) {
