@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "game/item/map_items.h"
 #include "game/overlay/overlay.h"
 #include "game/overlay/popups.h"
+#include "game/save/save_game.h"
 #include "game/shell/frame.h"
 #include "game/shell/save_slots.h"
 #include "game/story/dialogue_procs.h"
@@ -47,6 +49,7 @@
 #include "game/world/map_files.h"
 #include "game/world/map_grid.h"
 #include "game/world/quest_state.h"
+#include "host/files.h"
 #include "host/run_loop.h"
 #include "platform/kernel.h"
 #include "playtest/invariants.h"
@@ -73,7 +76,8 @@ const std::vector<std::vector<MapSpan>> kChapterMaps = {
 };
 
 /// Each chapter's town, where the made game stands, and the level its heroes start it at: the
-/// low end of the region's band, and for the far shore the level the last beacon leaves a party at.
+/// low end of the region's band. After the ending the party waits in Emberwick, where the ferry
+/// to the far shore leaves (whose landing refuses saving), at the level the last beacon leaves it.
 struct ChapterStart {
     int town;
     int level;
@@ -86,7 +90,7 @@ constexpr std::array<ChapterStart, kAfterTheEnding> kStarts = {{
     {197, 38},
     {201, 48},
     {206, 60},
-    {244, 75},
+    {221, 75},
 }};
 
 /// The class that leads, then those the story would bring beside it: a guard at the front, a
@@ -239,8 +243,12 @@ bool Maker::settle() {
 
 bool Maker::saveThroughMenu() {
     if (!settle()) return false;
+    char name[16];
+    Save_FileName(SaveSlot_nIndex, name);
+    const std::filesystem::path file = host::documentsDir() / name;
+    std::error_code failure;
+    std::filesystem::remove(file, failure);
     // The pad's menu button, the system tab, its save button, the message, the close box.
-    const int savesBefore = SaveSlot_nIndex;
     tapAt(app_, 145, 300);
     pass(1000);
     tapAt(app_, 380, 20);
@@ -251,7 +259,8 @@ bool Maker::saveThroughMenu() {
     pass(1000);
     tapAt(app_, 28, 292);
     pass(1000);
-    if (SaveSlot_nIndex != savesBefore) return fail("the save went to another slot");
+    if (!std::filesystem::exists(file))
+        return fail("the menu saved nothing on map " + std::to_string(Map_nID));
     return settle();
 }
 
