@@ -30,6 +30,7 @@
 #include "host/view_tree.h"
 #include "playtest/invariants.h"
 #include "playtest/session.h"
+#include "playtest/start.h"
 
 namespace playtest {
 namespace {
@@ -430,6 +431,27 @@ bool Monkey::saveThroughMenu() {
     return backToField();
 }
 
+}  // namespace
+
+StartRun legStart(uint32_t seed, int leg) {
+    // Twenty seeds meet every chapter: the middle leg takes one of the four middle chapters, the
+    // last leg one of the last two or the far shore, each with a class of its own.
+    constexpr int kMiddle[] = {2, 3, 4, 5};
+    constexpr int kLate[] = {6, 7, kAfterTheEnding};
+    StartRun made;
+    made.slot = leg;
+    if (leg == 1) {
+        made.chapter = kMiddle[seed % std::size(kMiddle)];
+        made.heroClass = static_cast<int>(seed % 6);
+    } else {
+        made.chapter = kLate[(seed / std::size(kMiddle)) % std::size(kLate)];
+        made.heroClass = static_cast<int>((seed + 3) % 6);
+    }
+    return made;
+}
+
+namespace {
+
 /// Starts this program again for the next leg, or the same one after the game ended itself.
 int startAgain(const MonkeyRun& run) {
     const std::string seed = std::to_string(run.seed), frames = std::to_string(run.frames),
@@ -446,7 +468,20 @@ int startAgain(const MonkeyRun& run) {
 
 }  // namespace
 
-int runMonkey(const MonkeyRun& run) {
+int runMonkey(const MonkeyRun& given) {
+    MonkeyRun run = given;
+    // The later legs begin in games made at a chapter's start, in a slot of their own.
+    if (run.leg > 0 && run.done == 0) {
+        const StartRun made = legStart(run.seed, run.leg);
+        std::string failure;
+        if (!makeStartGame(made, &failure)) {
+            std::fprintf(stderr, "monkey: seed %u leg %d: %s\n", run.seed, run.leg, failure.c_str());
+            return 1;
+        }
+        run.slot = made.slot;
+        std::printf("monkey: leg %d starts at chapter %d with class %d\n", run.leg, made.chapter,
+                    made.heroClass);
+    }
     std::string error;
     auto app = launchHeadless(true, &error);
     if (!app) {

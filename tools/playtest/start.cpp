@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/clet.h"
+#include "game/character/actions.h"
 #include "game/character/attributes.h"
 #include "game/character/character_creation.h"
 #include "game/character/character_pool.h"
@@ -22,6 +23,7 @@
 #include "game/data/ids/items.h"
 #include "game/data/ids/quests.h"
 #include "game/data/map_records.h"
+#include "game/data/tables/actions.h"
 #include "game/data/tables/events.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/items.h"
@@ -44,6 +46,7 @@
 #include "game/story/npc_slots.h"
 #include "game/story/quests.h"
 #include "game/ui/message_box.h"
+#include "game/ui/popup_menu.h"
 #include "game/world/deaths.h"
 #include "game/world/game_state.h"
 #include "game/world/map_files.h"
@@ -115,6 +118,8 @@ int chapterOfMap(int map) {
 /// Potions a party carries into a chapter, and the gold it keeps back for the inn and more of them.
 constexpr int kPotionsCarried = 10;
 constexpr int kMoneyKept = 2000;
+/// What a seal bought short of money leaves in the purse.
+constexpr int kDrinkMoney = 1000;
 /// Passes over the quests and events before the story counts as stuck.
 constexpr int kPasses = 60;
 
@@ -167,6 +172,7 @@ private:
     bool sellCheapest();
     void gatherParty();
     void equipParty();
+    void learnSkills();
     void stock();
 
     Application& app_;
@@ -631,8 +637,9 @@ bool Maker::recruit(int heroClass) {
     if (seal == kNone) {
         seal = ItemMan_Produce(ItemId::RewardSeal, 0, 1);
         if (seal == kNone) return fail("no seal could be made");
-        // The monsters' gold was never picked up: a purse short of the price pays what it holds.
-        Inven_AddMoney(-std::min(Inven_GetMoney(), Item_GetPrice(seal)));
+        // Only the quarries' gold was picked up, not that of the fights a player has on the way:
+        // a purse short of the price pays what it can spare beside drinks.
+        Inven_AddMoney(-std::min(std::max(0, Inven_GetMoney() - kDrinkMoney), Item_GetPrice(seal)));
         tidyBags();
         if (Inven_SaveItem(seal) == InvenPos::kNone) {
             ItemMan_Dellocate(seal);
@@ -780,6 +787,28 @@ void Maker::equipParty() {
     }
 }
 
+void Maker::learnSkills() {
+    // The skill points go round the class's skills, a level of each in turn, as far as the heroes'
+    // levels allow; the skills learned go onto free shortcut buttons.
+    for (int row : nPlayerList) {
+        if (row == kNone || charPool[row].isFree()) continue;
+        const int heroClass = charPool[row].heroClass;
+        for (bool learned = true; learned && charPool[row].skillPoints > 0;) {
+            learned = false;
+            for (int i = 0; i < Class_nSkillCount[heroClass] && charPool[row].skillPoints > 0; ++i) {
+                const int act = Class_nSkillIndex[heroClass] + i;
+                if (!ActData.contains(act) || ActData_nHidden[act] == 1) continue;
+                const int record = Char_SearchAction(row, act);
+                const int level = record == kNone ? 1 : actPool[record].level + 1;
+                if (!Char_CheckLearn(row, act, level)) continue;
+                uint32_t entry = 0;
+                SkillEntry::Action::set(entry, static_cast<uint32_t>(act));
+                learned = Char_PutSkillPoint(row, entry) == 1 || learned;
+            }
+        }
+    }
+}
+
 void Maker::stock() {
     const int kind = run_.chapter >= 3 ? ItemId::HealthPotion : ItemId::HealthPotionSmall;
     const int missing = kPotionsCarried - Inven_GetItemCount(kind);
@@ -802,6 +831,7 @@ bool Maker::make() {
         raiseLevels(kStarts[static_cast<size_t>(run_.chapter - 1)].level);
     }
     equipParty();
+    learnSkills();
     stock();
     // In the chapter's town, beside its first NPC.
     const int town = kStarts[static_cast<size_t>(run_.chapter - 1)].town;
@@ -845,8 +875,8 @@ void Maker::describe() {
         if (row == kNone || charPool[row].isFree()) continue;
         int worn = 0;
         for (int slot = 0; slot < Equip::kSlots; ++slot) worn += charPool[row].equipment[slot] != kNone;
-        std::printf("start:   class %d level %d, %d pieces worn\n", charPool[row].heroClass,
-                    charPool[row].level(), worn);
+        std::printf("start:   class %d level %d, %d pieces worn, %d skill points unspent\n",
+                    charPool[row].heroClass, charPool[row].level(), worn, charPool[row].skillPoints);
     }
 }
 
