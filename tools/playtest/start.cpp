@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -916,8 +917,10 @@ bool makeStartGame(const StartRun& run, std::string* error) {
         return false;
     }
     if (child == 0) {
-        // Its report goes with the caller's diagnostics, not its output.
+        // Its report goes with the caller's diagnostics, not its output. Nobody watches it play,
+        // so the GL driver may discard its draws; the drawing code still runs.
         dup2(STDERR_FILENO, STDOUT_FILENO);
+        setenv("GALLIUM_NOOP", "1", 1);
         const char* argv[] = {"playtest", "start", chapter.c_str(), heroClass.c_str(), slot.c_str(), nullptr};
         execv("/proc/self/exe", const_cast<char* const*>(argv));
         _exit(127);
