@@ -168,6 +168,7 @@ private:
     bool playQuest(int q);
     bool playEvent(int e);
     bool carryStory();
+    bool mainRoadDone();
     bool recruit(int heroClass);
     void tidyBags();
     bool sellCheapest();
@@ -576,6 +577,22 @@ bool Maker::playEvents() {
     return played;
 }
 
+/// True when every quest that opens one of a later chapter is finished, and no scene's own quest
+/// of the chapters before still runs: the road a player must take to reach the chapter.
+bool Maker::mainRoadDone() {
+    std::string left;
+    for (int link = 0; link < QuestLink.rows; ++link) {
+        const int before = QuestLink_nPreQuest[link], next = QuestLink_nQuest[link];
+        if (!wanted(before) || next < 0 || next >= kQuestCount ||
+            chapterOfQuest(next) <= chapterOfQuest(before))
+            continue;
+        if (Quest_GetState(before) != QuestState::Finished) left += " " + std::to_string(before);
+    }
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
+        if (scriptedQuarry(q) != kNone) left += " " + std::to_string(q);
+    return left.empty() || fail("the road to the chapter is not done: quests" + left);
+}
+
 bool Maker::carryStory() {
     for (int round = 0; round < kPasses; ++round) {
         bool progress = false;
@@ -826,7 +843,7 @@ void Maker::stock() {
 bool Maker::make() {
     if (!newGame()) return false;
     if (run_.chapter > 1) {
-        if (!carryStory()) return false;
+        if (!carryStory() || !mainRoadDone()) return false;
         gatherParty();
         if (!why_.empty()) return false;
         raiseLevels(kStarts[static_cast<size_t>(run_.chapter - 1)].level);
