@@ -21,6 +21,7 @@
 #include "game/shell/frame.h"
 #include "game/shell/save_slots.h"
 #include "game/shell/system_events.h"
+#include "game/touch/virtual_pad.h"
 #include "game/ui/description_box.h"
 #include "game/ui/item_popup.h"
 #include "game/ui/message_box.h"
@@ -417,8 +418,12 @@ bool Monkey::saveThroughMenu() {
     if (!backToField()) return false;
     slot_ = SaveSlot_nIndex;
     log("save to slot " + std::to_string(slot_));
-    // The pad's menu button, the system tab, its save button, the message, the close box.
-    press(145, 300);
+    // The menu button (the pad's, or the corner's when a tap walks), the system tab, its save
+    // button, the message, the close box.
+    if (CheckControlPad())
+        press(145, 300);
+    else
+        press(28, 292);
     pass(1000);
     press(380, 20);
     pass(600);

@@ -46,6 +46,7 @@
 #include "game/story/events.h"
 #include "game/story/npc_slots.h"
 #include "game/story/quests.h"
+#include "game/touch/virtual_pad.h"
 #include "game/ui/message_box.h"
 #include "game/ui/popup_menu.h"
 #include "game/world/deaths.h"
@@ -256,9 +257,14 @@ bool Maker::saveThroughMenu() {
     const std::filesystem::path file = host::documentsDir() / name;
     std::error_code failure;
     std::filesystem::remove(file, failure);
-    // The pad's menu button, the system tab, its save button, the message, the close box.
-    tapAt(app_, 145, 300);
+    // The menu button (the pad's, or the corner's when a tap walks: an earlier game may have
+    // changed the settings), the system tab, its save button, the message, the close box.
+    if (CheckControlPad())
+        tapAt(app_, 145, 300);
+    else
+        tapAt(app_, 28, 292);
     pass(1000);
+    if (!GetUIViewOpen()) return fail("the menu did not open to save");
     tapAt(app_, 380, 20);
     pass(600);
     tapAt(app_, 240, 130);
