@@ -51,34 +51,17 @@
 #include "game/ui/popup_menu.h"
 #include "game/world/deaths.h"
 #include "game/world/game_state.h"
-#include "game/world/map_files.h"
 #include "game/world/map_grid.h"
 #include "game/world/quest_state.h"
 #include "host/files.h"
 #include "host/run_loop.h"
-#include "platform/kernel.h"
 #include "playtest/invariants.h"
 #include "playtest/session.h"
+#include "playtest/world_facts.h"
 #include "runtime/strings.h"
 
 namespace playtest {
 namespace {
-
-/// The maps of each chapter's region, by the world's map id blocks; a map named by a later chapter
-/// belongs to it. The heroes' room and the side blocks belong to no chapter.
-struct MapSpan {
-    int first, last;
-};
-const std::vector<std::vector<MapSpan>> kChapterMaps = {
-    {{1, 2}, {4, 4}, {7, 16}, {152, 156}, {173, 178}, {221, 221}},
-    {{17, 25}, {101, 106}, {157, 169}, {179, 184}},
-    {{3, 3}, {5, 6}, {41, 47}, {55, 57}, {160, 160}, {166, 166}, {170, 170}, {185, 189}},
-    {{32, 39}, {64, 65}, {77, 77}, {82, 83}, {94, 100}, {190, 196}},
-    {{26, 31}, {40, 40}, {48, 54}, {58, 63}, {66, 76}, {78, 80}, {84, 93}, {197, 199}},
-    {{124, 135}, {171, 172}, {200, 204}, {233, 234}},
-    {{107, 123}, {136, 151}, {163, 163}, {205, 208}, {227, 227}},
-    {{244, 254}},
-};
 
 /// Each chapter's town, where the made game stands, and the level its heroes start it at: the
 /// low end of the region's band. After the ending the party waits in Emberwick, where the ferry
@@ -107,14 +90,6 @@ std::vector<int> partyClasses(int leader) {
     if (leader != kPriest) classes.push_back(kPriest);
     if (classes.size() < 3) classes.push_back(leader == kArcher ? kMagician : kArcher);
     return classes;
-}
-
-int chapterOfMap(int map) {
-    int chapter = 0;
-    for (size_t c = 0; c < kChapterMaps.size(); ++c)
-        for (const MapSpan& span : kChapterMaps[c])
-            if (map >= span.first && map <= span.last) chapter = static_cast<int>(c) + 1;
-    return chapter;
 }
 
 /// Potions a party carries into a chapter, and the gold it keeps back for the inn and more of them.
@@ -285,36 +260,10 @@ const MapFacts& Maker::facts(int map) {
     auto known = facts_.find(map);
     if (known != facts_.end()) return known->second;
     MapFacts placed;
-    auto add = [&placed](const std::vector<MapObjectEntry>& objects, int x0, int y0) {
-        for (const MapObjectEntry& o : objects) {
-            const Placed p{o.id, placedCoordinate(o.x, x0), placedCoordinate(o.y, y0)};
-            if (o.kind == static_cast<int>(MapObjectKind::Npc)) placed.npcs.push_back(p);
-            if (o.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) placed.spawns.push_back(p);
-        }
-    };
-    auto read = [](int id, int pattern) {
-        int length = 0;
-        uint8_t* bytes = getMapBinData(id, pattern, &length);
-        Bytes copy(bytes, bytes + (bytes ? length : 0));
-        MC_knlFree(bytes);
-        return copy;
-    };
-    if (map >= 0 && map < kMapIds) {
-        const Bytes record = read(map, 0);
-        if (MapPatternInfo[static_cast<size_t>(map)] == 1) {
-            if (auto pattern = decodePatternMapRecord(ByteView(record.data(), record.size()))) {
-                const int across = pattern->width / kPieceSide;
-                for (size_t i = 0; across > 0 && i < pattern->pieces.size(); ++i) {
-                    const Bytes piece = read(pattern->pieces[i], 1);
-                    if (auto tiles = decodeTileRecord(ByteView(piece.data(), piece.size())))
-                        add(tiles->objects, static_cast<int>(i) % across * kPieceSide,
-                            static_cast<int>(i) / across * kPieceSide);
-                }
-                add(pattern->objects, 0, 0);
-            }
-        } else if (auto tiles = decodeTileRecord(ByteView(record.data(), record.size()))) {
-            add(tiles->objects, 0, 0);
-        }
+    for (const MapObjectEntry& o : mapObjects(map)) {
+        if (o.kind == static_cast<int>(MapObjectKind::Npc)) placed.npcs.push_back({o.id, o.x, o.y});
+        if (o.kind == static_cast<int>(MapObjectKind::MonsterSpawn))
+            placed.spawns.push_back({o.id, o.x, o.y});
     }
     return facts_.emplace(map, std::move(placed)).first->second;
 }
