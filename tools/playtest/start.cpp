@@ -366,10 +366,15 @@ bool Maker::killOne(int monster, int quest) {
         x = QuestGen_nX[row] >= 0 ? QuestGen_nX[row] : 1;
         y = QuestGen_nY[row] >= 0 ? QuestGen_nY[row] + 2 : 1;
     }
-    for (int m = 0; map == kNone && m < kMapIds && m < MapInfo.rows; ++m) {
-        if (chapterOfMap(m) == 0 || chapterOfMap(m) > chapterOfQuest(quest)) continue;
-        for (const Placed& p : facts(m).spawns)
-            if (p.id == monster && map == kNone) map = m, x = p.x, y = p.y;
+    const int chapter = chapterOfQuest(quest);
+    for (int m = 0; map == kNone && m < 2 * kMapIds; ++m) {
+        // The regions up to the quest's first; then wherever it roams, as a bestiary sends the
+        // party ahead of the story.
+        const int id = m % kMapIds;
+        if (id >= MapInfo.rows || chapterOfMap(id) == 0 || (m < kMapIds && chapterOfMap(id) > chapter))
+            continue;
+        for (const Placed& p : facts(id).spawns)
+            if (p.id == monster && map == kNone) map = id, x = p.x, y = p.y;
     }
     if (map != kNone && Map_nID != map && !travel(map, x, y)) return false;
     auto standing = [monster] {
@@ -393,8 +398,10 @@ bool Maker::killOne(int monster, int quest) {
     };
     int target = standing();
     if (target == kNone) target = bring();
-    if (target == kNone && map != kNone) {
+    if (target == kNone) {
         const int here = Map_nID;
+        const CharRecord& hero = charPool[pSelectedCharacter];
+        if (map == kNone) x = hero.tileX, y = hero.tileY;
         if (!travel(kStarts[0].town, 5, 5) || !travel(here, x, y)) return false;
         target = standing();
         if (target == kNone) target = bring();
@@ -451,9 +458,13 @@ bool Maker::reachGoal(int q) {
         for (int row = begin; row < end; ++row) DlgProc_OnFinish(QuestC_nOption[row]);
         break;
     case QuestType::ItemValue:
+        // A bestiary fills as each of its monsters falls while it is carried.
         for (int row = begin; row < end; ++row) {
-            const int item = Inven_FindItem(QuestC_nOption[row]);
-            if (item != kNone) Item_SetValue(item, 101);
+            const int high = QuestC_nOption[row] == ItemId::CollectionScroll2 ? 1 : 0;
+            for (int entry = 0; entry < NScroll.rows && Quest_GetState(q) == QuestState::Running; ++entry)
+                if (NScroll_nHigh[entry] == high && !NScroll_GetComplete(entry) &&
+                    !killOne(NScroll_nMonster[entry], q))
+                    return false;
         }
         break;
     case QuestType::Party:
