@@ -23,6 +23,7 @@
 #include "game/shell/system_events.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/description_box.h"
+#include "game/ui/divide_box.h"
 #include "game/ui/item_popup.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
@@ -343,6 +344,9 @@ void Monkey::stepBack(int step) {
             hold(PhoneKeyCode::Back, 80);
         else
             press(kPopupButtons[step % kWays].x, kPopupButtons[step % kWays].y);
+    } else if (GetUIViewOpen() && Divide_bOn) {
+        // The count box of a drop takes every press: its Cancel first.
+        press(280, 184);
     } else if (GetUIViewOpen()) {
         // The overlay's cross, or the Close of a page it opened (a quest's description).
         if (step % 2 == 0)
