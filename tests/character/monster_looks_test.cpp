@@ -21,9 +21,9 @@
 #include "runtime/screen.h"
 
 // The monsters of the monster table, drawn from the real bundle as the map draws them: each
-// must wear a drawn figure in its own coat, and its attack must move. Set VELMOR_UI_SHOTS to a
-// folder to keep a picture of them facing a hero: each monster standing, walking and at the height
-// of its attack, facing down and left.
+// must wear a drawn figure in its own coat, and its attack and its walk must move. Set
+// VELMOR_UI_SHOTS to a folder to keep a picture of them facing a hero: each monster standing,
+// walking and at the height of its attack, facing down and left.
 
 namespace {
 
