@@ -60,14 +60,10 @@ protected:
         Char_SetAttribute(hero, Attr::Mp, Char_GetAttribute(hero, Attr::MaxMp));
     }
 
-    /// Three heroes of the level in its gear, the class given and the two classes after it but one.
+    /// Three heroes of the level in its gear, the class given and the two classes after it but one,
+    /// formed as a party as `roadParty` forms one.
     std::vector<int> party(int heroClass, int level, Gear gear = Gear::Plain) {
-        std::vector<int> heroes;
-        for (const int member : {heroClass, (heroClass + 2) % 6, (heroClass + 4) % 6}) {
-            heroes.push_back(newHero(member, 5, 4 + static_cast<int>(heroes.size()), level));
-            outfit(heroes.back(), level, gear);
-        }
-        return heroes;
+        return roadParty(heroClass, level, 3, gear);
     }
 
     /// As `duel`, for a party that each keeps swinging its default attack at the one monster.
