@@ -58,8 +58,7 @@ TEST_F(FarShoreTest, ThePartyFromTheCoastWalksTheFields) {
 }
 
 // The four optional bosses, ten levels up like everything past the landing, against parties of the
-// level at which their hunts are offered: a party that has walked the fields is not yet ready for
-// them, and one that is gets through on skills and tonics.
+// level at which their hunts are offered, in the best gear of that level.
 TEST_F(FarShoreTest, TheOptionalBossesCallForPotions) {
     monsterLevelLift = kFieldLevels;
     struct Boss {
