@@ -777,6 +777,9 @@ private:
     std::string savedState() const;
 
     bool stuck(const std::string& why);
+    /// Tells of a party that fell: each member's class and level, the level of what he wears, the
+    /// drinks left, and the monsters standing about.
+    void describeFall() const;
     int questsDone() const;
     int64_t played() const { return now() - chapterStart_; }
     bool loadGame();
@@ -851,11 +854,37 @@ void Player::watch() {
             const long long seconds = played() / 1000;
             std::fprintf(stderr, "campaign: the party fell on map %d at %lld:%02lld:%02lld, on %s\n", Map_nID,
                          seconds / 3600, seconds / 60 % 60, seconds % 60, doing_.c_str());
+            describeFall();
         }
         gameOverSeen_ = true;
     } else {
         gameOverSeen_ = false;
     }
+}
+
+void Player::describeFall() const {
+    std::string line = "  party";
+    for (int row : nPlayerList) {
+        if (row == kNone || charPool[row].isFree()) continue;
+        const CharRecord& c = charPool[row];
+        line += " " + std::string(className(c.heroClass)) + "/" + std::to_string(c.level()) + " wearing";
+        for (int slot = 0; slot < Equip::kSlots; ++slot)
+            if (c.equipment[slot] != kNone)
+                line += " " + std::to_string(ItemData_nLevelLimit[Item_GetItemData(c.equipment[slot])]);
+        line += ";";
+    }
+    line +=
+        " potions " + std::to_string(potions()) + ", money " + std::to_string(Inven_GetMoney()) + "; foes";
+    std::map<int, int> foes;
+    const Cell at = heroCell();
+    for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+        const CharRecord& c = charPool[row];
+        if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+            std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= 10)
+            ++foes[c.monsterId];
+    }
+    for (const auto& [id, count] : foes) line += " " + std::to_string(id) + "x" + std::to_string(count);
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 bool Player::stuck(const std::string& why) {
