@@ -414,8 +414,9 @@ bool tappable(Cell screen) {
 /// A shortest walk over free cells from `from` to any of `goals`; the path holds the cells after
 /// the start. Nothing when none can be reached. With `aroundWarps` it keeps off warp cells that
 /// are not goals, since a step on from one may take it.
-std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& goals,
-                                          bool aroundWarps = false) {
+bool memberOn(Cell c);
+std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& goals, bool aroundWarps = false,
+                                          bool aroundParty = false) {
     const int w = mapWidth(), h = mapHeight();
     if (w <= 0 || h <= 0 || !Map_CheckCoord(from.x, from.y)) return std::nullopt;
     std::vector<int> parent(static_cast<size_t>(w * h), -2);
@@ -440,7 +441,8 @@ std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& go
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
             const int next = y * w + x;
             if (parent[static_cast<size_t>(next)] != -2) continue;
-            if (!goal[static_cast<size_t>(next)] && (!passable(x, y) || (aroundWarps && Map_GetWarp(x, y))))
+            if (!goal[static_cast<size_t>(next)] &&
+                (!passable(x, y) || (aroundWarps && Map_GetWarp(x, y)) || (aroundParty && memberOn({x, y}))))
                 continue;
             parent[static_cast<size_t>(next)] = at;
             open.push_back(next);
@@ -836,6 +838,8 @@ private:
     int64_t lastShop_ = -1;
     /// How much gear money a hero would spend; the rest keeps the drinks coming.
     int gearBudget_ = 0;
+    /// The money that gear leaves in the purse for the next drinks.
+    int drinkReserve() const;
     int64_t chapterStart_ = 0;
     std::string failure_;
     /// Maps visited while hunting, so that a hunt tries each in turn.
@@ -1586,6 +1590,10 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         auto path = findPath(at, goals, true);
         if (!path) path = findPath(at, goals);
         if (!path || path->empty()) return false;
+        // A companion on the first cell does not always make way (not on a map's edge row, where
+        // he has nowhere to go): a way round the party is taken when there is one.
+        if (memberOn(path->front()))
+            if (auto around = findPath(at, goals, true, true); around && !around->empty()) path = around;
         // Standing on a warp, a step the way it faces takes it (a party that came up a stair
         // stands on its top): first a step to another side.
         if (warpFacing(at, stepKey(at, path->front()))) {
@@ -2223,12 +2231,21 @@ void Player::trade() {
     closeDescription();
 }
 
+int Player::drinkReserve() const {
+    // Once the party drinks the middle potions, a bagful costs more than the smiths' gear leaves:
+    // a purse spent on gear came back from the next fights with neither drinks nor the inn.
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    if (level < ItemData_nLevelLimit[ItemId::HealthPotion]) return 0;
+    return kDrinksKept * ItemData_nPriceIndex[ItemId::HealthPotion];
+}
+
 bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
     // Gear is not held back for a seal: a party that saved for one went short of both.
-    gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
+    gearBudget_ = forBoss_ ? 0 : std::max(Inven_GetMoney() - drinkReserve(), 0) * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
         const int npc = nearestWithService(service);
