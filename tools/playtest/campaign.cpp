@@ -72,8 +72,9 @@ constexpr int kTile = 32;
 /// The part of the screen a walking tap may land in: clear of the portrait, the map button, the
 /// menu button and the pad's shortcut buttons in the lower right.
 constexpr int kTapTop = 16, kTapBottom = 262, kTapLeft = 16, kTapRight = 464;
-/// Game time the player may spend on one chapter before it counts as stuck.
-constexpr int64_t kChapterBudgetMs = 4LL * 60 * 60 * 1000;
+/// Game time the player may spend on one chapter before it counts as stuck: the marsh, whose
+/// levels run from 18 to 32, took a knight's party five and a half hours.
+constexpr int64_t kChapterBudgetMs = 6LL * 60 * 60 * 1000;
 /// What a monster with others about it counts as in cells of distance, when a small party chooses
 /// whom to fight: it is taken only when no lone one is near.
 constexpr int kCrowdedCost = 16;
@@ -414,8 +415,9 @@ bool tappable(Cell screen) {
 /// A shortest walk over free cells from `from` to any of `goals`; the path holds the cells after
 /// the start. Nothing when none can be reached. With `aroundWarps` it keeps off warp cells that
 /// are not goals, since a step on from one may take it.
-std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& goals,
-                                          bool aroundWarps = false) {
+bool memberOn(Cell c);
+std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& goals, bool aroundWarps = false,
+                                          bool aroundParty = false) {
     const int w = mapWidth(), h = mapHeight();
     if (w <= 0 || h <= 0 || !Map_CheckCoord(from.x, from.y)) return std::nullopt;
     std::vector<int> parent(static_cast<size_t>(w * h), -2);
@@ -440,7 +442,8 @@ std::optional<std::vector<Cell>> findPath(Cell from, const std::vector<Cell>& go
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
             const int next = y * w + x;
             if (parent[static_cast<size_t>(next)] != -2) continue;
-            if (!goal[static_cast<size_t>(next)] && (!passable(x, y) || (aroundWarps && Map_GetWarp(x, y))))
+            if (!goal[static_cast<size_t>(next)] &&
+                (!passable(x, y) || (aroundWarps && Map_GetWarp(x, y)) || (aroundParty && memberOn({x, y}))))
                 continue;
             parent[static_cast<size_t>(next)] = at;
             open.push_back(next);
@@ -777,6 +780,9 @@ private:
     std::string savedState() const;
 
     bool stuck(const std::string& why);
+    /// Tells of a party that fell: each member's class and level, the level of what he wears, the
+    /// drinks left, and the monsters standing about.
+    void describeFall() const;
     int questsDone() const;
     int64_t played() const { return now() - chapterStart_; }
     bool loadGame();
@@ -833,6 +839,8 @@ private:
     int64_t lastShop_ = -1;
     /// How much gear money a hero would spend; the rest keeps the drinks coming.
     int gearBudget_ = 0;
+    /// The money that gear leaves in the purse for the next drinks.
+    int drinkReserve() const;
     int64_t chapterStart_ = 0;
     std::string failure_;
     /// Maps visited while hunting, so that a hunt tries each in turn.
@@ -851,11 +859,37 @@ void Player::watch() {
             const long long seconds = played() / 1000;
             std::fprintf(stderr, "campaign: the party fell on map %d at %lld:%02lld:%02lld, on %s\n", Map_nID,
                          seconds / 3600, seconds / 60 % 60, seconds % 60, doing_.c_str());
+            describeFall();
         }
         gameOverSeen_ = true;
     } else {
         gameOverSeen_ = false;
     }
+}
+
+void Player::describeFall() const {
+    std::string line = "  party";
+    for (int row : nPlayerList) {
+        if (row == kNone || charPool[row].isFree()) continue;
+        const CharRecord& c = charPool[row];
+        line += " " + std::string(className(c.heroClass)) + "/" + std::to_string(c.level()) + " wearing";
+        for (int slot = 0; slot < Equip::kSlots; ++slot)
+            if (c.equipment[slot] != kNone)
+                line += " " + std::to_string(ItemData_nLevelLimit[Item_GetItemData(c.equipment[slot])]);
+        line += ";";
+    }
+    line +=
+        " potions " + std::to_string(potions()) + ", money " + std::to_string(Inven_GetMoney()) + "; foes";
+    std::map<int, int> foes;
+    const Cell at = heroCell();
+    for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+        const CharRecord& c = charPool[row];
+        if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+            std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= 10)
+            ++foes[c.monsterId];
+    }
+    for (const auto& [id, count] : foes) line += " " + std::to_string(id) + "x" + std::to_string(count);
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 bool Player::stuck(const std::string& why) {
@@ -1557,6 +1591,10 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         auto path = findPath(at, goals, true);
         if (!path) path = findPath(at, goals);
         if (!path || path->empty()) return false;
+        // A companion on the first cell does not always make way (not on a map's edge row, where
+        // he has nowhere to go): a way round the party is taken when there is one.
+        if (memberOn(path->front()))
+            if (auto around = findPath(at, goals, true, true); around && !around->empty()) path = around;
         // Standing on a warp, a step the way it faces takes it (a party that came up a stair
         // stands on its top): first a step to another side.
         if (warpFacing(at, stepKey(at, path->front()))) {
@@ -2194,12 +2232,21 @@ void Player::trade() {
     closeDescription();
 }
 
+int Player::drinkReserve() const {
+    // Once the party drinks the middle potions, a bagful costs more than the smiths' gear leaves:
+    // a purse spent on gear came back from the next fights with neither drinks nor the inn.
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    if (level < ItemData_nLevelLimit[ItemId::HealthPotion]) return 0;
+    return kDrinksKept * ItemData_nPriceIndex[ItemId::HealthPotion];
+}
+
 bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
     // Gear is not held back for a seal: a party that saved for one went short of both.
-    gearBudget_ = forBoss_ ? 0 : Inven_GetMoney() * 2 / 3;
+    gearBudget_ = forBoss_ ? 0 : std::max(Inven_GetMoney() - drinkReserve(), 0) * 2 / 3;
     // The grocer first for room and drinks, then the two smiths.
     for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
         const int npc = nearestWithService(service);
