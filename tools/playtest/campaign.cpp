@@ -61,6 +61,7 @@
 #include "game/world/game_state.h"
 #include "game/world/map_files.h"
 #include "game/world/map_grid.h"
+#include "game/world/map_load.h"
 #include "game/world/quest_state.h"
 #include "host/run_loop.h"
 #include "playtest/session.h"
@@ -1002,6 +1003,9 @@ std::vector<Exit> Player::exitsOf(int map) {
     for (int row = 0; row < MapWarp.rows; ++row) {
         const int a = MapWarp_nMap1[row], b = MapWarp_nMap2[row];
         if (a == b) continue;
+        // Every inn's stair lands in the heroes' room, but its one way out leads back down the
+        // stair the party came up.
+        if (map == MapId::HeroesRoom && (a == map ? b : a) != Map_nPrevID) continue;
         if (a == map)
             exits.push_back({b, {{MapWarp_nX1[row], MapWarp_nY1[row]}}, 0, keyOfFacing(MapWarp_nDir1[row])});
         if (b == map)
