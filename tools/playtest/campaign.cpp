@@ -700,6 +700,8 @@ private:
     /// A companion in a neck that cannot step aside, with another behind him, stops the hero's key
     /// steps: walks back a few cells so that the followers come through to him, as a player would.
     bool backOffFrom(Cell blocker);
+    /// Steps by key along the first cells of a way, up to `steps` past the first.
+    void stepAlong(const std::vector<Cell>& path, int steps);
     bool travelTo(int map);
     bool talkTo(const Goal& goal);
     bool chooseInTalk(const Goal& goal);
@@ -1614,10 +1616,25 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         pass(100);
         if (Map_nID != map) return true;  // a warp on the way
         if (nGameState != GAMESTATE_FIELD) continue;
+        // The game's own search for a tapped walk gives up round some bends: the first few cells
+        // of the way by key.
+        if (heroCell() == at) stepAlong(*path, pick);
         // A monster in the way is fought where it stands.
         fightNear(-1, 2);
     }
     return false;
+}
+
+void Player::stepAlong(const std::vector<Cell>& path, int steps) {
+    for (int i = 0; i <= steps && i < static_cast<int>(path.size()); ++i) {
+        const Cell at = heroCell();
+        const Cell next = path[static_cast<size_t>(i)];
+        if (std::abs(next.x - at.x) + std::abs(next.y - at.y) != 1 || nGameState != GAMESTATE_FIELD) return;
+        const int map = Map_nID;
+        key(stepKey(at, next), 200);
+        pass(150);
+        if (Map_nID != map || heroCell() == at) return;
+    }
 }
 
 bool Player::backOffFrom(Cell blocker) {
