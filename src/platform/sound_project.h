@@ -98,7 +98,7 @@ struct SoundEventEntry {
 };
 
 enum class GroupKind {
-    Effects,  // short samples, decoded at load and played on a voice
+    Effects,  // short samples, decoded when first played and played on a voice
     Music,    // one at a time, on the music stream
 };
 
