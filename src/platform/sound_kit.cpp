@@ -28,7 +28,7 @@ std::string Event::samplePath() const {
 }
 
 Result Event::find() {
-    if (isMusic() || loaded_) return load();
+    if (isMusic() || loaded_ || entry_.loop) return load();
     std::error_code error;
     return std::filesystem::is_regular_file(samplePath(), error) ? kOk : kNotFound;
 }

@@ -6,9 +6,10 @@
 // a music group share the one music stream, and loading a tune frees the tune loaded before it.
 // Handles stay valid until their project is released. Main thread only.
 //
-// An effect's sample is read and converted to the device's format the first time it plays, not
-// when the game asks for its event: the converted samples are several times the size of their
-// files and take most of start-up to make, and many effects never sound in a session.
+// A short effect's sample is read and converted to the device's format the first time it plays,
+// not when the game asks for its event: the converted samples are several times the size of their
+// files and take most of start-up to make, and many effects never sound in a session. A looping
+// effect is read at once: it is long, and it starts with a map, whose first frame would wait.
 
 #include <memory>
 #include <string>
@@ -72,7 +73,7 @@ private:
 
     bool isMusic() const;
     std::string samplePath() const;
-    /// For an effect, whether its sample file is there; for a tune, `load`.
+    /// For a short effect, whether its sample file is there; for the others, `load`.
     Result find();
     Result load();
     void unload();
@@ -97,7 +98,8 @@ public:
     const std::string& name() const { return name_; }
     GroupKind kind() const { return kind_; }
     /// Hands out the named event. A tune is loaded at once and replaces the tune loaded before;
-    /// an effect needs only its sample file to be there, and is read when it first plays.
+    /// a looping effect is read at once; a short one needs only its sample file to be there, and
+    /// is read when it first plays.
     Result getEvent(const char* name, Event** event);
 
     EventGroup(EventProject& project, const SoundGroupEntry& entry);
