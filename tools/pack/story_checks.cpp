@@ -18,6 +18,7 @@
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "game/story/dialogue_procs.h"
 #include "map_graph.h"
 #include "maps.h"
 
@@ -33,6 +34,7 @@ constexpr int kCountedRows = 3;
 constexpr int kHuntType = 3;
 constexpr int kDeliverType = 5;
 constexpr int kScriptedType = 7;
+constexpr int kDialogueType = 6;
 /// Monsters of a type above this one are bosses, with a strong-monster row of their own.
 constexpr int kLastPlainType = 3;
 /// A quest spawn row of this kind brings a monster; the other kind an item.
@@ -86,6 +88,26 @@ std::string itemFault(const Content& content, int quest, int type, int item) {
     return "item " + std::to_string(item) + " drops from no monster, and the quest spawns none";
 }
 
+/// A dialogue that a quest asks for must be offered while the quest runs: it may wait for the
+/// quest itself, or for a quest that the quest's own links wait for, but for no other.
+void checkQuestDialogue(const Content& content, int quest, int dialogue, Problems& problems) {
+    const Column condition = column(content, DlgProc_nCondType), value = column(content, DlgProc_nCondValue),
+                 linked = column(content, QuestLink_nQuest), before = column(content, QuestLink_nPreQuest);
+    if (!DlgProc.contains(dialogue) || !condition.rows.lineOf(dialogue)) return;
+    auto fault = [&](const std::string& reason) {
+        problems.add(condition.rows.file, condition.rows.lineOf(dialogue),
+                     "dialogue " + std::to_string(dialogue) + ", which quest " + std::to_string(quest) +
+                         " asks for, " + reason);
+    };
+    const int kind = condition[dialogue], other = value[dialogue];
+    if (kind == DlgCond::Never) fault("is never offered");
+    if ((kind != DlgCond::QuestBegun && kind != DlgCond::QuestFinished) || other == quest) return;
+    for (int row = 0; row < QuestLink.rows; ++row)
+        if (linked.rows.lineOf(row) && linked[row] == quest && before[row] == other) return;
+    fault("is offered only once quest " + std::to_string(other) + " has " +
+          (kind == DlgCond::QuestBegun ? "begun" : "finished") + ", which the quest does not wait for");
+}
+
 void checkQuests(const Content& content, Problems& problems) {
     const Column type = column(content, QuestData_nType), begin = column(content, QuestData_nCBegin),
                  end = column(content, QuestData_nCEnd), beginNpc = column(content, QuestData_nBeginNPC),
@@ -121,6 +143,9 @@ void checkQuests(const Content& content, Problems& problems) {
                     !reason.empty())
                     problems.add(goal.rows.file, goal.rows.lineOf(row), name + ": " + reason);
         }
+        if (type[quest] == kDialogueType)
+            for (int row = begin[quest]; row < end[quest]; ++row)
+                checkQuestDialogue(content, quest, option[row], problems);
         if (type[quest] == kScriptedType)
             for (int row = 0; row < QuestF.rows; ++row)
                 if (rewardQuest.rows.lineOf(row) && rewardQuest[row] == quest)
