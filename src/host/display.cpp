@@ -218,6 +218,7 @@ bool Display::start(const DisplayOptions& options, std::string* error) {
     }
     SDL_SetWindowMinimumSize(window_, kLogicalWidth, kLogicalHeight);
     context_ = SDL_GL_CreateContext(window_);
+    gl::contextsChanged();
     if (!context_) {
         *error = std::string("no OpenGL ES 1.1 context: ") + SDL_GetError();
         return false;
@@ -288,6 +289,7 @@ Display::~Display() {
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
+    gl::contextsChanged();
 }
 
 void Display::windowSize(int* width, int* height) const {

@@ -35,7 +35,7 @@ std::vector<ContextBuffers>& contextBuffers() {
 }
 
 ContextBuffers& buffersOfCurrentContext() {
-    void* context = SDL_GL_GetCurrentContext();
+    void* context = gl::currentContext();
     std::vector<ContextBuffers>& buffers = contextBuffers();
     for (ContextBuffers& entry : buffers)
         if (entry.context == context) return entry;

@@ -59,6 +59,16 @@ Kept& shared() {
     return state;
 }
 
+struct SeenContext {
+    void* context = nullptr;
+    bool asked = false;  // whether `context` is SDL's answer since contexts last changed
+};
+
+SeenContext& seenContext() {
+    static SeenContext seen;
+    return seen;
+}
+
 void readBack(DrawState& state) {
     for (size_t i = 0; i < kCapabilities.size(); ++i) state.capabilities[i] = glIsEnabled(kCapabilities[i]);
     for (size_t i = 0; i < kClientArrays.size(); ++i) state.clientArrays[i] = glIsEnabled(kClientArrays[i]);
@@ -80,7 +90,7 @@ void readBack(DrawState& state) {
 
 Kept& known() {
     Kept& state = shared();
-    void* context = SDL_GL_GetCurrentContext();
+    void* context = currentContext();
     if (!state.known || state.context != context) {
         state.queued = {};
         state.context = context;
@@ -243,12 +253,12 @@ void draw(GLenum mode, const GLfixed* corners, const GLfixed* texels, int count)
 
 void flush() {
     Kept& state = shared();
-    if (state.known && state.context == SDL_GL_GetCurrentContext()) issue(state);
+    if (state.known && state.context == currentContext()) issue(state);
 }
 
 void sync() {
     Kept& state = shared();
-    if (!state.known || state.context != SDL_GL_GetCurrentContext()) return;
+    if (!state.known || state.context != currentContext()) return;
     issue(state);
     apply(state);
 }
@@ -264,6 +274,19 @@ void forgetContext(void* context) {
     state.queued = {};
     state.known = false;
     state.context = nullptr;
+}
+
+void* currentContext() {
+    SeenContext& seen = seenContext();
+    if (!seen.asked) {
+        seen.context = SDL_GL_GetCurrentContext();
+        seen.asked = true;
+    }
+    return seen.context;
+}
+
+void contextsChanged() {
+    seenContext().asked = false;
 }
 
 void countDirectDraw() {

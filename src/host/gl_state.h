@@ -50,6 +50,11 @@ void sync();
 void forget();
 /// Drops what is kept and queued for `context` (an SDL GL context), which is about to be deleted.
 void forgetContext(void* context);
+/// The current SDL GL context, asked of SDL once after each `contextsChanged`: the state calls
+/// come by the thousand a frame, and contexts change only when a display opens or closes.
+void* currentContext();
+/// Called after a GL context is made, made current, or deleted, or a window that held one closes.
+void contextsChanged();
 
 /// Draws that reached GL and draws asked for, since the counts were last cleared.
 struct DrawCounts {

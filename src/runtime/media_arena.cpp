@@ -1,7 +1,10 @@
 #include "runtime/media_arena.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "runtime/arena_image.h"
@@ -13,7 +16,34 @@ int32_t WEAVER_RES_CRC32_CODE = 0;
 
 namespace {
 
-std::vector<uint8_t> arena;
+/// Bytes that start as zero without being written: the system hands out zeroed pages, and a page
+/// of the arena's free space that no block has reached yet then costs no memory. The arena is only
+/// ever sized from empty, so every byte it holds came zeroed from `allocate`.
+template <class T>
+struct Zeroed {
+    using value_type = T;
+    Zeroed() = default;
+    template <class U>
+    Zeroed(const Zeroed<U>&) {}
+    T* allocate(size_t n) {
+        void* bytes = std::calloc(n, sizeof(T));
+        if (!bytes) throw std::bad_alloc();
+        return static_cast<T*>(bytes);
+    }
+    void deallocate(T* bytes, size_t) { std::free(bytes); }
+    template <class U>
+    void construct(U*) {}  // already zero
+    template <class U, class V>
+    void construct(U* at, V&& value) {
+        ::new (static_cast<void*>(at)) U(std::forward<V>(value));
+    }
+    template <class U>
+    bool operator==(const Zeroed<U>&) const {
+        return true;
+    }
+};
+
+std::vector<uint8_t, Zeroed<uint8_t>> arena;
 /// Every block before this offset is in use (see BlockChain).
 int32_t firstFreeBlock = 0;
 MediaOffsetListReader offsetListReader = nullptr;
@@ -77,7 +107,7 @@ void releaseArena() {
             at = h.next;
         }
     }
-    std::vector<uint8_t>().swap(arena);
+    std::vector<uint8_t, Zeroed<uint8_t>>().swap(arena);
     firstFreeBlock = 0;
     WV_media_buffer = nullptr;
     WV_media_size = 0;
@@ -121,7 +151,7 @@ bool WV_initializeMediaDataFrom(ByteView archive, int32_t freeSpace) {
         return false;
     const auto archiveSize = static_cast<int32_t>(archive.size());
     try {
-        arena.assign(static_cast<size_t>(archiveSize + freeSpace), 0);
+        arena.resize(static_cast<size_t>(archiveSize + freeSpace));
     } catch (const std::bad_alloc&) {
         return false;
     }

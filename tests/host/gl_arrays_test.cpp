@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/display.h"
+#include "host/gl_state.h"
 
 namespace {
 
@@ -96,6 +97,22 @@ TEST(ArrayUpload, ANewContextDrawsWithABufferOfItsOwn) {
         EXPECT_EQ(devicePixel(30, 30), (Rgb{0, 255, 0})) << "display " << round;
         EXPECT_EQ(devicePixel(100, 100), (Rgb{0, 0, 0})) << "display " << round;
     }
+}
+
+TEST(GlContext, TheKeptContextFollowsDisplaysOpeningAndClosing) {
+    auto first = openDisplay();
+    ASSERT_TRUE(first);
+    void* firstContext = host::gl::currentContext();
+    EXPECT_NE(firstContext, nullptr);
+    void* secondContext = nullptr;
+    {
+        auto second = openDisplay();
+        ASSERT_TRUE(second);
+        secondContext = host::gl::currentContext();
+        EXPECT_NE(secondContext, nullptr);
+        EXPECT_NE(secondContext, firstContext);
+    }
+    EXPECT_NE(host::gl::currentContext(), secondContext) << "a deleted context is current no more";
 }
 
 TEST(ArrayUpload, SpanOfAnArrayCountsItsStride) {
