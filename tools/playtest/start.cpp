@@ -204,7 +204,11 @@ bool Maker::settle() {
             holdKey(app_, PhoneKeyCode::Ok, 80);
             pass(700);
         } else if (Msg_bSet) {
-            holdKey(app_, PhoneKeyCode::Ok, 80);
+            // OK, or a touch for a notice that only a touch closes.
+            if (step % 2 == 0)
+                holdKey(app_, PhoneKeyCode::Ok, 80);
+            else
+                tapAt(app_, 240, 160);
             pass(300);
         } else if (GetOpenPopup()) {
             holdKey(app_, PhoneKeyCode::Back, 80);
@@ -222,7 +226,9 @@ bool Maker::settle() {
             pass(400);
         }
     }
-    return fail("the field did not come back from game state " + std::to_string(nGameState));
+    return fail("the field did not come back from game state " + std::to_string(nGameState) + " (message " +
+                std::to_string(Msg_bSet ? Msg_nTextID : -1) + ", menu " + std::to_string(GetUIViewOpen()) +
+                ", pop-up " + std::to_string(GetOpenPopup()) + ", event " + std::to_string(Evt_nEvent) + ")");
 }
 
 bool Maker::saveThroughMenu() {
