@@ -65,6 +65,7 @@
 #include "game/world/quest_state.h"
 #include "host/run_loop.h"
 #include "playtest/session.h"
+#include "playtest/world_facts.h"
 
 namespace playtest {
 namespace {
@@ -998,38 +999,9 @@ const MapFacts& Player::facts(int map) {
     auto known = atlas_.find(map);
     if (known != atlas_.end()) return known->second;
     MapFacts facts;
-    auto add = [&facts](const std::vector<MapObjectEntry>& objects, int x0, int y0) {
-        for (const MapObjectEntry& o : objects) {
-            MapObjectEntry placed = o;
-            placed.x = placedCoordinate(o.x, x0);
-            placed.y = placedCoordinate(o.y, y0);
-            if (o.kind == static_cast<int>(MapObjectKind::Npc)) facts.npcs.push_back(placed);
-            if (o.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) facts.monsters.push_back(o.id);
-        }
-    };
-    auto read = [](int id, int pattern) {
-        int length = 0;
-        uint8_t* bytes = getMapBinData(id, pattern, &length);
-        Bytes copy(bytes, bytes + (bytes ? length : 0));
-        MC_knlFree(bytes);
-        return copy;
-    };
-    if (map >= 0 && map < kMapIds) {
-        const Bytes record = read(map, 0);
-        if (MapPatternInfo[static_cast<size_t>(map)] == 1) {
-            if (auto pattern = decodePatternMapRecord(ByteView(record.data(), record.size()))) {
-                const int across = pattern->width / kPieceSide;
-                for (size_t i = 0; across > 0 && i < pattern->pieces.size(); ++i) {
-                    const Bytes piece = read(pattern->pieces[i], 1);
-                    if (auto tiles = decodeTileRecord(ByteView(piece.data(), piece.size())))
-                        add(tiles->objects, static_cast<int>(i) % across * kPieceSide,
-                            static_cast<int>(i) / across * kPieceSide);
-                }
-                add(pattern->objects, 0, 0);
-            }
-        } else if (auto tiles = decodeTileRecord(ByteView(record.data(), record.size()))) {
-            add(tiles->objects, 0, 0);
-        }
+    for (const MapObjectEntry& o : mapObjects(map)) {
+        if (o.kind == static_cast<int>(MapObjectKind::Npc)) facts.npcs.push_back(o);
+        if (o.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) facts.monsters.push_back(o.id);
     }
     return atlas_.emplace(map, std::move(facts)).first->second;
 }

@@ -204,7 +204,11 @@ bool Maker::settle() {
             holdKey(app_, PhoneKeyCode::Ok, 80);
             pass(700);
         } else if (Msg_bSet) {
-            holdKey(app_, PhoneKeyCode::Ok, 80);
+            // OK, or a touch for a notice that only a touch closes.
+            if (step % 2 == 0)
+                holdKey(app_, PhoneKeyCode::Ok, 80);
+            else
+                tapAt(app_, 240, 160);
             pass(300);
         } else if (GetOpenPopup()) {
             holdKey(app_, PhoneKeyCode::Back, 80);
@@ -222,7 +226,9 @@ bool Maker::settle() {
             pass(400);
         }
     }
-    return fail("the field did not come back from game state " + std::to_string(nGameState));
+    return fail("the field did not come back from game state " + std::to_string(nGameState) + " (message " +
+                std::to_string(Msg_bSet ? Msg_nTextID : -1) + ", menu " + std::to_string(GetUIViewOpen()) +
+                ", pop-up " + std::to_string(GetOpenPopup()) + ", event " + std::to_string(Evt_nEvent) + ")");
 }
 
 bool Maker::saveThroughMenu() {
@@ -288,7 +294,7 @@ int Maker::chapterOfQuest(int q) {
     // Where the quest is taken and where it is reported: the later region of the two.
     auto chapterOfNpc = [this](int npc) {
         int chapter = 0;
-        for (int map : mapsWithNpc(npc)) chapter = std::max(chapter, chapterOfMap(map));
+        for (int map : mapsWithNpc(npc)) chapter = std::max(chapter, regionChapter(map));
         return chapter;
     };
     return std::max(chapterOfNpc(QuestData_nBeginNPC[q]), chapterOfNpc(QuestData_nEndNPC[q]));
@@ -371,7 +377,7 @@ bool Maker::killOne(int monster, int quest) {
         // The regions up to the quest's first; then wherever it roams, as a bestiary sends the
         // party ahead of the story.
         const int id = m % kMapIds;
-        if (id >= MapInfo.rows || chapterOfMap(id) == 0 || (m < kMapIds && chapterOfMap(id) > chapter))
+        if (id >= MapInfo.rows || regionChapter(id) == 0 || (m < kMapIds && regionChapter(id) > chapter))
             continue;
         for (const Placed& p : facts(id).spawns)
             if (p.id == monster && map == kNone) map = id, x = p.x, y = p.y;
@@ -517,7 +523,7 @@ bool Maker::playEvent(int e) {
     if (area == kNone) return false;
     const int map = EvtCond_nOption1[area];
     // The chapters before, and the arrival in the chapter's own town.
-    if (chapterOfMap(map) >= run_.chapter && map != kStarts[static_cast<size_t>(run_.chapter - 1)].town)
+    if (regionChapter(map) >= run_.chapter && map != kStarts[static_cast<size_t>(run_.chapter - 1)].town)
         return false;
     const uint32_t rect = static_cast<uint32_t>(EvtCond_nOption2[area]);
     const int x1 = static_cast<int>(EvtAreaWord::X1::get(rect)),

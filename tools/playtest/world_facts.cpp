@@ -59,7 +59,7 @@ std::vector<MapObjectEntry> mapObjects(int map) {
     return placed;
 }
 
-int chapterOfMap(int map) {
+int regionChapter(int map) {
     int chapter = 0;
     for (size_t c = 0; c < kChapterMaps.size(); ++c)
         for (const MapSpan& span : kChapterMaps[c])

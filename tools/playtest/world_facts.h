@@ -14,6 +14,6 @@ std::vector<MapObjectEntry> mapObjects(int map);
 
 /// The chapter (from 1, and 8 for the far shore) whose region holds the map, by the world's map id
 /// blocks; a map named by a later chapter belongs to it. 0 for the heroes' room and the side blocks.
-int chapterOfMap(int map);
+int regionChapter(int map);
 
 }  // namespace playtest
