@@ -667,6 +667,8 @@ private:
     /// field is back; false when it does not come back.
     bool settle();
     void onGameOver();
+    /// Sets the options' control to touch, from the main menu.
+    void chooseTouchControl();
 
     // Knowledge.
     const MapFacts& facts(int map);
@@ -918,13 +920,7 @@ int Player::questsDone() const {
 bool Player::newGame() {
     reachMainMenu(app_);
     if (nState != ShellState::MainMenu) return stuck("the main menu did not come up");
-    // Mouse control from the options, so that a tap walks the hero.
-    tap(240, 200);
-    pass(500);
-    tap(222, 174);
-    pass(500);
-    tap(240, 296);
-    pass(500);
+    chooseTouchControl();
     // Start, a new game, the first slot.
     tap(239, 83);
     pass(500);
@@ -946,6 +942,16 @@ bool Player::newGame() {
     }
     if (nState != ShellState::Game) return stuck("creation did not end in a game");
     return settle();
+}
+
+void Player::chooseTouchControl() {
+    // Mouse control from the options, so that a tap walks the hero.
+    tap(240, 200);
+    pass(500);
+    tap(222, 174);
+    pass(500);
+    tap(240, 296);
+    pass(500);
 }
 
 void Player::onGameOver() {
@@ -2789,6 +2795,8 @@ bool Player::recover() {
 bool Player::loadGame() {
     reachMainMenu(app_);
     if (nState != ShellState::MainMenu) return stuck("the main menu did not come up after the restart");
+    // A game copied into a fresh data folder comes with the options' defaults: the pad.
+    if (CheckControlPad() != 0) chooseTouchControl();
     // Start, load, the slot the game was saved in.
     tap(239, 83);
     pass(500);
