@@ -1469,7 +1469,15 @@ Goal Player::plan() {
         const int goalRow = QuestData_nCBegin[q];
         const bool hasGoal = goalRow < QuestData_nCEnd[q];
         const std::string name = std::to_string(q) + (main ? " (main)" : "");
-        if (state == QuestState::GoalReached || (state == QuestState::Running && Quest_CheckEnd(q))) {
+        const bool reportable =
+            state == QuestState::GoalReached || (state == QuestState::Running && Quest_CheckEnd(q));
+        if ((reportable || (state == QuestState::Running && type == QuestType::Talk)) &&
+            mapsWithNpc(QuestData_nEndNPC[q]).empty() && sceneWaitingAtPlace() >= 0) {
+            // Whom the quest sends the party to meet comes with a scene at his place.
+            Goal go{Goal::Visit, -1, q, -1, -1, "go where quest " + name + " sends the party"};
+            go.event = sceneWaitingAtPlace();
+            steps.push_back({go, Errand, main});
+        } else if (reportable) {
             steps.push_back(
                 {{Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "report quest " + name}, Report, main});
         } else if (state == QuestState::Running) {
@@ -1491,12 +1499,6 @@ Goal Player::plan() {
                     seal.service = NpcFunc::HeroSeal;
                     steps.push_back({seal, Errand, main});
                 }
-            } else if (type == QuestType::Talk && mapsWithNpc(QuestData_nEndNPC[q]).empty() &&
-                       sceneWaitingAtPlace() >= 0) {
-                // Whom the quest sends the party to meet comes with a scene at his place.
-                Goal go{Goal::Visit, -1, q, -1, -1, "go where quest " + name + " sends the party"};
-                go.event = sceneWaitingAtPlace();
-                steps.push_back({go, Errand, main});
             } else if (type == QuestType::Talk) {
                 steps.push_back(
                     {{Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "talk quest " + name}, Errand, main});
