@@ -29,6 +29,7 @@
 #include "game/data/map_records.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/drops.h"
+#include "game/data/tables/events.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/monsters.h"
@@ -43,6 +44,7 @@
 #include "game/overlay/tab_input.h"
 #include "game/shell/frame.h"
 #include "game/shell/save_slots.h"
+#include "game/story/events.h"
 #include "game/story/npc_pool.h"
 #include "game/story/npc_services.h"
 #include "game/story/npc_talk.h"
@@ -159,7 +161,7 @@ int oppositeKey(int code) {
 
 /// One thing to do next, with the NPC to see or the monster to hunt.
 struct Goal {
-    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover, Dismiss } kind = None;
+    enum Kind { None, Talk, Hunt, Grind, Recruit, Recover, Dismiss, Visit } kind = None;
     int npc = -1;
     int quest = -1;
     int dialogue = -1;
@@ -171,6 +173,8 @@ struct Goal {
     bool onlyHere = false;
     /// The companion to part with, to make room for a better one.
     int hero = -1;
+    /// The scene that waits for the party at its place, for a visit.
+    int event = -1;
 };
 
 /// Whether a kind heals: the health potions, and the restoratives that heal health and mana.
@@ -668,6 +672,8 @@ private:
     /// field is back; false when it does not come back.
     bool settle();
     void onGameOver();
+    /// Sets the options' control to touch, from the main menu.
+    void chooseTouchControl();
 
     // Knowledge.
     const MapFacts& facts(int map);
@@ -814,12 +820,22 @@ private:
     int chapter_ = 1;
     /// The game time at which the chapter being played began.
     int64_t chapterBegan_ = 0;
-    int chapterOfQuest(int q);
+    int chapterOfQuest(int q, int depth = 0);
     /// A quest row that is authored and not run by a script.
     static bool playable(int q);
     /// Marks the quests of the chapter's main road: those that open the next chapter's, and every
     /// quest of this chapter they wait for.
     void findMainRoad();
+    /// The scripted quest that the story's ending finishes: one of this chapter that opens another
+    /// quest (the shore that the ending opens), or -1. Asked only of a chapter that opens no later one.
+    int endingQuest();
+    /// The monster that a running quest's spawn brings, or -1: the foe a scripted quest waits on.
+    static int spawnedFoe(int q);
+    /// A scene of the chapter that waits only for the party to come to its place, or -1: where a
+    /// quest sends the party to meet someone who stands nowhere yet.
+    int sceneWaitingAtPlace();
+    /// Walks onto the place that the scene waits at.
+    bool visit(const Goal& goal);
     bool onMainRoad(int q);
     /// True when the main road of the chapter being played is finished.
     bool chapterDone();
@@ -919,13 +935,7 @@ int Player::questsDone() const {
 bool Player::newGame() {
     reachMainMenu(app_);
     if (nState != ShellState::MainMenu) return stuck("the main menu did not come up");
-    // Mouse control from the options, so that a tap walks the hero.
-    tap(240, 200);
-    pass(500);
-    tap(222, 174);
-    pass(500);
-    tap(240, 296);
-    pass(500);
+    chooseTouchControl();
     // Start, a new game, the first slot.
     tap(239, 83);
     pass(500);
@@ -947,6 +957,16 @@ bool Player::newGame() {
     }
     if (nState != ShellState::Game) return stuck("creation did not end in a game");
     return settle();
+}
+
+void Player::chooseTouchControl() {
+    // Mouse control from the options, so that a tap walks the hero.
+    tap(240, 200);
+    pass(500);
+    tap(222, 174);
+    pass(500);
+    tap(240, 296);
+    pass(500);
 }
 
 void Player::onGameOver() {
@@ -1100,13 +1120,22 @@ std::vector<int> Player::mapsWithMonster(int monster) {
     return maps;
 }
 
-int Player::chapterOfQuest(int q) {
+int Player::chapterOfQuest(int q, int depth) {
     // Where the quest is taken and where it is reported: the later region of the two.
     auto chapterOfNpc = [this](int npc) {
         const std::vector<int> maps = mapsWithNpc(npc);
         return maps.empty() ? 0 : chapterOfMap(maps.back());
     };
-    return std::max(chapterOfNpc(QuestData_nBeginNPC[q]), chapterOfNpc(QuestData_nEndNPC[q]));
+    const int chapter = std::max(chapterOfNpc(QuestData_nBeginNPC[q]), chapterOfNpc(QuestData_nEndNPC[q]));
+    if (chapter > 0) return chapter;
+    // People whom only a scene puts on a map (a keeper freed, someone met at the end of the
+    // road): the quest belongs to the chapter of the quest that opens it.
+    for (int link = 0; link < QuestLink.rows && depth < 8; ++link)
+        if (QuestLink_nQuest[link] == q && QuestLink_nPreQuest[link] >= 0 && QuestLink_nPreQuest[link] != q &&
+            QuestLink_nPreQuest[link] < QuestData.rows)
+            if (const int before = chapterOfQuest(QuestLink_nPreQuest[link], depth + 1); before > 0)
+                return before;
+    return 0;
 }
 
 bool Player::playable(int q) {
@@ -1128,6 +1157,8 @@ void Player::findMainRoad() {
             chapterOfQuest(next) == chapter_ + 1)
             open.push_back(before);
     }
+    // The story's last chapter ends with the ending, which opens nothing of a later region.
+    if (open.empty() && endingQuest() >= 0) open.push_back(endingQuest());
     if (!open.empty()) {
         while (!open.empty()) {
             const int q = open.back();
@@ -1161,6 +1192,68 @@ void Player::findMainRoad() {
         if (!opened) follow(follow, q);
     }
     for (int q : best) mainRoad_[static_cast<size_t>(q)] = true;
+}
+
+int Player::endingQuest() {
+    // A scripted quest's people may stand on no map: it belongs to the chapter of the quest that
+    // opens it.
+    auto ofThisChapter = [this](int q) {
+        if (chapterOfQuest(q) == chapter_) return true;
+        for (int link = 0; link < QuestLink.rows; ++link)
+            if (QuestLink_nQuest[link] == q && playable(QuestLink_nPreQuest[link]) &&
+                chapterOfQuest(QuestLink_nPreQuest[link]) == chapter_)
+                return true;
+        return false;
+    };
+    for (int link = 0; link < QuestLink.rows; ++link) {
+        const int next = QuestLink_nQuest[link], before = QuestLink_nPreQuest[link];
+        if (before >= 0 && before < QuestData.rows && before < kQuestCount &&
+            QuestData_nType[before] == kScriptedQuestType && QuestData_nTime[before] != 1 && next >= 0 &&
+            next < QuestData.rows && ofThisChapter(before))
+            return before;
+    }
+    return -1;
+}
+
+int Player::spawnedFoe(int q) {
+    constexpr int kSpawnsMonster = 1;
+    for (int row = 0; row < QuestGen.rows; ++row)
+        if (QuestGen_nQuest[row] == q && QuestGen_nType[row] == kSpawnsMonster) return QuestGen_nID[row];
+    return -1;
+}
+
+int Player::sceneWaitingAtPlace() {
+    for (int e = 0; e < kEventCount; ++e) {
+        if (Evt_GetState(e) || Evt_nDataCount[e] == 0) continue;
+        int area = -1;
+        bool waits = true;
+        for (int c = Evt_nCondBegin[e]; c < Evt_nCondEnd[e] && waits; ++c) {
+            const int type = EvtCond_nType[c];
+            if (type == EvtCondKind::MapArea)
+                area = c;
+            else if (type == EvtCondKind::Kill || type == EvtCondKind::Never || !EvtCond_Check(c))
+                waits = false;
+        }
+        if (waits && area >= 0 && chapterOfMap(EvtCond_nOption1[area]) == chapter_) return e;
+    }
+    return -1;
+}
+
+bool Player::visit(const Goal& goal) {
+    int area = -1;
+    for (int c = Evt_nCondBegin[goal.event]; c < Evt_nCondEnd[goal.event]; ++c)
+        if (EvtCond_nType[c] == EvtCondKind::MapArea) area = c;
+    if (area < 0) return stuck("scene " + std::to_string(goal.event) + " waits at no place");
+    if (!travelTo(EvtCond_nOption1[area])) return false;
+    const uint32_t rect = static_cast<uint32_t>(EvtCond_nOption2[area]);
+    std::vector<Cell> cells;
+    for (int y = static_cast<int>(EvtAreaWord::Y1::get(rect));
+         y <= static_cast<int>(EvtAreaWord::Y2::get(rect)); ++y)
+        for (int x = static_cast<int>(EvtAreaWord::X1::get(rect));
+             x <= static_cast<int>(EvtAreaWord::X2::get(rect)); ++x)
+            cells.push_back({x, y});
+    if (!walkTo(cells, 0)) return stuck("cannot reach the place of scene " + std::to_string(goal.event));
+    return settle();
 }
 
 bool Player::onMainRoad(int q) {
@@ -1207,6 +1300,10 @@ std::vector<int> Player::goalMaps(const Goal& goal) {
     }
     case Goal::Recruit: return {waitingHero() >= 0 ? Map_nID : MapId::HeroesRoom};
     case Goal::Hunt: return mapsWithMonster(goal.monster);
+    case Goal::Visit:
+        for (int c = Evt_nCondBegin[goal.event]; c < Evt_nCondEnd[goal.event]; ++c)
+            if (EvtCond_nType[c] == EvtCondKind::MapArea) return {EvtCond_nOption1[c]};
+        return {};
     default: return {};
     }
 }
@@ -1326,6 +1423,15 @@ Goal Player::plan() {
     for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
         // The quests of the chapter being played and of those before; none of a later one or of
         // nobody's region.
+        if (q < QuestData.rows && QuestData_nType[q] == kScriptedQuestType && onMainRoad(q) &&
+            Quest_GetState(q) == QuestState::Running && spawnedFoe(q) >= 0) {
+            // The ending waits on the foe that its quest brings.
+            steps.push_back(
+                {{Goal::Hunt, -1, q, -1, spawnedFoe(q), "hunt for quest " + std::to_string(q) + " (main)"},
+                 Chase,
+                 true});
+            continue;
+        }
         if (!playable(q)) continue;
         const int chapter = chapterOfQuest(q);
         if (chapter == 0 || chapter > chapter_) continue;
@@ -1335,7 +1441,15 @@ Goal Player::plan() {
         const int goalRow = QuestData_nCBegin[q];
         const bool hasGoal = goalRow < QuestData_nCEnd[q];
         const std::string name = std::to_string(q) + (main ? " (main)" : "");
-        if (state == QuestState::GoalReached || (state == QuestState::Running && Quest_CheckEnd(q))) {
+        const bool reportable =
+            state == QuestState::GoalReached || (state == QuestState::Running && Quest_CheckEnd(q));
+        if ((reportable || (state == QuestState::Running && type == QuestType::Talk)) &&
+            mapsWithNpc(QuestData_nEndNPC[q]).empty() && sceneWaitingAtPlace() >= 0) {
+            // Whom the quest sends the party to meet comes with a scene at his place.
+            Goal go{Goal::Visit, -1, q, -1, -1, "go where quest " + name + " sends the party"};
+            go.event = sceneWaitingAtPlace();
+            steps.push_back({go, Errand, main});
+        } else if (reportable) {
             steps.push_back(
                 {{Goal::Talk, QuestData_nEndNPC[q], q, -1, -1, "report quest " + name}, Report, main});
         } else if (state == QuestState::Running) {
@@ -2761,6 +2875,8 @@ bool Player::recover() {
 bool Player::loadGame() {
     reachMainMenu(app_);
     if (nState != ShellState::MainMenu) return stuck("the main menu did not come up after the restart");
+    // A game copied into a fresh data folder comes with the options' defaults: the pad.
+    if (CheckControlPad() != 0) chooseTouchControl();
     // Start, load, the slot the game was saved in.
     tap(239, 83);
     pass(500);
@@ -2895,6 +3011,8 @@ int Player::play() {
             ok = recruit(goal);
         else if (goal.kind == Goal::Dismiss)
             ok = dismiss(goal);
+        else if (goal.kind == Goal::Visit)
+            ok = visit(goal);
         else if (goal.kind == Goal::Hunt && goal.onlyHere) {
             if (!fightNear(goal.monster, 40)) triedHere_.insert(goal.quest);
         } else if (goal.kind == Goal::Hunt)
