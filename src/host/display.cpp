@@ -207,7 +207,8 @@ bool Display::start(const DisplayOptions& options, std::string* error) {
 
     SDL_Rect usable{0, 0, kLogicalWidth, kLogicalHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kLogicalWidth, kLogicalHeight};
-    const int scale = fittingScale(usable.w, usable.h, options.maxOpeningScale);
+    const int scale = offscreen_ ? std::max(1, options.offscreenScale)
+                                 : fittingScale(usable.w, usable.h, options.maxOpeningScale);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kLogicalWidth * scale, kLogicalHeight * scale,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

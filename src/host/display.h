@@ -29,6 +29,10 @@ struct DisplayOptions {
     std::string title = "Velmor";
     /// Largest whole multiple of 480 x 320 the window may open at.
     int maxOpeningScale = 3;
+    /// The multiple an offscreen window opens at. Nobody sees it, and every pixel of it costs the
+    /// software rasteriser a textured fragment each frame, so it is the picture's own size unless
+    /// a caller asks for more.
+    int offscreenScale = 1;
 };
 
 /// Where the logical picture lies in the window: window pixel = origin + logical x scale.

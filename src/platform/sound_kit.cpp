@@ -23,10 +23,20 @@ bool Event::isMusic() const {
     return group_.kind_ == GroupKind::Music;
 }
 
+std::string Event::samplePath() const {
+    return (std::filesystem::path(group_.project_.folder_) / entry_.sample).string();
+}
+
+Result Event::find() {
+    if (isMusic() || loaded_ || entry_.loop) return load();
+    std::error_code error;
+    return std::filesystem::is_regular_file(samplePath(), error) ? kOk : kNotFound;
+}
+
 Result Event::load() {
     if (loaded_) return kOk;
     EventSystem& system = group_.project_.system_;
-    const std::filesystem::path file = std::filesystem::path(group_.project_.folder_) / entry_.sample;
+    const std::filesystem::path file = samplePath();
     if (isMusic()) {
         // One tune at a time: the one loaded before goes.
         if (system.tune_ && system.tune_ != this) system.tune_->unload();
@@ -144,7 +154,7 @@ Result EventGroup::getEvent(const char* name, Event** event) {
     *event = nullptr;
     for (const auto& candidate : events_) {
         if (candidate->name() != name) continue;
-        if (const Result loaded = candidate->load(); loaded != kOk) return loaded;
+        if (const Result found = candidate->find(); found != kOk) return found;
         *event = candidate.get();
         return kOk;
     }

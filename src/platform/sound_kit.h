@@ -5,6 +5,11 @@
 // Effect events play on one of the device's voices, with the loop flag of the project; events of
 // a music group share the one music stream, and loading a tune frees the tune loaded before it.
 // Handles stay valid until their project is released. Main thread only.
+//
+// A short effect's sample is read and converted to the device's format the first time it plays,
+// not when the game asks for its event: the converted samples are several times the size of their
+// files and take most of start-up to make, and many effects never sound in a session. A looping
+// effect is read at once: it is long, and it starts with a map, whose first frame would wait.
 
 #include <memory>
 #include <string>
@@ -67,6 +72,9 @@ private:
     friend class EventSystem;
 
     bool isMusic() const;
+    std::string samplePath() const;
+    /// For a short effect, whether its sample file is there; for the others, `load`.
+    Result find();
     Result load();
     void unload();
     bool sounding() const;
@@ -89,7 +97,9 @@ class EventGroup {
 public:
     const std::string& name() const { return name_; }
     GroupKind kind() const { return kind_; }
-    /// Loads the named event's sound (a tune replaces the tune loaded before) and hands it out.
+    /// Hands out the named event. A tune is loaded at once and replaces the tune loaded before;
+    /// a looping effect is read at once; a short one needs only its sample file to be there, and
+    /// is read when it first plays.
     Result getEvent(const char* name, Event** event);
 
     EventGroup(EventProject& project, const SoundGroupEntry& entry);

@@ -98,7 +98,7 @@ struct SoundEventEntry {
 };
 
 enum class GroupKind {
-    Effects,  // short samples, decoded at load and played on a voice
+    Effects,  // samples played on a voice; a short one is decoded when it first plays
     Music,    // one at a time, on the music stream
 };
 

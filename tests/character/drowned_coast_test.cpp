@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "game/character/actions.h"
+#include "game/data/tables/quests.h"
 #include "party_fight_fixture.h"
 
 // The Drowned Coast and its two last fights against heroes as the tables make them, in the best
@@ -12,10 +13,8 @@ namespace {
 constexpr int kWrackRat = 136, kSaltAdder = 137, kTideHound = 139;
 constexpr int kTidewellKeeper = 194, kHeartOfTheTide = 203;
 constexpr int kCoastMonsters[] = {136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148};
-// The drowned city's side ground: its crabs, smugglers, wraiths, bones, toads, wasps and choristers,
-// and the three champions that its hunts send the party after.
+// The drowned city's side ground: its crabs, smugglers, wraiths, bones, toads, wasps and choristers.
 constexpr int kSideGroundMonsters[] = {149, 150, 151, 152, 153, 154, 155};
-constexpr int kSideGroundChampions[] = {156, 157, 158};
 constexpr int kGreatLampCordial = 301;
 
 class DrownedCoastTest : public PartyFightTest {
@@ -150,16 +149,18 @@ TEST_F(DrownedCoastTest, TheDrownedCitysSideGroundFallsToAPartyOfTheCoast) {
     expectACoastPartyBeats(kSideGroundMonsters, 2);
 }
 
-// Mother Gannet, the false light and the bone cantor: parties of a champion's own level win at most
-// half their fights on default attacks alone and two in three with cordials; four levels over it,
-// parties that drink win three fights in four.
+// Mother Gannet, the False Light and the Bone Cantor, each of whom stands in its room while its
+// hunt runs, against parties of the level at which the hunt is offered: they win at most a third of
+// their fights on default attacks, two thirds with ten cordials, and a lone hero of a champion's own
+// level never.
 TEST_F(DrownedCoastTest, TheSideGroundsChampionsCallForPotions) {
-    for (const int champion : kSideGroundChampions) {
-        const int level = Monster_nLevel[champion];
-        const auto [bare, drinking] = bossWins(champion, level);
-        EXPECT_LE(bare, 12) << "of 24 fights against monster " << champion;
-        EXPECT_GE(drinking, 16) << "of 24 fights against monster " << champion;
-        EXPECT_GE(bossWins(champion, level + 4).second, 18) << "of 24 fights against monster " << champion;
+    struct Champion {
+        int id, hunt;
+    };
+    for (const Champion champion : {Champion{156, 160}, Champion{157, 194}, Champion{158, 193}}) {
+        SCOPED_TRACE(champion.id);
+        expectTheBossCallsForPotions(champion.id, QuestData_nLevelLimit[champion.hunt],
+                                     {kGreatLampCordial, 10}, Gear::Best);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "game/data/ids/items.h"
+#include "game/data/tables/quests.h"
 #include "game/story/events.h"
 #include "game/story/quests.h"
 #include "game/world/game_state.h"
@@ -13,15 +15,11 @@ constexpr int kEmberwick = 221;
 /// The last main quest: once it is done the ferry comes to Emberwick's beacon pool.
 constexpr int kLastMainQuest = 145;
 constexpr int kFerryAtThePool = 67, kTheFarShore = 161;
-/// The level of a party that has done the last beacon's errands.
-constexpr int kFromTheLastBeacon = 75;
 /// A cell of the road through Emberwick's square, inside the ferry scene's area.
 constexpr int kRoadX = 12, kRoadY = 11;
 
 /// Every field past the landing brings its monsters ten levels above their rows.
 constexpr int kFieldLevels = 10;
-constexpr int kFieldMonsters[] = {161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171,
-                                  172, 173, 174, 175, 177, 178, 179, 180, 181, 182};
 constexpr int kHollowWarden = 207, kOldMother = 208, kMireLord = 209, kRimeKing = 210;
 
 // Before the last beacon's quest is done nothing opens the way: the ferry's scene does not wait on
@@ -43,20 +41,34 @@ TEST_F(FarShoreTest, TheFerryComesOnlyOnceTheLastBeaconsQuestIsDone) {
     EXPECT_NE(Evt_FindOnLoc(kRoadX, kRoadY), kFerryAtThePool) << "the scene belongs to Emberwick";
 }
 
-// Out on the fields, where every monster fights ten levels up, the party that comes over from the
-// last beacon beats each of them.
-TEST_F(FarShoreTest, ThePartyFromTheLastBeaconBeatsEveryMonsterOfTheFields) {
+// The fields from the landing out to the four bosses' grounds, at the level of a party that has
+// come through the coast: 55 on the downs, 60 under the Rime Crown and by the Mire Throne. Above
+// 55 a party grows mostly through the gear that the coast's chests and drops gave it, so it fights
+// in the best gear of its level, and the fields' monsters stand well below it.
+TEST_F(FarShoreTest, ThePartyFromTheCoastWalksTheFields) {
     monsterLevelLift = kFieldLevels;
-    expectAPartyBeats(kFieldMonsters, kFromTheLastBeacon);
+    const RoadMap fields[] = {
+        {"the Saltgrass Downs", 55, {161, 162, 163}}, {"the old watch road", 56, {166, 167, 164}},
+        {"the Greywood", 56, {169, 170, 165}},        {"the Elder Grove", 57, {171, 170}},
+        {"the drowned orchard", 57, {181, 182}},      {"the saltmire", 58, {172, 173, 168}},
+        {"the White Cliffs", 58, {177, 178, 179}},    {"the sinking mere", 59, {174, 175, 173}},
+        {"the Mire Throne", 60, {174, 168}},          {"the Rime Crown", 60, {179, 180}},
+    };
+    expectTheRoadIsWalkable(fields, false, Gear::Best);
 }
 
-// The optional bosses, ten levels up like everything past the landing: the party from the last
-// beacon mostly falls before each on default attacks, and six levels more win as often as not.
-TEST_F(FarShoreTest, TheOptionalBossesTakeMoreThanDefaultAttacks) {
+// The four optional bosses, ten levels up like everything past the landing, against parties of the
+// level at which their hunts are offered, in the best gear of that level.
+TEST_F(FarShoreTest, TheOptionalBossesCallForPotions) {
     monsterLevelLift = kFieldLevels;
-    for (const int boss : {kHollowWarden, kOldMother, kMireLord, kRimeKing}) {
-        SCOPED_TRACE(boss);
-        expectTheBossTakesMoreThanDefaultAttacks(boss, kFromTheLastBeacon, kFromTheLastBeacon + 6);
+    struct Boss {
+        int id, hunt;
+    };
+    for (const Boss boss :
+         {Boss{kHollowWarden, 166}, Boss{kOldMother, 191}, Boss{kMireLord, 192}, Boss{kRimeKing, 169}}) {
+        SCOPED_TRACE(boss.id);
+        expectTheBossCallsForPotions(boss.id, QuestData_nLevelLimit[boss.hunt],
+                                     {ItemId::HealthPotionLarge, 10}, Gear::Best);
     }
 }
 

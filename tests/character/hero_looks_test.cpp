@@ -11,11 +11,17 @@
 #include "game/character/character_pool.h"
 #include "game/character/equipment.h"
 #include "game/data/compiled_columns.h"
+#include "game/data/ids/npcs.h"
 #include "game/data/image_packs.h"
 #include "game/item/inventory.h"
 #include "game/item/item_pool.h"
 #include "game/item/item_rules.h"
+#include "game/story/npc_pool.h"
+#include "game/story/npc_talk.h"
+#include "game/touch/scroll_object.h"
 #include "game/ui/avatar_parts.h"
+#include "game/ui/dialogue_window.h"
+#include "game/ui/text_box.h"
 #include "host/files.h"
 #include "host/png.h"
 #include "platform/gl_fixture.h"
@@ -237,6 +243,34 @@ TEST_F(HeroLooksTest, NamedHeroesWearHeadsOfTheirOwn) {
         CharImg_InitGame();
     }
     keepShot("named_heroes");
+}
+
+TEST_F(HeroLooksTest, AWaitingHeroInTheTalkWindowStaysAboveItsHeaderRule) {
+    // The talk window of a hero in the heroes' room shows the hero in its corner; what the figure adds
+    // to the window must end above the header's rule, 52 px under the window's top, as a face does.
+    hero(0, 0);
+    ScrollObject_Initialize();
+    Text_bPageCompleted = 1;
+    NPCMan_Init();
+    const int slot = NPCMan_Create(NpcObject::Npc, NpcId::WaitingHero, 1, kNone, kNone);
+    ASSERT_NE(slot, kNone);
+    const auto drawn = [&](int waiting) {
+        Hero_nIndex = waiting;
+        fill(0, 0, 480, 320, 0);
+        NPC_DrawTell(slot, kNone, kNone);
+        return picture();
+    };
+    const std::vector<uint8_t> empty = drawn(kNone), shown = drawn(0);
+    NPCMan_Init();
+    Hero_nIndex = kNone;
+    Text_bPageCompleted = 0;
+    constexpr int kTop = (320 - kDialogueHeight) / 2;
+    int above = 0, below = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (at(empty, x, y) != at(shown, x, y)) (y < kTop + 52 ? above : below) += 1;
+    EXPECT_GT(above, 100) << "the hero is shown";
+    EXPECT_EQ(below, 0) << "nothing of the hero below the rule";
 }
 
 }  // namespace

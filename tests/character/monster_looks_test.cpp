@@ -21,9 +21,9 @@
 #include "runtime/screen.h"
 
 // The monsters of the monster table, drawn from the real bundle as the map draws them: each
-// must wear a drawn figure in its own coat, and its attack must move. Set VELMOR_UI_SHOTS to a
-// folder to keep a picture of them facing a hero: each monster standing, walking and at the height
-// of its attack, facing down and left.
+// must wear a drawn figure in its own coat, and its attack and its walk must move. Set
+// VELMOR_UI_SHOTS to a folder to keep a picture of them facing a hero: each monster standing,
+// walking and at the height of its attack, facing down and left.
 
 namespace {
 
@@ -126,7 +126,7 @@ bool drawnFromItsPack(const Listed& m) {
     return monsterRowHasCoats(m.image);
 }
 
-TEST_F(MonsterLooksTest, EveryMonsterWearsADrawnFigureWhoseAttackMoves) {
+TEST_F(MonsterLooksTest, EveryMonsterWearsADrawnFigureWhoseAttackAndWalkMove) {
     int checked = 0;
     for (const Listed& m : listedMonsters()) {
         if (!drawnFromItsPack(m)) continue;
@@ -137,15 +137,20 @@ TEST_F(MonsterLooksTest, EveryMonsterWearsADrawnFigureWhoseAttackMoves) {
         Char_GetImgInfo(0, charPool[0].firstImage, 0, width, height, hotX, hotY);
         EXPECT_GT(std::max(width, height), kStandInSide)
             << "monster " << id << " wears the stand-in of image row " << image;
-        // Standing and striking, facing left and down, drawn in two cells and compared.
+        // Standing, striking and in mid-stride, facing left and down, each drawn alone in the same
+        // place (a large figure would reach into a neighbour's cell) and compared.
         for (const int facing : {kFacingDown, kFacingLeft}) {
-            clear();
-            draw(0, 14, 0, 0, facing);
-            draw(0, kCellWidth + 14, 0, attackFrame(image), facing);
-            const std::vector<uint8_t> rgb = picture();
-            EXPECT_FALSE(same(cell(rgb, 0, 0), cell(rgb, kCellWidth, 0)))
+            const auto alone = [&](int frame) {
+                clear();
+                draw(0, 100, 80, frame, facing);
+                return picture();
+            };
+            const std::vector<uint8_t> standing = alone(0);
+            EXPECT_NE(standing, alone(attackFrame(image)))
                 << "monster " << id << " (image row " << image << ") does not move as it attacks, facing "
                 << facing;
+            EXPECT_NE(standing, alone(walkFrame(image))) << "monster " << id << " (image row " << image
+                                                         << ") does not move as it walks, facing " << facing;
         }
         ++checked;
     }

@@ -145,6 +145,30 @@ TEST_F(CharacterTest, IdleAllyStepsAsideWhileABusyOneBlocks) {
     (void)monster;
 }
 
+TEST_F(CharacterTest, AWedgedIdleAllyChangesPlacesWithTheHeroWhoPushesIntoHim) {
+    load({});
+    // A lane one cell wide: the first ally has neither side nor the cell ahead to step to.
+    lay({"#####", ".....", "#####"});
+    const int me = placed(hero(0, 1), 1, 1);
+    const int first = placed(hero(1, 1), 2, 1);
+    const int second = placed(hero(2, 1), 3, 1);
+    ASSERT_TRUE(Char_MoveByKey(me, 3));
+    EXPECT_EQ(charPool[me].tileX, 2);
+    EXPECT_EQ(charPool[first].tileX, 1);
+    EXPECT_EQ(charPool[first].direction, 1);
+    EXPECT_EQ(charPool[second].tileX, 3);
+    // The grid holds each of the three where his record says he stands.
+    EXPECT_EQ(objectsOnMap(), 3);
+    for (const int row : {me, first, second})
+        EXPECT_EQ(Map_GetObjectIDWithType(charPool[row].tileX, 1, MapObject::kCharacter), row);
+
+    // One who cannot move at all stays where he is, and so does the hero.
+    charPool[second].states.set(CharState::Stunned);
+    EXPECT_FALSE(Char_MoveByKey(me, 3));
+    EXPECT_EQ(charPool[me].tileX, 2);
+    EXPECT_EQ(charPool[second].tileX, 3);
+}
+
 TEST_F(CharacterTest, PathGoesStraightAndIsRetriedWhenBlocked) {
     load({});
     lay({"........", "........", "........"});

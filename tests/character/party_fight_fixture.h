@@ -60,14 +60,10 @@ protected:
         Char_SetAttribute(hero, Attr::Mp, Char_GetAttribute(hero, Attr::MaxMp));
     }
 
-    /// Three heroes of the level in its gear, the class given and the two classes after it but one.
+    /// Three heroes of the level in its gear, the class given and the two classes after it but one,
+    /// formed as a party as `roadParty` forms one.
     std::vector<int> party(int heroClass, int level, Gear gear = Gear::Plain) {
-        std::vector<int> heroes;
-        for (const int member : {heroClass, (heroClass + 2) % 6, (heroClass + 4) % 6}) {
-            heroes.push_back(newHero(member, 5, 4 + static_cast<int>(heroes.size()), level));
-            outfit(heroes.back(), level, gear);
-        }
-        return heroes;
+        return roadParty(heroClass, level, 3, gear);
     }
 
     /// As `duel`, for a party that each keeps swinging its default attack at the one monster.
@@ -240,25 +236,27 @@ protected:
     }
 
     /// One fight on a fresh field with the dice set to `seed`: `size` heroes led by the class, of
-    /// the level, in plain gear, against the monster at (8, 5) for four minutes; true when the
-    /// heroes win.
-    bool beatsBoss(int bossId, int heroClass, int level, int size, Drinks drinks, int seed) {
+    /// the level, in its gear (plain unless asked), against the monster at (8, 5) for four minutes;
+    /// true when the heroes win.
+    bool beatsBoss(int bossId, int heroClass, int level, int size, Drinks drinks, int seed,
+                   Gear gear = Gear::Plain) {
         RandSeed(seed);
         freshField();
-        return melee(roadParty(heroClass, level, size), {spawn(bossId, 8, 5)}, 240, drinks) == 1;
+        return melee(roadParty(heroClass, level, size, gear), {spawn(bossId, 8, 5)}, 240, drinks) == 1;
     }
 
     /// A chapter's boss against parties of three of the level the story brings to it: over four
     /// draws of the dice for each class leading, those that fight on default attacks alone win at
     /// most a third of the fights, those that bring ten of the drink given at least two thirds;
-    /// a lone hero of the boss's own level with the same drinks never wins.
-    void expectTheBossCallsForPotions(int bossId, int level, Drinks drinks) {
+    /// a lone hero of the level the boss fights at, with the same drinks, never wins.
+    void expectTheBossCallsForPotions(int bossId, int level, Drinks drinks, Gear gear = Gear::Plain) {
         int bare = 0, drinking = 0, alone = 0;
+        const int itsLevel = Monster_nLevel[bossId] + monsterLevelLift;
         for (int heroClass = 0; heroClass < 6; ++heroClass)
             for (int seed = 1; seed <= 4; ++seed) {
-                bare += beatsBoss(bossId, heroClass, level, 3, Drinks{}, seed);
-                drinking += beatsBoss(bossId, heroClass, level, 3, drinks, seed);
-                alone += beatsBoss(bossId, heroClass, Monster_nLevel[bossId], 1, drinks, seed);
+                bare += beatsBoss(bossId, heroClass, level, 3, Drinks{}, seed, gear);
+                drinking += beatsBoss(bossId, heroClass, level, 3, drinks, seed, gear);
+                alone += beatsBoss(bossId, heroClass, itsLevel, 1, drinks, seed, gear);
             }
         EXPECT_LE(bare, 8) << "of 24 fights on default attacks alone against monster " << bossId;
         EXPECT_GE(drinking, 16) << "of 24 fights with drinks against monster " << bossId;

@@ -71,7 +71,7 @@ TEST_F(UnderhearthTest, APartyOfTheirLevelBeatsEveryMonsterOfTheSideGround) {
 }
 
 // The side bosses stand well above the level their quests ask for: parties of that level mostly
-// fall on default attacks, and parties of the boss's own level win as often as not.
+// fall on default attacks, and parties six levels above it win at least a third of their fights.
 TEST_F(UnderhearthTest, TheSideBossesTakeMoreThanDefaultAttacksAtTheirQuestsLevel) {
     expectTheBossTakesMoreThanDefaultAttacks(kWarrenKing, 41, 47);
     expectTheBossTakesMoreThanDefaultAttacks(kGreyPumpman, 44, 50);

@@ -22,7 +22,8 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        display = host::Display::open({.mode = host::VideoMode::Offscreen}, &error);
+        // Twice the picture's size, so that the present below scales.
+        display = host::Display::open({.mode = host::VideoMode::Offscreen, .offscreenScale = 2}, &error);
         ASSERT_TRUE(display) << error;
         display->bindTarget();
     }
@@ -68,6 +69,20 @@ TEST(DisplayStart, AWindowWithoutADisplayFailsWithOneLine) {
     EXPECT_EQ(error.find('\n'), std::string::npos);
     for (int i = 0; i < 2; ++i)
         if (!saved[i].empty()) setenv(names[i], saved[i].c_str(), 1);
+}
+
+TEST(DisplayStart, AnOffscreenWindowOpensAtThePicturesSizeUnlessAsked) {
+    for (const int asked : {0, 1, 2}) {
+        std::string error;
+        auto display =
+            host::Display::open({.mode = host::VideoMode::Offscreen, .offscreenScale = asked}, &error);
+        ASSERT_TRUE(display) << error;
+        int width = 0, height = 0;
+        display->windowSize(&width, &height);
+        const int scale = asked < 1 ? 1 : asked;
+        EXPECT_EQ(width, 480 * scale);
+        EXPECT_EQ(height, 320 * scale);
+    }
 }
 
 TEST_F(DisplayTest, LogicalPixelIsTheTurnedDevicePixel) {

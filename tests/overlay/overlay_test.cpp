@@ -185,6 +185,27 @@ TEST_F(OverlayTest, TheStatusBoxsLastRowClearsItsLowerFrame) {
     EXPECT_EQ(brightPixels(300, 258, 100, 3, 120), 0) << "nothing on the rows above the frame";
 }
 
+TEST_F(OverlayTest, TheGaugeNumbersStandInTheDarkAboveTheirBars) {
+    SetUIViewOpen(1);
+    for (int i = 0; i < 6; ++i) frame();
+    keepShot("overlay_status_gauges");
+    const std::vector<uint8_t> rgb = picture();
+    auto white = [&](int top, int rows) {
+        int lit = 0;
+        for (int y = top; y < top + rows; ++y)
+            for (int x = 240; x < 325; ++x) {
+                const gl_testing::Rgb c = at(rgb, x, y);
+                lit += std::min({c.r, c.g, c.b}) >= 200;
+            }
+        return lit;
+    };
+    // The HP, MP and experience bars lie at y 128, 147 and 166 with their troughs a pixel around.
+    for (const int bar : {128, 147, 166}) {
+        EXPECT_GT(white(bar - 12, 10), 15) << "the numbers of the bar at " << bar;
+        EXPECT_EQ(white(bar - 1, 8), 0) << "no letter on the bar at " << bar;
+    }
+}
+
 TEST_F(OverlayTest, AnEmptyQuestLogSaysSoInItsFirstRow) {
     StrCpy2(WV_CONST_STRING.handles[static_cast<int>(Phrase::QuestLogEmpty)], "No quests yet");
     SetUIViewOpen(1);

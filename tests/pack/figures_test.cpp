@@ -123,6 +123,64 @@ TEST(Figures, AMonsterPackHoldsEveryColourVariantThenTheShadows) {
     EXPECT_EQ(decode(images[3]).colour(0, 1), 0x201000);
 }
 
+TEST(Figures, ACoatOfItsOwnIsAnotherFigureInItsOwnPoses) {
+    // The second coat is a blue figure twice as wide, on its own canvas and origin, that lifts its
+    // torso in its second frame; the shadows stay the first rig's.
+    const char* const kOther = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+<g id="down-torso"><rect x="10" y="10" width="8" height="6" fill="#0000c0"/></g>
+<g id="left-torso"><rect x="10" y="10" width="8" height="6" fill="#0000c0"/></g>
+<g id="up-torso"><rect x="10" y="10" width="8" height="6" fill="#0000c0"/></g>
+</svg>)";
+    const std::string own =
+        "drawing other.svg\ncanvas 40 40\norigin 6 6\norder down torso\norder left torso\n"
+        "order up torso\npose stand\npose lift torso.y -3\nframes stand lift\n";
+    const auto wolf = [](const std::string& coat) {
+        return "drawing fig.svg\ncanvas 32 32\norigin 4 4\norder down torso\norder left torso\n"
+               "order up torso\npose stand\nmonster wolf.tve imgMon\nframes stand stand\nvariant\n" +
+               coat + "\n";
+    };
+    ArtFolder folder{{"art/figures/fig.svg", kFigure},
+                     {"art/figures/other.svg", kOther},
+                     {"art/figures/keeper.rig", own},
+                     {"art/figures/wolf.rig", wolf("variant from keeper.rig")}};
+    Problems problems;
+    const auto packs = renderFigures(folder.root(), problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    const auto& images = packs.at("wolf.tve").images;
+    ASSERT_EQ(images.size(), 2u * 2 * 3 + 3);
+    const Image first = decode(images[0]), coat = decode(images[6]), lifted = decode(images[9]);
+    EXPECT_EQ(first.width, 6);
+    EXPECT_EQ(coat.width, 10);
+    EXPECT_EQ(coat.colour(1, 1), 0x0000c0);
+    EXPECT_EQ(coat.hotX, 6 - 9);
+    EXPECT_EQ(lifted.hotY, coat.hotY + 3);
+    EXPECT_EQ(decode(images[12]).width, 8);  // the first rig's shadow
+
+    const struct {
+        std::string coat;
+        const char* reason;
+    } refused[] = {
+        {"variant from missing.rig", "cannot be read"},
+        {"variant from wolf.rig", "must draw no packs"},
+        {"variant from short.rig", "plays 1 frames, not the pack's 2"},
+    };
+    for (const auto& c : refused) {
+        ArtFolder broken{{"art/figures/fig.svg", kFigure},
+                         {"art/figures/other.svg", kOther},
+                         {"art/figures/keeper.rig", own},
+                         {"art/figures/short.rig",
+                          "drawing other.svg\norder down torso\norder left torso\n"
+                          "order up torso\npose stand\nframes stand\n"},
+                         {"art/figures/wolf.rig", wolf(c.coat)}};
+        Problems faults;
+        const auto drawn = renderFigures(broken.root(), faults);
+        ASSERT_FALSE(faults.empty()) << c.coat;
+        EXPECT_NE(faults.list.back().reason.find(c.reason), std::string::npos)
+            << c.coat << ": " << faults.list.back().reason;
+        EXPECT_EQ(drawn.at("wolf.tve").images.size(), images.size()) << c.coat;
+    }
+}
+
 TEST(Figures, AStillPackDrawsTheLayersItNamesAndLeavesTheRestStandIns) {
     const std::string rig =
         "drawing fig.svg\ncanvas 32 32\norigin 4 4\nstill npc.tve imgNPC 72\n"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "game/data/ids/event_commands.h"
@@ -235,15 +236,30 @@ TEST(Obtainable, CountsWhatQuestsHandOutAndWhatTheBonusFieldLeaves) {
     const auto found = pack::obtainableItems(content, laid);
     EXPECT_EQ(found.count(kLetter) ? *found.at(kLetter).begin() : "", "quest handouts");
     EXPECT_FALSE(found.contains(kSample));
-    // The boar stands at level 50 there: a box of the third kind, and too low for coins.
+    // The boar stands at level 50 there: a box of the third kind, and too low for coins of its
+    // own; the coins are those that a visit lays by the spawn points.
     EXPECT_EQ(found.count(ItemId::LuckBox3) ? *found.at(ItemId::LuckBox3).begin() : "", "bonus field drops");
-    for (int id : {static_cast<int>(ItemId::LuckBox1), static_cast<int>(ItemId::LuckBox4),
-                   static_cast<int>(ItemId::FestivalCoin)})
+    for (int id : {static_cast<int>(ItemId::LuckBox1), static_cast<int>(ItemId::LuckBox4)})
         EXPECT_FALSE(found.contains(id)) << id;
+    using Sources = std::set<std::string>;
+    EXPECT_EQ(found.count(ItemId::FestivalCoin) ? found.at(ItemId::FestivalCoin) : Sources{},
+              Sources{"bonus field ground"});
 
-    // A boss of that level leaves coins with every kill.
+    // A boss of that level leaves coins with every kill, whether the map's point or a hunt's own
+    // spawn brings it; a map without spawn points lays none.
     pack::edit(content, {{Monster, 8, "nType", 8}});
-    EXPECT_TRUE(pack::obtainableItems(content, laid).contains(ItemId::FestivalCoin));
+    EXPECT_EQ(pack::obtainableItems(content, laid).at(ItemId::FestivalCoin),
+              (Sources{"bonus field drops", "bonus field ground"}));
+    content.mapFiles["bonus.map"] = "map 245 bonus\npieces\nbonus_room\n";
+    pack::edit(content, {{QuestData, 3, "nType", 3},
+                         {QuestGen, 0, "nMap", 245},
+                         {QuestGen, 0, "nType", 1},
+                         {QuestGen, 0, "nID", 8},
+                         {QuestGen, 0, "nQuest", 3}});
+    pack::authorRow(content, QuestGen, 0);
+    const pack::World hunted = pack::readWorld(content, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    EXPECT_EQ(pack::obtainableItems(content, hunted).at(ItemId::FestivalCoin), Sources{"bonus field drops"});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ constexpr const char* kDrawing =
     "<rect id='ground' width='116' height='116' fill='#2040C0'/>"
     "<rect id='square' x='30' y='30' width='56' height='56' fill='#C02020'/></svg>";
 
-TEST_F(PackPortraits, EachFaceSheetHoldsTheFaceAtEverySizeWithTheFallenCellsGreyed) {
+TEST_F(PackPortraits, EachFaceSheetHoldsTheFaceAtEverySizeWithTheShadedAndFallenCellsDarkened) {
     write(content / "art" / "portraits" / "portraits.svg", kDrawing);
     write(book,
           "ramp ground blue #2040c0\nramp ground green #20c040\n"
@@ -69,6 +69,11 @@ TEST_F(PackPortraits, EachFaceSheetHoldsTheFaceAtEverySizeWithTheFallenCellsGrey
     const std::vector<int> fallen = pixelOf("face_0.png", 175, 25);
     EXPECT_LT(std::abs(fallen[0] - fallen[1]), 8);
     EXPECT_LT(fallen[0], 0x60);
+    // The shade at (52, 2), laid over the classes not chosen, is the same face in shadow: its red
+    // stays red, at under half the light, so that the chosen class stands out.
+    const std::vector<int> shaded = pixelOf("face_0.png", 75, 25);
+    EXPECT_LT(shaded[0], 0xC0 / 2);
+    EXPECT_GT(shaded[0], 3 * shaded[1]);
 }
 
 TEST_F(PackPortraits, AFallenFaceShutsItsEyes) {

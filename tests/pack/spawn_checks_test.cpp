@@ -99,6 +99,36 @@ TEST(SpawnChecks, MonstersWearOnlyVariantsTheirPackHolds) {
     }
 }
 
+TEST(SpawnChecks, ABossWearsACoatNoOtherMonsterWears) {
+    // Boss 7 wears the rat's fourth coat (7 modulo 4); so does any id of the form 4n + 3.
+    struct Case {
+        int other, row;
+        size_t faults;
+    };
+    const Case cases[] = {
+        {11, 2, 1},   // the same row, the same coat
+        {11, 4, 0},   // the same coat of another row
+        {10, 2, 0},   // another coat of the same row
+        {207, 2, 0},  // a monster of the single pictures, which draws its own
+    };
+    for (const Case& c : cases) {
+        pack::Content content = world();
+        pack::edit(content, {{Monster, 7, "nType", 8},
+                             {Monster, 7, "nImageIndex", 2},
+                             {Monster, c.other, "nImageIndex", c.row}});
+        author(content, Monster, 7);
+        author(content, Monster, c.other);
+        pack::Problems problems;
+        pack::checkSpawnsAndDrops(content, problems);
+        ASSERT_EQ(problems.list.size(), c.faults) << "monster " << c.other << " on row " << c.row;
+        if (c.faults) {
+            EXPECT_NE(problems.list[0].reason.find("boss 7 wears coat 3 of image row 2, which monster 11"),
+                      std::string::npos)
+                << problems.list[0].reason;
+        }
+    }
+}
+
 TEST(SpawnChecks, AnNpcWalksToATileOnlyAsADoubleSomebodyAuthored) {
     // Ysolde (NPC 112) walks in a scene as monster 214; walking to the hero, she goes tile by tile.
     struct Case {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/files.h"
+#include "platform/sound_kit.h"
 #include "platform/sound_project.h"
 
 namespace {
@@ -305,6 +306,44 @@ TEST(SilentSoundTest, AMissingProjectLeavesNoClip) {
     EXPECT_EQ(snd_eventSystem, nullptr);
     host::setBundleDir({});
     ResetSound();
+}
+
+TEST(SoundKitTest, AnEffectIsFoundByItsFileAndReadWhenItFirstPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path folder = fs::temp_directory_path() / ("sound-kit-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    writeTone(folder / "tone.wav", 60);
+    std::ofstream(folder / "cut.wav", std::ios::binary) << "RIFF";
+    SoundProject project;
+    project.groups.push_back(SoundGroupEntry{.name = "effects",
+                                             .kind = GroupKind::Effects,
+                                             .events = {{.name = "Tone", .sample = "tone.wav"},
+                                                        {.name = "Cut", .sample = "cut.wav"},
+                                                        {.name = "Gone", .sample = "gone.wav"}}});
+    std::string error;
+    ASSERT_TRUE(writeSoundProject(folder / "kit.fev", project, &error)) << error;
+
+    soundkit::EventSystem* system = nullptr;
+    ASSERT_EQ(soundkit::EventSystem::create(&system), soundkit::kOk);
+    ASSERT_EQ(system->init(4), soundkit::kOk);
+    soundkit::EventProject* loaded = nullptr;
+    ASSERT_EQ(system->load((folder / "kit.fev").c_str(), &loaded), soundkit::kOk);
+    soundkit::EventGroup* effects = nullptr;
+    ASSERT_EQ(loaded->getGroup("effects", &effects), soundkit::kOk);
+    soundkit::Event *tone = nullptr, *cut = nullptr, *gone = nullptr;
+    EXPECT_EQ(effects->getEvent("Tone", &tone), soundkit::kOk);
+    EXPECT_EQ(effects->getEvent("Gone", &gone), soundkit::kNotFound) << "a file that is not there";
+    // A file that is there but cannot be decoded is only known for what it is when it plays.
+    ASSERT_EQ(effects->getEvent("Cut", &cut), soundkit::kOk);
+    EXPECT_EQ(cut->start(), soundkit::kNotFound);
+    ASSERT_EQ(tone->start(), soundkit::kOk);
+    unsigned state = 0;
+    EXPECT_EQ(tone->getState(&state), soundkit::kOk);
+    EXPECT_TRUE(state & soundkit::kEventStatePlaying);
+    EXPECT_EQ(cut->getState(&state), soundkit::kOk);
+    EXPECT_FALSE(state & soundkit::kEventStatePlaying);
+    EXPECT_EQ(system->release(), soundkit::kOk);
+    fs::remove_all(folder);
 }
 
 }  // namespace

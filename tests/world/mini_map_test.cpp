@@ -126,6 +126,31 @@ TEST_F(MiniMapTest, ABorderedPictureWithWallsWarpsAndTheHeroInTheCorner) {
     EXPECT_PRED2(near, at(rgb, left + 1, 5 + 20), (Rgb{255, 255, 255})) << "switched off";
 }
 
+TEST_F(MiniMapTest, TheFieldShowsThroughTheGroundAndTheWalls) {
+    // The ground is painted at alpha 63 and the walls at 191: over white and over black they must
+    // blend as those alphas do, not stand opaque.
+    Map_SetInfo(3, 3, 8);
+    stand(10, 7);
+    MiniMap_MakeData(1);
+    g_MinimapState = MinimapState::kMiniMap;
+    const int left = 475 - 60;
+    auto over = [&](uint32_t colour, int x, int y) {
+        fill(0, 0, 480, 320, colour);
+        MiniMap_Draw();
+        return at(picture(), left + x * 4 + 2, 5 + y * 4 + 2);
+    };
+    auto blend = [](int paint, int alpha, int under) {
+        return (paint * alpha + under * (255 - alpha)) / 255;
+    };
+    const Rgb groundOnBlack{blend(123, 63, 0), blend(117, 63, 0), blend(90, 63, 0)};
+    const Rgb groundOnWhite{blend(123, 63, 255), blend(117, 63, 255), blend(90, 63, 255)};
+    const Rgb wallOnWhite{blend(0, 191, 255), blend(0, 191, 255), blend(0, 191, 255)};
+    EXPECT_PRED2(near, over(0x000000, 8, 5), groundOnBlack);
+    EXPECT_PRED2(near, over(0xFFFFFF, 8, 5), groundOnWhite);
+    EXPECT_PRED2(near, over(0xFFFFFF, 3, 3), wallOnWhite);
+    g_MinimapState = MinimapState::kOff;
+}
+
 // The world map over the bundle's own picture.
 class WorldMapPlateTest : public UiTest {
 protected:

@@ -2065,6 +2065,34 @@ void checkMonsterVariants(const Content& content, Problems& problems) {
     }
 }
 
+// A boss (a kind above 3) is a figure of its own: no other monster may wear its image row in the
+// same coat, or the party meets the boss's look on the roads, and the boss in a common one. The
+// monsters of the single pictures (204-207) draw those, whatever their row.
+void checkBossCoats(const Content& content, Problems& problems) {
+    constexpr int kLastPlainKind = 3;
+    const Cells monsters = cellsOf(content, Monster);
+    const auto wearsItsRow = [&](int monster) {
+        return !monsters.rows.keys[static_cast<size_t>(monster)].empty() &&
+               (monster < kFirstEtcMonster || monster > kLastEtcMonster) &&
+               monsterRowHasCoats(monsters[Monster_nImageIndex][monster]);
+    };
+    const int ids = std::min(Monster.rows, monImgSetIndex.size());
+    for (int boss = 0; boss < ids; ++boss) {
+        if (!wearsItsRow(boss) || monsters[Monster_nType][boss] <= kLastPlainKind) continue;
+        const int row = monsters[Monster_nImageIndex][boss];
+        for (int other = 0; other < ids; ++other)
+            if (other != boss && wearsItsRow(other) && monsters[Monster_nImageIndex][other] == row &&
+                monImgSetIndex[other] == monImgSetIndex[boss]) {
+                problems.add(monsters.rows.file, monsters.line(boss),
+                             "boss " + std::to_string(boss) + " wears coat " +
+                                 std::to_string(monImgSetIndex[boss]) + " of image row " +
+                                 std::to_string(row) + ", which monster " + std::to_string(other) +
+                                 " wears too");
+                break;
+            }
+    }
+}
+
 /// An NPC of the walker table that walks to a tile in a scene (or with the camera) is replaced by
 /// its monster double for the walk; a double nobody authored would walk in a padding row's shape.
 void checkNpcWalkers(const Content& content, Problems& problems) {
@@ -2089,6 +2117,7 @@ void checkNpcWalkers(const Content& content, Problems& problems) {
 void checkSpawnsAndDrops(const Content& content, Problems& problems) {
     checkDropChances(content, problems);
     checkMonsterVariants(content, problems);
+    checkBossCoats(content, problems);
     checkNpcWalkers(content, problems);
     checkCollectionScrolls(content, problems);
     checkWorldPlaces(content, problems);

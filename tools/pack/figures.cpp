@@ -66,6 +66,9 @@ struct Rig {
     std::vector<std::string> frames;
     int framesLine = 0;
     std::vector<std::map<std::string, std::string>> variants;
+    /// For each variant, the rig that draws it as a figure of its own ("variant from NAME.rig"),
+    /// with the line that names it; empty where the variant is this rig's figure recoloured.
+    std::vector<std::pair<std::string, int>> variantRigs;
     std::vector<Still> stills;
 };
 
@@ -177,7 +180,12 @@ std::optional<Rig> readRig(const fs::path& file, Problems& problems) {
             rig.framesLine = lineNumber;
         } else if (what == "variant") {
             std::map<std::string, std::string> swaps;
-            for (size_t i = 1; i < w.size(); ++i) {
+            // "variant from OTHER.rig": the coat is another figure, posed by that rig's own joints
+            // and frames (its colour swaps, if any, follow).
+            const bool own = w.size() >= 3 && w[1] == "from";
+            if (w.size() == 2 && w[1] == "from") fail(lineNumber, "\"variant from\" names no rig");
+            rig.variantRigs.emplace_back(own ? w[2] : "", lineNumber);
+            for (size_t i = own ? 3 : 1; i < w.size(); ++i) {
                 const size_t equals = w[i].find('=');
                 if (equals == std::string::npos || equals == 0 || equals + 1 == w[i].size()) {
                     fail(lineNumber, "expected ramp=ramp, not \"" + w[i] + "\"");
@@ -216,7 +224,10 @@ std::optional<Rig> readRig(const fs::path& file, Problems& problems) {
         if (!given.insert(image.number).second)
             fail(image.line, "image " + std::to_string(image.number) + " is given twice");
     }
-    if (rig.variants.empty()) rig.variants.push_back({});
+    if (rig.variants.empty()) {
+        rig.variants.push_back({});
+        rig.variantRigs.emplace_back("", 0);
+    }
     if (!good) return std::nullopt;
     return rig;
 }
@@ -358,6 +369,43 @@ RenderedPack renderStills(const Rig& rig, const PackOut& pack, const Drawing& dr
     return rendered;
 }
 
+/// A coat that is a figure of its own: every frame of the rig that the variant names, drawn in
+/// that rig's poses on its own canvas, in place of this figure recoloured. It must play as many
+/// frames as the pack it joins, and is a plain figure itself (no packs, no coats of its own).
+void drawOwnCoat(const Rig& rig, size_t variant, const PaletteRamps& palette, RenderedPack& rendered,
+                 Problems& problems) {
+    const auto& [name, line] = rig.variantRigs[variant];
+    const size_t wanted = rig.frames.size() * kViewCount;
+    const auto standIns = [&] {
+        rendered.images.resize(rendered.images.size() + wanted, placeholderImage());
+    };
+    const std::optional<Rig> coat = readRig(rig.file.parent_path() / name, problems);
+    if (!coat) {
+        problems.add(rig.file, line, "the coat's rig " + name + " cannot be read");
+        return standIns();
+    }
+    if (!coat->packs.empty() ||
+        std::ranges::any_of(coat->variantRigs, [](const auto& v) { return !v.first.empty(); })) {
+        problems.add(rig.file, line, "the coat's rig " + name + " must draw no packs or coats of its own");
+        return standIns();
+    }
+    if (coat->frames.size() != rig.frames.size()) {
+        problems.add(rig.file, line,
+                     "the coat's rig " + name + " plays " + std::to_string(coat->frames.size()) +
+                         " frames, not the pack's " + std::to_string(rig.frames.size()));
+        return standIns();
+    }
+    const Drawing drawing(coat->file.parent_path() / coat->drawing);
+    if (!drawing.ok()) {
+        problems.add(coat->file.parent_path() / coat->drawing, 0, drawing.error());
+        return standIns();
+    }
+    for (const std::string& frame : coat->frames)
+        for (int view = 0; view < kViewCount; ++view)
+            rendered.images.push_back(finish(drawFrame(*coat, drawing, view, coat->poses.at(frame), false),
+                                             *coat, palette, rig.variants[variant], true));
+}
+
 /// The packs of one rig, in the order the rig gives them.
 using RigPacks = std::vector<std::pair<std::string, RenderedPack>>;
 
@@ -407,6 +455,10 @@ RigPacks renderRig(const Rig& rig, const PaletteRamps& palette, Problems& proble
                 rendered.images.push_back(
                     finish(drawFrame(rig, drawing, 0, rig.poses.at("lying"), pack.heads), rig, palette, swaps,
                            true));
+            if (pack.monster && !rig.variantRigs[variant].first.empty()) {
+                drawOwnCoat(rig, variant, palette, rendered, problems);
+                continue;
+            }
             for (const std::string& frame : rig.frames)
                 for (int view = 0; view < kViewCount; ++view)
                     rendered.images.push_back(
@@ -434,6 +486,15 @@ RenderKey rigKey(const Rig& rig, const fs::path& paletteFile) {
     for (const PackOut& pack : rig.packs)
         if (!pack.drawing.empty())
             key.addFile("heads " + pack.drawing, rig.file.parent_path() / pack.drawing);
+    // A coat of its own is drawn from its rig and that rig's drawing.
+    for (const auto& [name, line] : rig.variantRigs) {
+        if (name.empty()) continue;
+        const fs::path coat = rig.file.parent_path() / name;
+        key.addFile("coat " + name, coat);
+        Problems ignored;
+        if (const std::optional<Rig> read = readRig(coat, ignored))
+            key.addFile("coat drawing " + name, coat.parent_path() / read->drawing);
+    }
     return key;
 }
 

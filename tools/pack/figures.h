@@ -30,6 +30,9 @@
 //     frames stand stand ...       the pose of each frame of the packs above
 //     monster wolf.tve imgMon      a monster pack: every variant's frames, then the shadows
 //     variant stone=earth fur=...  one colour variant: ramps of the palette swapped for others
+//     variant from aurel.rig       a variant that is a figure of its own: every frame of that rig
+//                                  (its drawing, canvas, joints, poses and as many frames, but no
+//                                  packs), with any swaps that follow; the shadows stay this rig's
 //     still npc.tve imgNPC 72      a pack of still images, each a layer of the drawing as drawn
 //     image 0 elder                image 0 of that pack: the layer "elder", inked
 //     shadow 69 shadow-round       image 69: the layer "shadow-round", without ink

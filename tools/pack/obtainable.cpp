@@ -286,27 +286,43 @@ private:
     /// What a kill on the bonus field leaves besides its loot, as the drop code rolls it: a box when
     /// the miscellaneous roll finds nothing or on the box chance (level squared over 120 for a boss,
     /// over 2400 for others), coins on the coin chance (every boss kill, whose count of level
-    /// squared over 2000 to over 1000 may be 0; level squared over 3000 for others).
+    /// squared over 2000 to over 1000 may be 0; level squared over 3000 for others). The kills are
+    /// those of the maps' spawn points and of the hunts' own spawns there. Besides, every visit to a
+    /// bonus map with spawn points lays one to three coins on the ground by them.
     void bonusFieldDrops() {
         const std::set<int> walkable = walkableMaps(content_, world_);
         const Cells level = cells(content_, Monster_nLevel), type = cells(content_, Monster_nType),
                     group = cells(content_, DropGroup_nProbability);
+        auto killed = [&](int monster) {
+            if (!Monster.contains(monster) || !level.authored(monster)) return;
+            const int spawned = level[monster] + kBonusLevels, square = spawned * spawned;
+            const bool boss = type[monster] > kLastPlainType;
+            const int box = std::min<int>(ItemId::LuckBox1 + spawned / kLuckBoxLevels, ItemId::LuckBox5);
+            if (group[kMiscellaneousGroup] > 0 || (boss ? square / 120 : square / 2400) > 0)
+                give(box, "bonus field drops");
+            if (boss ? square / 1000 > 0 : square / 3000 > 0) give(ItemId::FestivalCoin, "bonus field drops");
+        };
+        auto bonus = [&](int map) {
+            return map >= kFirstBonusMap && map <= kLastBonusMap && walkable.contains(map) &&
+                   world_.maps.contains(map);
+        };
         for (int map = kFirstBonusMap; map <= kLastBonusMap; ++map) {
-            if (!walkable.contains(map) || !world_.maps.contains(map)) continue;
-            for (const MapObjectEntry& object : laidOutMap(world_, map).objects) {
-                const int monster = object.id;
-                if (object.kind != static_cast<int>(MapObjectKind::MonsterSpawn) ||
-                    !Monster.contains(monster) || !level.authored(monster))
-                    continue;
-                const int spawned = level[monster] + kBonusLevels, square = spawned * spawned;
-                const bool boss = type[monster] > kLastPlainType;
-                const int box = std::min<int>(ItemId::LuckBox1 + spawned / kLuckBoxLevels, ItemId::LuckBox5);
-                if (group[kMiscellaneousGroup] > 0 || (boss ? square / 120 : square / 2400) > 0)
-                    give(box, "bonus field drops");
-                if (boss ? square / 1000 > 0 : square / 3000 > 0)
-                    give(ItemId::FestivalCoin, "bonus field drops");
-            }
+            if (!bonus(map)) continue;
+            bool spawns = false;
+            for (const MapObjectEntry& object : laidOutMap(world_, map).objects)
+                if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn)) {
+                    spawns = true;
+                    killed(object.id);
+                }
+            if (spawns) give(ItemId::FestivalCoin, "bonus field ground");
         }
+        const Cells kind = cells(content_, QuestGen_nType), id = cells(content_, QuestGen_nID),
+                    spawnMap = cells(content_, QuestGen_nMap), quest = cells(content_, QuestGen_nQuest),
+                    quests = cells(content_, QuestData_nType);
+        for (int row = 0; row < QuestGen.rows; ++row)
+            if (kind.authored(row) && kind[row] == kQuestSpawnMonster && bonus(spawnMap[row]) &&
+                QuestData.contains(quest[row]) && quests.authored(quest[row]))
+                killed(id[row]);
     }
 
     /// A luck box holds equipment of about its level, a miscellaneous drop or money.

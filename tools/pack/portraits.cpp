@@ -17,22 +17,31 @@ namespace pack {
 namespace {
 namespace fs = std::filesystem;
 
+/// How a cell of the face sheet shows the face.
+enum class FaceLook {
+    Plain,
+    Shaded,  // in shadow, laid at half strength over a plain face that is not the one chosen
+    Fallen,  // drained of colour, with the eyes shut
+};
+
 /// A cell of the face sheet, where the game cuts it.
 struct FaceCell {
     int x, y, size;
-    bool fallen;
+    FaceLook look;
 };
 constexpr FaceCell kFaceCells[] = {
-    {2, 2, 47, false},    // the small face
-    {52, 2, 47, false},   // the same, when chosen
-    {102, 2, 47, false},  // the party portrait of a living member
-    {152, 2, 47, true},   // and of a fallen one
-    {2, 52, kPortraitSize, false},
-    {121, 52, 32, false},  // the field's party plate, in play
-    {156, 52, 32, true},   // and out of play
+    {2, 2, 47, FaceLook::Plain},  // the small face
+    // The creation screen lays this over the small face of every class but the chosen one, so
+    // that the chosen face is the one in the light.
+    {52, 2, 47, FaceLook::Shaded},
+    {102, 2, 47, FaceLook::Plain},   // the party portrait of a living member
+    {152, 2, 47, FaceLook::Fallen},  // and of a fallen one
+    {2, 52, kPortraitSize, FaceLook::Plain},
+    {121, 52, 32, FaceLook::Plain},   // the field's party plate, in play
+    {156, 52, 32, FaceLook::Fallen},  // and out of play
     // The chosen class's face on the creation screen, which the game cuts 49 x 52 at (121, 87):
     // drawn 52 square so that it fills the cell, its sides a pixel or two beyond the cut.
-    {119, 87, 52, false},
+    {119, 87, 52, FaceLook::Plain},
 };
 constexpr int kSheetWidth = 200, kSheetHeight = 168;
 // The hero pictures' sheets hold the largest of the six rectangles; the speakers' are square.
@@ -48,8 +57,11 @@ constexpr const char* kShutEyesLayer = "eyes-closed";
 /// How much of its light a fallen hero's portrait keeps, in per cent: the ground behind the face
 /// and the face itself.
 constexpr uint32_t kFallenGroundLight = 35, kFallenFaceLight = 72;
+/// How much of its light a shaded face keeps, in per cent; laid at half strength over the plain
+/// face, it leaves that face at about two thirds of its light.
+constexpr uint32_t kShadedLight = 30;
 /// Raise this whenever building a face sheet or a standing picture changes what it draws.
-constexpr int kPortraitVersion = 4;
+constexpr int kPortraitVersion = 5;
 
 fs::path folderOf(const fs::path& contentRoot) {
     return contentRoot / "art" / "portraits";
@@ -135,6 +147,23 @@ void fallOver(cairo_surface_t* drawnFace, uint32_t percent) {
     cairo_surface_mark_dirty(drawnFace);
 }
 
+/// The shaded look: every colour kept, at `percent` of its light.
+void shade(cairo_surface_t* drawnFace, uint32_t percent) {
+    cairo_surface_flush(drawnFace);
+    unsigned char* pixels = cairo_image_surface_get_data(drawnFace);
+    const int stride = cairo_image_surface_get_stride(drawnFace);
+    for (int y = 0; y < cairo_image_surface_get_height(drawnFace); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(drawnFace); ++x) {
+            const uint32_t pixel = row[x];
+            const uint32_t red = (pixel >> 16 & 0xFF) * percent / 100,
+                           green = (pixel >> 8 & 0xFF) * percent / 100, blue = (pixel & 0xFF) * percent / 100;
+            row[x] = (pixel & 0xFF000000u) | red << 16 | green << 8 | blue;
+        }
+    }
+    cairo_surface_mark_dirty(drawnFace);
+}
+
 Bytes encodeSurface(cairo_surface_t* surface) {
     Bytes png;
     cairo_surface_write_to_png_stream(
@@ -176,8 +205,9 @@ std::optional<Bytes> faceSheet(RsvgHandle* handle, const PortraitFace& face, std
         // Each size is drawn from the drawing itself, so that small faces stay sharp.
         cairo_surface_t* alone = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, kSheetHeight);
         cairo_t* cr = cairo_create(alone);
-        if (!cell.fallen) {
+        if (cell.look != FaceLook::Fallen) {
             drawn = drawFace(cr, handle, face, cell.x, cell.y, cell.size, missing);
+            if (drawn && cell.look == FaceLook::Shaded) shade(alone, kShadedLight);
         } else {
             // The ground behind sinks into the dark; the face, drained of its colour, stays readable.
             drawn = drawFace(cr, handle, backOf(fallen), cell.x, cell.y, cell.size, missing);

@@ -61,6 +61,7 @@
 #include "game/world/game_state.h"
 #include "game/world/map_files.h"
 #include "game/world/map_grid.h"
+#include "game/world/map_load.h"
 #include "game/world/quest_state.h"
 #include "host/run_loop.h"
 #include "playtest/session.h"
@@ -699,6 +700,11 @@ private:
 
     // Acting in the field.
     bool walkTo(const std::vector<Cell>& goals, int pushKey);
+    /// A companion in a neck that cannot step aside, with another behind him, stops the hero's key
+    /// steps: walks back a few cells so that the followers come through to him, as a player would.
+    bool backOffFrom(Cell blocker);
+    /// Steps by key along the first cells of a way, up to `steps` past the first.
+    void stepAlong(const std::vector<Cell>& path, int steps);
     bool travelTo(int map);
     bool talkTo(const Goal& goal);
     bool chooseInTalk(const Goal& goal);
@@ -737,6 +743,9 @@ private:
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
     void pickUp();
+    /// A few cells along the path, by a tap where one may land, else by a key step; false when the
+    /// hero did not move.
+    bool walkToward(const std::vector<Cell>& path);
     /// Presses the first of the controlled hero's skill buttons that suits the moment, when he has
     /// the mana; out of a fight only the heals. True when one was pressed.
     bool useSkills(bool fighting = true);
@@ -767,6 +776,8 @@ private:
     bool wearBetter();
     /// Spends every skill point through the menu's skill page and sees the skills on buttons.
     bool learnSkills();
+    /// Takes control of the member at that party place by his portrait; false when he cannot lead.
+    bool selectMember(int place);
     bool openMenuTab(int tabX);
     void closeMenu();
     void drag(Cell from, Cell to);
@@ -1034,6 +1045,9 @@ std::vector<Exit> Player::exitsOf(int map) {
     for (int row = 0; row < MapWarp.rows; ++row) {
         const int a = MapWarp_nMap1[row], b = MapWarp_nMap2[row];
         if (a == b) continue;
+        // Every inn's stair lands in the heroes' room, but its one way out leads back down the
+        // stair the party came up.
+        if (map == MapId::HeroesRoom && (a == map ? b : a) != Map_nPrevID) continue;
         if (a == map)
             exits.push_back({b, {{MapWarp_nX1[row], MapWarp_nY1[row]}}, 0, keyOfFacing(MapWarp_nDir1[row])});
         if (b == map)
@@ -1550,6 +1564,8 @@ Goal Player::plan() {
 
 bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
     const int deaths = deaths_, startMap = Map_nID;
+    // Key steps in a row that a companion who could not step aside refused.
+    int jammed = 0;
     for (int leg = 0; leg < 80; ++leg) {
         if (!settle()) return false;
         // A party that fell on the way wakes elsewhere, hurt: the plan is made again.
@@ -1626,6 +1642,11 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
             // The next cell is under the bar or the pad, or a companion stands on it: one step by
             // key.
             key(stepKey(at, path->front()), 200);
+            if (heroCell() == at && memberOn(path->front())) {
+                if (++jammed >= 3 && backOffFrom(path->front())) jammed = 0;
+            } else {
+                jammed = 0;
+            }
             continue;
         }
         const Cell screen = screenOf((*path)[static_cast<size_t>(pick)]);
@@ -1639,10 +1660,62 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         pass(100);
         if (Map_nID != map) return true;  // a warp on the way
         if (nGameState != GAMESTATE_FIELD) continue;
+        // The game's own search for a tapped walk gives up round some bends: the first few cells
+        // of the way by key.
+        if (heroCell() == at) stepAlong(*path, pick);
         // A monster in the way is fought where it stands.
         fightNear(-1, 2);
     }
     return false;
+}
+
+void Player::stepAlong(const std::vector<Cell>& path, int steps) {
+    for (int i = 0; i <= steps && i < static_cast<int>(path.size()); ++i) {
+        const Cell at = heroCell();
+        const Cell next = path[static_cast<size_t>(i)];
+        if (std::abs(next.x - at.x) + std::abs(next.y - at.y) != 1 || nGameState != GAMESTATE_FIELD) return;
+        const int map = Map_nID;
+        key(stepKey(at, next), 200);
+        pass(150);
+        if (Map_nID != map || heroCell() == at) return;
+    }
+}
+
+bool Player::backOffFrom(Cell blocker) {
+    const Cell at = heroCell();
+    // The cells the hero can walk to, none of them near the companion in the way, so that both he
+    // and whoever stands behind him follow; the one that takes the hero farthest from the neck.
+    std::vector<Cell> aside;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const Cell c{at.x + dx, at.y + dy};
+            if (!walkable(c.x, c.y) || memberOn(c) || !tappable(screenOf(c)) || besideSomeone(c)) continue;
+            if (std::max(std::abs(c.x - blocker.x), std::abs(c.y - blocker.y)) < 3) continue;
+            aside.push_back(c);
+        }
+    std::optional<Cell> best;
+    int bestScore = -1;
+    for (const Cell& c : aside) {
+        const auto path = findPath(at, {c});
+        if (!path || path->empty() || path->size() > 10) continue;
+        bool clear = true;
+        for (const Cell& p : *path) clear = clear && !memberOn(p);
+        if (!clear) continue;
+        const int score = std::abs(c.x - blocker.x) + std::abs(c.y - blocker.y);
+        if (score > bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    if (!best) return false;
+    const Cell screen = screenOf(*best);
+    const int map = Map_nID;
+    tap(screen.x, screen.y);
+    for (int t = 0; t < 20 && g_fTarget == 1 && Map_nID == map && nGameState == GAMESTATE_FIELD; ++t)
+        pass(150);
+    // The followers catch up before the hero turns back to the neck.
+    pass(1500);
+    return true;
 }
 
 bool Player::travelTo(int map) {
@@ -1826,7 +1899,11 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
         tend();
         // Hurt: away to rest rather than on to the next, unless a boss is being fought.
         // A party set upon where it rests has nowhere to go: it fights back.
-        if ((healthShare() < 40 || weakestShare() < 25) && !bossAbout() && !defending) return fought;
+        if ((healthShare() < 40 || weakestShare() < 25) && !bossAbout() && !defending) {
+            // What a fallen boss left is worth the few steps before the party goes to rest.
+            if (fought && quietNear(5)) pickUp();
+            return fought;
+        }
         const Cell at = heroCell();
         // A small party takes the monsters one at a time: one that stands apart before one that
         // others would join, unless it is set upon or a boss is about.
@@ -1913,6 +1990,23 @@ bool Player::fightNear(int monster, int radius, int ceiling, bool defending) {
     return fought;
 }
 
+bool Player::walkToward(const std::vector<Cell>& path) {
+    const Cell at = heroCell();
+    int pick = -1;
+    for (int i = 0; i < static_cast<int>(path.size()) && i < 5; ++i)
+        if (tappable(screenOf(path[static_cast<size_t>(i)])) && !memberOn(path[static_cast<size_t>(i)]))
+            pick = i;
+    if (pick >= 0) {
+        const Cell screen = screenOf(path[static_cast<size_t>(pick)]);
+        tap(screen.x, screen.y);
+        pass(1000);
+    } else {
+        key(stepKey(at, path.front()), 200);
+        pass(100);
+    }
+    return !(heroCell() == at) && nGameState == GAMESTATE_FIELD;
+}
+
 void Player::pickUp() {
     // What the fallen left on the ground near the hero, one tap a cell.
     for (int round = 0; round < 8; ++round) {
@@ -1927,10 +2021,19 @@ void Player::pickUp() {
         if (!path || path->empty()) return;
         const Cell target = path->back();
         const Cell screen = screenOf(target);
-        if (!tappable(screen)) return;
+        if (!tappable(screen)) {
+            // Under the pad or the bar: a few steps toward it bring it out from under them.
+            if (!walkToward(*path)) return;
+            continue;
+        }
         tap(screen.x, screen.y);
-        for (int t = 0; t < 15 && Map_GetItem(target.x, target.y) && nGameState == GAMESTATE_FIELD; ++t)
+        for (int t = 0; t < 15 && Map_GetItem(target.x, target.y) && nGameState == GAMESTATE_FIELD; ++t) {
             pass(200);
+            // Whatever is still about bites a hurt party bent over the loot.
+            tend();
+        }
+        // A scene that began meanwhile (a boss's fall plays one) stopped the walk: again after it.
+        if (nGameState != GAMESTATE_FIELD) continue;
         if (Map_GetItem(target.x, target.y)) return;  // the bags are full, or it is not ours to take
     }
 }
@@ -2376,10 +2479,14 @@ bool Player::learnSkills() {
     for (int row : nPlayerList)
         if (row != kNone && charPool[row].skillPoints > 0) any = true;
     if (!any) return true;
-    if (!openMenuTab(240)) return failure_.empty();
+    // The skill page lets a point be spent only while the hero in control has points of his own:
+    // a companion's are spent with him in control, and the lead handed back afterwards.
+    const int leader = pSelectedCharacter;
     for (int member = 0; member < 3; ++member) {
         const int row = nPlayerList[member];
         if (row == kNone || charPool[row].skillPoints <= 0) continue;
+        if (charPool[pSelectedCharacter].skillPoints <= 0 && !selectMember(member)) continue;
+        if (!openMenuTab(240)) return failure_.empty();
         tap(158 + 79 * member, 295);
         pass(500);
         // The active skills first (the two left columns), then the rest, each as long as it takes
@@ -2402,9 +2509,28 @@ bool Player::learnSkills() {
                 placeOnShortcut(row, cell);
             }
         }
+        closeMenu();
+        if (!settle()) return false;
     }
-    closeMenu();
+    if (pSelectedCharacter != leader) {
+        for (int member = 0; member < 3; ++member)
+            if (nPlayerList[member] == leader) selectMember(member);
+    }
     return settle();
+}
+
+bool Player::selectMember(int place) {
+    const int row = nPlayerList[place];
+    if (row == kNone || charPool[row].isFree() || charPool[row].has(CharState::Dead)) return false;
+    if (pSelectedCharacter == row) return true;
+    for (const VPObject& o : VP_objList) {
+        if (o.use != 1 || o.key != '1' + place || o.hitCount < 1) continue;
+        const PadRect& r = o.hit[0];
+        tap(r.x + r.w / 2, r.y + r.h / 2);
+        pass(300);
+        break;
+    }
+    return pSelectedCharacter == row;
 }
 
 /// The ways the AI of the game sorts skills, as the actions table gives them.

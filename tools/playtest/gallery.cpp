@@ -104,14 +104,17 @@ std::vector<StoryBoss> storyBosses() {
     return out;
 }
 
-/// The image frame at the height of a monster's attack: its loop of three facings a frame runs
-/// through the walk and then the blow, shorter for the small looks.
-int attackFrame(int monster) {
-    return monsterVariantImages(Monster_nImageIndex[monster]) == kShortLoopVariantImages ? 5 : 8;
+/// The image frames a boss is shown in: standing, in mid-stride and at the height of its attack.
+/// Each frame holds three facings; the small looks run their walk and blow in one shorter loop.
+constexpr int kPoses = 3;
+int poseFrame(int monster, int pose) {
+    const bool shortLoop = monsterVariantImages(Monster_nImageIndex[monster]) == kShortLoopVariantImages;
+    const int frames[kPoses] = {0, shortLoop ? 2 : 3, shortLoop ? 5 : 8};
+    return frames[pose];
 }
 
 /// Every story boss on a piece of its own map, drawn by the game as the field draws it and shown
-/// at twice the screen's size: standing and at the height of its attack, facing down.
+/// at twice the screen's size: standing, walking and at the height of its attack, facing down.
 /// The game runs with `dataHome` as its data home, so that no player's settings are touched.
 bool writeBossSheet(const fs::path& file, const fs::path& dataHome) {
     fs::create_directories(dataHome);
@@ -130,7 +133,7 @@ bool writeBossSheet(const fs::path& file, const fs::path& dataHome) {
     TKX_grpBegin();
     constexpr int kCell = 120, kZoom = 2, kPerRow = 3, kFacingDown = 0;
     const int rows = (static_cast<int>(bosses.size()) + kPerRow - 1) / kPerRow;
-    const int width = kPerRow * 2 * kCell * kZoom, height = std::max(rows, 1) * kCell * kZoom;
+    const int width = kPerRow * kPoses * kCell * kZoom, height = std::max(rows, 1) * kCell * kZoom;
     std::vector<uint8_t> sheet(static_cast<size_t>(width) * height * 3, 0x20);
     for (size_t i = 0; i < bosses.size(); ++i) {
         const StoryBoss& boss = bosses[i];
@@ -146,9 +149,9 @@ bool writeBossSheet(const fs::path& file, const fs::path& dataHome) {
         Char_ProcessLoc(row);
         const int middle = c.screenX + std::max(c.bodySize, 1) * 16;
         const int feet = c.screenY + 26 + std::max(c.bodySize, 1) * 32;
-        for (int pose = 0; pose < 2; ++pose) {
+        for (int pose = 0; pose < kPoses; ++pose) {
             c.direction = kFacingDown;
-            c.shownImage = c.firstImage + 3 * (pose == 0 ? 0 : attackFrame(boss.monster)) + kFacingDown;
+            c.shownImage = c.firstImage + 3 * poseFrame(boss.monster, pose) + kFacingDown;
             Map_Draw();
             Char_Draw(row);
             TKX_grpEnd();
@@ -156,7 +159,7 @@ bool writeBossSheet(const fs::path& file, const fs::path& dataHome) {
             TKX_grpBegin();
             const int left = std::clamp(middle - kCell / 2, 0, host::kLogicalWidth - kCell);
             const int top = std::clamp(feet + 12 - kCell, 0, host::kLogicalHeight - kCell);
-            const int cellX = (static_cast<int>(i) % kPerRow * 2 + pose) * kCell * kZoom;
+            const int cellX = (static_cast<int>(i) % kPerRow * kPoses + pose) * kCell * kZoom;
             const int cellY = static_cast<int>(i) / kPerRow * kCell * kZoom;
             for (int y = 0; y < kCell * kZoom; ++y)
                 for (int x = 0; x < kCell * kZoom; ++x) {

@@ -7,6 +7,7 @@
 #include "playtest/gallery.h"
 #include "playtest/monkey.h"
 #include "playtest/run.h"
+#include "playtest/start.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr const char* kUsage =
     "       playtest gallery DIR\n"
     "       playtest monkey SEED FRAMES\n"
     "       playtest campaign CLASS SEED [CHAPTERS]\n"
+    "       playtest campaign CLASS SEED --resume PLAYED_MS DEATHS SLOT CHAPTER\n"
+    "       playtest start CHAPTER CLASS SLOT\n"
     "       playtest bench\n";
 
 template <typename T>
@@ -37,7 +40,9 @@ bool parseMonkey(int argc, char** argv, playtest::MonkeyRun* run) {
 }
 
 /// CLASS SEED [CHAPTERS], or CLASS SEED with what the campaign carries over its restart:
-/// --resume PLAYED_MS DEATHS DRINKS RESTS SLOT CHAPTER CHAPTERS [CHAPTER_BEGAN_MS SAVED_STATE].
+/// --resume PLAYED_MS DEATHS DRINKS RESTS SLOT CHAPTER CHAPTERS [CHAPTER_BEGAN_MS SAVED_STATE];
+/// or a slot saved elsewhere (a game made at a chapter's start) to play on from:
+/// --resume PLAYED_MS DEATHS SLOT CHAPTER.
 bool parseCampaign(int argc, char** argv, playtest::CampaignRun* run) {
     if (!parseNumber(argv[2], &run->heroClass) || run->heroClass < 0 || run->heroClass > 5 ||
         !parseNumber(argv[3], &run->seed))
@@ -46,6 +51,11 @@ bool parseCampaign(int argc, char** argv, playtest::CampaignRun* run) {
     if (argc == 5) return parseNumber(argv[4], &run->chapters) && run->chapters >= 0;
     playtest::CampaignCarry& carry = run->carry;
     run->resumed = true;
+    if (argc == 9)
+        return std::string(argv[4]) == "--resume" && parseNumber(argv[5], &carry.playedMs) &&
+               carry.playedMs >= 0 && parseNumber(argv[6], &carry.deaths) &&
+               parseNumber(argv[7], &carry.slot) && carry.slot >= 0 && carry.slot < 3 &&
+               parseNumber(argv[8], &carry.chapter) && carry.chapter >= 1;
     if (argc == 14) {
         if (!parseNumber(argv[12], &carry.chapterBeganMs) || carry.chapterBeganMs < 0) return false;
         carry.saved = argv[13];
@@ -71,6 +81,13 @@ int main(int argc, char** argv) {
     } else if (command == "campaign" && argc >= 4) {
         playtest::CampaignRun run;
         if (parseCampaign(argc, argv, &run)) return playtest::runCampaign(run);
+    } else if (command == "start" && argc == 5) {
+        playtest::StartRun run;
+        if (parseNumber(argv[2], &run.chapter) && run.chapter >= 1 &&
+            run.chapter <= playtest::kAfterTheEnding && parseNumber(argv[3], &run.heroClass) &&
+            run.heroClass >= 0 && run.heroClass <= 5 && parseNumber(argv[4], &run.slot) && run.slot >= 0 &&
+            run.slot < 3)
+            return playtest::runStart(run);
     } else if (command == "gallery" && argc == 3) {
         return playtest::runGallery(argv[2]);
     } else if (command == "bench" && argc == 2) {

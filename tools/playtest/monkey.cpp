@@ -21,7 +21,9 @@
 #include "game/shell/frame.h"
 #include "game/shell/save_slots.h"
 #include "game/shell/system_events.h"
+#include "game/touch/virtual_pad.h"
 #include "game/ui/description_box.h"
+#include "game/ui/divide_box.h"
 #include "game/ui/item_popup.h"
 #include "game/ui/message_box.h"
 #include "game/world/game_state.h"
@@ -30,6 +32,7 @@
 #include "host/view_tree.h"
 #include "playtest/invariants.h"
 #include "playtest/session.h"
+#include "playtest/start.h"
 
 namespace playtest {
 namespace {
@@ -341,6 +344,9 @@ void Monkey::stepBack(int step) {
             hold(PhoneKeyCode::Back, 80);
         else
             press(kPopupButtons[step % kWays].x, kPopupButtons[step % kWays].y);
+    } else if (GetUIViewOpen() && Divide_bOn) {
+        // The count box of a drop takes every press: its Cancel first.
+        press(280, 184);
     } else if (GetUIViewOpen()) {
         // The overlay's cross, or the Close of a page it opened (a quest's description).
         if (step % 2 == 0)
@@ -416,8 +422,12 @@ bool Monkey::saveThroughMenu() {
     if (!backToField()) return false;
     slot_ = SaveSlot_nIndex;
     log("save to slot " + std::to_string(slot_));
-    // The pad's menu button, the system tab, its save button, the message, the close box.
-    press(145, 300);
+    // The menu button (the pad's, or the corner's when a tap walks), the system tab, its save
+    // button, the message, the close box.
+    if (CheckControlPad())
+        press(145, 300);
+    else
+        press(28, 292);
     pass(1000);
     press(380, 20);
     pass(600);
@@ -429,6 +439,27 @@ bool Monkey::saveThroughMenu() {
     pass(1000);
     return backToField();
 }
+
+}  // namespace
+
+StartRun legStart(uint32_t seed, int leg) {
+    // Twenty seeds meet every chapter: the middle leg takes one of the four middle chapters, the
+    // last leg one of the last two or the far shore, each with a class of its own.
+    constexpr int kMiddle[] = {2, 3, 4, 5};
+    constexpr int kLate[] = {6, 7, kAfterTheEnding};
+    StartRun made;
+    made.slot = leg;
+    if (leg == 1) {
+        made.chapter = kMiddle[seed % std::size(kMiddle)];
+        made.heroClass = static_cast<int>(seed % 6);
+    } else {
+        made.chapter = kLate[(seed / std::size(kMiddle)) % std::size(kLate)];
+        made.heroClass = static_cast<int>((seed + 3) % 6);
+    }
+    return made;
+}
+
+namespace {
 
 /// Starts this program again for the next leg, or the same one after the game ended itself.
 int startAgain(const MonkeyRun& run) {
@@ -446,7 +477,20 @@ int startAgain(const MonkeyRun& run) {
 
 }  // namespace
 
-int runMonkey(const MonkeyRun& run) {
+int runMonkey(const MonkeyRun& given) {
+    MonkeyRun run = given;
+    // The later legs begin in games made at a chapter's start, in a slot of their own.
+    if (run.leg > 0 && run.done == 0) {
+        const StartRun made = legStart(run.seed, run.leg);
+        std::string failure;
+        if (!makeStartGame(made, &failure)) {
+            std::fprintf(stderr, "monkey: seed %u leg %d: %s\n", run.seed, run.leg, failure.c_str());
+            return 1;
+        }
+        run.slot = made.slot;
+        std::printf("monkey: leg %d starts at chapter %d with class %d\n", run.leg, made.chapter,
+                    made.heroClass);
+    }
     std::string error;
     auto app = launchHeadless(true, &error);
     if (!app) {

@@ -136,6 +136,27 @@ bool Char_MoveByDir(int row, int x, int y, int d) {
     return Char_MoveByLoc(row, x, y);
 }
 
+namespace {
+
+/// An idle ally wedged where he cannot step aside (in a neck, with another ally behind him) and the
+/// hero pushing into him change places, so that followers never shut their leader in.
+bool swapPlaces(int row, int other, int d) {
+    CharRecord& c = rec(row);
+    CharRecord& o = rec(other);
+    if (cannotMove(other) || c.bodySize != 1 || o.bodySize != 1) return false;
+    if (!Char_CheckMoveWithTile(other, c.tileX, c.tileY)) return false;
+    const int x = c.tileX, y = c.tileY;
+    Char_SetLocation(row, o.tileX, o.tileY);
+    // The hero's entry now holds the ally's old cell: the ally is placed afresh on the hero's.
+    o.tileX = kNone;
+    Char_SetLocation(other, x, y);
+    o.direction = (d + 2) % 4;
+    Char_SetAction(other, o.actionSlots[ActSlot::kWalk], kNone);
+    return true;
+}
+
+}  // namespace
+
 bool Char_MoveByKey(int row, int d) {
     CharRecord& c = rec(row);
     int tx = c.tileX, ty = c.tileY;
@@ -146,7 +167,8 @@ bool Char_MoveByKey(int row, int d) {
         if (!charPool.contains(other) || other == row) return false;
         const CharRecord& o = rec(other);
         const bool standing = o.currentAction == o.actionSlots[ActSlot::kStand];
-        if (o.side != c.side || !standing || !Char_MoveAside(other, d)) return false;
+        if (o.side != c.side || !standing) return false;
+        if (!Char_MoveAside(other, d)) return swapPlaces(row, other, d);
     } else if (!Char_CheckMoveWithTile(row, tx, ty)) {
         const int f = Char_FindBestDirection(row, c.tileX, c.tileY, tx, ty, d);
         if (f == kNone) return false;

@@ -1,6 +1,7 @@
 // The five pages of the menu overlay.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "game/character/attributes.h"
@@ -42,6 +43,7 @@
 #include "game/ui/text_box.h"
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
+#include "platform/text.h"
 #include "runtime/draw.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -51,7 +53,6 @@ namespace {
 constexpr Cell kFaceLarge{2, 52, 116, 116};
 constexpr int kTwoHandedBodyShift = 113;
 constexpr int kTwoHandedCategory = 2;
-constexpr int kValueDrop = 12;
 /// The attribute box's rows: the first label's top, the pitch, and how far each font's numbers are
 /// moved so that their digits centre on a label's 10-pixel line.
 /// The plain font's line, for centring one line in a row box.
@@ -82,9 +83,16 @@ void drawGaugeLine(int y, int textY, int row, int value, int maximum, bool atLea
     std::snprintf(text, sizeof text, "%d%%", GaugePercent(value, maximum, atLeastOne));
     DrawString(400, textY + 8, text, kAnchorRight, 255, 255, 255);
     std::snprintf(text, sizeof text, "%d/%d", value, maximum);
-    // The plain font is placed by its middle here: lowered so that the numbers sit on their own bar
-    // rather than on the bar above.
-    DrawString(282, textY + kValueDrop, text, kAnchorCenter, 255, 255, 255);
+    GrpContext small;
+    TK_grpInitContext(&small);
+    TK_grpSetContext(&small, kGrpKeyFont, kFontSmall);
+    TK_grpSetContext(&small, kGrpKeyColor, 0xFFFFFF);
+    const int length = static_cast<int>(std::strlen(text));
+    const int width = TKX_grpGetStringWidthByUTF8(kFontSmall, text, length);
+    // The bars are 19 px apart and their troughs 8 px high, so the numbers take the small font, and
+    // its line ends at the bar's top: the figures stand in the dark between this bar and the one
+    // above, a pixel clear of both.
+    TKX_grpDrawStringByUTF8(WV_pLBuffer, 282 - width / 2, y, text, length, &small);
     drawCell(gMMenuBack, FramesSheet::GaugeTrough, 223, y - 1, context);
     __drawStatusGauge(225, y, row, 128, value, maximum, context);
 }

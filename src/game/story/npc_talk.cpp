@@ -40,8 +40,11 @@
 namespace {
 
 /// Where the waiting hero's figure stands in the dialogue window, and the window cut around it.
-constexpr int kHeroFigureX = 32, kHeroFigureY = 30;
-constexpr int kHeroFigureClipW = 100, kHeroFigureClipH = 50;
+/// The waiting hero stands in the header's corner cut where the header ends, above its brass rule,
+/// as the people's faces are: drawn 30 px down and whole, its legs crossed the rule and stood in the
+/// first row of the list. Raised so, the head and body to the belt show above the rule.
+constexpr int kHeroFigureX = 32, kHeroFigureY = 12;
+constexpr int kHeroFigureClipW = 100, kHeaderFoot = 50;
 
 /// Pixels the drag scrolls for each line of a page.
 constexpr int kScrollPixelsPerLine = 18;
@@ -310,7 +313,7 @@ void NPC_DrawTell(int slot, int left, int right) {
     if (NPC_GetNPCData(slot) != NpcId::WaitingHero || isMapObject(slot) || !charPool.contains(Hero_nIndex))
         return;
     const int x = UI_nX + kHeroFigureX, y = UI_nY + kHeroFigureY;
-    SetClip(x, y, x + kHeroFigureClipW, y + kHeroFigureClipH);
+    SetClip(x, y, x + kHeroFigureClipW, UI_nY + kHeaderFoot);
     Char_DrawPlayerDefault(Hero_nIndex, x, y, 0);
     ResetClip();
 }

@@ -1,10 +1,11 @@
 #include "game/ui/minimap_texture.h"
 
-#include <cstring>
+#include <GLES/gl.h>
+
 #include <new>
-#include <utility>
 
 #include "platform/kernel.h"
+#include "platform/pact.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ void InitializeMiniMap(GrpImage** image) {
     g_miniMapImage = block;
     freeBuffer();
     g_memID = static_cast<uint8_t*>(TK_knlCalloc(kBufferBytes));
+    pactEnable(GL_TEXTURE_2D);
+    if (block) pactGenTextures(1, &block->frameBuffer.id);
 }
 
 void SetMiniMap(int x, int y, int width, int height, int r, int g, int b, int a) {
@@ -51,22 +54,17 @@ void SetMiniMap(int x, int y, int width, int height, int r, int g, int b, int a)
 
 void GenMiniMap() {
     if (!g_memID) return;
-    if (g_miniMapImage) {
-        // The platform takes pictures bottom row first; the mini map is painted top row first.
-        auto* flipped = static_cast<uint8_t*>(TK_knlCalloc(kBufferBytes));
-        if (flipped) {
-            for (int row = 0; row < kMiniMapSide; ++row)
-                std::memcpy(flipped + (kMiniMapSide - 1 - row) * kRowBytes, g_memID + row * kRowBytes,
-                            kRowBytes);
-            GrpImage* uploaded = nullptr;
-            if (WV_grpCreateImage(&uploaded, flipped, 0, kBufferBytes, kMiniMapSide, kMiniMapSide) == 0 &&
-                uploaded) {
-                // Keep the caller's image and take the new texture over from the temporary one.
-                std::swap(g_miniMapImage->frameBuffer, uploaded->frameBuffer);
-                TK_grpDestroyImage(uploaded);
-            }
-            TK_knlFree(flipped);
-        }
+    if (g_miniMapImage && g_miniMapImage->frameBuffer.id != 0) {
+        // Eight bits of every channel: the ground is painted a quarter opaque and the walls three
+        // quarters, so that the field shows through the picture. A row of 1024 bytes needs no
+        // other unpacking alignment than the default, and texture row 0 is the top painted row.
+        pactBindTexture(GL_TEXTURE_2D, g_miniMapImage->frameBuffer.id);
+        pactTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kMiniMapSide, kMiniMapSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       g_memID);
+        pactTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        pactTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        pactTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        pactTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     freeBuffer();
 }
