@@ -74,8 +74,8 @@ constexpr int kTile = 32;
 /// menu button and the pad's shortcut buttons in the lower right.
 constexpr int kTapTop = 16, kTapBottom = 262, kTapLeft = 16, kTapRight = 464;
 /// Game time the player may spend on one chapter before it counts as stuck: the marsh, whose
-/// levels run from 18 to 32, took a knight's party five and a half hours and a magician's six.
-constexpr int64_t kChapterBudgetMs = 7LL * 60 * 60 * 1000;
+/// levels run from 18 to 32, took a knight's party five and a half hours and a magician's seven.
+constexpr int64_t kChapterBudgetMs = 8LL * 60 * 60 * 1000;
 /// What a monster with others about it counts as in cells of distance, when a small party chooses
 /// whom to fight: it is taken only when no lone one is near.
 constexpr int kCrowdedCost = 16;
