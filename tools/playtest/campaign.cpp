@@ -341,7 +341,12 @@ bool junk(int item) {
         return id == ItemId::ManaPotionSmall && freeSlots() == 0 &&
                Inven_GetItemCount(ItemId::ManaPotion) > 0;
     if (wantedByQuest(item)) return false;
-    if (offlineSeal(item) || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
+    // A full party keeps one seal for an exchange; with the bags full, which refuse quest rewards,
+    // a second one goes.
+    if (offlineSeal(item))
+        return id == ItemId::RewardSeal && freeSlots() == 0 && Party_GetCount() >= 3 &&
+               Inven_GetItemCount(ItemId::RewardSeal) > 1;
+    if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16) return false;
     return !(Item_Check_Equip(item) && upgradeForParty(item));
 }
 
