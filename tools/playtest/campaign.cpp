@@ -77,8 +77,8 @@ constexpr int kTile = 32;
 /// menu button and the pad's shortcut buttons in the lower right.
 constexpr int kTapTop = 16, kTapBottom = 262, kTapLeft = 16, kTapRight = 464;
 /// Game time the player may spend on one chapter before it counts as stuck: the marsh, whose
-/// levels run from 18 to 32, took a knight's party five and a half hours.
-constexpr int64_t kChapterBudgetMs = 6LL * 60 * 60 * 1000;
+/// levels run from 18 to 32, took a knight's party five and a half hours and a magician's seven.
+constexpr int64_t kChapterBudgetMs = 8LL * 60 * 60 * 1000;
 /// What a monster with others about it counts as in cells of distance, when a small party chooses
 /// whom to fight: it is taken only when no lone one is near.
 constexpr int kCrowdedCost = 16;
@@ -346,7 +346,12 @@ bool junk(int item) {
         return id == ItemId::ManaPotionSmall && freeSlots() == 0 &&
                Inven_GetItemCount(ItemId::ManaPotion) > 0;
     if (wantedByQuest(item)) return false;
-    if (offlineSeal(item) || (id >= ItemId::Satchel3 && id <= ItemId::Satchel16)) return false;
+    // A full party keeps one seal for an exchange; with the bags full, which refuse quest rewards,
+    // a second one goes.
+    if (offlineSeal(item))
+        return id == ItemId::RewardSeal && freeSlots() == 0 && Party_GetCount() >= 3 &&
+               Inven_GetItemCount(ItemId::RewardSeal) > 1;
+    if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16) return false;
     return !(Item_Check_Equip(item) && upgradeForParty(item));
 }
 
@@ -742,6 +747,10 @@ private:
     void bossAids(bool opening);
     /// Raises a fallen companion beside the controlled hero with a feather; true when one rose.
     bool raiseFallen();
+    /// Away from a shrine, once no monster is near, a feather in the bags raises a companion who
+    /// fell: the walk back to the shrine and out again cost the marsh's parties a companion more
+    /// on the way, and the boss's road over and over.
+    void raiseOutOfTown();
     int64_t lastWard_ = -1;
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
@@ -867,6 +876,8 @@ private:
     int64_t lastShop_ = -1;
     /// How much gear money a hero would spend; the rest keeps the drinks coming.
     int gearBudget_ = 0;
+    /// What stays in the purse beside the drinks' money when a feather is bought.
+    static constexpr int kFeatherReserve = 1000;
     /// The money that gear leaves in the purse for the next drinks.
     int drinkReserve() const;
     int64_t chapterStart_ = 0;
@@ -2242,6 +2253,16 @@ bool Player::raiseFallen() {
     return false;
 }
 
+void Player::raiseOutOfTown() {
+    if (nGameState != GAMESTATE_FIELD || !quietNear(6)) return;
+    const int shrine = nearestWithService(NpcFunc::Revive);
+    if (shrine >= 0) {
+        const std::vector<int> maps = mapsWithNpc(shrine);
+        if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return;
+    }
+    if (raiseFallen()) pass(1000);
+}
+
 void Player::bossAids(bool opening) {
     const int row = leaderRow();
     if (row < 0 || charPool[row].has(CharState::Dead)) return;
@@ -2384,6 +2405,14 @@ int Player::buyFromGoods(bool gear) {
             // Enough drinks for the next outing, keeping money for gear.
             const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
             if (want > 0 && freeSlots() > 0 && buyGoodsCell(cell, want)) ++bought;
+        } else if (id == ItemId::ReviveFeather && !forBoss_ && Party_GetCount() > 1 &&
+                   Inven_GetItemCount(ItemId::ReviveFeather) +
+                           Inven_GetItemCount(ItemId::ReviveFeatherGreat) ==
+                       0 &&
+                   price + drinkReserve() + kFeatherReserve <= money && drinkReserve() > 0 &&
+                   freeSlots() > 1) {
+            // A feather for a companion who falls far from the shrine, once the drinks are paid for.
+            if (buyGoodsCell(cell, 1)) ++bought;
         } else if (id == ItemId::RewardSeal && wantsSeal() && price + kSealReserve <= money &&
                    freeSlots() > 0 && companionWorth(Item_GetValue(item)) >= kSealWorthBuying) {
             // A companion for the empty place in the party, when the seal's class suits it.
@@ -2933,6 +2962,7 @@ int Player::play() {
         reportQuests();
         // A fallen controlled hero hands the control to a living companion by his pad button.
         takeLivingHero();
+        raiseOutOfTown();
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
