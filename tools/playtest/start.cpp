@@ -100,6 +100,14 @@ constexpr int kDrinkMoney = 1000;
 /// Passes over the quests and events before the story counts as stuck.
 constexpr int kPasses = 60;
 
+/// The maker wears, sells and reports from the field, while a player does so on the equipment
+/// page or at the NPC, whose screens take the OK that closes a refusal ("no room", "bags full").
+/// The field gives that OK to the party instead, so a refusal left there stays open for good:
+/// it is closed as its own screen would close it.
+void closeRefusal() {
+    if (Msg_bSet && nGameState == GAMESTATE_FIELD) Msg_InitBox();
+}
+
 struct Placed {
     int id, x, y;
 };
@@ -503,8 +511,10 @@ bool Maker::playQuest(int q) {
     for (int tries = 0; tries < 8; ++tries) {
         Quest_OnFinish(q);
         if (Quest_GetState(q) == QuestState::Finished || !Msg_bSet ||
-            Msg_nTextID != static_cast<int>(Text::BagsFull) || !settle() || !sellCheapest())
+            Msg_nTextID != static_cast<int>(Text::BagsFull))
             break;
+        closeRefusal();
+        if (!settle() || !sellCheapest()) break;
     }
     return settle() && Quest_GetState(q) == QuestState::Finished;
 }
@@ -657,7 +667,9 @@ void Maker::tidyBags() {
             if (item == kNone) continue;
             for (int row : nPlayerList) {
                 if (row == kNone || charPool[row].isFree() || upgradeSlot(row, item) < 0) continue;
+                // A refused swap (no room for the pieces it frees) leaves the piece in the bag.
                 Char_WearFromInven(row, bag, slot);
+                closeRefusal();
                 break;
             }
         }
@@ -768,6 +780,7 @@ void Maker::equipParty() {
             Inven_AddMoney(-price);
             const int pos = Inven_GetCursorInfo(item);
             Char_WearFromInven(row, InvenPos::bag(pos), InvenPos::slot(pos));
+            closeRefusal();
             // What it replaced is sold back.
             if (worn != kNone && charPool[row].equipment[slot] != worn && Inven_Remove(worn) == 1) {
                 Inven_AddMoney(Item_GetDealPrice(worn));
