@@ -615,6 +615,23 @@ bool warpFacing(Cell c, int code) {
     return false;
 }
 
+/// True when the game's own search for a walk tapped from `from` to `to` might cross a warp cell
+/// that is none of `goals`: one that lies on some way to it no longer than `steps` cells. The
+/// search takes a shortest way whether or not a stair lies on it, and a walk that steps onto one is
+/// carried off the map.
+bool tapMayCrossWarp(Cell from, Cell to, int steps, const std::vector<Cell>& goals) {
+    for (int y = from.y - steps; y <= from.y + steps; ++y)
+        for (int x = from.x - steps; x <= from.x + steps; ++x) {
+            const Cell w{x, y};
+            if (w == from || !Map_CheckCoord(x, y) || !Map_GetWarp(x, y)) continue;
+            if (std::find(goals.begin(), goals.end(), w) != goals.end()) continue;
+            const int through =
+                std::abs(w.x - from.x) + std::abs(w.y - from.y) + std::abs(to.x - w.x) + std::abs(to.y - w.y);
+            if (through <= steps) return true;
+        }
+    return false;
+}
+
 /// True when a member of the party other than the controlled hero stands on the cell. A fallen one
 /// lies there but leaves the cell free.
 bool memberOn(Cell c) {
@@ -717,6 +734,8 @@ private:
     bool backOffFrom(Cell blocker);
     /// Steps by key along the first cells of a way, up to `steps` past the first.
     void stepAlong(const std::vector<Cell>& path, int steps);
+    /// Off the warp the hero stands on, by key to a side that does not take it.
+    void stepOffWarp(Cell at);
     bool travelTo(int map);
     bool talkTo(const Goal& goal);
     bool chooseInTalk(const Goal& goal);
@@ -1711,14 +1730,7 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         // Standing on a warp, a step the way it faces takes it (a party that came up a stair
         // stands on its top): first a step to another side.
         if (warpFacing(at, stepKey(at, path->front()))) {
-            for (const int k :
-                 {PhoneKeyCode::Left, PhoneKeyCode::Right, PhoneKeyCode::Up, PhoneKeyCode::Down}) {
-                const Cell side{at.x + (k == PhoneKeyCode::Right) - (k == PhoneKeyCode::Left),
-                                at.y + (k == PhoneKeyCode::Down) - (k == PhoneKeyCode::Up)};
-                if (warpFacing(at, k) || !walkable(side.x, side.y) || memberOn(side)) continue;
-                key(k, 200);
-                break;
-            }
+            stepOffWarp(at);
             continue;
         }
         // The farthest cell of the next few that lies where a tap may land.
@@ -1727,8 +1739,11 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
             const Cell c = (*path)[static_cast<size_t>(i)];
             // A tapped walk stops at a companion in the way; a step by key makes him stand aside.
             if (memberOn(c)) break;
-            if (tappable(screenOf(c)) && !besideSomeone(c)) pick = i;
+            if (tappable(screenOf(c)) && !besideSomeone(c) && !tapMayCrossWarp(at, c, i + 1, goals)) pick = i;
         }
+        // On a warp a tapped walk that sets out the way it faces is carried off the map: the first
+        // step off it by key, the way the path leaves it.
+        if (Map_GetWarp(at.x, at.y)) pick = -1;
         if (pick < 0) {
             // The next cell is under the bar or the pad, or a companion stands on it: one step by
             // key.
@@ -1760,6 +1775,21 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
     return false;
 }
 
+void Player::stepOffWarp(Cell at) {
+    // A free side first; in a stair's niche the only side may hold a companion, who changes places
+    // with a hero stepping into him by key.
+    for (const bool intoMember : {false, true})
+        for (const int k : {PhoneKeyCode::Left, PhoneKeyCode::Right, PhoneKeyCode::Up, PhoneKeyCode::Down}) {
+            const Cell side{at.x + (k == PhoneKeyCode::Right) - (k == PhoneKeyCode::Left),
+                            at.y + (k == PhoneKeyCode::Down) - (k == PhoneKeyCode::Up)};
+            const bool held = memberOn(side);
+            if (warpFacing(at, k) || held != intoMember || !(held || walkable(side.x, side.y))) continue;
+            key(k, 200);
+            pass(150);
+            return;
+        }
+}
+
 void Player::stepAlong(const std::vector<Cell>& path, int steps) {
     for (int i = 0; i <= steps && i < static_cast<int>(path.size()); ++i) {
         const Cell at = heroCell();
@@ -1789,6 +1819,7 @@ bool Player::backOffFrom(Cell blocker) {
     for (const Cell& c : aside) {
         const auto path = findPath(at, {c});
         if (!path || path->empty() || path->size() > 10) continue;
+        if (Map_GetWarp(at.x, at.y) || tapMayCrossWarp(at, c, static_cast<int>(path->size()), {})) continue;
         bool clear = true;
         for (const Cell& p : *path) clear = clear && !memberOn(p);
         if (!clear) continue;
