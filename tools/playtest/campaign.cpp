@@ -335,21 +335,54 @@ bool offlineSeal(int item) {
     return id == ItemId::RewardSeal || id == ItemId::ClassCharm;
 }
 
+/// The free slots the bags should hold: one for the loot, or what the reward of the quest about to
+/// be reported takes.
+int roomWanted = 1;
+
+/// True when the bags hold less room than is wanted.
+bool roomShort() {
+    return freeSlots() < roomWanted;
+}
+
+/// The slots that finishing the quest fills in the bags that take everything but materials: the
+/// game refuses the report without them.
+int rewardRoom(int q) {
+    const int cls = charPool.contains(Save_nMainPlayer) ? charPool[Save_nMainPlayer].heroClass : 0;
+    int slots = 0;
+    for (int row = 0; row < QuestF.rows; ++row) {
+        if (QuestF_nQuestData[row] != q || !((QuestF_nClass[row] >> cls) & 1)) continue;
+        const int id = QuestF_nOption[row];
+        if (id != ItemId::Money && ItemData_GetClass(id) != ItemClassId::Material)
+            slots += QuestF_GetSlotCount(row);
+    }
+    return slots;
+}
+
+/// A drink the player never takes, or one of a weaker kind than another it carries and may drink:
+/// the mana drinks go by the best kind the main hero is old enough for, and the focus draught is
+/// never drunk.
+bool unusedDrink(int id) {
+    if (id == ItemId::FocusDraught) return true;
+    if (id < ItemId::ManaPotionSmall || id > ItemId::ManaPotionLarge) return false;
+    const int level = charPool.contains(Save_nMainPlayer) ? charPool[Save_nMainPlayer].level() : 1;
+    for (int better = id + 1; better <= ItemId::ManaPotionLarge; ++better)
+        if (Inven_GetItemCount(better) > 0 && level >= ItemData_nLevelLimit[better]) return true;
+    return false;
+}
+
 /// Something in the bags that is worth more as money: not a drink, a seal or a bag, nothing a
 /// quest wants and no gear that anyone would put on.
 bool junk(int item) {
     if (!Item_IsIndex(item) || itemPool[item].isMoney() || !Item_Check_Sell(item)) return false;
     const int id = Item_GetItemData(item);
-    // With the bags full, the small mana drinks go when the full ones are carried too: the quest
-    // rewards and the loot want the room, and nothing here buys mana drinks back.
-    if (Item_Check_Consume(item))
-        return id == ItemId::ManaPotionSmall && freeSlots() == 0 &&
-               Inven_GetItemCount(ItemId::ManaPotion) > 0;
+    // With the bags short of room, the drinks that will not be drunk go: the quest rewards and the
+    // loot want the room, and nothing here buys mana drinks back.
+    if (Item_Check_Consume(item)) return roomShort() && unusedDrink(id);
     if (wantedByQuest(item)) return false;
     // A full party keeps one seal for an exchange; with the bags full, which refuse quest rewards,
     // a second one goes.
     if (offlineSeal(item))
-        return id == ItemId::RewardSeal && freeSlots() == 0 && Party_GetCount() >= 3 &&
+        return id == ItemId::RewardSeal && roomShort() && Party_GetCount() >= 3 &&
                Inven_GetItemCount(ItemId::RewardSeal) > 1;
     if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16) return false;
     return !(Item_Check_Equip(item) && upgradeForParty(item));
@@ -782,6 +815,20 @@ private:
     bool useSkills(bool fighting = true);
 
     // Money and gear.
+    /// The free slots the reward of the quest that the goal reports wants when the bags hold fewer
+    /// and some of their load can be sold; else 0.
+    int reportRoomShort(const Goal& goal) const {
+        if (goal.kind != Goal::Talk || goal.quest < 0 || goal.service >= 0 || goal.dialogue >= 0) return 0;
+        const int state = Quest_GetState(goal.quest);
+        if (state != QuestState::GoalReached && !(state == QuestState::Running && Quest_CheckEnd(goal.quest)))
+            return 0;
+        const int room = rewardRoom(goal.quest);
+        if (freeSlots() >= room) return 0;
+        roomWanted = room;
+        const bool sellable = junkCount() > 0;
+        roomWanted = 1;
+        return sellable ? room : 0;
+    }
     /// After a visit to the shops: false when it failed, the party did not fall on the way and the
     /// visits have failed too often in a row.
     bool shoppedOrRetry(bool shopped, int deathsBefore) {
@@ -1672,10 +1719,22 @@ Goal Player::plan() {
     return {};
 }
 
+/// The legs that a walk keeps to its way round the party once it took one.
+constexpr int kRoundLegs = 6;
+
+/// True when a companion stands on one of the next two cells of the way.
+bool companionAhead(const std::vector<Cell>& path) {
+    for (size_t i = 0; i < path.size() && i < 2; ++i)
+        if (memberOn(path[i])) return true;
+    return false;
+}
+
 bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
     const int deaths = deaths_, startMap = Map_nID;
     // Key steps in a row that a companion who could not step aside refused.
     int jammed = 0;
+    // Legs still walked round the party, once a companion stood in the way.
+    int roundLegs = 0;
     for (int leg = 0; leg < 80; ++leg) {
         if (!settle()) return false;
         // A party that fell on the way wakes elsewhere, hurt: the plan is made again.
@@ -1723,10 +1782,16 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         auto path = findPath(at, goals, true);
         if (!path) path = findPath(at, goals);
         if (!path || path->empty()) return false;
-        // A companion on the first cell does not always make way (not on a map's edge row, where
-        // he has nowhere to go): a way round the party is taken when there is one.
-        if (memberOn(path->front()))
-            if (auto around = findPath(at, goals, true, true); around && !around->empty()) path = around;
+        // A companion on the first cells does not always make way (not on a map's edge row, where
+        // he has nowhere to go, nor while he is still walking): a way round the party is taken
+        // when there is one, and kept for a few legs, or the hero turns back to the shorter way
+        // through him at once and swings between the two.
+        if (roundLegs > 0 || companionAhead(*path))
+            if (auto around = findPath(at, goals, true, true); around && !around->empty()) {
+                if (roundLegs == 0) roundLegs = kRoundLegs;
+                path = around;
+            }
+        if (roundLegs > 0) --roundLegs;
         // Standing on a warp, a step the way it faces takes it (a party that came up a stair
         // stands on its top): first a step to another side.
         if (warpFacing(at, stepKey(at, path->front()))) {
@@ -2435,7 +2500,9 @@ int Player::buyFromGoods(bool gear) {
         } else if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
             // Enough drinks for the next outing, keeping money for gear.
             const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
-            if (want > 0 && freeSlots() > 0 && buyGoodsCell(cell, want)) ++bought;
+            // A kind not carried yet takes a slot, and one stays free for the loot and the rewards.
+            const int room = Inven_GetItemCount(id) > 0 ? 0 : 1;
+            if (want > 0 && freeSlots() > room && buyGoodsCell(cell, want)) ++bought;
         } else if (id == ItemId::ReviveFeather && !forBoss_ && Party_GetCount() > 1 &&
                    Inven_GetItemCount(ItemId::ReviveFeather) +
                            Inven_GetItemCount(ItemId::ReviveFeatherGreat) ==
@@ -3020,6 +3087,18 @@ int Player::play() {
             if (!shoppedOrRetry(shopped, deathsBefore)) break;
             failure_.clear();
             continue;
+        }
+        // A report whose reward finds no room in the bags is refused: the shops first, to sell
+        // what the party will not use.
+        if (int room = reportRoomShort(goal); room > 0) {
+            const int deathsBefore = deaths_;
+            roomWanted = room;
+            const bool shopped = shop();
+            roomWanted = 1;
+            if (!shoppedOrRetry(shopped, deathsBefore)) break;
+            failure_.clear();
+            if (freeSlots() >= room) continue;
+            std::fprintf(stderr, "campaign: no room in the bags for the reward of quest %d\n", goal.quest);
         }
         // Nor with a companion lying fallen: the shrine first, whatever it leaves in the purse.
         if (goal.kind == Goal::Hunt && goal.monster >= 0 && Monster_nType[goal.monster] > 3) {
