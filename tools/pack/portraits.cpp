@@ -128,40 +128,37 @@ bool drawFace(cairo_t* cr, RsvgHandle* handle, const PortraitFace& face, double 
     return true;
 }
 
-/// The fallen look: the colours drained to `percent` of their light, with a cold cast.
-void fallOver(cairo_surface_t* drawnFace, uint32_t percent) {
+/// Runs `recolour` over every pixel of a drawn face, in place. Cairo's pixels are premultiplied.
+template <typename Recolour>
+void recolourPixels(cairo_surface_t* drawnFace, Recolour recolour) {
     cairo_surface_flush(drawnFace);
     unsigned char* pixels = cairo_image_surface_get_data(drawnFace);
     const int stride = cairo_image_surface_get_stride(drawnFace);
     for (int y = 0; y < cairo_image_surface_get_height(drawnFace); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < cairo_image_surface_get_width(drawnFace); ++x) {
-            // Premultiplied, so a grey of the colours stays within the pixel's alpha.
-            const uint32_t pixel = row[x];
-            const uint32_t alpha = pixel >> 24, red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF,
-                           blue = pixel & 0xFF;
-            const uint32_t grey = (red * 30 + green * 59 + blue * 11) / 100 * percent / 100;
-            row[x] = alpha << 24 | grey << 16 | grey << 8 | std::min(alpha, grey + grey / 8);
-        }
+        for (int x = 0; x < cairo_image_surface_get_width(drawnFace); ++x) row[x] = recolour(row[x]);
     }
     cairo_surface_mark_dirty(drawnFace);
 }
 
+/// The fallen look: the colours drained to `percent` of their light, with a cold cast.
+void fallOver(cairo_surface_t* drawnFace, uint32_t percent) {
+    recolourPixels(drawnFace, [percent](uint32_t pixel) {
+        // Premultiplied, so a grey of the colours stays within the pixel's alpha.
+        const uint32_t alpha = pixel >> 24, red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF,
+                       blue = pixel & 0xFF;
+        const uint32_t grey = (red * 30 + green * 59 + blue * 11) / 100 * percent / 100;
+        return alpha << 24 | grey << 16 | grey << 8 | std::min(alpha, grey + grey / 8);
+    });
+}
+
 /// The shaded look: every colour kept, at `percent` of its light.
 void shade(cairo_surface_t* drawnFace, uint32_t percent) {
-    cairo_surface_flush(drawnFace);
-    unsigned char* pixels = cairo_image_surface_get_data(drawnFace);
-    const int stride = cairo_image_surface_get_stride(drawnFace);
-    for (int y = 0; y < cairo_image_surface_get_height(drawnFace); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < cairo_image_surface_get_width(drawnFace); ++x) {
-            const uint32_t pixel = row[x];
-            const uint32_t red = (pixel >> 16 & 0xFF) * percent / 100,
-                           green = (pixel >> 8 & 0xFF) * percent / 100, blue = (pixel & 0xFF) * percent / 100;
-            row[x] = (pixel & 0xFF000000u) | red << 16 | green << 8 | blue;
-        }
-    }
-    cairo_surface_mark_dirty(drawnFace);
+    recolourPixels(drawnFace, [percent](uint32_t pixel) {
+        const uint32_t red = (pixel >> 16 & 0xFF) * percent / 100,
+                       green = (pixel >> 8 & 0xFF) * percent / 100, blue = (pixel & 0xFF) * percent / 100;
+        return (pixel & 0xFF000000u) | red << 16 | green << 8 | blue;
+    });
 }
 
 Bytes encodeSurface(cairo_surface_t* surface) {

@@ -100,28 +100,12 @@ constexpr int64_t kSaveAnywhereMs = 20LL * 60 * 1000;
 /// What play() answers when the program is to start again on the saved slot.
 constexpr int kRestart = 100;
 
-/// The maps of each chapter's region, as the campaign lays the world out by map id; a map named by
-/// a later chapter belongs to it. The heroes' room and the side blocks belong to no chapter.
-struct MapSpan {
-    int first, last;
-};
-const std::vector<std::vector<MapSpan>> kChapterMaps = {
-    {{1, 2}, {4, 4}, {7, 16}, {152, 156}, {173, 178}, {221, 221}},
-    {{17, 25}, {101, 106}, {157, 169}, {179, 184}},
-    {{3, 3}, {5, 6}, {41, 47}, {55, 57}, {160, 160}, {166, 166}, {170, 170}, {185, 189}},
-    {{32, 39}, {64, 65}, {77, 77}, {82, 83}, {94, 100}, {190, 196}},
-    {{26, 31}, {40, 40}, {48, 54}, {58, 63}, {66, 76}, {78, 80}, {84, 93}, {197, 199}},
-    {{124, 135}, {171, 172}, {200, 204}, {233, 234}},
-    {{107, 123}, {136, 151}, {163, 163}, {205, 208}, {227, 227}},
-};
-
-/// The chapter (from 1) whose region holds the map, or 0.
+/// The story chapter (1-7) whose region holds the map, or 0: the far shore, after the ending,
+/// belongs to no chapter of the story.
 int chapterOfMap(int map) {
-    int chapter = 0;
-    for (size_t c = 0; c < kChapterMaps.size(); ++c)
-        for (const MapSpan& span : kChapterMaps[c])
-            if (map >= span.first && map <= span.last) chapter = static_cast<int>(c) + 1;
-    return chapter;
+    constexpr int kFarShore = 8;
+    const int chapter = regionChapter(map);
+    return chapter == kFarShore ? 0 : chapter;
 }
 
 struct Cell {
