@@ -2191,13 +2191,24 @@ void Player::pickUp() {
         const auto path = findPath(at, loot);
         if (!path || path->empty()) return;
         const Cell target = path->back();
-        const Cell screen = screenOf(target);
-        if (!tappable(screen)) {
+        const std::optional<ScreenPoint> point = tapPointOnCell(target.x, target.y);
+        if (!point) {
+            // Loot among people: a tap would talk to one of them. Walked onto by key and taken.
+            stepAlong(*path, static_cast<int>(path->size()));
+            if (!(heroCell() == target)) return;
+            key(PhoneKeyCode::Ok);
+            pass(300);
+            if (Map_GetItem(target.x, target.y)) return;
+            continue;
+        }
+        if (!tappable({point->x, point->y})) {
             // Under the pad or the bar: a few steps toward it bring it out from under them.
             if (!walkToward(*path)) return;
             continue;
         }
-        tap(screen.x, screen.y);
+        // Loot just above someone is tapped high and to a free side: a tap on its middle walks
+        // to him and talks, and the loot stays where it lies, tapped again and again.
+        tap(point->x, point->y);
         for (int t = 0; t < 15 && Map_GetItem(target.x, target.y) && nGameState == GAMESTATE_FIELD; ++t) {
             pass(200);
             // Whatever is still about bites a hurt party bent over the loot.
@@ -3276,6 +3287,20 @@ int Player::saveAndRestart() {
 }
 
 }  // namespace
+
+std::optional<ScreenPoint> tapPointOnCell(int x, int y) {
+    const Cell centre = screenOf({x, y});
+    const auto free = [](int cx, int cy) {
+        return !Map_CheckCoord(cx, cy) || CheckTarget(cx, cy) == CellClass::Free;
+    };
+    // Someone on the cell itself is what a tap there means; else the middle looks below.
+    if (!free(x, y) || free(x, y + 1)) return ScreenPoint{centre.x, centre.y};
+    // High in the cell and well to one side, the game looks to that side instead.
+    constexpr int kAside = kTile / 2 - 3, kHigh = kTile / 2 - 4;
+    if (free(x - 1, y)) return ScreenPoint{centre.x - kAside, centre.y - kHigh};
+    if (free(x + 1, y)) return ScreenPoint{centre.x + kAside, centre.y - kHigh};
+    return std::nullopt;
+}
 
 int runCampaign(const CampaignRun& run) {
     std::string error;
