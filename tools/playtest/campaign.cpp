@@ -180,18 +180,34 @@ int healthShare();
 /// Living monsters within so many cells of the hero, across or along.
 int foesWithin(int radius);
 
-/// The largest stack of healing potions in the bags, or kNone.
+/// The health a drink of the item's kind gives the party as it stands: a potion shares out its
+/// value, a restorative gives every member its share of his most.
+int healingWorth(int item) {
+    const int id = Item_GetItemData(item);
+    if (!heals(id)) return 0;
+    if (id < ItemId::RestorativeSmall) return Item_GetValue(item);
+    int most = 0;
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree()) most += Char_GetAttribute(row, Attr::MaxHp);
+    return most * Item_GetValue(item) / 100;
+}
+
+/// The stack of the healing drink that gives the most, the largest of them, or kNone. The drinks
+/// wait out a shared cool-down, so what one gives counts before what it costs: in the drowned
+/// city a single sailor took a hero's whole life in less time.
 int potionStack() {
-    int best = kNone, most = 0;
+    int best = kNone, most = 0, bestWorth = 0;
     for (int bag = 0; bag < kMaterialBag; ++bag)
         for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
             const int item = Inven_nItem[bag][slot];
             if (!Item_IsIndex(item)) continue;
             if (!heals(Item_GetItemData(item))) continue;
             const int count = Item_Check_Cumulate(item) ? Item_GetCumCount(item) : 1;
-            if (count > most) {
+            const int worth = healingWorth(item);
+            if (worth > bestWorth || (worth == bestWorth && count > most)) {
                 best = item;
                 most = count;
+                bestWorth = worth;
             }
         }
     return best;
@@ -224,9 +240,12 @@ int itemOnButton(int row) {
     return Item_IsIndex(item) && Inven_GetCursorInfo(item) != InvenPos::kNone ? item : kNone;
 }
 
+/// True when the hero's item button holds the best healing drink the bags carry.
 bool potionOnButton(int row) {
     const int item = itemOnButton(row);
-    return item != kNone && heals(Item_GetItemData(item));
+    if (item == kNone || !heals(Item_GetItemData(item))) return false;
+    const int best = potionStack();
+    return best == kNone || healingWorth(item) >= healingWorth(best);
 }
 
 /// True while a boss is alive on the map.
@@ -2241,7 +2260,11 @@ bool Player::tend(bool topUp) {
     if (!potionOnButton(row)) {
         const int member =
             static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), row) - nPlayerList.begin());
-        if (member >= static_cast<int>(nPlayerList.size()) || !putPotionsOnButton(member)) return false;
+        // A weaker drink already on the button is still drunk when the better one cannot go there.
+        const int held = itemOnButton(row);
+        if ((member >= static_cast<int>(nPlayerList.size()) || !putPotionsOnButton(member)) &&
+            (held == kNone || !heals(Item_GetItemData(held))))
+            return false;
     }
     for (const VPObject& object : VP_objList) {
         if (object.use != 1 || object.id != PadObject::ItemShortcut || object.hitCount < 1) continue;
@@ -2920,10 +2943,12 @@ void Player::takeLivingHero() {
         return member != kNone && !charPool[member].isFree() && !charPool[member].has(CharState::Dead);
     };
     if (standing(row)) {
-        // The main hero takes the lead again once he is up and no monster is near: the run plays
-        // his class, and his skills and drinks are what the plans count on.
+        // The main hero takes the lead again once he is up and the one leading is not at blows:
+        // the run plays his class, and his skills and drinks are what the plans count on. Waiting
+        // for no monster near left a priest leading through the drowned city, where some always
+        // are, and the first sailor on the way took him down while the templar stood by.
         const int main = Save_nMainPlayer;
-        if (row == main || !inParty(main) || !standing(main) || !quietHere()) return;
+        if (row == main || !inParty(main) || !standing(main) || foesWithin(2) > 0) return;
     }
     for (int place = 0; place < 3; ++place) {
         const int member = nPlayerList[place];
