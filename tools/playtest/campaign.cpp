@@ -637,6 +637,14 @@ bool besideSomeone(Cell c) {
     return false;
 }
 
+/// True when someone who does not move off it stands on the cell: a tap there talks to him, and
+/// what lies under him cannot be reached. The Mirage beacon's keeper, made whole, stands where her
+/// boss form fell and dropped its loot.
+bool someoneStandsOn(int x, int y) {
+    const int what = CheckTarget(x, y);
+    return what == CellClass::Npc || what == CellClass::WaitingHero;
+}
+
 /// True when the current map has a warp on the cell that the direction key takes.
 bool warpFacing(Cell c, int code) {
     for (int row = 0; row < MapWarp.rows; ++row) {
@@ -806,6 +814,9 @@ private:
     /// fell: the walk back to the shrine and out again cost the marsh's parties a companion more
     /// on the way, and the boss's road over and over.
     void raiseOutOfTown();
+    /// Where monsters roam, a party with drinks to spare that is badly hurt drinks one before it
+    /// goes on, as a player would, rather than walk to rest through them.
+    void drinkAmongMonsters();
     int64_t lastWard_ = -1;
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
@@ -2205,7 +2216,9 @@ void Player::pickUp() {
         std::vector<Cell> loot;
         for (int y = at.y - 6; y <= at.y + 6; ++y)
             for (int x = at.x - 6; x <= at.x + 6; ++x)
-                if (Map_CheckCoord(x, y) && Map_GetItem(x, y) && !(Cell{x, y} == at)) loot.push_back({x, y});
+                if (Map_CheckCoord(x, y) && Map_GetItem(x, y) && !(Cell{x, y} == at) &&
+                    !someoneStandsOn(x, y))
+                    loot.push_back({x, y});
         if (loot.empty()) return;
         const auto path = findPath(at, loot);
         if (!path || path->empty()) return;
@@ -2375,6 +2388,16 @@ void Player::raiseOutOfTown() {
         if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return;
     }
     if (raiseFallen()) pass(1000);
+}
+
+/// The healing drinks above which a hurt party drinks where monsters roam instead of resting.
+constexpr int kSpareDrinks = 20;
+
+void Player::drinkAmongMonsters() {
+    if (nGameState != GAMESTATE_FIELD || potions() < kSpareDrinks || facts(Map_nID).monsters.empty()) return;
+    // The drowned streets' sailors and slimes took a hero at a fifth of his life before he reached
+    // the shrine, with a hundred drinks in the bags.
+    if (weakestShare() < 60 || healthShare() < 60) tend(true);
 }
 
 void Player::bossAids(bool opening) {
@@ -3081,6 +3104,7 @@ int Player::play() {
         // A fallen controlled hero hands the control to a living companion by his pad button.
         takeLivingHero();
         raiseOutOfTown();
+        drinkAmongMonsters();
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
