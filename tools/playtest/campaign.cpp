@@ -640,6 +640,11 @@ bool besideSomeone(Cell c) {
     return false;
 }
 
+/// How near the controlled hero a fallen companion must lie to be raised with a feather.
+constexpr int kFeatherReach = 4;
+/// True when a feather is carried and a fallen companion lies within its reach.
+bool featherReaches();
+
 /// True when someone who does not move off it stands on the cell: a tap there talks to him, and
 /// what lies under him cannot be reached. The Mirage beacon's keeper, made whole, stands where her
 /// boss form fell and dropped its loot.
@@ -1698,7 +1703,9 @@ Goal Player::plan() {
     for (int member : nPlayerList)
         if (member != kNone && !charPool[member].isFree() && charPool[member].has(CharState::Dead))
             fallen = true;
-    if (fallen && shrine >= 0 && Inven_GetMoney() >= Party_GetPrice(1) + 50 && fightingNext) {
+    // One who lies near is raised with a feather once the monsters about are dealt with.
+    if (fallen && !featherReaches() && shrine >= 0 && Inven_GetMoney() >= Party_GetPrice(1) + 50 &&
+        fightingNext) {
         Goal revive{Goal::Talk, shrine, -1, -1, -1, "raise the fallen at the shrine"};
         revive.service = NpcFunc::Revive;
         return revive;
@@ -2373,7 +2380,8 @@ bool Player::raiseFallen() {
         if (member == kNone || member == row || charPool[member].isFree() ||
             !charPool[member].has(CharState::Dead))
             continue;
-        if (std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > 4) continue;
+        if (std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > kFeatherReach)
+            continue;
         if (useFromBags(ItemId::ReviveFeatherGreat) || useFromBags(ItemId::ReviveFeather)) {
             ++drinks_;
             return true;
@@ -2383,12 +2391,34 @@ bool Player::raiseFallen() {
     return false;
 }
 
+bool featherReaches() {
+    if (Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) == 0)
+        return false;
+    const Cell at = heroCell();
+    for (int member : nPlayerList)
+        if (member != kNone && member != pSelectedCharacter && !charPool[member].isFree() &&
+            charPool[member].has(CharState::Dead) &&
+            std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) <=
+                kFeatherReach)
+            return true;
+    return false;
+}
+
 void Player::raiseOutOfTown() {
-    if (nGameState != GAMESTATE_FIELD || !quietNear(6)) return;
+    if (nGameState != GAMESTATE_FIELD) return;
     const int shrine = nearestWithService(NpcFunc::Revive);
     if (shrine >= 0) {
         const std::vector<int> maps = mapsWithNpc(shrine);
         if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return;
+    }
+    // The feather is used through the menu, which holds the field still, so monsters a few cells
+    // off are no reason to walk to the shrine instead; those about the fallen are fought off
+    // first. In the drowned city some always were about, and the walk back to the shrine took
+    // the rest of the party on the way.
+    if (!quietNear(3)) {
+        if (!featherReaches()) return;
+        fightNear(-1, kFeatherReach, 255, true);
+        if (nGameState != GAMESTATE_FIELD || !quietNear(3)) return;
     }
     if (raiseFallen()) pass(1000);
 }
