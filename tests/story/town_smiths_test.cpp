@@ -12,7 +12,7 @@
 #include "pack/bundle.h"
 #include "pack/content.h"
 #include "pack/fixture.h"
-#include "pack/obtainable.h"
+#include "pack/shop_bands.h"
 
 namespace {
 

@@ -47,9 +47,9 @@
 #include "game/data/tables/texts.h"
 #include "game/overlay/products.h"
 #include "host/font.h"
-#include "obtainable.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
+#include "shop_bands.h"
 #include "text_fit.h"
 
 namespace pack {

@@ -15,6 +15,7 @@
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "map_graph.h"
+#include "shop_bands.h"
 
 namespace pack {
 namespace {

@@ -14,15 +14,6 @@
 
 namespace pack {
 
-/// The level limits of the equipment that each map's class shops sell, as the game's shops have them;
-/// on any other map their shelves stay empty.
-struct ShopBand {
-    int map, low, high;
-};
-inline constexpr ShopBand kShopBands[] = {
-    {174, 1, 30}, {178, 1, 30}, {184, 1, 40}, {189, 10, 50}, {196, 10, 50}, {200, 30, 80}, {205, 30, 80},
-};
-
 /// The gear each hero class starts with, as the game makes a new hero (item kinds).
 inline constexpr int kStartingGear[6][2] = {{115, 0}, {87, 70}, {87, 70}, {103, 0}, {115, 0}, {103, 32}};
 

@@ -55,6 +55,7 @@
 #include "game/world/quest_state.h"
 #include "host/files.h"
 #include "host/run_loop.h"
+#include "pack/shop_bands.h"
 #include "playtest/invariants.h"
 #include "playtest/session.h"
 #include "playtest/world_facts.h"
@@ -157,6 +158,8 @@ private:
     void tidyBags();
     bool sellCheapest();
     void gatherParty();
+    /// Whether the smiths of the regions reached by the chapter made sell the kind.
+    bool soldBySmiths(int id) const;
     void equipParty();
     void learnSkills();
     void stock();
@@ -748,43 +751,51 @@ void Maker::gatherParty() {
     }
 }
 
+bool Maker::soldBySmiths(int id) const {
+    // The smiths of the regions walked so far sell the kinds flagged for shops inside their bands.
+    if (!ItemData_HasFlag(id, ItemKindFlag::Shop)) return false;
+    const int level = ItemData_nLevelLimit[id];
+    for (const pack::ShopBand& band : pack::kShopBands)
+        if (regionChapter(band.map) <= run_.chapter && level >= band.low && level <= band.high) return true;
+    return false;
+}
+
 void Maker::equipParty() {
-    // The gear the region's smiths sold up to the level: for each member and each slot, the best
-    // shop piece he can wear, while the purse holds its price and what is kept back.
+    // What those smiths sell, as a player buys it: for each member and each slot, the strongest
+    // piece he can wear that beats what he has, while the purse holds its price and what is kept
+    // back. A two-handed weapon that does not beat both hands leaves the next best to try.
     for (int row : nPlayerList) {
         if (row == kNone || charPool[row].isFree()) continue;
-        std::map<int, int> best;  // slot -> item data id
+        std::map<int, std::vector<std::pair<int, int>>> bySlot;  // slot -> (value, item data id)
         for (int id = 0; id < ItemData.rows; ++id) {
-            if (!ItemData_HasFlag(id, ItemKindFlag::Shop) || ItemData_nLevelLimit[id] > charPool[row].level())
-                continue;
-            const int item = ItemMan_Produce(id, 0, 1);
+            if (ItemData_nLevelLimit[id] > charPool[row].level() || !soldBySmiths(id)) continue;
+            const int item = ItemMan_Produce(id, 0, ItemData_nLevelLimit[id]);
             if (item == kNone) continue;
-            if (Item_Check_Equip(item) && Char_CheckItemWearable(row, item)) {
-                const int slot = Item_GetWearSlot(item);
-                auto held = best.find(slot);
-                if (held == best.end() || ItemData_nLevelLimit[held->second] < ItemData_nLevelLimit[id])
-                    best[slot] = id;
-            }
+            if (Item_Check_Equip(item) && Char_CheckItemWearable(row, item))
+                bySlot[Item_GetWearSlot(item)].emplace_back(Item_GetValue(item), id);
             ItemMan_Dellocate(item);
         }
-        for (const auto& [slot, id] : best) {
-            const int worn = charPool[row].equipment[slot];
-            if (worn != kNone && Item_GetLevelLimit(worn) >= ItemData_nLevelLimit[id]) continue;
-            const int item = ItemMan_Produce(id, 0, 1);
-            if (item == kNone) continue;
-            const int price = Item_GetPrice(item);
-            if (Inven_GetMoney() - price < kMoneyKept || Inven_SaveItem(item) == InvenPos::kNone) {
-                ItemMan_Dellocate(item);
-                continue;
-            }
-            Inven_AddMoney(-price);
-            const int pos = Inven_GetCursorInfo(item);
-            Char_WearFromInven(row, InvenPos::bag(pos), InvenPos::slot(pos));
-            closeRefusal();
-            // What it replaced is sold back.
-            if (worn != kNone && charPool[row].equipment[slot] != worn && Inven_Remove(worn) == 1) {
-                Inven_AddMoney(Item_GetDealPrice(worn));
-                ItemMan_Dellocate(worn);
+        for (auto& [slot, kinds] : bySlot) {
+            std::ranges::sort(kinds, std::greater<>());
+            for (const auto& [value, id] : kinds) {
+                const int worn = charPool[row].equipment[slot];
+                const int item = ItemMan_Produce(id, 0, ItemData_nLevelLimit[id]);
+                if (item == kNone) break;
+                if (upgradeSlot(row, item) != slot || Inven_GetMoney() - Item_GetPrice(item) < kMoneyKept ||
+                    Inven_SaveItem(item) == InvenPos::kNone) {
+                    ItemMan_Dellocate(item);
+                    continue;
+                }
+                Inven_AddMoney(-Item_GetPrice(item));
+                const int pos = Inven_GetCursorInfo(item);
+                Char_WearFromInven(row, InvenPos::bag(pos), InvenPos::slot(pos));
+                closeRefusal();
+                // What it replaced is sold back.
+                if (worn != kNone && charPool[row].equipment[slot] != worn && Inven_Remove(worn) == 1) {
+                    Inven_AddMoney(Item_GetDealPrice(worn));
+                    ItemMan_Dellocate(worn);
+                }
+                break;
             }
         }
     }
@@ -877,9 +888,16 @@ void Maker::describe() {
     for (int row : nPlayerList) {
         if (row == kNone || charPool[row].isFree()) continue;
         int worn = 0;
-        for (int slot = 0; slot < Equip::kSlots; ++slot) worn += charPool[row].equipment[slot] != kNone;
-        std::printf("start:   class %d level %d, %d pieces worn, %d skill points unspent\n",
-                    charPool[row].heroClass, charPool[row].level(), worn, charPool[row].skillPoints);
+        std::string levels;
+        for (int slot = 0; slot < Equip::kSlots; ++slot) {
+            const int piece = charPool[row].equipment[slot];
+            if (piece == kNone) continue;
+            ++worn;
+            levels += " " + std::to_string(Item_GetLevelLimit(piece));
+        }
+        std::printf("start:   class %d level %d, %d pieces worn (levels%s), %d skill points unspent\n",
+                    charPool[row].heroClass, charPool[row].level(), worn, levels.c_str(),
+                    charPool[row].skillPoints);
     }
 }
 
