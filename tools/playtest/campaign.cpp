@@ -274,6 +274,16 @@ int gearValue(int item) {
     return item == kNone ? -1 : Item_GetValue(item);
 }
 
+/// The action condition of skills that want a shield in the off hand.
+constexpr int kShieldCondition = 1;
+
+/// True when the hero has learned a skill that wants a shield: he keeps one in his off hand.
+bool fightsWithShield(int row) {
+    for (int act = 0; act < ActData.rows; ++act)
+        if (ActData_nCondition[act] == kShieldCondition && Char_SearchAction(row, act) != kNone) return true;
+    return false;
+}
+
 /// The equipment slot the item would go to on that hero, or -1 when it is no better than what the
 /// hero wears there (or cannot be worn).
 int upgradeSlot(int row, int item) {
@@ -283,8 +293,13 @@ int upgradeSlot(int row, int item) {
     if (slot < 0 || slot >= Equip::kSlots) return -1;
     const CharRecord& hero = charPool[row];
     // An off-hand piece is no use beside a two-handed weapon; a two-handed one would push the
-    // off hand off, so it must beat both.
+    // off hand off, so it must beat both. A hero whose skills want a shield takes none, and trades
+    // one he wears for any one-handed weapon.
     const int main = hero.equipment[Equip::kMainHand], off = hero.equipment[Equip::kOffHand];
+    if (slot == Equip::kMainHand && fightsWithShield(row)) {
+        if (Item_GetCategory(item) == kTwoHandedCategory) return -1;
+        if (main != kNone && Item_GetCategory(main) == kTwoHandedCategory) return slot;
+    }
     if (slot == Equip::kOffHand && main != kNone && Item_GetCategory(main) == kTwoHandedCategory) return -1;
     if (slot == Equip::kMainHand && Item_GetCategory(item) == kTwoHandedCategory && off != kNone &&
         gearValue(item) <= gearValue(main) + gearValue(off))

@@ -617,8 +617,17 @@ void useUpSeal(int seal) {
     }
 }
 
+/// True when the hero has learned a skill that wants a shield in the off hand.
+bool fightsWithShield(int row) {
+    constexpr int kShieldCondition = 1;
+    for (int act = 0; act < ActData.rows; ++act)
+        if (ActData_nCondition[act] == kShieldCondition && Char_SearchAction(row, act) != kNone) return true;
+    return false;
+}
+
 /// The equipment slot the piece would go to on that hero, or -1 when it is no better than what
-/// he wears there or cannot be worn. A two-handed weapon must beat both hands.
+/// he wears there or cannot be worn. A two-handed weapon must beat both hands; a hero whose skills
+/// want a shield takes none, and trades one he wears for any one-handed weapon.
 int upgradeSlot(int row, int item) {
     constexpr int kTwoHanded = 2;
     if (!Item_IsIndex(item) || !Item_Check_Equip(item) || !Char_CheckItemWearable(row, item)) return -1;
@@ -627,6 +636,10 @@ int upgradeSlot(int row, int item) {
     const CharRecord& hero = charPool[row];
     auto value = [](int piece) { return piece == kNone ? -1 : Item_GetValue(piece); };
     const int main = hero.equipment[Equip::kMainHand], off = hero.equipment[Equip::kOffHand];
+    if (slot == Equip::kMainHand && fightsWithShield(row)) {
+        if (Item_GetCategory(item) == kTwoHanded) return -1;
+        if (main != kNone && Item_GetCategory(main) == kTwoHanded) return slot;
+    }
     if (slot == Equip::kOffHand && main != kNone && Item_GetCategory(main) == kTwoHanded) return -1;
     if (slot == Equip::kMainHand && Item_GetCategory(item) == kTwoHanded && off != kNone &&
         value(item) <= value(main) + value(off))
@@ -844,8 +857,9 @@ bool Maker::make() {
         if (!why_.empty()) return false;
         raiseLevels(kStarts[static_cast<size_t>(run_.chapter - 1)].level);
     }
-    equipParty();
+    // Skills first: a hero whose skills want a shield keeps one.
     learnSkills();
+    equipParty();
     stock();
     // In the chapter's town, beside its first NPC.
     const int town = kStarts[static_cast<size_t>(run_.chapter - 1)].town;
