@@ -90,6 +90,9 @@ constexpr int kDrinksKept = 8;
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
 constexpr int kIdlePlans = 60;
+/// The falls on one side errand after which it waits, and the levels it waits for.
+constexpr int kSideFallsToPutOff = 2;
+constexpr int kSideLevelsAfterFalls = 2;
 /// Game time between visits to the shops.
 constexpr int64_t kShopEveryMs = 5LL * 60 * 1000;
 /// The quest that brings the first companion; the first chapter's save and reload waits for it.
@@ -695,6 +698,19 @@ private:
         passTime(ms, [this] { watch(); });
     }
     void watch();
+    /// Side errands that the party fell on twice, each with the main hero's level at the last fall:
+    /// such an errand waits until he has grown two levels past it, as a player who saw his party
+    /// laid low twice on the way to someone would come back stronger rather than walk there again.
+    std::map<int, std::pair<int, int>> sideFalls_;
+    int doingQuest_ = -1;
+    bool doingMain_ = false;
+    void noteSideFall();
+    bool sideErrandPutOff(int q) const;
+    /// Tells when the first chapter's first blow at a monster is struck and the first companion
+    /// joins: the opening's pace.
+    void watchFirsts();
+    bool firstFightSeen_ = false;
+    int partyCount_ = -1;
     void tap(int x, int y) {
         tapAt(app_, x, y);
         // A player's pause after each touch, different for each seed, so that seeds play apart.
@@ -733,6 +749,9 @@ private:
     /// The highest monster level the party takes on.
     int huntReach() const;
     Goal plan();
+    /// The hunt that a new player goes out on before the town's errands: while no hunt has been
+    /// finished, a running one whose quarry the party can take; -1 once one was, or for none.
+    int firstHuntQuest() const;
     /// With room in the party once the recruiting quest is done: ask a waiting hero along, else
     /// break a seal from the bags at the nearest font.
     std::optional<Goal> companionStep();
@@ -771,6 +790,12 @@ private:
     bool fightNear(int monster, int radius, int ceiling = 255, bool defending = false);
     /// Drinks while someone of the party is hurt and the drinks last; true when it drank.
     bool tend(bool topUp = false);
+    /// True when a member has no more health than twice what the hardest recent blow on him took:
+    /// a player watching the bars drinks then, however high they still stand.
+    bool twoBlowsFromFalling();
+    std::map<int, int> lastShare_;
+    /// The largest share of health a member lost between two looks, and when.
+    std::map<int, std::pair<int, int64_t>> hardestBlow_;
     /// Sees that the hero's item button holds healing potions, through the menu's equipment page.
     void openBagCell(int member, int bag, int slot);
     void pressDescButton(DescButton::Id kind);
@@ -940,7 +965,49 @@ private:
     std::string doing_;
 };
 
+void Player::watchFirsts() {
+    if (chapter_ != 1 || nState != ShellState::Game) return;
+    const long long seconds = played() / 1000;
+    if (!firstFightSeen_) {
+        for (int row = 0; row < static_cast<int>(charPool.size()) && !firstFightSeen_; ++row) {
+            const CharRecord& c = charPool[row];
+            if (c.isFree() || c.kind != CharKind::Monster || c.lastAttacker == kNone) continue;
+            if (std::find(std::begin(nPlayerList), std::end(nPlayerList), c.lastAttacker) ==
+                std::end(nPlayerList))
+                continue;
+            firstFightSeen_ = true;
+            std::fprintf(stderr, "campaign: first blow at a monster at %lld:%02lld\n", seconds / 60,
+                         seconds % 60);
+        }
+    }
+    const int count = Party_GetCount();
+    if (partyCount_ >= 0 && count > partyCount_ && partyCount_ == 1)
+        std::fprintf(stderr, "campaign: first companion at %lld:%02lld\n", seconds / 60, seconds % 60);
+    partyCount_ = count;
+}
+
+void Player::noteSideFall() {
+    if (doingQuest_ < 0 || doingMain_) return;
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    auto& [falls, at] = sideFalls_[doingQuest_];
+    ++falls;
+    at = level;
+    if (falls == kSideFallsToPutOff)
+        std::fprintf(stderr, "campaign: quest %d put off until level %d after %d falls on it\n", doingQuest_,
+                     level + kSideLevelsAfterFalls, falls);
+}
+
+bool Player::sideErrandPutOff(int q) const {
+    auto known = sideFalls_.find(q);
+    if (known == sideFalls_.end() || known->second.first < kSideFallsToPutOff) return false;
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    return level < known->second.second + kSideLevelsAfterFalls;
+}
+
 void Player::watch() {
+    watchFirsts();
     if (nState == ShellState::Game && nGameState == GAMESTATE_GAMEOVER) {
         if (!gameOverSeen_) {
             ++deaths_;
@@ -949,6 +1016,7 @@ void Player::watch() {
             std::fprintf(stderr, "campaign: the party fell on map %d at %lld:%02lld:%02lld, on %s\n", Map_nID,
                          seconds / 3600, seconds / 60 % 60, seconds % 60, doing_.c_str());
             describeFall();
+            noteSideFall();
         }
         gameOverSeen_ = true;
     } else {
@@ -1497,6 +1565,7 @@ Goal Player::plan() {
         const int chapter = chapterOfQuest(q);
         if (chapter == 0 || chapter > chapter_) continue;
         const bool main = onMainRoad(q);
+        if (!main && sideErrandPutOff(q)) continue;
         const int state = Quest_GetState(q);
         const int type = QuestData_nType[q];
         const int goalRow = QuestData_nCBegin[q];
@@ -1637,8 +1706,10 @@ Goal Player::plan() {
             if (s.main) continue;
             if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > huntReach()) continue;
             const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
-            const int score =
-                repeats * (1 << 24) + (s.rank == Report ? 0 : 1 << 16) + distance(s.goal) * 8 + s.rank;
+            // A companion is worth more than any errand: his quest goes first, as on the road.
+            const bool companion = QuestData_nType[s.goal.quest] == QuestType::Party;
+            const int score = repeats * (1 << 24) + (s.rank == Report || companion ? 0 : 1 << 16) +
+                              distance(s.goal) * 8 + s.rank;
             if (score < best) {
                 best = score;
                 pick = &s;
@@ -1646,6 +1717,11 @@ Goal Player::plan() {
         }
         if (!pick && mainStep) pick = mainStep;
     }
+
+    // The first hunt of the game is gone after as soon as it is taken.
+    const int firstHunt = firstHuntQuest();
+    for (const Step& s : steps)
+        if (firstHunt >= 0 && s.goal.quest == firstHunt && s.rank == Chase) pick = &s;
 
     // A report means no fighting only where the walk to it meets no monsters.
     bool fightingNext = !pick || pick->rank != Report;
@@ -1701,6 +1777,20 @@ Goal Player::plan() {
     if (neededLevel > level)
         return {Goal::Grind, -1, -1, -1, -1, "level " + std::to_string(neededLevel) + " for the main road"};
     return {};
+}
+
+int Player::firstHuntQuest() const {
+    int running = -1;
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        if (QuestData_nType[q] != QuestType::Hunt || !playable(q)) continue;
+        const int state = Quest_GetState(q);
+        if (state == QuestState::Finished) return -1;
+        const int goalRow = QuestData_nCBegin[q];
+        if (running < 0 && state == QuestState::Running && goalRow < QuestData_nCEnd[q] &&
+            Monster_nLevel[QuestC_nOption[goalRow]] <= huntReach())
+            running = q;
+    }
+    return running;
 }
 
 /// The legs that a walk keeps to its way round the party once it took one.
@@ -2215,9 +2305,32 @@ Cell middleOf(const HitRect& r, bool raised = false) {
     return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 - (raised ? 4 : 0)};
 }
 
+bool Player::twoBlowsFromFalling() {
+    /// How long a hard blow is remembered.
+    constexpr int64_t kBlowMemoryMs = 4000;
+    bool near = false;
+    for (int row : nPlayerList) {
+        if (row == kNone || charPool[row].isFree() || charPool[row].has(CharState::Dead)) continue;
+        const int max = Char_GetAttribute(row, Attr::MaxHp);
+        if (max <= 0) continue;
+        const int share = Char_GetAttribute(row, Attr::Hp) * 100 / max;
+        auto last = lastShare_.find(row);
+        auto& [blow, when] = hardestBlow_[row];
+        if (now() - when > kBlowMemoryMs) blow = 0;
+        if (last != lastShare_.end() && last->second - share > blow) {
+            blow = last->second - share;
+            when = now();
+        }
+        lastShare_[row] = share;
+        near = near || (blow > 0 && share <= 2 * blow);
+    }
+    return near;
+}
+
 bool Player::tend(bool topUp) {
     // The controlled hero drinks from the pad's item button when he or a companion is badly hurt
     // (a potion is shared out by what each member lacks); before a hard fight, until all are well.
+    const bool nearFalling = twoBlowsFromFalling();
     const int row = leaderRow();
     if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
     // Ordinary fights are left to rest and time; a drink is for the brink, or for a boss.
@@ -2226,7 +2339,7 @@ bool Player::tend(bool topUp) {
     // the more of them are on him.
     const int beset = std::max(foesWithin(1) - 1, 0);
     const int threshold = topUp ? 80 : bossAbout() ? 70 : std::min(45 + 10 * beset, 75);
-    if (healthShare() >= threshold && weakestShare() >= threshold - 10) return false;
+    if (healthShare() >= threshold && weakestShare() >= threshold - 10 && !nearFalling) return false;
     if (!potionOnButton(row)) {
         const int member =
             static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), row) - nPlayerList.begin());
@@ -3128,6 +3241,8 @@ int Player::play() {
                        goal.why);
         if (log_.size() > 30) log_.pop_front();
         doing_ = goal.why;
+        doingQuest_ = goal.service >= 0 ? -1 : goal.quest;
+        doingMain_ = doingQuest_ >= 0 && onMainRoad(doingQuest_);
         bool ok = true;
         if (goal.kind == Goal::Talk)
             ok = talkTo(goal);
