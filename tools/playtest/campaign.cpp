@@ -1796,6 +1796,27 @@ int Player::firstHuntQuest() const {
 /// The legs that a walk keeps to its way round the party once it took one.
 constexpr int kRoundLegs = 6;
 
+/// How far from the hero a monster that has set upon the party is turned on during a walk.
+constexpr int kSetUponRadius = 8;
+
+/// The kind of the nearest living monster within `radius` cells of the hero whose blows are aimed
+/// at a member of the party, or -1.
+int foeOnTheParty(int radius) {
+    const Cell at = heroCell();
+    int best = -1, bestDistance = radius + 1;
+    for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+        const CharRecord& c = charPool[row];
+        if (c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) || c.tileX < 0) continue;
+        if (c.target == kNone || !inParty(c.target)) continue;
+        const int d = std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y);
+        if (d < bestDistance) {
+            best = c.monsterId;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 /// True when a companion stands on one of the next two cells of the way.
 bool companionAhead(const std::vector<Cell>& path) {
     for (size_t i = 0; i < path.size() && i < 2; ++i)
@@ -1910,6 +1931,10 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         if (heroCell() == at) stepAlong(*path, pick);
         // A monster in the way is fought where it stands.
         fightNear(-1, 2);
+        // A party set upon on the way turns on what bites it: a fairy's spell from afar or a bat
+        // on the companions behind is not left to wear them down while the hero walks on.
+        if (const int foe = foeOnTheParty(kSetUponRadius); foe >= 0 && nGameState == GAMESTATE_FIELD)
+            fightNear(foe, kSetUponRadius);
     }
     return false;
 }
