@@ -1796,23 +1796,31 @@ int Player::firstHuntQuest() const {
 /// The legs that a walk keeps to its way round the party once it took one.
 constexpr int kRoundLegs = 6;
 
-/// How far from the hero a monster that has set upon the party is turned on during a walk.
+/// How far from the hero a monster that has set upon the party is turned on during a walk, and
+/// how many such fights one walk takes on.
 constexpr int kSetUponRadius = 8;
+constexpr int kMostTurnsInAWalk = 3;
 
-/// The kind of the nearest living monster within `radius` cells of the hero whose blows are aimed
-/// at a member of the party, or -1.
+/// The kind of the nearest living monster within `radius` cells of the hero, by a way the hero can
+/// walk, that last struck a member of the party, or -1. One across water or a wall is no business
+/// of a walk: a fen party that chased such foes lost half an hour.
 int foeOnTheParty(int radius) {
     const Cell at = heroCell();
     int best = -1, bestDistance = radius + 1;
-    for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+    for (int member : nPlayerList) {
+        if (member == kNone || charPool[member].isFree() || charPool[member].has(CharState::Dead)) continue;
+        const int row = charPool[member].lastAttacker;
+        if (row == kNone || !charPool.contains(row)) continue;
         const CharRecord& c = charPool[row];
         if (c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) || c.tileX < 0) continue;
-        if (c.target == kNone || !inParty(c.target)) continue;
         const int d = std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y);
-        if (d < bestDistance) {
-            best = c.monsterId;
-            bestDistance = d;
-        }
+        if (d >= bestDistance) continue;
+        const auto way = findPath(
+            at,
+            {{c.tileX + 1, c.tileY}, {c.tileX - 1, c.tileY}, {c.tileX, c.tileY + 1}, {c.tileX, c.tileY - 1}});
+        if (!way || static_cast<int>(way->size()) > 2 * radius) continue;
+        best = c.monsterId;
+        bestDistance = d;
     }
     return best;
 }
@@ -1830,6 +1838,8 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
     int jammed = 0;
     // Legs still walked round the party, once a companion stood in the way.
     int roundLegs = 0;
+    // Fights with monsters that set upon the party on the way.
+    int turnedOn = 0;
     for (int leg = 0; leg < 80; ++leg) {
         if (!settle()) return false;
         // A party that fell on the way wakes elsewhere, hurt: the plan is made again.
@@ -1933,8 +1943,11 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         fightNear(-1, 2);
         // A party set upon on the way turns on what bites it: a fairy's spell from afar or a bat
         // on the companions behind is not left to wear them down while the hero walks on.
-        if (const int foe = foeOnTheParty(kSetUponRadius); foe >= 0 && nGameState == GAMESTATE_FIELD)
+        if (const int foe = foeOnTheParty(kSetUponRadius);
+            foe >= 0 && nGameState == GAMESTATE_FIELD && turnedOn < kMostTurnsInAWalk) {
+            ++turnedOn;
             fightNear(foe, kSetUponRadius);
+        }
     }
     return false;
 }
