@@ -65,6 +65,7 @@
 #include "game/world/map_grid.h"
 #include "game/world/map_load.h"
 #include "game/world/quest_state.h"
+#include "host/gl_state.h"
 #include "host/run_loop.h"
 #include "playtest/session.h"
 #include "playtest/world_facts.h"
@@ -102,6 +103,8 @@ constexpr int kRecruitQuest = 14;
 constexpr int64_t kSaveAnywhereMs = 20LL * 60 * 1000;
 /// What play() answers when the program is to start again on the saved slot.
 constexpr int kRestart = 100;
+/// Game time drawn before the stuck screenshot is taken, after a run whose draws were dropped.
+constexpr int kScreenshotFramesMs = 150;
 
 /// The story chapter (1-7) whose region holds the map, or 0: the far shore, after the ending,
 /// belongs to no chapter of the story.
@@ -3402,10 +3405,13 @@ int Player::fail() {
                      Monster_nLevel[c.monsterId], c.tileX, c.tileY, Char_GetAttribute(row, Attr::Hp),
                      Char_GetAttribute(row, Attr::MaxHp), c.has(CharState::Dead) ? ", dead" : "");
     }
+    // Nobody watched the run, so its draws were dropped: a few frames drawn make the picture.
+    host::gl::discardDraws(false);
+    passTime(kScreenshotFramesMs, [] {});
     std::string error;
     if (!writeScreenshot(app_, "campaign-stuck.png", &error))
         std::fprintf(stderr, "campaign: no screenshot: %s\n", error.c_str());
-    else if (getenv("GALLIUM_NOOP"))
+    else if (getenv("GALLIUM_NOOP") != nullptr)
         std::fprintf(stderr,
                      "campaign: the screenshot is blank, the GL driver discards draws; play the run "
                      "again without GALLIUM_NOOP to see the screen\n");

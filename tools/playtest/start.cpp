@@ -919,10 +919,9 @@ bool makeStartGame(const StartRun& run, std::string* error) {
         return false;
     }
     if (child == 0) {
-        // Its report goes with the caller's diagnostics, not its output. Nobody watches it play,
-        // so the GL driver may discard its draws; the drawing code still runs.
+        // Its report goes with the caller's diagnostics, not its output. Nobody watches it play;
+        // the maker drops its draws itself.
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        setenv("GALLIUM_NOOP", "1", 1);
         const char* argv[] = {"playtest", "start", chapter.c_str(), heroClass.c_str(), slot.c_str(), nullptr};
         execv("/proc/self/exe", const_cast<char* const*>(argv));
         _exit(127);
