@@ -94,6 +94,8 @@ constexpr int kIdlePlans = 60;
 /// The falls on one side errand after which it waits, and the levels it waits for.
 constexpr int kSideFallsToPutOff = 2;
 constexpr int kSideLevelsAfterFalls = 2;
+/// The falls on the main road at one level after which the party turns to the side errands.
+constexpr int kMainFallsToGrind = 3;
 /// Game time between visits to the shops.
 constexpr int64_t kShopEveryMs = 5LL * 60 * 1000;
 /// The quest that brings the first companion; the first chapter's save and reload waits for it.
@@ -708,6 +710,10 @@ private:
     int doingQuest_ = -1;
     bool doingMain_ = false;
     void noteSideFall();
+    /// Falls on the main road at the main hero's level: after a few, the party does the side
+    /// errands before it tries the road again, as a player beaten back would.
+    std::pair<int, int> mainFalls_{0, 0};
+    bool beatenBackOnTheRoad() const;
     bool sideErrandPutOff(int q) const;
     /// Tells when the first chapter's first blow at a monster is struck and the first companion
     /// joins: the opening's pace.
@@ -990,15 +996,27 @@ void Player::watchFirsts() {
 }
 
 void Player::noteSideFall() {
-    if (doingQuest_ < 0 || doingMain_) return;
     const int row = Save_nMainPlayer;
     const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    if (doingQuest_ >= 0 && doingMain_) {
+        if (mainFalls_.second != level) mainFalls_ = {0, level};
+        if (++mainFalls_.first == kMainFallsToGrind)
+            std::fprintf(stderr, "campaign: %d falls on the main road at level %d; side errands first\n",
+                         mainFalls_.first, level);
+    }
+    if (doingQuest_ < 0 || doingMain_) return;
     auto& [falls, at] = sideFalls_[doingQuest_];
     ++falls;
     at = level;
     if (falls == kSideFallsToPutOff)
         std::fprintf(stderr, "campaign: quest %d put off until level %d after %d falls on it\n", doingQuest_,
                      level + kSideLevelsAfterFalls, falls);
+}
+
+bool Player::beatenBackOnTheRoad() const {
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    return mainFalls_.first >= kMainFallsToGrind && mainFalls_.second == level;
 }
 
 bool Player::sideErrandPutOff(int q) const {
@@ -1686,6 +1704,9 @@ Goal Player::plan() {
         return false;
     };
 
+    // Beaten back on the road again and again at one level, the party takes the side errands
+    // first, as it does under the road's level.
+    if (beatenBackOnTheRoad()) underLevel = true;
     const Step* pick = nullptr;
     if (mainStep && !underLevel) {
         // The side step nearest on the way; a companion to be had always is.
