@@ -1,3 +1,4 @@
+#include "party_fight_fixture.h"
 #include "region_fixture.h"
 
 namespace {
@@ -34,6 +35,20 @@ TEST_F(FirstRegionTest, TheBossIsTooStrongForANewHero) {
             << kClassNames[heroClass] << ": hero " << Char_GetAttribute(hero, Attr::Hp) << ", boss "
             << Char_GetAttribute(boss, Attr::Hp);
     }
+}
+
+// The road to the Wickhill beacon at the levels that Emberwick's errands bring, with the one
+// companion that the warden's seal gives: the hollow under the hill is the first place where the
+// pair meets the old dead and the bats together.
+using WickhillRoadTest = PartyFightTest;
+
+TEST_F(WickhillRoadTest, ThePairTheStoryBringsWalksToTheBeacon) {
+    constexpr int kGoblin = 7, kCaveBat = 9, kSkeleton = 10, kGrassSnake = 5, kGreenSlime = 6;
+    const RoadMap road[] = {
+        {"Wickhill Slopes", 6, {kWolf, kGrassSnake, kGreenSlime, kGoblin}},
+        {"Wickhill Hollow", 8, {kGoblin, kCaveBat, kSkeleton}},
+    };
+    expectTheRoadIsWalkable(road, true);
 }
 
 }  // namespace

@@ -91,6 +91,11 @@ constexpr int kDrinksKept = 8;
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
 constexpr int kIdlePlans = 60;
+/// The falls on one side errand after which it waits, and the levels it waits for.
+constexpr int kSideFallsToPutOff = 2;
+constexpr int kSideLevelsAfterFalls = 2;
+/// The falls on the main road at one level after which the party turns to the side errands.
+constexpr int kMainFallsToGrind = 3;
 /// Game time between visits to the shops.
 constexpr int64_t kShopEveryMs = 5LL * 60 * 1000;
 /// The quest that brings the first companion; the first chapter's save and reload waits for it.
@@ -745,6 +750,23 @@ private:
         passTime(ms, [this] { watch(); });
     }
     void watch();
+    /// Side errands that the party fell on twice, each with the main hero's level at the last fall:
+    /// such an errand waits until he has grown two levels past it, as a player who saw his party
+    /// laid low twice on the way to someone would come back stronger rather than walk there again.
+    std::map<int, std::pair<int, int>> sideFalls_;
+    int doingQuest_ = -1;
+    bool doingMain_ = false;
+    void noteSideFall();
+    /// Falls on the main road at the main hero's level: after a few, the party does the side
+    /// errands before it tries the road again, as a player beaten back would.
+    std::pair<int, int> mainFalls_{0, 0};
+    bool beatenBackOnTheRoad() const;
+    bool sideErrandPutOff(int q) const;
+    /// Tells when the first chapter's first blow at a monster is struck and the first companion
+    /// joins: the opening's pace.
+    void watchFirsts();
+    bool firstFightSeen_ = false;
+    int partyCount_ = -1;
     void tap(int x, int y) {
         tapAt(app_, x, y);
         // A player's pause after each touch, different for each seed, so that seeds play apart.
@@ -783,6 +805,9 @@ private:
     /// The highest monster level the party takes on.
     int huntReach() const;
     Goal plan();
+    /// The hunt that a new player goes out on before the town's errands: while no hunt has been
+    /// finished, a running one whose quarry the party can take; -1 once one was, or for none.
+    int firstHuntQuest() const;
     /// With room in the party once the recruiting quest is done: ask a waiting hero along, else
     /// break a seal from the bags at the nearest font.
     std::optional<Goal> companionStep();
@@ -821,6 +846,12 @@ private:
     bool fightNear(int monster, int radius, int ceiling = 255, bool defending = false);
     /// Drinks while someone of the party is hurt and the drinks last; true when it drank.
     bool tend(bool topUp = false);
+    /// True when a member has no more health than twice what the hardest recent blow on him took:
+    /// a player watching the bars drinks then, however high they still stand.
+    bool twoBlowsFromFalling();
+    std::map<int, int> lastShare_;
+    /// The largest share of health a member lost between two looks, and when.
+    std::map<int, std::pair<int, int64_t>> hardestBlow_;
     /// Sees that the hero's item button holds healing potions, through the menu's equipment page.
     void openBagCell(int member, int bag, int slot);
     void pressDescButton(DescButton::Id kind);
@@ -1004,7 +1035,61 @@ private:
     std::string doing_;
 };
 
+void Player::watchFirsts() {
+    if (chapter_ != 1 || nState != ShellState::Game) return;
+    const long long seconds = played() / 1000;
+    if (!firstFightSeen_) {
+        for (int row = 0; row < static_cast<int>(charPool.size()) && !firstFightSeen_; ++row) {
+            const CharRecord& c = charPool[row];
+            if (c.isFree() || c.kind != CharKind::Monster || c.lastAttacker == kNone) continue;
+            if (std::find(std::begin(nPlayerList), std::end(nPlayerList), c.lastAttacker) ==
+                std::end(nPlayerList))
+                continue;
+            firstFightSeen_ = true;
+            std::fprintf(stderr, "campaign: first blow at a monster at %lld:%02lld\n", seconds / 60,
+                         seconds % 60);
+        }
+    }
+    const int count = Party_GetCount();
+    if (partyCount_ >= 0 && count > partyCount_ && partyCount_ == 1)
+        std::fprintf(stderr, "campaign: first companion at %lld:%02lld\n", seconds / 60, seconds % 60);
+    partyCount_ = count;
+}
+
+void Player::noteSideFall() {
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    if (doingQuest_ >= 0 && doingMain_) {
+        if (mainFalls_.second != level) mainFalls_ = {0, level};
+        if (++mainFalls_.first == kMainFallsToGrind)
+            std::fprintf(stderr, "campaign: %d falls on the main road at level %d; side errands first\n",
+                         mainFalls_.first, level);
+    }
+    if (doingQuest_ < 0 || doingMain_) return;
+    auto& [falls, at] = sideFalls_[doingQuest_];
+    ++falls;
+    at = level;
+    if (falls == kSideFallsToPutOff)
+        std::fprintf(stderr, "campaign: quest %d put off until level %d after %d falls on it\n", doingQuest_,
+                     level + kSideLevelsAfterFalls, falls);
+}
+
+bool Player::beatenBackOnTheRoad() const {
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    return mainFalls_.first >= kMainFallsToGrind && mainFalls_.second == level;
+}
+
+bool Player::sideErrandPutOff(int q) const {
+    auto known = sideFalls_.find(q);
+    if (known == sideFalls_.end() || known->second.first < kSideFallsToPutOff) return false;
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    return level < known->second.second + kSideLevelsAfterFalls;
+}
+
 void Player::watch() {
+    watchFirsts();
     if (nState == ShellState::Game && nGameState == GAMESTATE_GAMEOVER) {
         if (!gameOverSeen_) {
             ++deaths_;
@@ -1013,6 +1098,7 @@ void Player::watch() {
             std::fprintf(stderr, "campaign: the party fell on map %d at %lld:%02lld:%02lld, on %s\n", Map_nID,
                          seconds / 3600, seconds / 60 % 60, seconds % 60, doing_.c_str());
             describeFall();
+            noteSideFall();
         }
         gameOverSeen_ = true;
     } else {
@@ -1561,6 +1647,7 @@ Goal Player::plan() {
         const int chapter = chapterOfQuest(q);
         if (chapter == 0 || chapter > chapter_) continue;
         const bool main = onMainRoad(q);
+        if (!main && sideErrandPutOff(q)) continue;
         const int state = Quest_GetState(q);
         const int type = QuestData_nType[q];
         const int goalRow = QuestData_nCBegin[q];
@@ -1678,6 +1765,9 @@ Goal Player::plan() {
         return false;
     };
 
+    // Beaten back on the road again and again at one level, the party takes the side errands
+    // first, as it does under the road's level.
+    if (beatenBackOnTheRoad()) underLevel = true;
     const Step* pick = nullptr;
     if (mainStep && !underLevel) {
         // The side step nearest on the way; a companion to be had always is.
@@ -1701,8 +1791,10 @@ Goal Player::plan() {
             if (s.main) continue;
             if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > huntReach()) continue;
             const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
-            const int score =
-                repeats * (1 << 24) + (s.rank == Report ? 0 : 1 << 16) + distance(s.goal) * 8 + s.rank;
+            // A companion is worth more than any errand: his quest goes first, as on the road.
+            const bool companion = QuestData_nType[s.goal.quest] == QuestType::Party;
+            const int score = repeats * (1 << 24) + (s.rank == Report || companion ? 0 : 1 << 16) +
+                              distance(s.goal) * 8 + s.rank;
             if (score < best) {
                 best = score;
                 pick = &s;
@@ -1710,6 +1802,11 @@ Goal Player::plan() {
         }
         if (!pick && mainStep) pick = mainStep;
     }
+
+    // The first hunt of the game is gone after as soon as it is taken.
+    const int firstHunt = firstHuntQuest();
+    for (const Step& s : steps)
+        if (firstHunt >= 0 && s.goal.quest == firstHunt && s.rank == Chase) pick = &s;
 
     // A report means no fighting only where the walk to it meets no monsters.
     bool fightingNext = !pick || pick->rank != Report;
@@ -1769,8 +1866,51 @@ Goal Player::plan() {
     return {};
 }
 
+int Player::firstHuntQuest() const {
+    int running = -1;
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        if (QuestData_nType[q] != QuestType::Hunt || !playable(q)) continue;
+        const int state = Quest_GetState(q);
+        if (state == QuestState::Finished) return -1;
+        const int goalRow = QuestData_nCBegin[q];
+        if (running < 0 && state == QuestState::Running && goalRow < QuestData_nCEnd[q] &&
+            Monster_nLevel[QuestC_nOption[goalRow]] <= huntReach())
+            running = q;
+    }
+    return running;
+}
+
 /// The legs that a walk keeps to its way round the party once it took one.
 constexpr int kRoundLegs = 6;
+
+/// How far from the hero a monster that has set upon the party is turned on during a walk, and
+/// how many such fights one walk takes on.
+constexpr int kSetUponRadius = 8;
+constexpr int kMostTurnsInAWalk = 3;
+
+/// The kind of the nearest living monster within `radius` cells of the hero, by a way the hero can
+/// walk, that last struck a member of the party, or -1. One across water or a wall is no business
+/// of a walk: a fen party that chased such foes lost half an hour.
+int foeOnTheParty(int radius) {
+    const Cell at = heroCell();
+    int best = -1, bestDistance = radius + 1;
+    for (int member : nPlayerList) {
+        if (member == kNone || charPool[member].isFree() || charPool[member].has(CharState::Dead)) continue;
+        const int row = charPool[member].lastAttacker;
+        if (row == kNone || !charPool.contains(row)) continue;
+        const CharRecord& c = charPool[row];
+        if (c.isFree() || c.kind != CharKind::Monster || c.has(CharState::Dead) || c.tileX < 0) continue;
+        const int d = std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y);
+        if (d >= bestDistance) continue;
+        const auto way = findPath(
+            at,
+            {{c.tileX + 1, c.tileY}, {c.tileX - 1, c.tileY}, {c.tileX, c.tileY + 1}, {c.tileX, c.tileY - 1}});
+        if (!way || static_cast<int>(way->size()) > 2 * radius) continue;
+        best = c.monsterId;
+        bestDistance = d;
+    }
+    return best;
+}
 
 /// True when a companion stands on one of the next two cells of the way.
 bool companionAhead(const std::vector<Cell>& path) {
@@ -1785,6 +1925,8 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
     int jammed = 0;
     // Legs still walked round the party, once a companion stood in the way.
     int roundLegs = 0;
+    // Fights with monsters that set upon the party on the way.
+    int turnedOn = 0;
     for (int leg = 0; leg < 80; ++leg) {
         if (!settle()) return false;
         // A party that fell on the way wakes elsewhere, hurt: the plan is made again.
@@ -1886,6 +2028,13 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
         if (heroCell() == at) stepAlong(*path, pick);
         // A monster in the way is fought where it stands.
         fightNear(-1, 2);
+        // A party set upon on the way turns on what bites it: a fairy's spell from afar or a bat
+        // on the companions behind is not left to wear them down while the hero walks on.
+        if (const int foe = foeOnTheParty(kSetUponRadius);
+            foe >= 0 && nGameState == GAMESTATE_FIELD && turnedOn < kMostTurnsInAWalk) {
+            ++turnedOn;
+            fightNear(foe, kSetUponRadius);
+        }
     }
     return false;
 }
@@ -2294,9 +2443,32 @@ Cell middleOf(const HitRect& r, bool raised = false) {
     return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 - (raised ? 4 : 0)};
 }
 
+bool Player::twoBlowsFromFalling() {
+    /// How long a hard blow is remembered.
+    constexpr int64_t kBlowMemoryMs = 4000;
+    bool near = false;
+    for (int row : nPlayerList) {
+        if (row == kNone || charPool[row].isFree() || charPool[row].has(CharState::Dead)) continue;
+        const int max = Char_GetAttribute(row, Attr::MaxHp);
+        if (max <= 0) continue;
+        const int share = Char_GetAttribute(row, Attr::Hp) * 100 / max;
+        auto last = lastShare_.find(row);
+        auto& [blow, when] = hardestBlow_[row];
+        if (now() - when > kBlowMemoryMs) blow = 0;
+        if (last != lastShare_.end() && last->second - share > blow) {
+            blow = last->second - share;
+            when = now();
+        }
+        lastShare_[row] = share;
+        near = near || (blow > 0 && share <= 2 * blow);
+    }
+    return near;
+}
+
 bool Player::tend(bool topUp) {
     // The controlled hero drinks from the pad's item button when he or a companion is badly hurt
     // (a potion is shared out by what each member lacks); before a hard fight, until all are well.
+    const bool nearFalling = twoBlowsFromFalling();
     const int row = leaderRow();
     if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
     // Ordinary fights are left to rest and time; a drink is for the brink, or for a boss.
@@ -2305,7 +2477,7 @@ bool Player::tend(bool topUp) {
     // the more of them are on him.
     const int beset = std::max(foesWithin(1) - 1, 0);
     const int threshold = topUp ? 80 : bossAbout() ? 70 : std::min(45 + 10 * beset, 75);
-    if (healthShare() >= threshold && weakestShare() >= threshold - 10) return false;
+    if (healthShare() >= threshold && weakestShare() >= threshold - 10 && !nearFalling) return false;
     if (!potionOnButton(row)) {
         const int member =
             static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), row) - nPlayerList.begin());
@@ -3305,6 +3477,8 @@ int Player::play() {
                        goal.why);
         if (log_.size() > 30) log_.pop_front();
         doing_ = goal.why;
+        doingQuest_ = goal.service >= 0 ? -1 : goal.quest;
+        doingMain_ = doingQuest_ >= 0 && onMainRoad(doingQuest_);
         bool ok = true;
         if (goal.kind == Goal::Talk)
             ok = talkTo(goal);
