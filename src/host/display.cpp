@@ -14,6 +14,10 @@
 
 namespace host {
 
+namespace {
+constexpr const char* kRasterThreads = "4";
+}  // namespace
+
 // The framebuffer calls are an extension: they are fetched, not linked.
 struct Display::Gl {
     PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
@@ -184,6 +188,10 @@ bool Display::start(const DisplayOptions& options, std::string* error) {
     }
     if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     const bool startingVideo = !SDL_WasInit(SDL_INIT_VIDEO);
+    // The software rasteriser splits every frame among a thread per core. A picture of 480 x 320
+    // gives each of many threads a few bins only, and waking them all several times a frame costs
+    // more than they save; a few do the work for less. A number the user set stays.
+    if (startingVideo) setenv("LP_NUM_THREADS", kRasterThreads, 0);
     if (startingVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot start the display: ") + SDL_GetError();
         return false;

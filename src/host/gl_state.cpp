@@ -233,9 +233,27 @@ bool queues(GLenum mode, int count) {
     }
 }
 
+namespace {
+
+// Whether a draw under `s` leaves every pixel as it was: blending by the source's alpha, with a
+// colour of no alpha that the texture (if any) is multiplied by, adds nothing and keeps the
+// destination whole. The game fades pictures out to nothing this way and goes on drawing them.
+bool leavesPixelsAlone(const DrawState& s) {
+    const auto on = [&](GLenum capability) {
+        return s.capabilities[static_cast<size_t>(capabilityIndex(capability))];
+    };
+    if (!on(GL_BLEND) || on(GL_DEPTH_TEST) || s.color[3] != 0) return false;
+    if (on(GL_TEXTURE_2D) && s.envMode != GL_MODULATE) return false;
+    return s.blendSource == GL_SRC_ALPHA &&
+           (s.blendDestination == GL_ONE_MINUS_SRC_ALPHA || s.blendDestination == GL_ONE);
+}
+
+}  // namespace
+
 void draw(GLenum mode, const GLfixed* corners, const GLfixed* texels, int count) {
     Kept& state = known();
     ++state.counts.asked;
+    if (leavesPixelsAlone(state.asked)) return;
     const GLenum queuedMode = mode == GL_LINES ? GL_LINES : GL_TRIANGLES;
     if (waiting(state) && (!(state.asked == state.applied) || state.queued.mode != queuedMode)) issue(state);
     apply(state);

@@ -513,6 +513,41 @@ TEST_F(Graphics, DrawsOfOneStateReachGlTogetherAndPaintWhatTheyPaintOneByOne) {
     TK_grpDestroyImage(second);
 }
 
+TEST_F(Graphics, ImagesFadedToNothingLeaveThePictureAndNeverReachGl) {
+    std::vector<uint8_t> pixels(32 * 32 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = 250, pixels[i + 1] = static_cast<uint8_t>(i / 4), pixels[i + 2] = 40, pixels[i + 3] = 255;
+    GrpImage* image = nullptr;
+    ASSERT_EQ(WV_grpCreateImage(&image, pixels.data(), 0, static_cast<int>(pixels.size()), 32, 32), 0);
+    fill(0, 0, 200, 100, 0x204060);
+    TK_grpDrawImage(nullptr, 10, 10, 32, 32, image, 0, 0, &gc);
+    const std::vector<uint8_t> before = picture();
+
+    host::gl::clearDrawCounts();
+    for (int mode : {kGrpBlendNormal, kGrpBlendAdd}) {
+        GrpContext faded = gc;
+        TK_grpSetContext(&faded, kGrpKeyAlpha, 0);
+        TK_grpSetContext(&faded, kGrpKeyBlendMode, mode);
+        // An added image whose alpha replaces its texture's goes to GL on its own, as it did.
+        if (mode == kGrpBlendNormal) TK_grpDrawImage(nullptr, 20, 20, 32, 32, image, 0, 0, &faded);
+        TK_grpFillRect(nullptr, 50, 10, 40, 40, &faded);
+    }
+    host::gl::sync();
+    const host::gl::DrawCounts counts = host::gl::drawCounts();
+    EXPECT_EQ(counts.asked, 3);
+    EXPECT_EQ(counts.issued, 0);
+    EXPECT_EQ(picture(), before);
+
+    // One step of alpha is drawn.
+    GrpContext faint = gc;
+    TK_grpSetContext(&faint, kGrpKeyAlpha, 1);
+    TK_grpSetContext(&faint, kGrpKeyBlendMode, kGrpBlendAdd);
+    TK_grpFillRect(nullptr, 50, 10, 40, 40, &faint);
+    host::gl::sync();
+    EXPECT_EQ(host::gl::drawCounts().issued, 1);
+    TK_grpDestroyImage(image);
+}
+
 TEST_F(Graphics, TilesAreRgb565) {
     const uint16_t tile[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     uint32_t name = 0;
