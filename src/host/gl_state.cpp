@@ -237,12 +237,13 @@ namespace {
 
 // Whether a draw under `s` leaves every pixel as it was: blending by the source's alpha, with a
 // colour of no alpha that the texture (if any) is multiplied by, adds nothing and keeps the
-// destination whole. The game fades pictures out to nothing this way and goes on drawing them.
+// destination whole. Under lighting the colour is the material's, so such a draw still goes. The game fades
+// pictures out to nothing this way and goes on drawing them.
 bool leavesPixelsAlone(const DrawState& s) {
     const auto on = [&](GLenum capability) {
         return s.capabilities[static_cast<size_t>(capabilityIndex(capability))];
     };
-    if (!on(GL_BLEND) || on(GL_DEPTH_TEST) || s.color[3] != 0) return false;
+    if (!on(GL_BLEND) || on(GL_DEPTH_TEST) || on(GL_LIGHTING) || s.color[3] != 0) return false;
     if (on(GL_TEXTURE_2D) && s.envMode != GL_MODULATE) return false;
     return s.blendSource == GL_SRC_ALPHA &&
            (s.blendDestination == GL_ONE_MINUS_SRC_ALPHA || s.blendDestination == GL_ONE);
