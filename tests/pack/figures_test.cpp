@@ -6,10 +6,12 @@
 #include <string>
 
 #include "content_folder.h"
+#include "host/png.h"
 #include "pack/bundle.h"
 #include "pack/checks.h"
 #include "pack/content.h"
 #include "pack/figures.h"
+#include "pack/raster.h"
 #include "pack/tiles.h"
 
 namespace {
@@ -346,6 +348,34 @@ TEST(Figures, MustStandOnTheirTile) {
             EXPECT_NE(problems.list[0].reason.find("outside its tile"), std::string::npos);
         }
     }
+}
+
+TEST(FigureSheets, GiveEveryImageRoomForItsLargestNeighbour) {
+    // A boss's coat hangs far left of and above its origin and is wider than the usual cell; the
+    // plain images beside and below it must keep every pixel, and so must the coat.
+    auto filled = [](int width, int height, uint32_t colour, int originX, int originY) {
+        Canvas canvas(width, height);
+        for (uint32_t& pixel : canvas.pixels) pixel = colour;
+        return encodeFigureImage(canvas, originX, originY);
+    };
+    const Bytes plain = filled(10, 10, 0xFFC00000, 0, 0), coat = filled(96, 100, 0xFF0000C0, 40, 10);
+    const Bytes png = figureSheet({plain, coat, plain}, 2);
+    host::RgbaPicture sheet;
+    std::string error;
+    ASSERT_TRUE(host::decodePng(png.data(), png.size(), &sheet, &error)) << error;
+    size_t red = 0, blue = 0;
+    for (size_t at = 0; at + 3 < sheet.pixels.size(); at += 4) {
+        red += sheet.pixels[at] == 0xC0 && sheet.pixels[at + 2] == 0;
+        blue += sheet.pixels[at] == 0 && sheet.pixels[at + 2] == 0xC0;
+    }
+    ASSERT_GT(red, 0u);
+    const size_t scaleSquared = red / (2 * 10 * 10);
+    EXPECT_EQ(red, 2 * 10 * 10 * scaleSquared);
+    EXPECT_EQ(blue, 96 * 100 * scaleSquared);
+    // Two columns of two rows of equal cells, each at least the coat's size.
+    EXPECT_EQ(sheet.width % 2, 0);
+    EXPECT_GE(sheet.width * sheet.width / 4, static_cast<int>(96 * 96 * scaleSquared));
+    EXPECT_GE(sheet.height * sheet.height / 4, static_cast<int>(100 * 100 * scaleSquared));
 }
 
 TEST(TileSets, LayEdgesOverTheGroundAndTurnTheNorthEdgeForSidesNotDrawn) {

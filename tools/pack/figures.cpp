@@ -675,33 +675,63 @@ std::map<std::string, RenderedPack> renderGear(const fs::path& contentRoot,
     return out;
 }
 
+namespace {
+// One image of a pack as the sheet reads it: its size, the origin it hangs from and its colours.
+struct SheetImage {
+    const Bytes* bytes = nullptr;
+    int width = 0, height = 0, hotX = 0, hotY = 0, colours = 0;
+    bool clear = false;
+
+    static std::optional<SheetImage> read(const Bytes& image) {
+        if (image.size() < 7) return std::nullopt;
+        SheetImage out{
+            &image,   image[1],     image[2], static_cast<int8_t>(image[3]), static_cast<int8_t>(image[4]),
+            image[6], image[5] != 0};
+        if (image.size() < out.pixelsAt() + static_cast<size_t>(out.width * out.height)) return std::nullopt;
+        return out;
+    }
+    size_t pixelsAt() const { return 7 + static_cast<size_t>(colours) * 3; }
+};
+}  // namespace
+
 Bytes figureSheet(const std::vector<Bytes>& images, int columns, const std::vector<Bytes>& over) {
-    constexpr int kCell = 64, kScale = 3;
-    const int rows = (static_cast<int>(images.size()) + columns - 1) / columns;
-    Canvas sheet(columns * kCell * kScale, std::max(rows, 1) * kCell * kScale);
-    for (uint32_t& pixel : sheet.pixels) pixel = 0xFF6E7A5A;
+    // Every cell is as large as the largest image drawn in it, so a boss's coat, wider and taller
+    // than the pack it stands in, is neither cut at the cell's edge nor laid over its neighbour.
+    constexpr int kMinCell = 64, kMargin = 4;
+    std::vector<std::pair<size_t, SheetImage>> drawn;
+    int left = 0, top = 0, right = 0, bottom = 0;
     for (size_t n = 0; n < images.size() + over.size(); ++n) {
         const size_t i = n < images.size() ? n : n - images.size();
-        const Bytes& image = n < images.size() ? images[i] : over[i];
-        if (image.size() < 7) continue;
-        const int width = image[1], height = image[2], count = image[6];
-        const int hotX = static_cast<int8_t>(image[3]), hotY = static_cast<int8_t>(image[4]);
-        const bool clear = image[5] != 0;
-        const size_t pixels = 7 + static_cast<size_t>(count) * 3;
-        if (image.size() < pixels + static_cast<size_t>(width * height)) continue;
-        // The character's origin sits 16 pixels into the cell; its tile is outlined below.
-        const int baseX = static_cast<int>(i % static_cast<size_t>(columns)) * kCell + 16;
-        const int baseY = static_cast<int>(i / static_cast<size_t>(columns)) * kCell + 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int index = image[pixels + static_cast<size_t>(y * width + x)];
-                if (clear && index == 0) continue;
+        const auto image = SheetImage::read(n < images.size() ? images[i] : over[i]);
+        if (!image) continue;
+        left = std::max(left, image->hotX);
+        top = std::max(top, image->hotY);
+        right = std::max(right, image->width - image->hotX);
+        bottom = std::max(bottom, image->height - image->hotY);
+        drawn.emplace_back(i, *image);
+    }
+    // The origin keeps its old place 16 pixels into a cell while everything fits there.
+    const int originX = std::max(16, left + kMargin), originY = std::max(0, top + kMargin);
+    const int cellWidth = std::max(kMinCell, originX + right + kMargin);
+    const int cellHeight = std::max(kMinCell, originY + bottom + kMargin);
+    const int scale = std::max(cellWidth, cellHeight) > 2 * kMinCell ? 2 : 3;
+    const int rows = (static_cast<int>(images.size()) + columns - 1) / columns;
+    Canvas sheet(columns * cellWidth * scale, std::max(rows, 1) * cellHeight * scale);
+    for (uint32_t& pixel : sheet.pixels) pixel = 0xFF6E7A5A;
+    for (const auto& [i, image] : drawn) {
+        const Bytes& bytes = *image.bytes;
+        const int baseX = static_cast<int>(i % static_cast<size_t>(columns)) * cellWidth + originX;
+        const int baseY = static_cast<int>(i / static_cast<size_t>(columns)) * cellHeight + originY;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const int index = bytes[image.pixelsAt() + static_cast<size_t>(y * image.width + x)];
+                if (image.clear && index == 0) continue;
                 const size_t at = 7 + static_cast<size_t>(index) * 3;
-                const uint32_t rgb = 0xFF000000u | image[at] << 16 | image[at + 1] << 8 | image[at + 2];
-                const int sx = baseX - hotX + x, sy = baseY - hotY + y;
-                for (int oy = 0; oy < kScale; ++oy)
-                    for (int ox = 0; ox < kScale; ++ox) {
-                        const int px = sx * kScale + ox, py = sy * kScale + oy;
+                const uint32_t rgb = 0xFF000000u | bytes[at] << 16 | bytes[at + 1] << 8 | bytes[at + 2];
+                const int sx = baseX - image.hotX + x, sy = baseY - image.hotY + y;
+                for (int oy = 0; oy < scale; ++oy)
+                    for (int ox = 0; ox < scale; ++ox) {
+                        const int px = sx * scale + ox, py = sy * scale + oy;
                         if (px >= 0 && py >= 0 && px < sheet.width && py < sheet.height)
                             sheet.at(px, py) = rgb;
                     }
