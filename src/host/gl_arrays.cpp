@@ -108,7 +108,7 @@ void drawTexturedStrip(const GLfloat (&corners)[8], const GLfloat (&texels)[8]) 
     upload.bind();
     glVertexPointer(2, GL_FLOAT, 0, cornerData);
     glTexCoordPointer(2, GL_FLOAT, 0, texelData);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 }  // namespace host

@@ -137,6 +137,8 @@ void ask(Change change) {
     if (!waiting(state)) apply(state);
 }
 
+bool g_discardDraws = false;
+
 void issue(Kept& state) {
     Queue& queue = state.queued;
     if (queue.corners.empty()) return;
@@ -146,7 +148,7 @@ void issue(Kept& state) {
     upload.bind();
     glVertexPointer(2, GL_FIXED, 0, corners);
     glTexCoordPointer(2, GL_FIXED, 0, texels);
-    glDrawArrays(queue.mode, 0, static_cast<GLsizei>(queue.corners.size() / 2));
+    drawArrays(queue.mode, 0, static_cast<GLsizei>(queue.corners.size() / 2));
     ++state.counts.issued;
     queue.corners.clear();
     queue.texels.clear();
@@ -287,6 +289,18 @@ void* currentContext() {
 
 void contextsChanged() {
     seenContext().asked = false;
+}
+
+void discardDraws(bool on) {
+    g_discardDraws = on;
+}
+
+bool discardingDraws() {
+    return g_discardDraws;
+}
+
+void drawArrays(GLenum mode, GLint first, GLsizei count) {
+    if (!g_discardDraws) glDrawArrays(mode, first, count);
 }
 
 void countDirectDraw() {

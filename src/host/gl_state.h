@@ -56,6 +56,15 @@ void* currentContext();
 /// Called after a GL context is made, made current, or deleted, or a window that held one closes.
 void contextsChanged();
 
+/// Headless runs that nobody watches may drop their draws: everything up to the draw call still
+/// runs (state, vertex arrays, textures), and only the call that would rasterise is left out. A
+/// driver that discards draws itself keeps every buffer and texture it is given after they are
+/// deleted, which grows without end over hours of play.
+void discardDraws(bool on);
+bool discardingDraws();
+/// glDrawArrays, unless draws are discarded.
+void drawArrays(GLenum mode, GLint first, GLsizei count);
+
 /// Draws that reached GL and draws asked for, since the counts were last cleared.
 struct DrawCounts {
     int issued = 0;

@@ -390,7 +390,7 @@ void ViewTree::drawOverlay(int windowWidth, int windowHeight, const LogicalTrans
         upload.bind();
         glVertexPointer(2, GL_FLOAT, 0, vertexData);
         glTexCoordPointer(2, GL_FLOAT, 0, coordData);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        gl::drawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 
     auto restore = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };

@@ -293,10 +293,10 @@ void drawDirectly(GLenum mode, GLint first, GLsizei count) {
     const bool depthTest = (a & PactAttr::kDepthTest) != 0;
     if (depthTest && blending && (blend == kPactBlendAdditive || blend == kPactBlendAlpha)) {
         glDepthMask(GL_FALSE);
-        glDrawArrays(mode, first, count);
+        host::gl::drawArrays(mode, first, count);
         glDepthMask(GL_TRUE);
     } else {
-        glDrawArrays(mode, first, count);
+        host::gl::drawArrays(mode, first, count);
     }
 
     if (toon) glEnable(GL_LIGHTING);

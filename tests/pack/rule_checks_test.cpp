@@ -61,10 +61,13 @@ pack::Content knightAndRat() {
         author(content, Status, i);
     }
     for (int a = 22; a <= 25; ++a) {
-        pack::edit(content, {{ActData, a, "nSkill", 1}, {ActData, a, "nFrameIndex", 2}});
+        pack::edit(
+            content,
+            {{ActData, a, "nSkill", 1}, {ActData, a, "nFrameIndex", 2}, {ActData, a, "nMaxLevel", 15}});
         author(content, ActData, a);
     }
-    pack::edit(content, {{ActData, 25, "nHidden", 1}});
+    pack::edit(content,
+               {{ActData, 25, "nHidden", 1}, {ActData, 25, "nMaxLevel", 10}, {ActData, 20, "nMaxLevel", 10}});
     for (const auto& [table, row] : std::initializer_list<std::pair<const Table*, int>>{{&Class, 0},
                                                                                         {&ActData, 0},
                                                                                         {&ActData, 1},
@@ -119,6 +122,9 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         {{Status, 0, "nStatus", 2}, "reads the level (L) but follows another stat"},
         {{Status, 3, "nClass", 2}, "class 0 attribute 9"},
         {{ActData, 21, "nMaxLevel", 30}, "at skill level 21: its value 1060 leaves 0-1023"},
+        {{ActData, 21, "nMaxLevel", 30}, "skill 21: maximum level 30 is none of 5"},
+        {{ActData, 20, "nMaxLevel", 0}, "skill 20: maximum level 0 is none of 5"},
+        {{ActData, 23, "nMaxLevel", 10}, "class 0 has 2 slow-rising skills"},
         {{ActUnit, 0, "nType", 3}, "60 ticks, not 1-7"},
         {{Monster, 1, "nImageIndex", 51}, "look 51 has no image pack"},
         {{Monster, 1, "nImageIndex", 4}, "look 4 is not authored"},
@@ -155,6 +161,24 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
             << broken.edit.table.name << "_" << broken.edit.field << "[" << broken.edit.row
             << "]: " << reasons(problems);
     }
+}
+
+TEST(RuleChecks, ASlowRisingSkillsValuesHoldUpToTheLevelsBooksRaiseItTo) {
+    // Skill 22 is slow-rising: points take it to 15, books on to 20. 60 a level fits up to 17.
+    const auto withValue = [](int maxLevel) {
+        pack::Content content = knightAndRat();
+        pack::edit(content,
+                   {{ActData, 22, "nMaxLevel", maxLevel},
+                    {ActData, 22, "nUnitIndex", 0},
+                    {ActData, 22, "nUnitCount", 1}},
+                   {{"ActUnit_strValueExp1", 0, "L 60 *"}});
+        pack::Problems problems;
+        pack::checkRuleTables(content, problems);
+        return reasons(problems);
+    };
+    EXPECT_NE(withValue(15).find("unit 0 of action 22 at skill level 18: its value 1080"), std::string::npos)
+        << withValue(15);
+    EXPECT_EQ(withValue(10).find("of action 22 at skill level"), std::string::npos) << withValue(10);
 }
 
 TEST(RuleChecks, MonstersOfAShortLoopAttackWithinItsEightFrames) {

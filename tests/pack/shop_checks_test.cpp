@@ -68,4 +68,45 @@ TEST(ShopChecks, StallConsumablesOpeningTabsAndRecipeItems) {
     }
 }
 
+// A smith whose band reaches a plain piece must sell it, so that the late towns' shelves go on
+// where the first towns' stop; epic and unique pieces are never on them.
+TEST(ShopChecks, SmithsSellThePlainGearOfTheirBand) {
+    constexpr int kSword = 20, kWeapons = 0x10, kSold = 0x40, kFixed = 0x04, kUnique = 0x20;
+    const struct {
+        const char* what;
+        int itemClass, level, type;
+        const char* reason;
+    } cases[] = {
+        {"plain, above every band", 0, 90, 0, ""},
+        {"plain, in the late band, unsold", 0, 60, 0, "maps 200, 205 sell its level"},
+        {"plain, in the middle bands, unsold", 0, 32, 0, "maps 184, 189, 196, 200, 205"},
+        {"plain, sold", 0, 32, kSold, ""},
+        {"fixed options, unsold", 0, 60, kFixed, ""},
+        {"fixed options, sold", 0, 60, kFixed | kSold, ""},
+        {"unique, unsold", 0, 60, kUnique, ""},
+        {"unique, sold", 0, 60, kUnique | kSold, "is epic or unique but sold"},
+        {"a class without a tab", 18, 60, 0, ""},
+        {"a class of no shop", 2, 60, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pack::Content content = pack::blankContent();
+        pack::edit(content, {{ItemClass, 0, "nType", kWeapons},
+                             {ItemClass, 1, "nType", kWeapons},
+                             {ItemClass, 18, "nType", kWeapons},
+                             {ItemData, kSword, "nClass", c.itemClass},
+                             {ItemData, kSword, "nLevelLimit", c.level},
+                             {ItemData, kSword, "nType", c.type}});
+        pack::authorRow(content, ItemData, kSword);
+        pack::Problems found;
+        pack::checkShops(content, found);
+        if (!*c.reason) {
+            EXPECT_TRUE(found.list.empty()) << found.list[0].reason;
+            continue;
+        }
+        ASSERT_EQ(found.list.size(), 1u);
+        EXPECT_NE(found.list[0].reason.find(c.reason), std::string::npos) << found.list[0].reason;
+    }
+}
+
 }  // namespace

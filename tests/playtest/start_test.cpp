@@ -46,10 +46,10 @@ protected:
 
     void make(int chapter, int heroClass, int slot) {
         std::string output;
-        const int status = run("XDG_DATA_HOME=" + data.string() + " GALLIUM_NOOP=1 " +
-                                   beside("playtest").string() + " start " + std::to_string(chapter) + " " +
-                                   std::to_string(heroClass) + " " + std::to_string(slot),
-                               &output);
+        const int status =
+            run("XDG_DATA_HOME=" + data.string() + " " + beside("playtest").string() + " start " +
+                    std::to_string(chapter) + " " + std::to_string(heroClass) + " " + std::to_string(slot),
+                &output);
         ASSERT_EQ(status, 0) << output;
     }
 

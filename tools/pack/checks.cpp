@@ -49,6 +49,7 @@
 #include "host/font.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
+#include "shop_bands.h"
 #include "text_fit.h"
 
 namespace pack {
@@ -711,6 +712,48 @@ struct ShopOpening {
     int firstClass;
 };
 constexpr ShopOpening kShopOpenings[] = {{0x20, 9}, {0x10, 1}};
+/// The classes of either class shop, and the two of them that never get a tab.
+constexpr int kClassShopGroups = 0x30;
+constexpr int kUntabbedClasses[] = {6, 18};
+/// Kinds of these flags are not the smiths' plain stock: fixed options (4), epic (16), unique (32).
+constexpr int kFixedOptionsKind = 0x04, kOneOfAKind = 0x10 | 0x20;
+
+/// What the smiths of each level band sell: every plain piece of their tabs' classes inside the
+/// band, so that no tab stops short of its band's top while the ladder goes on; and never an epic
+/// or unique piece, which they would forge again on every visit.
+void checkSmithsStock(const Content& content, Problems& problems) {
+    const TableRows& items = content.tables.at(std::string(ItemData.name));
+    for (int id = 0; id < ItemData.rows; ++id) {
+        if (!items.lineOf(id)) continue;
+        const int c = cellOf(content, ItemData_nClass, id);
+        if (!ItemClass.contains(c) || !(cellOf(content, ItemClass_nType, c) & kClassShopGroups) ||
+            std::ranges::find(kUntabbedClasses, c) != std::end(kUntabbedClasses))
+            continue;
+        const int type = cellOf(content, ItemData_nType, id),
+                  level = cellOf(content, ItemData_nLevelLimit, id);
+        const std::string item =
+            "item " + std::to_string(id) + " (" + items.keys[static_cast<size_t>(id)] + ")";
+        if (type & kOneOfAKind) {
+            if (type & kSoldInShops)
+                problems.add(items.fileOf(id), items.lineOf(id),
+                             item +
+                                 " is epic or unique but sold in shops (nType flag 64): the smiths would "
+                                 "forge it anew on every visit");
+            continue;
+        }
+        if ((type & (kFixedOptionsKind | kSoldInShops)) != 0) continue;
+        std::string maps;
+        for (const ShopBand& band : kShopBands)
+            if (level >= band.low && level <= band.high)
+                maps += (maps.empty() ? "" : ", ") + std::to_string(band.map);
+        if (!maps.empty())
+            problems.add(items.fileOf(id), items.lineOf(id),
+                         item + " is plain gear of level " + std::to_string(level) +
+                             " but not sold in shops (nType flag 64), though the class shops of maps " +
+                             maps + " sell its level: their tab of class " + std::to_string(c) +
+                             " would stop short of it");
+    }
+}
 }  // namespace
 
 void checkShops(const Content& content, Problems& problems) {
@@ -740,6 +783,7 @@ void checkShops(const Content& content, Problems& problems) {
                              " opens the shop of the classes flagged " + std::to_string(shop.groupBit) +
                              " in ItemClass_nType, so it needs that flag");
     }
+    checkSmithsStock(content, problems);
     const TableRows& recipes = content.tables.at(std::string(MixInfo.name));
     const NumberColumn* materials[] = {&MixInfo_nMaterial1, &MixInfo_nMaterial2, &MixInfo_nMaterial3,
                                        &MixInfo_nMaterial4};

@@ -15,6 +15,7 @@
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "map_graph.h"
+#include "shop_bands.h"
 
 namespace pack {
 namespace {
@@ -31,13 +32,6 @@ constexpr int kRandomEquipmentTop = 99, kUniqueTop = 100;
 /// The class-shop groups in ItemClass_nType: the shop of weapons steps through the classes
 /// flagged 32, the shop of armour through those flagged 16.
 constexpr int kWeaponShopGroup = 0x20, kArmourShopGroup = 0x10;
-/// The level limits that each map's class shops sell.
-struct LevelBand {
-    int map, low, high;
-};
-constexpr LevelBand kShopBands[] = {
-    {174, 1, 30}, {178, 1, 30}, {184, 1, 40}, {189, 10, 50}, {196, 10, 50}, {200, 30, 80}, {205, 30, 80},
-};
 /// A drop event's object: a monster (else an NPC), and the monster type that rolls them.
 constexpr int kMonsterObject = 0, kBreakableMonster = 1;
 /// The monsters whose kill leaves no loot at all: the heart of the Tide and the Heartwood's keeper.
@@ -172,7 +166,7 @@ private:
         const auto sold = [&](int id) { return isItem(id) && (type_[id] & kShopFlag); };
         if (service == NpcFunc::ShopWeapons || service == NpcFunc::ShopArmour) {
             const int group = service == NpcFunc::ShopWeapons ? kWeaponShopGroup : kArmourShopGroup;
-            for (const LevelBand& band : kShopBands) {
+            for (const ShopBand& band : kShopBands) {
                 if (band.map != map) continue;
                 for (int id = 0; id < ItemData.rows; ++id)
                     if (sold(id) && ItemClass.contains(classOf(id)) && (classType_[classOf(id)] & group) &&

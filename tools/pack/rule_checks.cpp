@@ -1,8 +1,10 @@
 // The rules that the character, combat and item code trusts the rule tables to keep: the basic
-// actions, the classes' skill ranges, hidden skills and starting gear, the stat rules every hero
-// needs, how skills are played (frame sets, what follows them, AI use, conditions, the units a flying
-// object carries), the options and limits of units, the monsters' looks and their own drops.
+// actions, the classes' skill ranges, hidden skills and starting gear, the skills' maximum levels
+// and each class's slow-rising skills, the stat rules every hero needs, how skills are played (frame
+// sets, what follows them, AI use, conditions, the units a flying object carries), the options and
+// limits of units, the monsters' looks and their own drops.
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -206,6 +208,49 @@ void checkStatusRules(const Content& content, Problems& problems) {
                                  std::to_string(need.attribute) + ", which would stay 0");
 }
 
+// Skill maxima: a single-level skill is taught once by a book, a regular one rises a level every
+// five hero levels, a slow-rising one every three up to 15, and books raise it on to 20.
+constexpr int kSingleLevelSkill = 5, kRegularSkill = 10, kSlowRisingSkill = 15, kHighestBookLevel = 20;
+// A hired hero who is neither named nor gifted may open, beside its essence skills, only the
+// slow-rising ones, and then loses up to six of them at random: seven keep at least one.
+constexpr int kMostSkillsDropped = 6;
+constexpr int kSlowRisingNeeded = kMostSkillsDropped + 1;
+
+/// The highest level a hero can hold the action at, by points or by books.
+int highestSkillLevel(int maxLevel) {
+    return maxLevel == kSlowRisingSkill ? kHighestBookLevel : std::max(1, maxLevel);
+}
+
+/// Every class skill has a maximum that the level rules know, and each class has enough
+/// slow-rising skills for a hired hero to open more than its essence skills.
+void checkSkillLevels(const Content& content, Problems& problems) {
+    const Rows cls(content, Class), act(content, ActData);
+    for (int c = 0; c < kHeroClasses; ++c) {
+        const int first = cls(Class_nSkillIndex, c), count = cls(Class_nSkillCount, c);
+        if (!cls.authored(c) || count < 1 || first < 0 || first + count > ActData.rows) continue;
+        int plain = 0, slow = 0;
+        for (int a = first; a < first + count; ++a) {
+            if (!act.authored(a)) continue;
+            const int maxLevel = act(ActData_nMaxLevel, a);
+            if (maxLevel != kSingleLevelSkill && maxLevel != kRegularSkill && maxLevel != kSlowRisingSkill)
+                act.add(
+                    problems, a,
+                    "skill " + std::to_string(a) + ": maximum level " + std::to_string(maxLevel) +
+                        " is none of 5 (taught once), 10 and 15 (slow-rising), which the level rules know");
+            if (act(ActData_nEssence, a) || act(ActData_nHidden, a)) continue;
+            ++plain;
+            if (maxLevel == kSlowRisingSkill) ++slow;
+        }
+        if (slow < std::min(plain, kSlowRisingNeeded))
+            cls.add(problems, c,
+                    "class " + std::to_string(c) + " has " + std::to_string(slow) +
+                        " slow-rising skills (maximum level 15, neither essence nor hidden), not " +
+                        std::to_string(std::min(plain, kSlowRisingNeeded)) +
+                        ": an ordinary hired hero opens only those beside its essence skills and loses up "
+                        "to six of them");
+    }
+}
+
 void checkUnitValues(const Content& content, Problems& problems) {
     constexpr int kTicks = 3, kBuff = 6, kLongBuff = 15;
     constexpr int kMostBuffValue = 1023, kMostTicks = 7;
@@ -213,7 +258,7 @@ void checkUnitValues(const Content& content, Problems& problems) {
     for (int a = 0; a < ActData.rows; ++a) {
         if (!act.authored(a)) continue;
         const int first = act(ActData_nUnitIndex, a), count = act(ActData_nUnitCount, a);
-        const int top = std::max(1, act(ActData_nMaxLevel, a));
+        const int top = highestSkillLevel(act(ActData_nMaxLevel, a));
         for (int u = first; u < first + count && ActUnit.contains(u); ++u) {
             const int kind = unit(ActUnit_nType, u);
             if (kind != kTicks && kind != kBuff && kind != kLongBuff) continue;
@@ -550,6 +595,7 @@ void checkRuleTables(const Content& content, Problems& problems) {
     checkBasicActions(content, problems);
     checkClasses(content, problems);
     checkStatusRules(content, problems);
+    checkSkillLevels(content, problems);
     checkUnitValues(content, problems);
     checkActionRules(content, problems);
     checkUnitOptions(content, problems);

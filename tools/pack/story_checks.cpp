@@ -21,6 +21,7 @@
 #include "game/story/dialogue_procs.h"
 #include "map_graph.h"
 #include "maps.h"
+#include "shop_bands.h"
 
 // The rules that quests and event scripts rely on: the engines scan every row and trust every
 // number, so a wrong one silently hangs or strands the player.
@@ -269,8 +270,6 @@ std::set<int> npcsOfScripts(const Content& content) {
     return npcs;
 }
 
-/// The maps whose class shops make equipment; on any other the shelves stay empty.
-constexpr int kEquipmentMaps[] = {174, 178, 184, 189, 196, 200, 205};
 constexpr int kShopFlag = 0x40;
 
 bool offers(const Content& content, int npc, int service) {
@@ -317,7 +316,7 @@ void checkEquipmentShops(const Content& content, const std::map<int, std::set<in
         if (!offers(content, npc, NpcFunc::ShopWeapons) && !offers(content, npc, NpcFunc::ShopArmour))
             continue;
         for (const int map : maps)
-            if (std::ranges::find(kEquipmentMaps, map) == std::end(kEquipmentMaps))
+            if (std::ranges::none_of(kShopBands, [map](const ShopBand& band) { return band.map == map; }))
                 problems.add(npcs.file, npcs.lineOf(npc),
                              "NPC " + std::to_string(npc) + " keeps a class shop on map " +
                                  std::to_string(map) +

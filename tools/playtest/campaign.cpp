@@ -65,6 +65,7 @@
 #include "game/world/map_grid.h"
 #include "game/world/map_load.h"
 #include "game/world/quest_state.h"
+#include "host/gl_state.h"
 #include "host/run_loop.h"
 #include "playtest/session.h"
 #include "playtest/world_facts.h"
@@ -99,6 +100,8 @@ constexpr int kRecruitQuest = 14;
 constexpr int64_t kSaveAnywhereMs = 20LL * 60 * 1000;
 /// What play() answers when the program is to start again on the saved slot.
 constexpr int kRestart = 100;
+/// Game time drawn before the stuck screenshot is taken, after a run whose draws were dropped.
+constexpr int kScreenshotFramesMs = 150;
 
 /// The story chapter (1-7) whose region holds the map, or 0: the far shore, after the ending,
 /// belongs to no chapter of the story.
@@ -274,6 +277,16 @@ int gearValue(int item) {
     return item == kNone ? -1 : Item_GetValue(item);
 }
 
+/// The action condition of skills that want a shield in the off hand.
+constexpr int kShieldCondition = 1;
+
+/// True when the hero has learned a skill that wants a shield: he keeps one in his off hand.
+bool fightsWithShield(int row) {
+    for (int act = 0; act < ActData.rows; ++act)
+        if (ActData_nCondition[act] == kShieldCondition && Char_SearchAction(row, act) != kNone) return true;
+    return false;
+}
+
 /// The equipment slot the item would go to on that hero, or -1 when it is no better than what the
 /// hero wears there (or cannot be worn).
 int upgradeSlot(int row, int item) {
@@ -283,8 +296,13 @@ int upgradeSlot(int row, int item) {
     if (slot < 0 || slot >= Equip::kSlots) return -1;
     const CharRecord& hero = charPool[row];
     // An off-hand piece is no use beside a two-handed weapon; a two-handed one would push the
-    // off hand off, so it must beat both.
+    // off hand off, so it must beat both. A hero whose skills want a shield takes none, and trades
+    // one he wears for any one-handed weapon.
     const int main = hero.equipment[Equip::kMainHand], off = hero.equipment[Equip::kOffHand];
+    if (slot == Equip::kMainHand && fightsWithShield(row)) {
+        if (Item_GetCategory(item) == kTwoHandedCategory) return -1;
+        if (main != kNone && Item_GetCategory(main) == kTwoHandedCategory) return slot;
+    }
     if (slot == Equip::kOffHand && main != kNone && Item_GetCategory(main) == kTwoHandedCategory) return -1;
     if (slot == Equip::kMainHand && Item_GetCategory(item) == kTwoHandedCategory && off != kNone &&
         gearValue(item) <= gearValue(main) + gearValue(off))
@@ -832,8 +850,19 @@ private:
     void closeDescription();
     void tapYes();
     int sellJunk();
-    int buyFromGoods(bool gear);
+    /// Buys the grocer's goods that the party is short of: a bag, drinks, a feather, a seal.
+    int buyFromGoods();
     bool buyGoodsCell(int cell, int count);
+    /// A piece on a smith's shelf that some hero would wear: its tab, kind, strength and price.
+    struct ShelfPick {
+        int tab, kind, value, price, gain;
+    };
+    /// Looks over every tab of the smith's goods and keeps, for each hero and slot, the strongest
+    /// piece that beats what he wears; then goes round the tabs again buying those, the largest
+    /// gains first, while the gear money lasts.
+    void buyBestGear();
+    /// Steps through the class tabs by the screen's arrow; false when the tab did not change.
+    bool nextTab();
     /// Puts on every better piece in the bags through the menu's equipment page.
     bool wearBetter();
     /// Spends every skill point through the menu's skill page and sees the skills on buttons.
@@ -2455,12 +2484,11 @@ bool Player::buyGoodsCell(int cell, int count) {
     return true;
 }
 
-int Player::buyFromGoods(bool gear) {
+int Player::buyFromGoods() {
     int bought = 0;
     bool satchelBought = false;
     // A missing bag comes before the drinks: full bags refuse loot and quest rewards.
-    for (int cell = 0; !gear && missingBags() > 0 && cell <= DealHit::LastGoods && cell < Array_nCount;
-         ++cell) {
+    for (int cell = 0; missingBags() > 0 && cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
         const int item = Array_nList[cell];
         if (!satchelBought && Item_IsIndex(item) && Item_GetItemData(item) == ItemId::Satchel3 &&
             Inven_GetItemCount(ItemId::Satchel3) == 0 && Item_GetPrice(item) + 60 <= Inven_GetMoney() &&
@@ -2475,13 +2503,7 @@ int Player::buyFromGoods(bool gear) {
         const int price = Item_GetPrice(item), money = Inven_GetMoney();
         const int id = Item_GetItemData(item);
         if (price <= 0 || price > money) continue;
-        if (gear) {
-            if (!Item_Check_Equip(item) || !upgradeForParty(item) || price > gearBudget_) continue;
-            if (buyGoodsCell(cell, 1)) {
-                ++bought;
-                gearBudget_ -= price;
-            }
-        } else if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
+        if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
             // Enough drinks for the next outing, keeping money for gear.
             const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
             // A kind not carried yet takes a slot, and one stays free for the loot and the rewards.
@@ -2516,20 +2538,85 @@ void Player::trade() {
     sellJunk();
     const int service = NPC_nFuncType;
     if (service == NpcFunc::ShopConsumables) {
-        buyFromGoods(false);
+        buyFromGoods();
     } else {
-        // Every tab of the smith's goods, once round.
-        const int first = Deal_nTab;
-        for (int tab = 0; tab < 12; ++tab) {
-            buyFromGoods(true);
-            closeDescription();
-            const Cell next = middleOf(g_dealButton[DealHit::NextTab]);
-            tap(next.x, next.y);
-            pass(300);
-            if (Deal_nTab == first) break;
-        }
+        buyBestGear();
     }
     closeDescription();
+}
+
+bool Player::nextTab() {
+    closeDescription();
+    const int was = Deal_nTab;
+    const Cell next = middleOf(g_dealButton[DealHit::NextTab]);
+    tap(next.x, next.y);
+    pass(300);
+    return Deal_nTab != was;
+}
+
+void Player::buyBestGear() {
+    // Only the twelve cells the screen shows can be touched.
+    std::map<std::pair<int, int>, ShelfPick> picks;  // by hero row and slot
+    const int first = Deal_nTab;
+    for (int tabs = 0; tabs < 12; ++tabs) {
+        for (int cell = 0; cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
+            const int item = Array_nList[cell];
+            if (!Item_IsIndex(item) || !Item_Check_Equip(item)) continue;
+            const int price = Item_GetPrice(item);
+            if (price <= 0 || price > gearBudget_) continue;
+            for (int row : nPlayerList) {
+                const int slot = upgradeSlot(row, item);
+                if (slot < 0) continue;
+                const CharRecord& hero = charPool[row];
+                int worn = gearValue(hero.equipment[slot]);
+                if (slot == Equip::kMainHand && Item_GetCategory(item) == kTwoHandedCategory &&
+                    hero.equipment[Equip::kOffHand] != kNone)
+                    worn += gearValue(hero.equipment[Equip::kOffHand]);
+                const ShelfPick pick{Deal_nTab, Item_GetItemData(item), gearValue(item), price,
+                                     gearValue(item) - worn};
+                auto held = picks.find({row, slot});
+                if (held == picks.end() || pick.value > held->second.value ||
+                    (pick.value == held->second.value && price < held->second.price))
+                    picks[{row, slot}] = pick;
+            }
+        }
+        if (!nextTab() || Deal_nTab == first) break;
+    }
+    // A hero who takes a two-handed weapon wants nothing for his off hand.
+    for (auto it = picks.begin(); it != picks.end();) {
+        const auto main = picks.find({it->first.first, Equip::kMainHand});
+        const bool twoHanded = main != picks.end() &&
+                               ItemClass_nCategory[ItemData_nClass[main->second.kind]] == kTwoHandedCategory;
+        it = it->first.second == Equip::kOffHand && twoHanded ? picks.erase(it) : std::next(it);
+    }
+    std::vector<ShelfPick> wanted;
+    for (const auto& [where, pick] : picks) wanted.push_back(pick);
+    std::ranges::sort(wanted, [](const ShelfPick& a, const ShelfPick& b) { return a.gain > b.gain; });
+    int budget = gearBudget_;
+    std::vector<ShelfPick> buying;
+    for (const ShelfPick& pick : wanted)
+        if (pick.price <= budget) {
+            buying.push_back(pick);
+            budget -= pick.price;
+        }
+    for (int tabs = 0; !buying.empty() && tabs < 12; ++tabs) {
+        for (auto it = buying.begin(); it != buying.end();) {
+            if (it->tab != Deal_nTab) {
+                ++it;
+                continue;
+            }
+            for (int cell = 0; cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
+                const int item = Array_nList[cell];
+                if (!Item_IsIndex(item) || Item_GetItemData(item) != it->kind) continue;
+                const int price = Item_GetPrice(item);
+                if (price <= Inven_GetMoney() && price <= gearBudget_ && buyGoodsCell(cell, 1))
+                    gearBudget_ -= price;
+                break;
+            }
+            it = buying.erase(it);
+        }
+        if (!buying.empty() && !nextTab()) break;
+    }
 }
 
 int Player::drinkReserve() const {
@@ -3249,10 +3336,13 @@ int Player::fail() {
                      Monster_nLevel[c.monsterId], c.tileX, c.tileY, Char_GetAttribute(row, Attr::Hp),
                      Char_GetAttribute(row, Attr::MaxHp), c.has(CharState::Dead) ? ", dead" : "");
     }
+    // Nobody watched the run, so its draws were dropped: a few frames drawn make the picture.
+    host::gl::discardDraws(false);
+    passTime(kScreenshotFramesMs, [] {});
     std::string error;
     if (!writeScreenshot(app_, "campaign-stuck.png", &error))
         std::fprintf(stderr, "campaign: no screenshot: %s\n", error.c_str());
-    else if (getenv("GALLIUM_NOOP"))
+    else if (getenv("GALLIUM_NOOP") != nullptr)
         std::fprintf(stderr,
                      "campaign: the screenshot is blank, the GL driver discards draws; play the run "
                      "again without GALLIUM_NOOP to see the screen\n");

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/gl_state.h"
 #include "playtest/bench.h"
 #include "playtest/campaign.h"
 #include "playtest/gallery.h"
@@ -79,9 +80,13 @@ int main(int argc, char** argv) {
         playtest::MonkeyRun run;
         if (parseMonkey(argc, argv, &run)) return playtest::runMonkey(run);
     } else if (command == "campaign" && argc >= 4) {
+        // The campaign and the game maker play unwatched for hours: their draws are dropped (the
+        // drawing code still runs), which spares the time of drawing them.
+        host::gl::discardDraws(true);
         playtest::CampaignRun run;
         if (parseCampaign(argc, argv, &run)) return playtest::runCampaign(run);
     } else if (command == "start" && argc == 5) {
+        host::gl::discardDraws(true);
         playtest::StartRun run;
         if (parseNumber(argv[2], &run.chapter) && run.chapter >= 1 &&
             run.chapter <= playtest::kAfterTheEnding && parseNumber(argv[3], &run.heroClass) &&

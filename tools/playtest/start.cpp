@@ -55,6 +55,7 @@
 #include "game/world/quest_state.h"
 #include "host/files.h"
 #include "host/run_loop.h"
+#include "pack/shop_bands.h"
 #include "playtest/invariants.h"
 #include "playtest/session.h"
 #include "playtest/world_facts.h"
@@ -157,6 +158,8 @@ private:
     void tidyBags();
     bool sellCheapest();
     void gatherParty();
+    /// Whether the smiths of the regions reached by the chapter made sell the kind.
+    bool soldBySmiths(int id) const;
     void equipParty();
     void learnSkills();
     void stock();
@@ -614,8 +617,17 @@ void useUpSeal(int seal) {
     }
 }
 
+/// True when the hero has learned a skill that wants a shield in the off hand.
+bool fightsWithShield(int row) {
+    constexpr int kShieldCondition = 1;
+    for (int act = 0; act < ActData.rows; ++act)
+        if (ActData_nCondition[act] == kShieldCondition && Char_SearchAction(row, act) != kNone) return true;
+    return false;
+}
+
 /// The equipment slot the piece would go to on that hero, or -1 when it is no better than what
-/// he wears there or cannot be worn. A two-handed weapon must beat both hands.
+/// he wears there or cannot be worn. A two-handed weapon must beat both hands; a hero whose skills
+/// want a shield takes none, and trades one he wears for any one-handed weapon.
 int upgradeSlot(int row, int item) {
     constexpr int kTwoHanded = 2;
     if (!Item_IsIndex(item) || !Item_Check_Equip(item) || !Char_CheckItemWearable(row, item)) return -1;
@@ -624,6 +636,10 @@ int upgradeSlot(int row, int item) {
     const CharRecord& hero = charPool[row];
     auto value = [](int piece) { return piece == kNone ? -1 : Item_GetValue(piece); };
     const int main = hero.equipment[Equip::kMainHand], off = hero.equipment[Equip::kOffHand];
+    if (slot == Equip::kMainHand && fightsWithShield(row)) {
+        if (Item_GetCategory(item) == kTwoHanded) return -1;
+        if (main != kNone && Item_GetCategory(main) == kTwoHanded) return slot;
+    }
     if (slot == Equip::kOffHand && main != kNone && Item_GetCategory(main) == kTwoHanded) return -1;
     if (slot == Equip::kMainHand && Item_GetCategory(item) == kTwoHanded && off != kNone &&
         value(item) <= value(main) + value(off))
@@ -748,43 +764,51 @@ void Maker::gatherParty() {
     }
 }
 
+bool Maker::soldBySmiths(int id) const {
+    // The smiths of the regions walked so far sell the kinds flagged for shops inside their bands.
+    if (!ItemData_HasFlag(id, ItemKindFlag::Shop)) return false;
+    const int level = ItemData_nLevelLimit[id];
+    for (const pack::ShopBand& band : pack::kShopBands)
+        if (regionChapter(band.map) <= run_.chapter && level >= band.low && level <= band.high) return true;
+    return false;
+}
+
 void Maker::equipParty() {
-    // The gear the region's smiths sold up to the level: for each member and each slot, the best
-    // shop piece he can wear, while the purse holds its price and what is kept back.
+    // What those smiths sell, as a player buys it: for each member and each slot, the strongest
+    // piece he can wear that beats what he has, while the purse holds its price and what is kept
+    // back. A two-handed weapon that does not beat both hands leaves the next best to try.
     for (int row : nPlayerList) {
         if (row == kNone || charPool[row].isFree()) continue;
-        std::map<int, int> best;  // slot -> item data id
+        std::map<int, std::vector<std::pair<int, int>>> bySlot;  // slot -> (value, item data id)
         for (int id = 0; id < ItemData.rows; ++id) {
-            if (!ItemData_HasFlag(id, ItemKindFlag::Shop) || ItemData_nLevelLimit[id] > charPool[row].level())
-                continue;
-            const int item = ItemMan_Produce(id, 0, 1);
+            if (ItemData_nLevelLimit[id] > charPool[row].level() || !soldBySmiths(id)) continue;
+            const int item = ItemMan_Produce(id, 0, ItemData_nLevelLimit[id]);
             if (item == kNone) continue;
-            if (Item_Check_Equip(item) && Char_CheckItemWearable(row, item)) {
-                const int slot = Item_GetWearSlot(item);
-                auto held = best.find(slot);
-                if (held == best.end() || ItemData_nLevelLimit[held->second] < ItemData_nLevelLimit[id])
-                    best[slot] = id;
-            }
+            if (Item_Check_Equip(item) && Char_CheckItemWearable(row, item))
+                bySlot[Item_GetWearSlot(item)].emplace_back(Item_GetValue(item), id);
             ItemMan_Dellocate(item);
         }
-        for (const auto& [slot, id] : best) {
-            const int worn = charPool[row].equipment[slot];
-            if (worn != kNone && Item_GetLevelLimit(worn) >= ItemData_nLevelLimit[id]) continue;
-            const int item = ItemMan_Produce(id, 0, 1);
-            if (item == kNone) continue;
-            const int price = Item_GetPrice(item);
-            if (Inven_GetMoney() - price < kMoneyKept || Inven_SaveItem(item) == InvenPos::kNone) {
-                ItemMan_Dellocate(item);
-                continue;
-            }
-            Inven_AddMoney(-price);
-            const int pos = Inven_GetCursorInfo(item);
-            Char_WearFromInven(row, InvenPos::bag(pos), InvenPos::slot(pos));
-            closeRefusal();
-            // What it replaced is sold back.
-            if (worn != kNone && charPool[row].equipment[slot] != worn && Inven_Remove(worn) == 1) {
-                Inven_AddMoney(Item_GetDealPrice(worn));
-                ItemMan_Dellocate(worn);
+        for (auto& [slot, kinds] : bySlot) {
+            std::ranges::sort(kinds, std::greater<>());
+            for (const auto& [value, id] : kinds) {
+                const int worn = charPool[row].equipment[slot];
+                const int item = ItemMan_Produce(id, 0, ItemData_nLevelLimit[id]);
+                if (item == kNone) break;
+                if (upgradeSlot(row, item) != slot || Inven_GetMoney() - Item_GetPrice(item) < kMoneyKept ||
+                    Inven_SaveItem(item) == InvenPos::kNone) {
+                    ItemMan_Dellocate(item);
+                    continue;
+                }
+                Inven_AddMoney(-Item_GetPrice(item));
+                const int pos = Inven_GetCursorInfo(item);
+                Char_WearFromInven(row, InvenPos::bag(pos), InvenPos::slot(pos));
+                closeRefusal();
+                // What it replaced is sold back.
+                if (worn != kNone && charPool[row].equipment[slot] != worn && Inven_Remove(worn) == 1) {
+                    Inven_AddMoney(Item_GetDealPrice(worn));
+                    ItemMan_Dellocate(worn);
+                }
+                break;
             }
         }
     }
@@ -833,8 +857,9 @@ bool Maker::make() {
         if (!why_.empty()) return false;
         raiseLevels(kStarts[static_cast<size_t>(run_.chapter - 1)].level);
     }
-    equipParty();
+    // Skills first: a hero whose skills want a shield keeps one.
     learnSkills();
+    equipParty();
     stock();
     // In the chapter's town, beside its first NPC.
     const int town = kStarts[static_cast<size_t>(run_.chapter - 1)].town;
@@ -877,9 +902,16 @@ void Maker::describe() {
     for (int row : nPlayerList) {
         if (row == kNone || charPool[row].isFree()) continue;
         int worn = 0;
-        for (int slot = 0; slot < Equip::kSlots; ++slot) worn += charPool[row].equipment[slot] != kNone;
-        std::printf("start:   class %d level %d, %d pieces worn, %d skill points unspent\n",
-                    charPool[row].heroClass, charPool[row].level(), worn, charPool[row].skillPoints);
+        std::string levels;
+        for (int slot = 0; slot < Equip::kSlots; ++slot) {
+            const int piece = charPool[row].equipment[slot];
+            if (piece == kNone) continue;
+            ++worn;
+            levels += " " + std::to_string(Item_GetLevelLimit(piece));
+        }
+        std::printf("start:   class %d level %d, %d pieces worn (levels%s), %d skill points unspent\n",
+                    charPool[row].heroClass, charPool[row].level(), worn, levels.c_str(),
+                    charPool[row].skillPoints);
     }
 }
 
@@ -919,10 +951,9 @@ bool makeStartGame(const StartRun& run, std::string* error) {
         return false;
     }
     if (child == 0) {
-        // Its report goes with the caller's diagnostics, not its output. Nobody watches it play,
-        // so the GL driver may discard its draws; the drawing code still runs.
+        // Its report goes with the caller's diagnostics, not its output. Nobody watches it play;
+        // the maker drops its draws itself.
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        setenv("GALLIUM_NOOP", "1", 1);
         const char* argv[] = {"playtest", "start", chapter.c_str(), heroClass.c_str(), slot.c_str(), nullptr};
         execv("/proc/self/exe", const_cast<char* const*>(argv));
         _exit(127);
