@@ -11,6 +11,8 @@
 #include "app/application.h"
 #include "game/save/save_game.h"
 #include "game/save/scrambler.h"
+#include "game/shell/save_slots.h"
+#include "game/world/game_state.h"
 #include "host/files.h"
 #include "host/run_loop.h"
 #include "playtest/invariants.h"
@@ -24,6 +26,12 @@ namespace {
 Application*& application() {
     static Application* app = nullptr;
     return app;
+}
+
+std::filesystem::path saveFilePath(int slot) {
+    char name[16];
+    Save_FileName(slot, name);
+    return host::documentsDir() / name;
 }
 
 }  // namespace
@@ -57,11 +65,25 @@ void writeSaveFile(int slot, std::span<const uint8_t> bytes, bool wrap) {
         file.resize(file.size() + kSaveTrailerBytes);
         EncryptData(file, EncryptMode::Scramble, streamBytes);
     }
-    char name[16];
-    Save_FileName(slot, name);
     std::filesystem::create_directories(host::documentsDir());
-    std::ofstream out(host::documentsDir() / name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(saveFilePath(slot), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+void removeSaveFile(int slot) {
+    std::error_code ignored;
+    std::filesystem::remove(saveFilePath(slot), ignored);
+}
+
+bool hasSaveFile(int slot) {
+    std::error_code ignored;
+    return std::filesystem::exists(saveFilePath(slot), ignored);
+}
+
+void loadSlot(int slot) {
+    Save_DoLoad_CharParthOnly(slot);
+    SaveSlot_nIndex = slot;
+    if (InitGame(1) == 1) requireSoundState();
 }
 
 void requireSoundState() {

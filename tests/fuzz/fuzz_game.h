@@ -19,6 +19,14 @@ void settle();
 /// writer does, so that they pass the file's checksum and reach the stream reader.
 void writeSaveFile(int slot, std::span<const uint8_t> bytes, bool wrap);
 
+/// Takes the slot's file away, so that what a run finds there is what it wrote itself.
+void removeSaveFile(int slot);
+bool hasSaveFile(int slot);
+
+/// Looks at the slot as the slot list does, then loads it as the start of play does; when the game
+/// starts, its state must be sound.
+void loadSlot(int slot);
+
 /// Aborts when a rule of the game's state is broken (an item with two owners, a pool record that
 /// nobody holds), so that the fuzzer keeps the input.
 void requireSoundState();

@@ -6,8 +6,6 @@
 
 #include "fuzz_game.h"
 #include "game/save/save_game.h"
-#include "game/shell/save_slots.h"
-#include "game/world/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::startGame();
@@ -15,9 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > kSaveBufferBytes) return 0;
     const bool wrap = (data[0] & 1) == 0;
     fuzzing::writeSaveFile(0, {data + 1, size - 1}, wrap);
-    Save_DoLoad_CharParthOnly(0);
-    SaveSlot_nIndex = 0;
-    if (InitGame(1) == 1) fuzzing::requireSoundState();
+    fuzzing::loadSlot(0);
     fuzzing::settle();
     return 0;
 }
