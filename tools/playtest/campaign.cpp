@@ -2650,10 +2650,12 @@ bool Player::shop() {
     lastShop_ = now();
     // Gear is not held back for a seal: a party that saved for one went short of both.
     gearBudget_ = forBoss_ ? 0 : std::max(Inven_GetMoney() - drinkReserve(), 0) * 2 / 3;
-    // The grocer first for room and drinks, then the two smiths, then a stall on the way.
+    // The grocer first for room and drinks, then a stall as near as the smiths, then the smiths.
+    // Whether the stall is near is judged from where the shopping starts.
+    const bool stall = stallNearby();
     for (int service :
-         {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour, NpcFunc::Stall}) {
-        if (service == NpcFunc::Stall && !stallNearby()) continue;
+         {NpcFunc::ShopConsumables, NpcFunc::Stall, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
+        if (service == NpcFunc::Stall && !stall) continue;
         const int npc = nearestWithService(service);
         if (npc < 0) continue;
         Goal visit{Goal::Talk, npc, -1, -1, -1, "shop at NPC " + std::to_string(npc)};
