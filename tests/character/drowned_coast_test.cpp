@@ -165,11 +165,13 @@ TEST_F(DrownedCoastTest, TheSideGroundsChampionsCallForPotions) {
 }
 
 // The keeper of the Tidewell (level 66): parties of his level win at most half their fights on
-// default attacks alone, and more often with cordials; parties of level 75 that drink them win
-// at least three fights in four.
+// default attacks alone, and two in three with cordials, as the story brings them to him; parties
+// of level 75 that drink them win at least three fights in four. With more life and harder blows
+// he won 14 of 24 drinking, and the campaign's parties fell before him again and again.
 TEST_F(DrownedCoastTest, TheTidewellKeeperCallsForPotions) {
     const auto [bareAtHisLevel, drinkingAtHisLevel] = bossWins(kTidewellKeeper, 66);
     EXPECT_LE(bareAtHisLevel, 12) << "of 24 fights";
+    EXPECT_GE(drinkingAtHisLevel, 16) << "of 24 fights";
     EXPECT_GT(drinkingAtHisLevel, bareAtHisLevel);
     EXPECT_GE(bossWins(kTidewellKeeper, 75).second, 18) << "of 24 fights";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "game/data/character_packs.h"
 #include "game/data/compiled_columns.h"
 #include "game/data/image_packs.h"
+#include "game/ui/avatar_parts.h"
 #include "host/files.h"
 #include "host/png.h"
 #include "platform/gl_fixture.h"
@@ -31,7 +33,14 @@ constexpr int kCellWidth = 60, kCellHeight = 64;
 constexpr int kFacingDown = 0, kFacingLeft = 1;
 /// A stand-in image is a small square; every drawn monster is larger.
 constexpr int kStandInSide = 12;
+/// Monster types above this are bosses.
+constexpr int kLastOrdinaryType = 3;
 constexpr int kFirstEtcMonster = 204, kLastEtcMonster = 207, kBossMonster = 203, kBossImageRow = 49;
+
+/// The width and height of what a figure covers.
+struct Extent {
+    int width = 0, height = 0;
+};
 
 class MonsterLooksTest : public gl_testing::GlTest {
 protected:
@@ -72,6 +81,23 @@ protected:
     static int walkFrame(int image) { return monsterVariantImages(image) == kShortLoopVariantImages ? 2 : 4; }
     /// Lays the meadow-green ground that the figures are told apart from.
     void clear() { fill(0, 0, 480, 320, 0x5A7A4E); }
+    /// The box of the pixels that the figures drawn since `clear` changed on the ground.
+    Extent drawnExtent() {
+        const std::vector<uint8_t> rgb = picture();
+        int left = host::kLogicalWidth, right = -1, top = host::kLogicalHeight, bottom = -1;
+        for (int y = 0; y < host::kLogicalHeight; ++y)
+            for (int x = 0; x < host::kLogicalWidth; ++x) {
+                const gl_testing::Rgb p = at(rgb, x, y);
+                if (p.r == 0x5A && p.g == 0x7A && p.b == 0x4E) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        if (right < 0) return {};
+        return {right - left + 1, bottom - top + 1};
+    }
+
     void draw(int row, int x, int y, int frame, int facing) {
         const CharRecord& c = charPool[row];
         Char_DrawImg(row, x, y, c.firstImage + 3 * frame + facing, facing, CharPose::kStanding, 0);
@@ -91,7 +117,7 @@ protected:
 };
 
 struct Listed {
-    int id, image;
+    int id, image, type;
 };
 
 /// The monsters of content/tables/monsters.tsv and their looks, as written.
@@ -110,7 +136,7 @@ std::vector<Listed> listedMonsters() {
             header = line;
             continue;
         }
-        if (cells.size() > 4) out.push_back({std::stoi(cells[0]), std::stoi(cells[4])});
+        if (cells.size() > 4) out.push_back({std::stoi(cells[0]), std::stoi(cells[4]), std::stoi(cells[3])});
     }
     return out;
 }
@@ -155,6 +181,41 @@ TEST_F(MonsterLooksTest, EveryMonsterWearsADrawnFigureWhoseAttackAndWalkMove) {
         ++checked;
     }
     EXPECT_GT(checked, 60);
+}
+
+// A boss stands out from the party that meets it: drawn standing and facing down, it is taller
+// than a bare knight, or, for the beasts that go on all fours, half as wide again. Old Mother
+// Greywood was once drawn at a hero's height and read as one of the briarlings round her.
+TEST_F(MonsterLooksTest, EveryBossIsDrawnLargerThanAHero) {
+    constexpr int kX = 200, kY = 150;
+    PartsInfoData = compiledPartsInfoData();
+    Parts_Init();
+    CharRecord& knight = charPool[1];
+    knight = CharRecord{};
+    knight.kind = CharKind::Player;
+    knight.heroClass = 0;
+    const int heroSet = CharImg_Load(0, 0, -1, -1);
+    ASSERT_NE(heroSet, -1);
+    Char_SetImage(1, CharImg_GetFirstSlot(heroSet));
+    clear();
+    Char_DrawImg(1, kX, kY, knight.firstImage, kFacingDown, CharPose::kStanding, 0);
+    const Extent hero = drawnExtent();
+    ASSERT_GT(hero.height, kStandInSide);
+    int checked = 0;
+    for (const Listed& m : listedMonsters()) {
+        if (m.type <= kLastOrdinaryType || !drawnFromItsPack(m)) continue;
+        CharImg_InitGame();
+        ASSERT_TRUE(monster(0, m.id, m.image)) << "monster " << m.id;
+        clear();
+        draw(0, kX, kY, 0, kFacingDown);
+        const Extent boss = drawnExtent();
+        EXPECT_TRUE(boss.height > hero.height || 2 * boss.width >= 3 * hero.width)
+            << "boss " << m.id << " (image row " << m.image << ") stands " << boss.width << " x "
+            << boss.height << ", a bare knight " << hero.width << " x " << hero.height;
+        ++checked;
+    }
+    Parts_Destroy();
+    EXPECT_GE(checked, 10);
 }
 
 // Monsters 204-207 load one image, whatever their image row says, and the Hollow Warden among them

@@ -6,13 +6,13 @@
 #include "game/item/item_creation.h"
 #include "game/item/item_rules.h"
 #include "game/save/prefs.h"
+#include "game/story/shop_bands.h"
 #include "game/story/shops.h"
 #include "game/ui/list_widget.h"
 #include "game/world/game_state.h"
 #include "pack/bundle.h"
 #include "pack/content.h"
 #include "pack/fixture.h"
-#include "pack/shop_bands.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
 // that pack checks the tables against are the game's.
 TEST_F(TownSmithsTest, EveryTabHoldsThePlainPiecesOfItsBand) {
     constexpr int kSpecial = 0x04 | 0x10 | 0x20;
-    for (const pack::ShopBand& band : pack::kShopBands) {
+    for (const ShopBand& band : kShopBands) {
         for (int c = 0; c < ItemClass.rows; ++c) {
             if (!(ItemClass_nType[c] & 0x30) || c == 6 || c == 18) continue;
             SCOPED_TRACE(testing::Message() << "map " << band.map << ", class " << c);

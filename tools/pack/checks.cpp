@@ -46,10 +46,10 @@
 #include "game/data/tables/quests.h"
 #include "game/data/tables/texts.h"
 #include "game/overlay/products.h"
+#include "game/story/shop_bands.h"
 #include "host/font.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
-#include "shop_bands.h"
 #include "text_fit.h"
 
 namespace pack {

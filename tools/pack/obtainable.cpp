@@ -14,8 +14,8 @@
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "game/story/shop_bands.h"
 #include "map_graph.h"
-#include "shop_bands.h"
 
 namespace pack {
 namespace {

@@ -19,9 +19,9 @@
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "game/story/dialogue_procs.h"
+#include "game/story/shop_bands.h"
 #include "map_graph.h"
 #include "maps.h"
-#include "shop_bands.h"
 
 // The rules that quests and event scripts rely on: the engines scan every row and trust every
 // number, so a wrong one silently hangs or strands the player.

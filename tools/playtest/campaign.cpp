@@ -183,18 +183,34 @@ int healthShare();
 /// Living monsters within so many cells of the hero, across or along.
 int foesWithin(int radius);
 
-/// The largest stack of healing potions in the bags, or kNone.
+/// The health a drink of the item's kind gives the party as it stands: a potion shares out its
+/// value, a restorative gives every member its share of his most.
+int healingWorth(int item) {
+    const int id = Item_GetItemData(item);
+    if (!heals(id)) return 0;
+    if (id < ItemId::RestorativeSmall) return Item_GetValue(item);
+    int most = 0;
+    for (int row : nPlayerList)
+        if (row != kNone && !charPool[row].isFree()) most += Char_GetAttribute(row, Attr::MaxHp);
+    return most * Item_GetValue(item) / 100;
+}
+
+/// The stack of the healing drink that gives the most, the largest of them, or kNone. The drinks
+/// wait out a shared cool-down, so what one gives counts before what it costs: in the drowned
+/// city a single sailor took a hero's whole life in less time.
 int potionStack() {
-    int best = kNone, most = 0;
+    int best = kNone, most = 0, bestWorth = 0;
     for (int bag = 0; bag < kMaterialBag; ++bag)
         for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
             const int item = Inven_nItem[bag][slot];
             if (!Item_IsIndex(item)) continue;
             if (!heals(Item_GetItemData(item))) continue;
             const int count = Item_Check_Cumulate(item) ? Item_GetCumCount(item) : 1;
-            if (count > most) {
+            const int worth = healingWorth(item);
+            if (worth > bestWorth || (worth == bestWorth && count > most)) {
                 best = item;
                 most = count;
+                bestWorth = worth;
             }
         }
     return best;
@@ -227,9 +243,12 @@ int itemOnButton(int row) {
     return Item_IsIndex(item) && Inven_GetCursorInfo(item) != InvenPos::kNone ? item : kNone;
 }
 
+/// True when the hero's item button holds the best healing drink the bags carry.
 bool potionOnButton(int row) {
     const int item = itemOnButton(row);
-    return item != kNone && heals(Item_GetItemData(item));
+    if (item == kNone || !heals(Item_GetItemData(item))) return false;
+    const int best = potionStack();
+    return best == kNone || healingWorth(item) >= healingWorth(best);
 }
 
 /// True while a boss is alive on the map.
@@ -636,6 +655,19 @@ bool besideSomeone(Cell c) {
     return false;
 }
 
+/// How near the controlled hero a fallen companion must lie to be raised with a feather.
+constexpr int kFeatherReach = 4;
+/// True when a feather is carried and a fallen companion lies within its reach.
+bool featherReaches();
+
+/// True when someone who does not move off it stands on the cell: a tap there talks to him, and
+/// what lies under him cannot be reached. The Mirage beacon's keeper, made whole, stands where her
+/// boss form fell and dropped its loot.
+bool someoneStandsOn(int x, int y) {
+    const int what = CheckTarget(x, y);
+    return what == CellClass::Npc || what == CellClass::WaitingHero;
+}
+
 /// True when the current map has a warp on the cell that the direction key takes.
 bool warpFacing(Cell c, int code) {
     for (int row = 0; row < MapWarp.rows; ++row) {
@@ -805,6 +837,9 @@ private:
     /// fell: the walk back to the shrine and out again cost the marsh's parties a companion more
     /// on the way, and the boss's road over and over.
     void raiseOutOfTown();
+    /// Where monsters roam, a party with drinks to spare that is badly hurt drinks one before it
+    /// goes on, as a player would, rather than walk to rest through them.
+    void drinkAmongMonsters();
     int64_t lastWard_ = -1;
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
@@ -1695,7 +1730,9 @@ Goal Player::plan() {
     for (int member : nPlayerList)
         if (member != kNone && !charPool[member].isFree() && charPool[member].has(CharState::Dead))
             fallen = true;
-    if (fallen && shrine >= 0 && Inven_GetMoney() >= Party_GetPrice(1) + 50 && fightingNext) {
+    // One who lies near is raised with a feather once the monsters about are dealt with.
+    if (fallen && !featherReaches() && shrine >= 0 && Inven_GetMoney() >= Party_GetPrice(1) + 50 &&
+        fightingNext) {
         Goal revive{Goal::Talk, shrine, -1, -1, -1, "raise the fallen at the shrine"};
         revive.service = NpcFunc::Revive;
         return revive;
@@ -2216,18 +2253,31 @@ void Player::pickUp() {
         std::vector<Cell> loot;
         for (int y = at.y - 6; y <= at.y + 6; ++y)
             for (int x = at.x - 6; x <= at.x + 6; ++x)
-                if (Map_CheckCoord(x, y) && Map_GetItem(x, y) && !(Cell{x, y} == at)) loot.push_back({x, y});
+                if (Map_CheckCoord(x, y) && Map_GetItem(x, y) && !(Cell{x, y} == at) &&
+                    !someoneStandsOn(x, y))
+                    loot.push_back({x, y});
         if (loot.empty()) return;
         const auto path = findPath(at, loot);
         if (!path || path->empty()) return;
         const Cell target = path->back();
-        const Cell screen = screenOf(target);
-        if (!tappable(screen)) {
+        const std::optional<ScreenPoint> point = tapPointOnCell(target.x, target.y);
+        if (!point) {
+            // Loot among people: a tap would talk to one of them. Walked onto by key and taken.
+            stepAlong(*path, static_cast<int>(path->size()));
+            if (!(heroCell() == target)) return;
+            key(PhoneKeyCode::Ok);
+            pass(300);
+            if (Map_GetItem(target.x, target.y)) return;
+            continue;
+        }
+        if (!tappable({point->x, point->y})) {
             // Under the pad or the bar: a few steps toward it bring it out from under them.
             if (!walkToward(*path)) return;
             continue;
         }
-        tap(screen.x, screen.y);
+        // Loot just above someone is tapped high and to a free side: a tap on its middle walks
+        // to him and talks, and the loot stays where it lies, tapped again and again.
+        tap(point->x, point->y);
         for (int t = 0; t < 15 && Map_GetItem(target.x, target.y) && nGameState == GAMESTATE_FIELD; ++t) {
             pass(200);
             // Whatever is still about bites a hurt party bent over the loot.
@@ -2260,7 +2310,11 @@ bool Player::tend(bool topUp) {
     if (!potionOnButton(row)) {
         const int member =
             static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), row) - nPlayerList.begin());
-        if (member >= static_cast<int>(nPlayerList.size()) || !putPotionsOnButton(member)) return false;
+        // A weaker drink already on the button is still drunk when the better one cannot go there.
+        const int held = itemOnButton(row);
+        if ((member >= static_cast<int>(nPlayerList.size()) || !putPotionsOnButton(member)) &&
+            (held == kNone || !heals(Item_GetItemData(held))))
+            return false;
     }
     for (const VPObject& object : VP_objList) {
         if (object.use != 1 || object.id != PadObject::ItemShortcut || object.hitCount < 1) continue;
@@ -2353,7 +2407,8 @@ bool Player::raiseFallen() {
         if (member == kNone || member == row || charPool[member].isFree() ||
             !charPool[member].has(CharState::Dead))
             continue;
-        if (std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > 4) continue;
+        if (std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > kFeatherReach)
+            continue;
         if (useFromBags(ItemId::ReviveFeatherGreat) || useFromBags(ItemId::ReviveFeather)) {
             ++drinks_;
             return true;
@@ -2363,14 +2418,46 @@ bool Player::raiseFallen() {
     return false;
 }
 
+bool featherReaches() {
+    if (Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) == 0)
+        return false;
+    const Cell at = heroCell();
+    for (int member : nPlayerList)
+        if (member != kNone && member != pSelectedCharacter && !charPool[member].isFree() &&
+            charPool[member].has(CharState::Dead) &&
+            std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) <=
+                kFeatherReach)
+            return true;
+    return false;
+}
+
 void Player::raiseOutOfTown() {
-    if (nGameState != GAMESTATE_FIELD || !quietNear(6)) return;
+    if (nGameState != GAMESTATE_FIELD) return;
     const int shrine = nearestWithService(NpcFunc::Revive);
     if (shrine >= 0) {
         const std::vector<int> maps = mapsWithNpc(shrine);
         if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return;
     }
+    // The feather is used through the menu, which holds the field still, so monsters a few cells
+    // off are no reason to walk to the shrine instead; those about the fallen are fought off
+    // first. In the drowned city some always were about, and the walk back to the shrine took
+    // the rest of the party on the way.
+    if (!quietNear(3)) {
+        if (!featherReaches()) return;
+        fightNear(-1, kFeatherReach, 255, true);
+        if (nGameState != GAMESTATE_FIELD || !quietNear(3)) return;
+    }
     if (raiseFallen()) pass(1000);
+}
+
+/// The healing drinks above which a hurt party drinks where monsters roam instead of resting.
+constexpr int kSpareDrinks = 20;
+
+void Player::drinkAmongMonsters() {
+    if (nGameState != GAMESTATE_FIELD || potions() < kSpareDrinks || facts(Map_nID).monsters.empty()) return;
+    // The drowned streets' sailors and slimes took a hero at a fifth of his life before he reached
+    // the shrine, with a hundred drinks in the bags.
+    if (weakestShare() < 60 || healthShare() < 60) tend(true);
 }
 
 void Player::bossAids(bool opening) {
@@ -3016,10 +3103,12 @@ void Player::takeLivingHero() {
         return member != kNone && !charPool[member].isFree() && !charPool[member].has(CharState::Dead);
     };
     if (standing(row)) {
-        // The main hero takes the lead again once he is up and no monster is near: the run plays
-        // his class, and his skills and drinks are what the plans count on.
+        // The main hero takes the lead again once he is up and the one leading is not at blows:
+        // the run plays his class, and his skills and drinks are what the plans count on. Waiting
+        // for no monster near left a priest leading through the drowned city, where some always
+        // are, and the first sailor on the way took him down while the templar stood by.
         const int main = Save_nMainPlayer;
-        if (row == main || !inParty(main) || !standing(main) || !quietHere()) return;
+        if (row == main || !inParty(main) || !standing(main) || foesWithin(2) > 0) return;
     }
     for (int place = 0; place < 3; ++place) {
         const int member = nPlayerList[place];
@@ -3152,6 +3241,7 @@ int Player::play() {
         // A fallen controlled hero hands the control to a living companion by his pad button.
         takeLivingHero();
         raiseOutOfTown();
+        drinkAmongMonsters();
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
@@ -3386,6 +3476,20 @@ int Player::saveAndRestart() {
 }
 
 }  // namespace
+
+std::optional<ScreenPoint> tapPointOnCell(int x, int y) {
+    const Cell centre = screenOf({x, y});
+    const auto free = [](int cx, int cy) {
+        return !Map_CheckCoord(cx, cy) || CheckTarget(cx, cy) == CellClass::Free;
+    };
+    // Someone on the cell itself is what a tap there means; else the middle looks below.
+    if (!free(x, y) || free(x, y + 1)) return ScreenPoint{centre.x, centre.y};
+    // High in the cell and well to one side, the game looks to that side instead.
+    constexpr int kAside = kTile / 2 - 3, kHigh = kTile / 2 - 4;
+    if (free(x - 1, y)) return ScreenPoint{centre.x - kAside, centre.y - kHigh};
+    if (free(x + 1, y)) return ScreenPoint{centre.x + kAside, centre.y - kHigh};
+    return std::nullopt;
+}
 
 int runCampaign(const CampaignRun& run) {
     std::string error;

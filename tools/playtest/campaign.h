@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The campaign player: a new game played from the first launch by taps and keys alone. It reads the
@@ -33,6 +34,15 @@ struct CampaignRun {
     bool resumed = false;
     CampaignCarry carry;
 };
+
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+
+/// Where on the screen a tap is taken for that cell of the map itself. The game moves a tap on a
+/// free cell onto someone standing below it, or beside it for a tap high in one of its sides; the
+/// point keeps to a side where nobody stands. Nothing when someone stands on all three.
+std::optional<ScreenPoint> tapPointOnCell(int x, int y);
 
 /// Plays the campaign. Prints a line for each chapter and "finished" at the end; answers 0 then,
 /// and 1 with the reason on standard error and a screenshot "campaign-stuck.png" when stuck. Once

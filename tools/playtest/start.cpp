@@ -46,6 +46,7 @@
 #include "game/story/events.h"
 #include "game/story/npc_slots.h"
 #include "game/story/quests.h"
+#include "game/story/shop_bands.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/message_box.h"
 #include "game/ui/popup_menu.h"
@@ -55,7 +56,6 @@
 #include "game/world/quest_state.h"
 #include "host/files.h"
 #include "host/run_loop.h"
-#include "pack/shop_bands.h"
 #include "playtest/invariants.h"
 #include "playtest/session.h"
 #include "playtest/world_facts.h"
@@ -768,7 +768,7 @@ bool Maker::soldBySmiths(int id) const {
     // The smiths of the regions walked so far sell the kinds flagged for shops inside their bands.
     if (!ItemData_HasFlag(id, ItemKindFlag::Shop)) return false;
     const int level = ItemData_nLevelLimit[id];
-    for (const pack::ShopBand& band : pack::kShopBands)
+    for (const ShopBand& band : kShopBands)
         if (regionChapter(band.map) <= run_.chapter && level >= band.low && level <= band.high) return true;
     return false;
 }

@@ -62,7 +62,7 @@ constexpr int kSealNamedHero = 539;  // always a named hero
 constexpr int kSealPlainHero = 343;  // never gifted
 constexpr int kNamedHeroFaces = 6;   // face portraits of named heroes follow the six class faces
 constexpr int kAllClassSkills = 4095;
-constexpr int kRegularMaxLevel = 15;
+constexpr int kSlowRisingMaxLevel = 15;  // the everyday skills a plainly hired hero may open
 constexpr int kAnalyticsHired = 1;
 
 CharRecord& rec(int row) {
@@ -140,7 +140,7 @@ std::vector<int> openSkills(const HeroKind& kind) {
         if (ActData_nEssence[s] == 1) skills.push_back(s);
     for (int s = first; s < first + count; ++s) {
         if (ActData_nEssence[s] == 1) continue;
-        if (!kind.named && !kind.gifted && ActData_nMaxLevel[s] != kRegularMaxLevel) continue;
+        if (!kind.named && !kind.gifted && ActData_nMaxLevel[s] != kSlowRisingMaxLevel) continue;
         if (kind.named && ActData_nHidden[s] == 1 && HeroN_nSkillType[kind.namedRow] == 1) continue;
         skills.push_back(s);
     }

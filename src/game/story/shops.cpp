@@ -29,6 +29,7 @@
 #include "game/shell/sound_cues.h"
 #include "game/story/npc_services.h"
 #include "game/story/quests.h"
+#include "game/story/shop_bands.h"
 #include "game/ui/description_box.h"
 #include "game/ui/divide_box.h"
 #include "game/ui/input_form.h"
@@ -90,14 +91,6 @@ constexpr int kAnalyticsCategory = 7;
 constexpr int kCraftSucceeded = 16;
 constexpr int kCraftOtherwise = 17;
 
-/// The level limits that a map's class shops sell.
-struct LevelBand {
-    int map, low, high;
-};
-constexpr LevelBand kShopBands[] = {
-    {174, 1, 30}, {178, 1, 30}, {184, 1, 40}, {189, 10, 50}, {196, 10, 50}, {200, 30, 80}, {205, 30, 80},
-};
-
 bool isClass(int c) {
     return c >= 0 && c < kItemClassCount;
 }
@@ -157,7 +150,7 @@ int keptStockOf(int id) {
 }
 
 bool bandFits(int level) {
-    for (const LevelBand& band : kShopBands)
+    for (const ShopBand& band : kShopBands)
         if (band.map == Map_nID) return level >= band.low && level <= band.high;
     return false;
 }
