@@ -911,6 +911,7 @@ private:
     bool wantsShopping() const;
     /// Sells, buys drinks and bags, then better gear, and puts it on.
     bool shop();
+    bool stallNearby();
     /// Works the trading screen that is open: sells junk, then buys what the wish list says.
     void trade();
     void closeDescription();
@@ -2171,7 +2172,7 @@ bool Player::chooseInTalk(const Goal& goal) {
         case GAMESTATE_NPC_FUNC:
             if (goal.service == NpcFunc::HeroSeal && !Msg_bSet) return breakSeal();
             if ((goal.service == NpcFunc::ShopConsumables || goal.service == NpcFunc::ShopWeapons ||
-                 goal.service == NpcFunc::ShopArmour) &&
+                 goal.service == NpcFunc::ShopArmour || goal.service == NpcFunc::Stall) &&
                 NPC_nFuncType == goal.service) {
                 trade();
                 key(PhoneKeyCode::Back);
@@ -2887,14 +2888,33 @@ int Player::drinkReserve() const {
     return kDrinksKept * ItemData_nPriceIndex[ItemId::HealthPotion];
 }
 
+bool Player::stallNearby() {
+    // A stall's gear is made at the hero's level, but it is worth the walk only when it stands no
+    // farther than the smiths: a stall some regions behind the party is not gone back for.
+    const std::map<int, int> hops = mapHops(nullptr);
+    const auto hopsTo = [&](int npc) {
+        int best = 1 << 20;
+        if (npc < 0) return best;
+        for (int map : mapsWithNpc(npc))
+            if (auto known = hops.find(map); known != hops.end()) best = std::min(best, known->second);
+        return best;
+    };
+    const int stall = hopsTo(nearestWithService(NpcFunc::Stall));
+    return stall < (1 << 20) && stall <= hopsTo(nearestWithService(NpcFunc::ShopWeapons));
+}
+
 bool Player::shop() {
     const int row = leaderRow();
     shopLevel_ = row >= 0 ? charPool[row].level() : 1;
     lastShop_ = now();
     // Gear is not held back for a seal: a party that saved for one went short of both.
     gearBudget_ = forBoss_ ? 0 : std::max(Inven_GetMoney() - drinkReserve(), 0) * 2 / 3;
-    // The grocer first for room and drinks, then the two smiths.
-    for (int service : {NpcFunc::ShopConsumables, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
+    // The grocer first for room and drinks, then a stall as near as the smiths, then the smiths.
+    // Whether the stall is near is judged from where the shopping starts.
+    const bool stall = stallNearby();
+    for (int service :
+         {NpcFunc::ShopConsumables, NpcFunc::Stall, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
+        if (service == NpcFunc::Stall && !stall) continue;
         const int npc = nearestWithService(service);
         if (npc < 0) continue;
         Goal visit{Goal::Talk, npc, -1, -1, -1, "shop at NPC " + std::to_string(npc)};
