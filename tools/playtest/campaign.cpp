@@ -1020,6 +1020,13 @@ private:
     static constexpr int kMostExchanges = 4;
     int shopLevel_ = 0;
     int64_t lastShop_ = -1;
+    /// Cells of this map whose loot the hero stood by and could not take (the bags full, or not
+    /// the party's): no pause on a walk turns him back to them, the way a player leaves what does
+    /// not fit. Forgotten on another map, or once the bags have more room.
+    std::set<std::pair<int, int>> leftLoot_;
+    int leftLootMap_ = -1;
+    int leftLootRoom_ = 0;
+    void leaveLoot(Cell c);
     /// How much gear money a hero would spend; the rest keeps the drinks coming.
     int gearBudget_ = 0;
     /// What stays in the purse beside the drinks' money when a feather is bought.
@@ -2394,7 +2401,14 @@ bool Player::walkToward(const std::vector<Cell>& path) {
     return !(heroCell() == at) && nGameState == GAMESTATE_FIELD;
 }
 
+void Player::leaveLoot(Cell c) {
+    leftLoot_.insert({c.x, c.y});
+    leftLootMap_ = Map_nID;
+    leftLootRoom_ = freeSlots();
+}
+
 void Player::pickUp() {
+    if (leftLootMap_ != Map_nID || freeSlots() > leftLootRoom_) leftLoot_.clear();
     // What the fallen left on the ground near the hero, one tap a cell.
     for (int round = 0; round < 8; ++round) {
         if (nGameState != GAMESTATE_FIELD && !settle()) return;
@@ -2403,7 +2417,7 @@ void Player::pickUp() {
         for (int y = at.y - 6; y <= at.y + 6; ++y)
             for (int x = at.x - 6; x <= at.x + 6; ++x)
                 if (Map_CheckCoord(x, y) && Map_GetItem(x, y) && !(Cell{x, y} == at) &&
-                    !someoneStandsOn(x, y))
+                    !someoneStandsOn(x, y) && !leftLoot_.count({x, y}))
                     loot.push_back({x, y});
         if (loot.empty()) return;
         const auto path = findPath(at, loot);
@@ -2416,7 +2430,10 @@ void Player::pickUp() {
             if (!(heroCell() == target)) return;
             key(PhoneKeyCode::Ok);
             pass(300);
-            if (Map_GetItem(target.x, target.y)) return;
+            if (Map_GetItem(target.x, target.y)) {
+                leaveLoot(target);
+                return;
+            }
             continue;
         }
         if (!tappable({point->x, point->y})) {
@@ -2434,7 +2451,11 @@ void Player::pickUp() {
         }
         // A scene that began meanwhile (a boss's fall plays one) stopped the walk: again after it.
         if (nGameState != GAMESTATE_FIELD) continue;
-        if (Map_GetItem(target.x, target.y)) return;  // the bags are full, or it is not ours to take
+        // The bags are full, or it is not ours to take.
+        if (Map_GetItem(target.x, target.y)) {
+            leaveLoot(target);
+            return;
+        }
     }
 }
 
