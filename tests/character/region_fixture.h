@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-
 #include "combat_fixture.h"
 #include "game/character/attributes.h"
 #include "game/character/character_creation.h"
@@ -9,22 +7,14 @@
 #include "game/combat/action_objects.h"
 #include "game/data/tables/heroes.h"
 #include "game/item/item_creation.h"
-#include "pack/bundle.h"
-#include "pack/content.h"
+#include "item/shipped_tables.h"
 
 /// The rule tables as they ship: a new hero of each class against the monsters of the first region.
 class FirstRegionTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        pack::Problems problems;
-        const pack::Content content = pack::readContent(
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content", problems);
-        ASSERT_TRUE(problems.empty())
-            << problems.list[0].file << ":" << problems.list[0].line << " " << problems.list[0].reason;
-        const pack::Bundle bundle = pack::buildBundle(content, problems);
-        ASSERT_TRUE(problems.empty());
-        ASSERT_TRUE(pack::loadIntoArena(content, bundle));
+        ASSERT_TRUE(item_test::loadShippedTables());
         clearTheField();
         monsterLevelLift = 0;
         tSaveVariable[Pref::GameMode] = 7;  // the settings' default

@@ -16,14 +16,14 @@ namespace item_test {
 
 /// The content folder of the source tree.
 inline std::filesystem::path shippedContentRoot() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    // Normal form first: an include path may put a "." among the folders.
+    return std::filesystem::path(__FILE__).lexically_normal().parent_path().parent_path().parent_path() /
+           "content";
 }
 
 inline ::testing::AssertionResult loadShippedTables(const std::function<void(pack::Content&)>& edit = {}) {
-    namespace fs = std::filesystem;
     pack::Problems problems;
-    pack::Content content =
-        pack::readContent(fs::path(__FILE__).parent_path().parent_path().parent_path() / "content", problems);
+    pack::Content content = pack::readContent(shippedContentRoot(), problems);
     if (!problems.empty())
         return ::testing::AssertionFailure()
                << problems.list[0].file << ":" << problems.list[0].line << " " << problems.list[0].reason;

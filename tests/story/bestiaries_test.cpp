@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "game/character/character_creation.h"
 #include "game/character/movement.h"
 #include "game/data/ids/items.h"
@@ -9,8 +7,7 @@
 #include "game/data/tables/quests.h"
 #include "game/item/map_items.h"
 #include "game/world/deaths.h"
-#include "pack/bundle.h"
-#include "pack/content.h"
+#include "item/shipped_tables.h"
 #include "story_fixture.h"
 
 // The two bestiaries as they ship: Ottilie Fernsby's quests hand out the scroll, each listed beast
@@ -25,13 +22,7 @@ constexpr int kNearLands = 167, kFarLands = 168;
 class BestiariesTest : public StoryTest {
 protected:
     void SetUp() override {
-        pack::Problems problems;
-        const pack::Content content = pack::readContent(
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content", problems);
-        ASSERT_TRUE(problems.empty());
-        const pack::Bundle bundle = pack::buildBundle(content, problems);
-        ASSERT_TRUE(problems.empty());
-        ASSERT_TRUE(pack::loadIntoArena(content, bundle));
+        ASSERT_TRUE(item_test::loadShippedTables());
         StoryTest::SetUp();
         fitBags();
     }
