@@ -87,8 +87,11 @@ constexpr int kCrowdedCost = 16;
 constexpr int kShoppingRetries = 5;
 /// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
 constexpr int kDrinksKept = 8;
-/// The healing drinks a party takes to a boss, which a feather for a companion does not cut short.
+/// The healing drinks a party takes to a boss, which a feather for a companion does not cut short,
+/// and the most it buys for the way there: the marsh's parties drank a dozen on the six maps from
+/// Reedholm to the drowned bell, turned back at its door for more and did so for two hours.
 constexpr int kBossDrinks = 10;
+constexpr int kBossTripDrinks = 24;
 /// The most maps a hurt party walks back to wait in town rather than where it stands.
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
@@ -1053,6 +1056,12 @@ private:
     int drinkReserve() const;
     /// What the drinks that a boss fight wants and the bags lack still cost.
     int bossDrinksShort() const;
+    /// True when a companion could fall and the bags hold no feather to raise him.
+    static bool featherWanted() {
+        return Party_GetCount() > 1 &&
+               Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) ==
+                   0;
+    }
     int64_t chapterStart_ = 0;
     std::string failure_;
     /// Maps visited while hunting, so that a hunt tries each in turn.
@@ -2855,15 +2864,17 @@ int Player::buyFromGoods() {
         const int id = Item_GetItemData(item);
         if (price <= 0 || price > money) continue;
         if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
-            // Enough drinks for the next outing, keeping money for gear.
-            const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
+            // Enough drinks for the next outing, keeping money for gear; for a boss, enough for the
+            // road to him as well, less the price of a feather that the bags still lack.
+            const int cap = forBoss_ ? kBossTripDrinks : 12;
+            const int spend =
+                forBoss_ ? money - (featherWanted() ? ItemData_nPriceIndex[ItemId::ReviveFeather] : 0)
+                         : money / 2;
+            const int want = std::min(cap - potions(), std::max(spend, 0) / price);
             // A kind not carried yet takes a slot, and one stays free for the loot and the rewards.
             const int room = Inven_GetItemCount(id) > 0 ? 0 : 1;
             if (want > 0 && freeSlots() > room && buyGoodsCell(cell, want)) ++bought;
-        } else if (id == ItemId::ReviveFeather && Party_GetCount() > 1 &&
-                   Inven_GetItemCount(ItemId::ReviveFeather) +
-                           Inven_GetItemCount(ItemId::ReviveFeatherGreat) ==
-                       0 &&
+        } else if (id == ItemId::ReviveFeather && featherWanted() &&
                    (forBoss_ ? price + bossDrinksShort() <= money
                              : price + drinkReserve() + kFeatherReserve <= money && drinkReserve() > 0) &&
                    freeSlots() > 1) {
