@@ -2865,11 +2865,12 @@ int Player::buyFromGoods() {
         if (price <= 0 || price > money) continue;
         if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
             // Enough drinks for the next outing, keeping money for gear; for a boss, enough for the
-            // road to him as well, less the price of a feather that the bags still lack.
+            // road to him as well, less the price of a feather that the bags still lack when the
+            // purse holds both it and the fight's drinks.
             const int cap = forBoss_ ? kBossTripDrinks : 12;
-            const int spend =
-                forBoss_ ? money - (featherWanted() ? ItemData_nPriceIndex[ItemId::ReviveFeather] : 0)
-                         : money / 2;
+            const int feather = ItemData_nPriceIndex[ItemId::ReviveFeather];
+            const bool featherToo = featherWanted() && feather + bossDrinksShort() <= money;
+            const int spend = forBoss_ ? money - (featherToo ? feather : 0) : money / 2;
             const int want = std::min(cap - potions(), std::max(spend, 0) / price);
             // A kind not carried yet takes a slot, and one stays free for the loot and the rewards.
             const int room = Inven_GetItemCount(id) > 0 ? 0 : 1;
