@@ -26,11 +26,17 @@
 #include "game/save/device_settings.h"
 #include "host/png.h"
 #include "support/programs.h"
+#include "support/virtual_display.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+using real_window::ended;
+using real_window::finish;
+using real_window::tail;
+using real_window::VirtualDisplay;
 
 constexpr int kWidth = 480, kHeight = 320;
 
@@ -39,27 +45,20 @@ std::vector<uint8_t> readBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-/// Starts a program with the environment given; its process id.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+/// Starts a program with the environment given, its output going to `log`; its process id.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const fs::path& log) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
-}
-
-/// Ends a program that this test started and answers its exit status.
-int finish(pid_t pid) {
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
 }
 
 /// A program this test started, ended with the test whatever happens.
@@ -114,40 +113,6 @@ bool sameIn(const Screen& a, const Screen& b, Area area) {
     }
     return true;
 }
-
-/// A virtual X server on a display number of its own choosing.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (got > 0) name_ = ":" + std::string(number, number + got - (number[got - 1] == '\n'));
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) finish(pid_);
-    }
-    /// ":N", or empty when the server did not start.
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 /// The game's window: where it lies on the display and how many screen pixels a logical one takes.
 class Window {
@@ -249,14 +214,28 @@ TEST_F(RealWindow, ClickChoosesAndDragOnlyScrollsTheSettings) {
     ASSERT_FALSE(opened.empty() || touchMode.empty() || closed.empty());
     constexpr Area popup{72, 9, 407, 313}, menu{72, 22, 407, 297};
 
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    VirtualDisplay display(work / "xvfb.log");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: " << display.whyEnded();
     Started game;
+    const fs::path gameLog = work / "game.log";
     game.pid = spawn({beside("velmor").string()},
-                     {"DISPLAY=" + display.name(), "XDG_DATA_HOME=" + (work / "data").string()});
+                     {"DISPLAY=" + display.name(), "XDG_DATA_HOME=" + (work / "data").string()}, gameLog);
     Window window(display.name());
-    // Under the sanitizers and a full test run beside it, the program can take minutes to show.
-    ASSERT_TRUE(waitFor([&] { return window.find(); }, 180s)) << "no window";
+    // Under the sanitizers and a full test run beside it, the program can take minutes to show. The
+    // wait ends early, and says why, when the display or the game has ended.
+    int gameStatus = 0;
+    bool gameEnded = false;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            gameEnded = gameEnded || ended(game.pid, &gameStatus);
+            return gameEnded || !display.running() || window.find();
+        },
+        180s));
+    ASSERT_TRUE(display.running()) << "the virtual display ended: " << display.whyEnded();
+    if (gameEnded) game.pid = -1;
+    ASSERT_FALSE(gameEnded) << "the game ended before its window showed, status " << gameStatus << ":\n"
+                            << tail(gameLog);
+    ASSERT_TRUE(window.find()) << "no window";
     ASSERT_GE(window.scale(), 2) << "a logical pixel must be wider than one screen pixel";
 
     // The terms, then the title and the main menu's options, clicked until each has shown; a click on
