@@ -220,6 +220,7 @@ TEST_F(RealWindow, ClickChoosesAndDragOnlyScrollsTheSettings) {
     const fs::path gameLog = work / "game.log";
     game.pid = spawn({beside("velmor").string()},
                      {"DISPLAY=" + display.name(), "XDG_DATA_HOME=" + (work / "data").string()}, gameLog);
+    ASSERT_GT(game.pid, 0) << "the game could not be started";
     Window window(display.name());
     // Under the sanitizers and a full test run beside it, the program can take minutes to show. The
     // wait ends early, and says why, when the display or the game has ended.
@@ -238,19 +239,38 @@ TEST_F(RealWindow, ClickChoosesAndDragOnlyScrollsTheSettings) {
     ASSERT_TRUE(window.find()) << "no window";
     ASSERT_GE(window.scale(), 2) << "a logical pixel must be wider than one screen pixel";
 
+    // What the window showed last; a failed wait keeps it, and the picture it waited for, beside
+    // the temporary folder so that the failure can be looked at.
+    Screen seen;
+    const auto look = [&] {
+        seen = window.grab();
+        return seen;
+    };
+    const auto kept = [&](const char* step, const Screen& wanted) {
+        const std::string stem =
+            (fs::temp_directory_path() / ("real_window_" + std::to_string(getpid()) + "_" + step)).string();
+        std::string error, message = " (kept " + stem + "_seen.png and _wanted.png)";
+        if (seen.size() != size_t(kWidth) * kHeight * 3 ||
+            !host::writePng(stem + "_seen.png", kWidth, kHeight, 3, seen.data(), &error))
+            message = " (nothing was grabbed)";
+        if (!wanted.empty()) host::writePng(stem + "_wanted.png", kWidth, kHeight, 3, wanted.data(), &error);
+        return message;
+    };
+
     // The terms, then the title and the main menu's options, clicked until each has shown; a click on
     // either point does nothing in the states after its own.
     ASSERT_TRUE(waitFor([&] { return settings().agreed == 1; }, 120s, [&] { window.click(240, 297); }));
-    ASSERT_TRUE(waitFor([&] { return sameIn(window.grab(), opened, popup); }, 120s,
-                        [&] { window.click(240, 200); }, 1500ms))
-        << "the settings did not open";
+    ASSERT_TRUE(
+        waitFor([&] { return sameIn(look(), opened, popup); }, 120s, [&] { window.click(240, 200); }, 1500ms))
+        << "the settings did not open" << kept("open", opened);
 
     // One click on "Mouse" whose pointer wobbles by a screen pixel, inside the same logical pixel.
     window.pointer(window.at(222, 174) + "mousedown 1 " + window.at(222, 174, 1) + window.at(222, 174) +
                    window.at(222, 174, 1) + "mouseup 1");
     ASSERT_TRUE(waitFor([&] { return settings().control == ControlMode::Touch; }, 30s))
         << "the click was not taken as a click";
-    ASSERT_TRUE(waitFor([&] { return sameIn(window.grab(), touchMode, popup); }, 30s));
+    ASSERT_TRUE(waitFor([&] { return sameIn(look(), touchMode, popup); }, 30s))
+        << "the chosen mode does not show" << kept("touch", touchMode);
 
     // A drag from the auto-save "On" button to where that button lies once the list has moved.
     std::string drag = window.at(222, 250) + "mousedown 1 ";
@@ -262,18 +282,18 @@ TEST_F(RealWindow, ClickChoosesAndDragOnlyScrollsTheSettings) {
     Screen rested;
     ASSERT_TRUE(waitFor(
         [&] {
-            const Screen now = window.grab();
+            const Screen now = look();
             const bool settled = !rested.empty() && sameIn(now, rested, popup);
             rested = now;
             return settled && !sameIn(now, touchMode, popup);
         },
         30s))
-        << "the drag did not scroll the list, or it never came to rest";
+        << "the drag did not scroll the list, or it never came to rest" << kept("drag", touchMode);
 
     // The close box; once the menu is back, every earlier touch has been handled.
     window.click(240, 287);
-    ASSERT_TRUE(waitFor([&] { return sameIn(window.grab(), closed, menu); }, 30s))
-        << "the settings did not close";
+    ASSERT_TRUE(waitFor([&] { return sameIn(look(), closed, menu); }, 30s))
+        << "the settings did not close" << kept("closed", closed);
     EXPECT_EQ(settings().autoSave, 0) << "the drag was taken as a click";
     EXPECT_EQ(settings().control, ControlMode::Touch);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,8 +20,10 @@ namespace real_window {
 
 namespace fs = std::filesystem;
 
-/// Ends a program that the test started and answers its exit status.
+/// Ends a program that the test started and answers its exit status; -1 for no program (a failed
+/// fork's -1 must never reach kill, which would signal every process).
 inline int finish(pid_t pid) {
+    if (pid <= 0) return -1;
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -69,8 +72,20 @@ public:
         }
         return !gone_;
     }
-    /// The server's exit status and the end of its log.
-    std::string whyEnded() const { return "status " + std::to_string(status_) + ", log:\n" + tail(log_); }
+    /// The server's exit status, who holds its display's lock now, and the end of its log.
+    std::string whyEnded() const {
+        std::string holder = "none";
+        if (!name_.empty()) {
+            const std::string lock = tail("/tmp/.X" + name_.substr(1) + "-lock");
+            const int pid = std::atoi(lock.c_str());
+            if (pid > 0)
+                holder = std::to_string(pid) + " " + tail("/proc/" + std::to_string(pid) + "/cmdline");
+        }
+        for (char& c : holder)
+            if (c == '\0') c = ' ';
+        return "status " + std::to_string(status_) + ", own pid " + std::to_string(pid_) + ", lock of " +
+               name_ + " held by " + holder + ", log:\n" + tail(log_);
+    }
 
 private:
     static constexpr int kAttempts = 3;
@@ -79,6 +94,11 @@ private:
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
+        if (pid_ < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return;
+        }
         if (pid_ == 0) {
             close(fds[0]);
             const int out = open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
