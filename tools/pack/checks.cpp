@@ -1888,7 +1888,30 @@ void checkFigurePlacement(const Bundle& bundle, Problems& problems) {
     }
 }
 
+void checkItemIcons(const Content& content, const Bundle& bundle, Problems& problems) {
+    constexpr std::string_view kSheet = "item.png";
+    const auto png = bundle.files.find(std::string(kSheet));
+    if (png == bundle.files.end() || bundle.standIns.contains(std::string(kSheet))) return;
+    // Icon n is the 28 x 28 area two pixels inside cell n of a sheet sixteen cells wide.
+    constexpr int kCell = 32, kInset = 2, kIcon = 28, kAcross = 16;
+    const Rows items(content, ItemData);
+    std::vector<std::string> names;
+    std::vector<Cell> areas;
+    for (int id = 0; id < ItemData.rows; ++id) {
+        if (!items.authored(id)) continue;
+        const int icon = items(ItemData_nImageIndex, id);
+        names.push_back("icon " + std::to_string(icon) + " of item " + std::to_string(id) + " (" +
+                        items.rows.keys[static_cast<size_t>(id)] + ")");
+        areas.push_back({icon % kAcross * kCell + kInset, icon / kAcross * kCell + kInset, kIcon, kIcon});
+    }
+    std::vector<NamedCell> cells;
+    for (size_t i = 0; i < names.size(); ++i) cells.push_back({names[i], areas[i], {}});
+    fs::path source = content.root / "art" / "pictures" / kSheet;
+    checkSheetCells(source.replace_extension(".svg"), kSheet, png->second, cells, problems);
+}
+
 void checkBundle(const Content& content, const Bundle& bundle, Problems& problems) {
+    checkItemIcons(content, bundle, problems);
     for (const Sheet& sheet : sheets()) {
         const auto png = bundle.files.find(std::string(sheet.picture));
         if (png == bundle.files.end() || bundle.standIns.contains(std::string(sheet.picture))) continue;

@@ -168,6 +168,10 @@ void checkFigurePlacement(const Bundle& bundle, Problems& problems);
 /// picture drawn for a language does not also lie at the top level, which would win over it.
 void checkPictures(const Bundle& bundle, Problems& problems);
 
+/// Every authored item shows an icon that item.png draws: the cell lies inside the sheet and is
+/// not blank.
+void checkItemIcons(const Content& content, const Bundle& bundle, Problems& problems);
+
 /// Each cell lies inside the drawn picture and is not blank (fully transparent).
 void checkSheetCells(const std::filesystem::path& source, std::string_view picture, ByteView png,
                      std::span<const NamedCell> cells, Problems& problems);
