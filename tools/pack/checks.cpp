@@ -754,6 +754,40 @@ void checkSmithsStock(const Content& content, Problems& problems) {
                              " would stop short of it");
     }
 }
+/// A class tab lists the goods of its band in id order, three to a row; two side by side in a row
+/// that show one icon cannot be told apart at a glance.
+void checkTabNeighbours(const Content& content, Problems& problems) {
+    constexpr int kGoodsColumns = 3;
+    const TableRows& items = content.tables.at(std::string(ItemData.name));
+    for (int c = 0; c < ItemClass.rows; ++c) {
+        if (!(cellOf(content, ItemClass_nType, c) & kClassShopGroups) ||
+            std::ranges::find(kUntabbedClasses, c) != std::end(kUntabbedClasses))
+            continue;
+        for (const ShopBand& band : kShopBands) {
+            std::vector<int> goods;
+            for (int id = 0; id < ItemData.rows; ++id) {
+                const int level = cellOf(content, ItemData_nLevelLimit, id);
+                if (items.lineOf(id) && cellOf(content, ItemData_nClass, id) == c &&
+                    (cellOf(content, ItemData_nType, id) & kSoldInShops) && level >= band.low &&
+                    level <= band.high)
+                    goods.push_back(id);
+            }
+            for (size_t i = 0; i + 1 < goods.size(); ++i) {
+                const int left = goods[i], right = goods[i + 1];
+                const int icon = cellOf(content, ItemData_nImageIndex, left);
+                if (i % kGoodsColumns == kGoodsColumns - 1 ||
+                    icon != cellOf(content, ItemData_nImageIndex, right))
+                    continue;
+                problems.add(items.fileOf(right), items.lineOf(right),
+                             "items " + std::to_string(left) + " (" + items.keys[static_cast<size_t>(left)] +
+                                 ") and " + std::to_string(right) + " (" +
+                                 items.keys[static_cast<size_t>(right)] + ") stand side by side on map " +
+                                 std::to_string(band.map) + "'s tab of class " + std::to_string(c) +
+                                 " with the same icon " + std::to_string(icon));
+            }
+        }
+    }
+}
 }  // namespace
 
 void checkShops(const Content& content, Problems& problems) {
@@ -784,6 +818,7 @@ void checkShops(const Content& content, Problems& problems) {
                              " in ItemClass_nType, so it needs that flag");
     }
     checkSmithsStock(content, problems);
+    checkTabNeighbours(content, problems);
     const TableRows& recipes = content.tables.at(std::string(MixInfo.name));
     const NumberColumn* materials[] = {&MixInfo_nMaterial1, &MixInfo_nMaterial2, &MixInfo_nMaterial3,
                                        &MixInfo_nMaterial4};

@@ -60,7 +60,8 @@ void checkValueSets(const Content& content, Problems& problems);
 /// NPC or monster, an unauthored quest is a scripted one, and an unauthored event tests a condition
 /// that never holds. Every blank also fits its column.
 void checkInertPadding(const Content& content, Problems& problems);
-/// The goods of the stall, the opening tabs of the class shops and the recipes' items.
+/// The goods of the stall, the opening tabs of the class shops, what each smith stocks, that no
+/// two goods side by side on a tab show one icon, and the recipes' items.
 void checkShops(const Content& content, Problems& problems);
 
 /// Event scripts keep the map and the hero's place together: a script that loads a map (which
