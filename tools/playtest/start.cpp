@@ -187,7 +187,7 @@ private:
     /// while the party is under the road's level, then the levels raised for what is left.
     enum class Phase { Road, Errands, Raised };
     Phase phase_ = Phase::Road;
-    /// The level the chapter before's main road asks for next, or the chapter made begins at.
+    /// The level the chapter before's main road asks for, or the chapter made begins at.
     int roadLevel();
 };
 
@@ -382,10 +382,18 @@ bool Maker::onLastRoad(int q) {
 }
 
 int Maker::roadLevel() {
+    // The most that the road's quests ask for, and a level under each quarry it hunts: the level
+    // its bosses are set to be fought at. Parties from the first launch came to the third chapter
+    // at 16-20 and to the fourth at 31, a level under the bosses behind them (20 and 32).
     int level = kStarts[static_cast<size_t>(run_.chapter - 1)].level;
-    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
-        if (q != kNone && onLastRoad(q) && Quest_GetState(q) == QuestState::NotStarted)
-            level = std::max<int>(level, QuestData_nLevelLimit[q]);
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        if (!onLastRoad(q)) continue;
+        level = std::max<int>(level, QuestData_nLevelLimit[q]);
+        if (QuestData_nType[q] == QuestType::Hunt)
+            for (int row = QuestData_nCBegin[q]; row < std::min<int>(QuestData_nCEnd[q], QuestC.rows); ++row)
+                if (Monster.contains(QuestC_nOption[row]))
+                    level = std::max<int>(level, Monster_nLevel[QuestC_nOption[row]] - 1);
+    }
     return level;
 }
 
@@ -968,7 +976,7 @@ bool Maker::make() {
         if (!carryStory() || !mainRoadDone()) return false;
         gatherParty();
         if (!why_.empty()) return false;
-        raiseLevels(kStarts[static_cast<size_t>(run_.chapter - 1)].level);
+        raiseLevels(roadLevel());
     }
     // Skills first: a hero whose skills want a shield keeps one.
     learnSkills();
