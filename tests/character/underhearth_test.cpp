@@ -79,3 +79,38 @@ TEST_F(UnderhearthTest, TheSideBossesTakeMoreThanDefaultAttacksAtTheirQuestsLeve
 }
 
 }  // namespace
+
+namespace {
+
+// Where the deep's spawn points cluster, three monsters set upon the party at once. Such a three
+// used to stand a few levels under the party and still win nearly every fight: the monsters' blows
+// grow with the cube of their level, the heroes' life far more slowly. A party of the level the
+// story brings to each map wins most fights against the three that stand together there.
+TEST_F(UnderhearthTest, ThePartyTheStoryBringsBeatsThreeOfTheDeepAtOnce) {
+    const RoadMap threes[] = {
+        {"the glowvein drift's rats, adders and creepers", 44, {96, 97, 111}},
+        {"the glowvein drift's bears, wolves and bats", 43, {104, 107, 98}},
+        {"the deep galleries", 45, {101, 103, 100}},
+        {"the drowned sump", 45, {99, 99, 100}},
+        {"the cinder halls", 47, {102, 105, 106}},
+        {"the warren", 46, {65, 66, 67}},
+        {"the dwarf-road", 48, {71, 72, 73}},
+        {"the old working", 49, {74, 76, 77}},
+    };
+    for (const RoadMap& three : threes) {
+        int wins = 0;
+        for (int heroClass = 0; heroClass < 6; ++heroClass)
+            for (int seed = 1; seed <= 2; ++seed) {
+                RandSeed(seed);
+                freshField();
+                const std::vector<int> heroes = roadParty(heroClass, three.level, 3);
+                std::vector<int> foes;
+                for (size_t i = 0; i < three.monsters.size(); ++i)
+                    foes.push_back(spawn(three.monsters[i], 8, 4 + static_cast<int>(i)));
+                wins += melee(heroes, foes, 180) == 1;
+            }
+        EXPECT_GE(wins, 9) << "of 12: a party of level " << three.level << " against " << three.name;
+    }
+}
+
+}  // namespace
