@@ -78,14 +78,9 @@ TEST_F(UnderhearthTest, TheSideBossesTakeMoreThanDefaultAttacksAtTheirQuestsLeve
     expectTheBossTakesMoreThanDefaultAttacks(kTollWarden, 46, 52);
 }
 
-}  // namespace
-
-namespace {
-
 // Where the deep's spawn points cluster, three monsters set upon the party at once. Such a three
 // used to stand a few levels under the party and still win nearly every fight: the monsters' blows
-// grow with the cube of their level, the heroes' life far more slowly. A party of the level the
-// story brings to each map wins most fights against the three that stand together there.
+// grow with the cube of their level, the heroes' life far more slowly.
 TEST_F(UnderhearthTest, ThePartyTheStoryBringsBeatsThreeOfTheDeepAtOnce) {
     const RoadMap threes[] = {
         {"the glowvein drift's rats, adders and creepers", 44, {96, 97, 111}},
@@ -97,20 +92,7 @@ TEST_F(UnderhearthTest, ThePartyTheStoryBringsBeatsThreeOfTheDeepAtOnce) {
         {"the dwarf-road", 48, {71, 72, 73}},
         {"the old working", 49, {74, 76, 77}},
     };
-    for (const RoadMap& three : threes) {
-        int wins = 0;
-        for (int heroClass = 0; heroClass < 6; ++heroClass)
-            for (int seed = 1; seed <= 2; ++seed) {
-                RandSeed(seed);
-                freshField();
-                const std::vector<int> heroes = roadParty(heroClass, three.level, 3);
-                std::vector<int> foes;
-                for (size_t i = 0; i < three.monsters.size(); ++i)
-                    foes.push_back(spawn(three.monsters[i], 8, 4 + static_cast<int>(i)));
-                wins += melee(heroes, foes, 180) == 1;
-            }
-        EXPECT_GE(wins, 9) << "of 12: a party of level " << three.level << " against " << three.name;
-    }
+    expectAPartyBeatsThreeAtOnce(threes);
 }
 
 }  // namespace

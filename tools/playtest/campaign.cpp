@@ -900,6 +900,8 @@ private:
     int64_t lastWard_ = -1;
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
+    /// Set while planning again with the side errands put off after falls among the rest.
+    bool putOffTaken_ = false;
     void pickUp();
     /// A few cells along the path, by a tap where one may land, else by a key step; false when the
     /// hero did not move.
@@ -1115,6 +1117,7 @@ bool Player::beatenBackOnTheRoad() const {
 }
 
 bool Player::sideErrandPutOff(int q) const {
+    if (putOffTaken_) return false;
     auto known = sideFalls_.find(q);
     if (known == sideFalls_.end() || known->second.first < kSideFallsToPutOff) return false;
     const int row = Save_nMainPlayer;
@@ -1872,6 +1875,15 @@ Goal Player::plan() {
             }
         }
         if (!pick && mainStep) pick = mainStep;
+        // In the later regions the bounties of the regions behind give next to nothing: an errand
+        // put off after falls is taken again before them, on its own region's monsters.
+        if (pick && !pick->main && chapter_ >= kDeepChapter && !putOffTaken_ &&
+            QuestData_nTime[pick->goal.quest] == 1 && chapterOfQuest(pick->goal.quest) < chapter_) {
+            putOffTaken_ = true;
+            const Goal again = plan();
+            putOffTaken_ = false;
+            return again;
+        }
     }
 
     // The first hunt of the game is gone after as soon as it is taken.
