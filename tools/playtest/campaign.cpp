@@ -212,16 +212,38 @@ int healingWorth(int item) {
     return most * Item_GetValue(item) / 100;
 }
 
+bool bossAbout();
+bool deepRegion();
+/// As below, passing over the great drinks when asked.
+int potionStack(bool sparingTheGreat);
+
+/// The great healing drinks, which the later regions' bosses are fought with.
+bool keptForBosses(int id) {
+    return id == ItemId::HealthPotionLarge || id == ItemId::RestorativeLarge;
+}
+
 /// The stack of the healing drink that gives the most, the largest of them, or kNone. The drinks
 /// wait out a shared cool-down, so what one gives counts before what it costs: in the drowned
-/// city a single sailor took a hero's whole life in less time.
+/// city a single sailor took a hero's whole life in less time. From the Underhearth on the great
+/// drinks wait for a boss while a lesser one is carried: the quests that send the party to a
+/// beacon pay three great restoratives, and those went in the first fights on the way to it.
 int potionStack() {
+    const bool keep = deepRegion() && !bossAbout();
+    for (int pass = keep ? 0 : 1; pass < 2; ++pass) {
+        const int found = potionStack(pass == 0);
+        if (found != kNone) return found;
+    }
+    return kNone;
+}
+
+int potionStack(bool sparingTheGreat) {
     int best = kNone, most = 0, bestWorth = 0;
     for (int bag = 0; bag < kMaterialBag; ++bag)
         for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
             const int item = Inven_nItem[bag][slot];
             if (!Item_IsIndex(item)) continue;
             if (!heals(Item_GetItemData(item))) continue;
+            if (sparingTheGreat && keptForBosses(Item_GetItemData(item))) continue;
             const int count = Item_Check_Cumulate(item) ? Item_GetCumCount(item) : 1;
             const int worth = healingWorth(item);
             if (worth > bestWorth || (worth == bestWorth && count > most)) {
