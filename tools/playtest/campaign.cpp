@@ -112,6 +112,18 @@ constexpr int kSideLevelsAfterFalls = 2;
 constexpr int kMainFallsToGrind = 3;
 /// Game time between visits to the shops.
 constexpr int64_t kShopEveryMs = 5LL * 60 * 1000;
+/// From the Underhearth on, the bosses and the side bosses stand on values far above their level's
+/// and are met with the great healing potions: the party takes one on no more than a level above
+/// its own, with this many of them in the bags when the purse allows. A magician's party that went
+/// at the Mirage beacon's keeper four levels under her, with the middle potions, fell there nine
+/// times.
+constexpr int kDeepChapter = 5;
+constexpr int kGreatPotionsForBoss = 10;
+
+/// A side boss (kind 2) or a boss with values of its own (kinds above 3).
+bool strongFoe(int monster) {
+    return monster >= 0 && (Monster_nType[monster] == 2 || Monster_nType[monster] > 3);
+}
 /// The quest that brings the first companion; the first chapter's save and reload waits for it.
 constexpr int kRecruitQuest = 14;
 /// Game time into a chapter after which the save is made wherever saving is allowed and no monster
@@ -214,16 +226,38 @@ int healingWorth(int item) {
     return most * Item_GetValue(item) / 100;
 }
 
+bool bossAbout();
+bool deepRegion();
+/// As below, passing over the great drinks when asked.
+int potionStack(bool sparingTheGreat);
+
+/// The great healing drinks, which the later regions' bosses are fought with.
+bool keptForBosses(int id) {
+    return id == ItemId::HealthPotionLarge || id == ItemId::RestorativeLarge;
+}
+
 /// The stack of the healing drink that gives the most, the largest of them, or kNone. The drinks
 /// wait out a shared cool-down, so what one gives counts before what it costs: in the drowned
-/// city a single sailor took a hero's whole life in less time.
+/// city a single sailor took a hero's whole life in less time. From the Underhearth on the great
+/// drinks wait for a boss while a lesser one is carried: the quests that send the party to a
+/// beacon pay three great restoratives, and those went in the first fights on the way to it.
 int potionStack() {
+    const bool keep = deepRegion() && !bossAbout();
+    for (int pass = keep ? 0 : 1; pass < 2; ++pass) {
+        const int found = potionStack(pass == 0);
+        if (found != kNone) return found;
+    }
+    return kNone;
+}
+
+int potionStack(bool sparingTheGreat) {
     int best = kNone, most = 0, bestWorth = 0;
     for (int bag = 0; bag < kMaterialBag; ++bag)
         for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
             const int item = Inven_nItem[bag][slot];
             if (!Item_IsIndex(item)) continue;
             if (!heals(Item_GetItemData(item))) continue;
+            if (sparingTheGreat && keptForBosses(Item_GetItemData(item))) continue;
             const int count = Item_Check_Cumulate(item) ? Item_GetCumCount(item) : 1;
             const int worth = healingWorth(item);
             if (worth > bestWorth || (worth == bestWorth && count > most)) {
@@ -410,6 +444,13 @@ bool unusedDrink(int id) {
     return false;
 }
 
+/// True on the maps of the Underhearth and the regions after it. There the weaker mana drinks go to
+/// the grocer whenever the party shops, not only when the bags are short of room: a priest's party
+/// came out of the deep with sixty of them unsold and not one healing drink, its purse empty.
+bool deepRegion() {
+    return chapterOfMap(Map_nID) >= kDeepChapter;
+}
+
 /// Something in the bags that is worth more as money: not a drink, a seal or a bag, nothing a
 /// quest wants and no gear that anyone would put on.
 bool junk(int item) {
@@ -417,7 +458,7 @@ bool junk(int item) {
     const int id = Item_GetItemData(item);
     // With the bags short of room, the drinks that will not be drunk go: the quest rewards and the
     // loot want the room, and nothing here buys mana drinks back.
-    if (Item_Check_Consume(item)) return roomShort() && unusedDrink(id);
+    if (Item_Check_Consume(item)) return (roomShort() || deepRegion()) && unusedDrink(id);
     if (wantedByQuest(item)) return false;
     // A full party keeps one seal for an exchange; with the bags full, which refuse quest rewards,
     // a second one goes.
@@ -825,6 +866,13 @@ private:
     int nearestWithService(int service);
     /// The highest monster level the party takes on.
     int huntReach() const;
+    /// The highest level of that monster the party takes on: a boss of the later regions is met
+    /// closer to its own level than the companions and drinks make up for.
+    int reachFor(int monster) const;
+    /// True when the hunt is for such a boss and the party could buy more great potions for it.
+    bool wantsGreatPotions(const Goal& goal) const;
+    /// Before such a boss, the great potions come first at the grocer's; answers those bought.
+    int buyGreatPotions();
     Goal plan();
     /// The hunt that a new player goes out on before the town's errands: while no hunt has been
     /// finished, a running one whose quarry the party can take; -1 once one was, or for none.
@@ -895,6 +943,8 @@ private:
     int64_t lastWard_ = -1;
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
+    /// Set while planning again with the side errands put off after falls among the rest.
+    bool putOffTaken_ = false;
     void pickUp();
     /// A few cells along the path, by a tap where one may land, else by a key step; false when the
     /// hero did not move.
@@ -1118,6 +1168,7 @@ bool Player::beatenBackOnTheRoad() const {
 }
 
 bool Player::sideErrandPutOff(int q) const {
+    if (putOffTaken_) return false;
     auto known = sideFalls_.find(q);
     if (known == sideFalls_.end() || known->second.first < kSideFallsToPutOff) return false;
     const int row = Save_nMainPlayer;
@@ -1626,6 +1677,40 @@ int Player::huntReach() const {
     return level + 1 + (potions() >= 5 ? 2 * helpers : 0);
 }
 
+int Player::reachFor(int monster) const {
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    if (chapter_ >= kDeepChapter && strongFoe(monster)) return std::min(huntReach(), level + 1);
+    return huntReach();
+}
+
+bool Player::wantsGreatPotions(const Goal& goal) const {
+    const int row = leaderRow();
+    if (chapter_ < kDeepChapter || goal.kind != Goal::Hunt || goal.monster < 0 ||
+        Monster_nType[goal.monster] <= 3 || row < 0 ||
+        charPool[row].level() < ItemData_nLevelLimit[ItemId::HealthPotionLarge])
+        return false;
+    return Inven_GetItemCount(ItemId::HealthPotionLarge) < kGreatPotionsForBoss &&
+           Inven_GetMoney() >= ItemData_nPriceIndex[ItemId::HealthPotionLarge];
+}
+
+int Player::buyGreatPotions() {
+    if (!forBoss_ || chapter_ < kDeepChapter) return 0;
+    const int row = leaderRow();
+    if (row < 0 || charPool[row].level() < ItemData_nLevelLimit[ItemId::HealthPotionLarge]) return 0;
+    for (int cell = 0; cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
+        const int item = Array_nList[cell];
+        if (!Item_IsIndex(item) || Item_GetItemData(item) != ItemId::HealthPotionLarge) continue;
+        const int price = Item_GetPrice(item);
+        const int want = std::min(kGreatPotionsForBoss - Inven_GetItemCount(ItemId::HealthPotionLarge),
+                                  price > 0 ? Inven_GetMoney() / price : 0);
+        // A kind not carried yet takes a slot, and one stays free for the boss's loot.
+        const int room = Inven_GetItemCount(ItemId::HealthPotionLarge) > 0 ? 0 : 1;
+        return want > 0 && freeSlots() > room && buyGoodsCell(cell, want) ? 1 : 0;
+    }
+    return 0;
+}
+
 std::optional<Goal> Player::companionStep() {
     if (Quest_GetState(kRecruitQuest) != QuestState::Finished) return std::nullopt;
     if (Party_GetCount() >= kPartySize) return exchangeStep();
@@ -1825,7 +1910,8 @@ Goal Player::plan() {
     const int row = Save_nMainPlayer;
     const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
     bool underLevel = !mainStep && neededLevel > level;
-    if (mainStep && mainStep->goal.kind == Goal::Hunt && Monster_nLevel[mainStep->goal.monster] > huntReach())
+    if (mainStep && mainStep->goal.kind == Goal::Hunt &&
+        Monster_nLevel[mainStep->goal.monster] > reachFor(mainStep->goal.monster))
         underLevel = true;
     const int helpers = std::max(Party_GetCount(), 1) - 1;
     for (int map : way) {
@@ -1840,7 +1926,8 @@ Goal Player::plan() {
             // A hunt on the way is fought where the party stands, and only on a quarry it can take.
             const std::vector<int> maps = goalMaps(s.goal);
             return std::find(maps.begin(), maps.end(), Map_nID) != maps.end() &&
-                   Monster_nLevel[s.goal.monster] <= huntReach() && !triedHere_.count(s.goal.quest);
+                   Monster_nLevel[s.goal.monster] <= reachFor(s.goal.monster) &&
+                   !triedHere_.count(s.goal.quest);
         }
         for (int map : goalMaps(s.goal))
             if (std::find(way.begin(), way.end(), map) != way.end()) return true;
@@ -1871,7 +1958,8 @@ Goal Player::plan() {
         int best = 1 << 30;
         for (const Step& s : steps) {
             if (s.main) continue;
-            if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > huntReach()) continue;
+            if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > reachFor(s.goal.monster))
+                continue;
             const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
             // A companion is worth more than any errand: his quest goes first, as on the road.
             const bool companion = QuestData_nType[s.goal.quest] == QuestType::Party;
@@ -1883,6 +1971,15 @@ Goal Player::plan() {
             }
         }
         if (!pick && mainStep) pick = mainStep;
+        // In the later regions the bounties of the regions behind give next to nothing: an errand
+        // put off after falls is taken again before them, on its own region's monsters.
+        if (pick && !pick->main && chapter_ >= kDeepChapter && !putOffTaken_ &&
+            QuestData_nTime[pick->goal.quest] == 1 && chapterOfQuest(pick->goal.quest) < chapter_) {
+            putOffTaken_ = true;
+            const Goal again = plan();
+            putOffTaken_ = false;
+            return again;
+        }
     }
 
     // The first hunt of the game is gone after as soon as it is taken.
@@ -2845,7 +2942,7 @@ bool Player::buyGoodsCell(int cell, int count) {
 }
 
 int Player::buyFromGoods() {
-    int bought = 0;
+    int bought = buyGreatPotions();
     bool satchelBought = false;
     // A missing bag comes before the drinks: full bags refuse loot and quest rewards.
     for (int cell = 0; missingBags() > 0 && cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
@@ -3340,7 +3437,7 @@ bool Player::hunt(int monster, bool anyMonster) {
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
     const int helpers = std::max(Party_GetCount(), 1) - 1;
-    if (!anyMonster && Monster_nLevel[monster] > huntReach()) anyMonster = true;
+    if (!anyMonster && Monster_nLevel[monster] > reachFor(monster)) anyMonster = true;
     const int ceiling = anyMonster ? level + 1 + helpers : 255;
     // Fight here while the quarry is about; else go to the gentlest map it lives on, taking the
     // maps in turn.
@@ -3550,7 +3647,8 @@ int Player::play() {
         // A boss is not met short of drinks: the grocer first, when the money is there.
         // Every coin goes on drinks then; the smiths wait.
         if (goal.kind == Goal::Hunt && goal.monster >= 0 && Monster_nType[goal.monster] > 3 &&
-            potions() < 10 && Inven_GetMoney() >= 40 && (lastShop_ < 0 || now() - lastShop_ > 60000)) {
+            (potions() < 10 || wantsGreatPotions(goal)) && Inven_GetMoney() >= 40 &&
+            (lastShop_ < 0 || now() - lastShop_ > 60000)) {
             const int deathsBefore = deaths_;
             forBoss_ = true;
             const bool shopped = shop();
