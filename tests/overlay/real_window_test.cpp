@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,6 +40,8 @@ using real_window::tail;
 using real_window::VirtualDisplay;
 
 constexpr int kWidth = 480, kHeight = 320;
+/// Virtual displays tried before the game's window must show.
+constexpr int kDisplayAttempts = 3;
 
 std::vector<uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -214,28 +217,49 @@ TEST_F(RealWindow, ClickChoosesAndDragOnlyScrollsTheSettings) {
     ASSERT_FALSE(opened.empty() || touchMode.empty() || closed.empty());
     constexpr Area popup{72, 9, 407, 313}, menu{72, 22, 407, 297};
 
-    VirtualDisplay display(work / "xvfb.log");
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: " << display.whyEnded();
+    // The display is the test's and not the game's: one that ends before the window shows is
+    // started again, with a fresh game, so that a server lost to the machine's load does not count
+    // against the game. The game ending while its display lives fails the test.
+    std::unique_ptr<VirtualDisplay> display;
     Started game;
     const fs::path gameLog = work / "game.log";
-    game.pid = spawn({beside("velmor").string()},
-                     {"DISPLAY=" + display.name(), "XDG_DATA_HOME=" + (work / "data").string()}, gameLog);
-    ASSERT_GT(game.pid, 0) << "the game could not be started";
-    Window window(display.name());
-    // Under the sanitizers and a full test run beside it, the program can take minutes to show. The
-    // wait ends early, and says why, when the display or the game has ended.
-    int gameStatus = 0;
-    bool gameEnded = false;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            gameEnded = gameEnded || ended(game.pid, &gameStatus);
-            return gameEnded || !display.running() || window.find();
-        },
-        180s));
-    ASSERT_TRUE(display.running()) << "the virtual display ended: " << display.whyEnded();
-    if (gameEnded) game.pid = -1;
-    ASSERT_FALSE(gameEnded) << "the game ended before its window showed, status " << gameStatus << ":\n"
-                            << tail(gameLog);
+    std::string lost;
+    for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
+        finish(game.pid);
+        game.pid = -1;
+        display = std::make_unique<VirtualDisplay>(work / ("xvfb" + std::to_string(attempt) + ".log"));
+        ASSERT_FALSE(display->name().empty()) << "Xvfb did not start: " << display->whyEnded() << lost;
+        fs::remove_all(work / "data");
+        fs::create_directories(work / "data");
+        game.pid =
+            spawn({beside("velmor").string()},
+                  {"DISPLAY=" + display->name(), "XDG_DATA_HOME=" + (work / "data").string()}, gameLog);
+        ASSERT_GT(game.pid, 0) << "the game could not be started";
+        Window probe(display->name());
+        // Under the sanitizers and a full test run beside it, the program can take minutes to show.
+        // The wait ends early when the display or the game has ended.
+        int gameStatus = 0;
+        bool gameEnded = false;
+        const bool found = waitFor(
+            [&] {
+                gameEnded = gameEnded || ended(game.pid, &gameStatus);
+                return gameEnded || !display->running() || probe.find();
+            },
+            180s);
+        if (!display->running()) {
+            lost += "\nthe display " + display->name() + " ended: " + display->whyEnded();
+            if (gameEnded) game.pid = -1;
+            continue;
+        }
+        if (gameEnded) game.pid = -1;
+        ASSERT_FALSE(gameEnded) << "the game ended before its window showed, status " << gameStatus << ":\n"
+                                << tail(gameLog);
+        ASSERT_TRUE(found) << "no window";
+        break;
+    }
+    ASSERT_TRUE(display->running()) << "every display ended before the window showed:" << lost;
+    if (!lost.empty()) std::fprintf(stderr, "The display was started again:%s\n", lost.c_str());
+    Window window(display->name());
     ASSERT_TRUE(window.find()) << "no window";
     ASSERT_GE(window.scale(), 2) << "a logical pixel must be wider than one screen pixel";
 

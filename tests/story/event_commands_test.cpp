@@ -13,6 +13,8 @@
 #include "game/data/tables/items.h"
 #include "game/data/tables/monsters.h"
 #include "game/data/tables/quests.h"
+#include "game/item/item_pool.h"
+#include "game/item/map_items.h"
 #include "game/online/connection.h"
 #include "game/shell/frame.h"
 #include "game/story/event_script.h"
@@ -230,6 +232,22 @@ TEST_F(EventCommands, EachCommandDoesItsWorkAndHandsOnToTheNextRow) {
          [] {
              EXPECT_EQ(npcAt(4, 2), NPCMan_GetNPC(kGuard));
              EXPECT_EQ(npcAt(2, 2), kNone);
+         },
+         5,
+         5},
+        {"an NPC that walks onto loot lays it beside itself",
+         {{EvtCmd::NpcWalk, kGuard, 0, tile(4, 2)}},
+         [] {
+             npc(kGuard, 2, 2);
+             ItemMap_Init();
+             const int item = ItemMan_Allocate();
+             Item_SetItemData(item, kMoneyItem);
+             ItemMap_DropItem(item, 4, 2);
+         },
+         [] {
+             EXPECT_EQ(npcAt(4, 2), NPCMan_GetNPC(kGuard));
+             EXPECT_FALSE(Map_GetItem(4, 2));
+             EXPECT_EQ(ItemMap_GetCount(4, 1), 1) << "the first free neighbour in row order";
          },
          5,
          5},

@@ -86,12 +86,12 @@ TEST_F(TownShopsTest, ATabLongerThanTheScreenScrollsByTouchAndATapTakesTheGoodUn
     Bag_nItem[0] = ItemMan_Produce(kSatchel, 0, 0);
     Item_SetValue(Bag_nItem[0], 12);
     Map_nID = kSmithsTown;
+    NPC_nFuncType = NpcFunc::ShopWeapons;
     Deal_MakeArray(kSwords);
     ASSERT_EQ(Array_nCount, 13) << "a fifth row with one good";
     ASSERT_TRUE(Deal_GoodsScroll());
     nState = ShellState::Game;
     nGameState = GAMESTATE_NPC_FUNC;
-    NPC_nFuncType = NpcFunc::ShopWeapons;
     Text_bPageCompleted = 1;
     Desc_bOn = 0;
     Cursor_nInfo = CursorWord::make(CursorMode::Point, CursorSource::Bag, 0, 0);

@@ -45,12 +45,10 @@ inline std::string tail(const fs::path& log) {
 
 /// A virtual X server on a display number of its own choosing.
 ///
-/// It is told never to reset. By default an X server resets whenever its last client leaves, and
-/// each reset compiles the keyboard map again in a child program; while the test waits for the
-/// game's window, every poll is a client that comes and goes, so the server would reset many times
-/// a second, and under a heavy load one of those compilations fails and takes the server down,
-/// with the game still starting. A server that exits before it names its display (another one took
-/// the number in the meantime, or a lock left by a dead one names a live process) is started again.
+/// It is told never to reset: by default an X server resets whenever its last client leaves, and
+/// compiles the keyboard map again in a child program each time; while a test waits for the
+/// game's window, every poll is a client that comes and goes. A server that ends before it names
+/// its display is started again.
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(fs::path log) : log_(std::move(log)) {
@@ -110,14 +108,23 @@ private:
             _exit(127);
         }
         close(fds[1]);
-        // The server writes the number once it accepts clients; an early end closes the pipe empty.
-        char number[16] = {};
-        ssize_t got = 0;
-        while ((got = read(fds[0], number, sizeof number - 1)) < 0 && errno == EINTR) {
+        // The server writes the number once it accepts clients, and then a newline in a write of
+        // its own. A pipe closed between the two fails the second write, and the server ends with
+        // "Cannot write display number": so the pipe stays open until the newline or the end.
+        // An early end closes the pipe with nothing in it.
+        std::string number;
+        for (;;) {
+            char chunk[16];
+            const ssize_t got = read(fds[0], chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            number.append(chunk, size_t(got));
+            if (number.find('\n') != std::string::npos) break;
         }
         close(fds[0]);
-        if (got > 0) {
-            name_ = ":" + std::string(number, number + got - (number[got - 1] == '\n'));
+        const size_t end = number.find('\n');
+        if (end != std::string::npos && end > 0) {
+            name_ = ":" + number.substr(0, end);
             gone_ = false;
             return;
         }

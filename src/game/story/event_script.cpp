@@ -28,6 +28,7 @@
 #include "game/data/tables/texts.h"
 #include "game/item/inventory.h"
 #include "game/item/item_creation.h"
+#include "game/item/map_items.h"
 #include "game/shell/frame.h"
 #include "game/story/events.h"
 #include "game/story/npc_pool.h"
@@ -397,6 +398,7 @@ Step npcWalkAsCharacter(const EvtDataRow& r, int walkerMonster) {
     removeCharacter(row);
     npcSetTile(Evt_nObjectID, x, y);
     Map_SetObject(MapObject::kNpc, Evt_nObjectID, x, y);
+    ItemMap_MoveOffHeldCell(x, y);
     if (withCamera) pSelectedCharacter = Evt_nPrevCharacter;
     Hero_nIndex = kNone;
     return Step::Done;
@@ -427,6 +429,8 @@ Step npcWalkByTile(const EvtDataRow& r) {
     if (!npcTile(slot, x, y)) return Step::Done;
     if (x == tx && y == ty) {
         NPC_SetState(slot, NpcState::None);
+        // Where it comes to stand, nothing may lie beneath it.
+        ItemMap_MoveOffHeldCell(x, y);
         return Step::Done;
     }
     NPC_SetState(slot, NpcState::Stepping);

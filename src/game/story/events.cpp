@@ -17,6 +17,7 @@
 #include "game/data/png_resources.h"
 #include "game/data/tables/events.h"
 #include "game/data/tables/monsters.h"
+#include "game/item/map_items.h"
 #include "game/shell/analytics.h"
 #include "game/shell/sound_cues.h"
 #include "game/story/event_script.h"
@@ -231,9 +232,10 @@ void npcsBack() {
         NPC_InitState(slot);
         if (!isRandomExtra(data)) continue;
         const int held = Map_GetObject(x, y);
-        if (held == kNone)
+        if (held == kNone) {
             Map_SetObject(MapObject::kNpc, slot, x, y);
-        else if (Map_GetObjectIDWithType(x, y, MapObject::kNpc) != slot)
+            ItemMap_MoveOffHeldCell(x, y);
+        } else if (Map_GetObjectIDWithType(x, y, MapObject::kNpc) != slot)
             NPCMan_Dellocate(slot);  // the cell keeps whoever took it
     }
 }

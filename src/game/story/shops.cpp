@@ -511,11 +511,15 @@ void Deal_SetGoodsScroll() {
 }
 
 bool Deal_GoodsScroll() {
-    return g_goodsScroll;
+    // Only the shops whose goods this module lists; another service's list is never dragged.
+    const int type = NPC_nFuncType;
+    const bool listedHere = type == Service::ClassShop || type == Service::SecondClassShop ||
+                            type == Service::Consumables || type == Service::Stall;
+    return g_goodsScroll && listedHere;
 }
 
 void Deal_FollowGoodsScroll() {
-    if (!g_goodsScroll) return;
+    if (!Deal_GoodsScroll()) return;
     ScrollObject* scroll = g_pNPCKey;
     scroll->__Update(scroll);
     // The rows follow the content to the nearest whole row; past either end they stay at it.
