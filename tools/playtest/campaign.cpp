@@ -1889,7 +1889,12 @@ Goal Player::plan() {
             const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
             // A companion is worth more than any errand: his quest goes first, as on the road.
             const bool companion = QuestData_nType[s.goal.quest] == QuestType::Party;
-            const int score = repeats * (1 << 24) + (s.rank == Report || companion ? 0 : 1 << 16) +
+            // In the later regions the errands of the region being played come before those left
+            // behind in earlier ones: a party under the coast's keeper walked back to the deep's
+            // side ground, hours away, for errands that paid a fraction of a level there.
+            const int behind =
+                chapter_ >= kDeepChapter && chapterOfQuest(s.goal.quest) < chapter_ ? 1 << 12 : 0;
+            const int score = repeats * (1 << 24) + (s.rank == Report || companion ? 0 : 1 << 16) + behind +
                               distance(s.goal) * 8 + s.rank;
             if (score < best) {
                 best = score;
