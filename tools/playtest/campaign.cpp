@@ -2220,7 +2220,16 @@ bool Player::travelTo(int map) {
         if (!exit)
             return stuck("no way from map " + std::to_string(Map_nID) + " to map " + std::to_string(map));
         const int from = Map_nID;
-        if (!walkTo(exit->cells, exit->pushKey))
+        // A walk that found no way may find one once those about have moved: on the coast a party
+        // stood in a pocket off the drowned streets with its way to the market open, and gave up.
+        bool walked = walkTo(exit->cells, exit->pushKey);
+        for (int again = 0; !walked && again < 2 && Map_nID == from && nGameState == GAMESTATE_FIELD;
+             ++again) {
+            failure_.clear();
+            pass(3000);
+            walked = walkTo(exit->cells, exit->pushKey);
+        }
+        if (!walked)
             return stuck("cannot walk on map " + std::to_string(from) + " to its way to map " +
                          std::to_string(exit->toMap));
         if (!settle()) return false;
