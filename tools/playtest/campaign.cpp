@@ -222,15 +222,6 @@ bool keptForBosses(int id) {
     return id == ItemId::HealthPotionLarge || id == ItemId::RestorativeLarge;
 }
 
-/// The healing drinks for the fights on the way: in the later regions, those not kept for bosses.
-/// A party on the Tidewell's causeway, its bags holding great drinks, bought no others, and fell
-/// among the keeper's watchmen with none left.
-int everydayPotions() {
-    if (!deepRegion()) return potions();
-    return potions() - Inven_GetItemCount(ItemId::HealthPotionLarge) -
-           Inven_GetItemCount(ItemId::RestorativeLarge);
-}
-
 /// The stack of the healing drink that gives the most, the largest of them, or kNone. The drinks
 /// wait out a shared cool-down, so what one gives counts before what it costs: in the drowned
 /// city a single sailor took a hero's whole life in less time. From the Underhearth on the great
@@ -2906,7 +2897,7 @@ int Player::buyFromGoods() {
         if (price <= 0 || price > money) continue;
         if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
             // Enough drinks for the next outing, keeping money for gear.
-            const int want = std::min(12 - everydayPotions(), (forBoss_ ? money : money / 2) / price);
+            const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
             // A kind not carried yet takes a slot, and one stays free for the loot and the rewards.
             const int room = Inven_GetItemCount(id) > 0 ? 0 : 1;
             if (want > 0 && freeSlots() > room && buyGoodsCell(cell, want)) ++bought;
@@ -3559,8 +3550,7 @@ int Player::play() {
         if (!learnSkills() || !wearBetter()) break;
         // Drinks running out send the party to the grocer at once; other wishes wait their turn.
         // Full bags, which refuse quest rewards, send it to sell its loot at once too.
-        const bool dry =
-            (everydayPotions() < 3 && Inven_GetMoney() >= 60) || (freeSlots() == 0 && junkCount() > 0);
+        const bool dry = (potions() < 3 && Inven_GetMoney() >= 60) || (freeSlots() == 0 && junkCount() > 0);
         // A walk to the shops that the party did not survive is planned again, healing first; one
         // that found no way through, as well, until it has failed too often in a row.
         const int deaths = deaths_;
