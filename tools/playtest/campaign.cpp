@@ -87,10 +87,24 @@ constexpr int kCrowdedCost = 16;
 constexpr int kShoppingRetries = 5;
 /// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
 constexpr int kDrinksKept = 8;
+/// The healing drinks a party takes to a boss, which a feather for a companion does not cut short,
+/// and the most it buys for the way there: the marsh's parties drank a dozen on the six maps from
+/// Reedholm to the drowned bell, turned back at its door for more and did so for two hours.
+constexpr int kBossDrinks = 10;
+constexpr int kBossTripDrinks = 24;
 /// The most maps a hurt party walks back to wait in town rather than where it stands.
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
 constexpr int kIdlePlans = 60;
+/// Levels above the party's (the main hero's and one a companion) at which the middle of a map's
+/// monsters makes it ground that a walk goes round, and the hops a way through such ground
+/// counts for besides its own. A party of the second chapter that walked from the Withy Road
+/// to a far stall crossed the snow road and the miners' stair, whose monsters stood fifteen
+/// levels above it, and fell there some two hundred times.
+constexpr int kFierceLevels = 3;
+constexpr int kFierceDetourHops = 100;
+/// A monster of this kind is a breakable object (a wisp, a crate), not a foe that fights back.
+constexpr int kObjectMonsterType = 1;
 /// The falls on one side errand after which it waits, and the levels it waits for.
 constexpr int kSideFallsToPutOff = 2;
 constexpr int kSideLevelsAfterFalls = 2;
@@ -836,8 +850,15 @@ private:
     std::vector<int> mapsWithNpc(int npc);
     std::vector<int> mapsWithMonster(int monster);
     /// Hops from the current map to every map the party can walk to; `parent` gets the map before
-    /// each on the shortest way.
+    /// each on the shortest way. A way through fierce ground counts `kFierceDetourHops` more.
     std::map<int, int> mapHops(std::map<int, int>* parent);
+    /// True when the middle of the levels of a map's fighting monsters stands `kFierceLevels` or
+    /// more above what the party can take on: ground that a walk to somewhere else goes round.
+    bool fierce(int map);
+    /// On fierce ground that the goal does not ask for, out by the nearest way off it first: the
+    /// party that fell comes back where it last came onto the map, and the town beyond is no
+    /// nearer than the way back.
+    bool leaveFierceGround(const Goal& goal);
     /// The maps where a goal is met: the NPC's, the heroes' room, the quarry's.
     std::vector<int> goalMaps(const Goal& goal);
     /// The NPC nearest by maps who offers the service, or -1: the town the party is in, not the
@@ -1083,6 +1104,14 @@ private:
     static constexpr int kFeatherReserve = 1000;
     /// The money that gear leaves in the purse for the next drinks.
     int drinkReserve() const;
+    /// What the drinks that a boss fight wants and the bags lack still cost.
+    int bossDrinksShort() const;
+    /// True when a companion could fall and the bags hold no feather to raise him.
+    static bool featherWanted() {
+        return Party_GetCount() > 1 &&
+               Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) ==
+                   0;
+    }
     int64_t chapterStart_ = 0;
     std::string failure_;
     /// Maps visited while hunting, so that a hunt tries each in turn.
@@ -1332,24 +1361,27 @@ std::vector<Exit> Player::exitsOf(int map) {
 
 std::optional<Exit> Player::firstStep(int target) {
     if (target == Map_nID) return std::nullopt;
-    std::map<int, int> via;  // map -> the first hop's index among the current map's exits
     const std::vector<Exit> first = exitsOf(Map_nID);
-    std::deque<int> open;
-    for (size_t i = 0; i < first.size(); ++i) {
-        if (via.count(first[i].toMap) || first[i].toMap == Map_nID) continue;
-        via[first[i].toMap] = static_cast<int>(i);
-        open.push_back(first[i].toMap);
-    }
-    while (!open.empty()) {
-        const int map = open.front();
-        open.pop_front();
-        if (map == target) return first[static_cast<size_t>(via[map])];
-        // The heroes' room lets the party out only the way it came in: no way runs through it.
-        if (map == MapId::HeroesRoom) continue;
-        for (const Exit& e : exitsOf(map)) {
-            if (via.count(e.toMap) || e.toMap == Map_nID) continue;
-            via[e.toMap] = via[map];
-            open.push_back(e.toMap);
+    // A way round fierce ground when there is one, else the shortest.
+    for (const bool wary : {true, false}) {
+        std::map<int, int> via;  // map -> the first hop's index among the current map's exits
+        std::deque<int> open;
+        for (size_t i = 0; i < first.size(); ++i) {
+            if (via.count(first[i].toMap) || first[i].toMap == Map_nID) continue;
+            via[first[i].toMap] = static_cast<int>(i);
+            open.push_back(first[i].toMap);
+        }
+        while (!open.empty()) {
+            const int map = open.front();
+            open.pop_front();
+            if (map == target) return first[static_cast<size_t>(via[map])];
+            // The heroes' room lets the party out only the way it came in: no way runs through it.
+            if (map == MapId::HeroesRoom || (wary && fierce(map))) continue;
+            for (const Exit& e : exitsOf(map)) {
+                if (via.count(e.toMap) || e.toMap == Map_nID) continue;
+                via[e.toMap] = via[map];
+                open.push_back(e.toMap);
+            }
         }
     }
     return std::nullopt;
@@ -1542,21 +1574,63 @@ bool Player::chapterDone() {
     return any;
 }
 
+bool Player::fierce(int map) {
+    std::vector<int> levels;
+    for (int m : facts(map).monsters)
+        if (Monster_nType[m] != kObjectMonsterType && Monster_nType[m] <= 3)
+            levels.push_back(Monster_nLevel[m]);
+    if (levels.empty()) return false;
+    std::sort(levels.begin(), levels.end());
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    const int helpers = std::max(Party_GetCount(), 1) - 1;
+    return levels[levels.size() / 2] >= level + helpers + kFierceLevels;
+}
+
 std::map<int, int> Player::mapHops(std::map<int, int>* parent) {
+    // First the ways that keep off fierce ground (such a map is reached but not crossed), then,
+    // for the maps only fierce ground leads to, the shortest way at all, counted as a detour.
     std::map<int, int> hops{{Map_nID, 0}};
-    std::deque<int> open{Map_nID};
-    while (!open.empty()) {
-        const int map = open.front();
-        open.pop_front();
-        if (map == MapId::HeroesRoom && map != Map_nID) continue;
-        for (const Exit& e : exitsOf(map)) {
-            if (hops.count(e.toMap)) continue;
-            hops[e.toMap] = hops[map] + 1;
-            if (parent) (*parent)[e.toMap] = map;
-            open.push_back(e.toMap);
+    for (const bool wary : {true, false}) {
+        std::map<int, int> found{{Map_nID, 0}};
+        std::deque<int> open{Map_nID};
+        while (!open.empty()) {
+            const int map = open.front();
+            open.pop_front();
+            if (map == MapId::HeroesRoom && map != Map_nID) continue;
+            if (wary && map != Map_nID && fierce(map)) continue;
+            for (const Exit& e : exitsOf(map)) {
+                if (found.count(e.toMap)) continue;
+                found[e.toMap] = found[map] + 1;
+                if (!hops.count(e.toMap)) {
+                    hops[e.toMap] = found[e.toMap] + (wary ? 0 : kFierceDetourHops);
+                    if (parent) (*parent)[e.toMap] = map;
+                }
+                open.push_back(e.toMap);
+            }
         }
     }
     return hops;
+}
+
+bool Player::leaveFierceGround(const Goal& goal) {
+    if (!fierce(Map_nID)) return true;
+    const std::vector<int> maps = goalMaps(goal);
+    if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return true;
+    // The way off that the hero can walk to soonest.
+    const std::vector<Exit> exits = exitsOf(Map_nID);
+    int best = -1;
+    size_t shortest = SIZE_MAX;
+    for (size_t i = 0; i < exits.size(); ++i) {
+        if (exits[i].toMap == MapId::HeroesRoom) continue;
+        const auto path = findPath(heroCell(), exits[i].cells);
+        if (path && path->size() < shortest) {
+            shortest = path->size();
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0) return true;
+    return travelTo(exits[static_cast<size_t>(best)].toMap);
 }
 
 std::vector<int> Player::goalMaps(const Goal& goal) {
@@ -2705,13 +2779,16 @@ bool Player::raiseFallen() {
     if (row < 0 || charPool[row].has(CharState::Dead)) return false;
     if (Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) == 0)
         return false;
-    // A companion who fell near the controlled hero is raised while the fight goes on.
+    // A companion who fell near the controlled hero is raised while the fight goes on; one whose
+    // token the bags carry, wherever he fell.
     const Cell at = heroCell();
+    const bool tokenCarried = Inven_FindItem(ItemId::FallenHeroToken) != kNone;
     for (int member : nPlayerList) {
         if (member == kNone || member == row || charPool[member].isFree() ||
             !charPool[member].has(CharState::Dead))
             continue;
-        if (std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > kFeatherReach)
+        if (!tokenCarried &&
+            std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > kFeatherReach)
             continue;
         if (useFromBags(ItemId::ReviveFeatherGreat) || useFromBags(ItemId::ReviveFeather)) {
             ++drinks_;
@@ -2725,6 +2802,8 @@ bool Player::raiseFallen() {
 bool featherReaches() {
     if (Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) == 0)
         return false;
+    // The game raises the one whose token the bags carry beside whoever uses the feather.
+    if (Inven_FindItem(ItemId::FallenHeroToken) != kNone) return true;
     const Cell at = heroCell();
     for (int member : nPlayerList)
         if (member != kNone && member != pSelectedCharacter && !charPool[member].isFree() &&
@@ -2896,18 +2975,24 @@ int Player::buyFromGoods() {
         const int id = Item_GetItemData(item);
         if (price <= 0 || price > money) continue;
         if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
-            // Enough drinks for the next outing, keeping money for gear.
-            const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
+            // Enough drinks for the next outing, keeping money for gear; for a boss, enough for the
+            // road to him as well, less the price of a feather that the bags still lack when the
+            // purse holds both it and the fight's drinks.
+            const int cap = forBoss_ ? kBossTripDrinks : 12;
+            const int feather = ItemData_nPriceIndex[ItemId::ReviveFeather];
+            const bool featherToo = featherWanted() && feather + bossDrinksShort() <= money;
+            const int spend = forBoss_ ? money - (featherToo ? feather : 0) : money / 2;
+            const int want = std::min(cap - potions(), std::max(spend, 0) / price);
             // A kind not carried yet takes a slot, and one stays free for the loot and the rewards.
             const int room = Inven_GetItemCount(id) > 0 ? 0 : 1;
             if (want > 0 && freeSlots() > room && buyGoodsCell(cell, want)) ++bought;
-        } else if (id == ItemId::ReviveFeather && !forBoss_ && Party_GetCount() > 1 &&
-                   Inven_GetItemCount(ItemId::ReviveFeather) +
-                           Inven_GetItemCount(ItemId::ReviveFeatherGreat) ==
-                       0 &&
-                   price + drinkReserve() + kFeatherReserve <= money && drinkReserve() > 0 &&
+        } else if (id == ItemId::ReviveFeather && featherWanted() &&
+                   (forBoss_ ? price + bossDrinksShort() <= money
+                             : price + drinkReserve() + kFeatherReserve <= money && drinkReserve() > 0) &&
                    freeSlots() > 1) {
             // A feather for a companion who falls far from the shrine, once the drinks are paid for.
+            // Before a boss too: the marsh's parties reached the drowned bell with a companion
+            // fallen on the way, walked back to the shrine through the fens and fell on the way.
             if (buyGoodsCell(cell, 1)) ++bought;
         } else if (id == ItemId::RewardSeal && wantsSeal() && price + kSealReserve <= money &&
                    freeSlots() > 0 && companionWorth(Item_GetValue(item)) >= kSealWorthBuying) {
@@ -3020,6 +3105,14 @@ int Player::drinkReserve() const {
     return kDrinksKept * ItemData_nPriceIndex[ItemId::HealthPotion];
 }
 
+int Player::bossDrinksShort() const {
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    const int drink = level >= ItemData_nLevelLimit[ItemId::HealthPotion] ? ItemId::HealthPotion
+                                                                          : ItemId::HealthPotionSmall;
+    return std::max(kBossDrinks - potions(), 0) * ItemData_nPriceIndex[drink];
+}
+
 bool Player::stallNearby() {
     // A stall's gear is made at the hero's level, but it is worth the walk only when it stands no
     // farther than the smiths: a stall some regions behind the party is not gone back for.
@@ -3046,7 +3139,9 @@ bool Player::shop() {
     const bool stall = stallNearby();
     for (int service :
          {NpcFunc::ShopConsumables, NpcFunc::Stall, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
-        if (service == NpcFunc::Stall && !stall) continue;
+        // A peddler who turns up on a monster map is gone once the party has left it for the
+        // grocer: the stall is looked for again from where the party stands.
+        if (service == NpcFunc::Stall && (!stall || !stallNearby())) continue;
         const int npc = nearestWithService(service);
         if (npc < 0) continue;
         Goal visit{Goal::Talk, npc, -1, -1, -1, "shop at NPC " + std::to_string(npc)};
@@ -3378,9 +3473,11 @@ bool Player::hunt(int monster, bool anyMonster) {
         if (anyMonster) return stuck("no map has monsters to fight");
         return stuck("monster " + std::to_string(monster) + " lives on no map");
     }
+    // Breakable objects (the wisps of the later regions are of level 1) tell nothing of a map's foes.
     auto gentlest = [this](int map) {
         int low = 255;
-        for (int m : facts(map).monsters) low = std::min<int>(low, Monster_nLevel[m]);
+        for (int m : facts(map).monsters)
+            if (Monster_nType[m] != kObjectMonsterType) low = std::min<int>(low, Monster_nLevel[m]);
         return low;
     };
     // The maps whose fiercest monster the party can stand come first, taken in turn.
@@ -3632,6 +3729,14 @@ int Player::play() {
         doing_ = goal.why;
         doingQuest_ = goal.service >= 0 ? -1 : goal.quest;
         doingMain_ = doingQuest_ >= 0 && onMainRoad(doingQuest_);
+        // A party hurt or just fallen on fierce ground that its errand does not ask for goes off
+        // it by the nearest way before it heals or walks on: where it fell it comes back, and its
+        // walk to the nearest inn across that ground was its next fall.
+        if ((revived_ || goal.kind == Goal::Recover || goal.service == NpcFunc::Inn) && fierce(Map_nID)) {
+            const int from = Map_nID;
+            if (!leaveFierceGround(goal)) failure_.clear();
+            if (Map_nID != from) continue;
+        }
         bool ok = true;
         if (goal.kind == Goal::Talk)
             ok = talkTo(goal);
