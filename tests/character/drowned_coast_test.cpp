@@ -134,6 +134,13 @@ TEST_F(DrownedCoastTest, ThePartyTheStoryBringsBeatsThreeOfTheCoastAtOnce) {
         {"the harbour flats", 62, {138, 149, 153}}, {"the wreckers' sea cave", 63, {146, 152, 154}},
     };
     expectAPartyBeatsThreeAtOnce(threes, Gear::Best);
+    // The keeper's causeway is walked by parties in what the smiths sell, not the best of their
+    // level: its golems, wisps, ogres and watchmen stand two levels under the rest of the coast's.
+    const RoadMap causeway[] = {
+        {"the Tidewell causeway in plain gear", 64, {145, 146, 147}},
+        {"the Tidewell causeway's golems in plain gear", 64, {144, 145, 147}},
+    };
+    expectAPartyBeatsThreeAtOnce(causeway);
 }
 
 // The drowned city's side ground, at the level a party that has reached the drowned streets comes

@@ -1963,7 +1963,12 @@ Goal Player::plan() {
             const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
             // A companion is worth more than any errand: his quest goes first, as on the road.
             const bool companion = QuestData_nType[s.goal.quest] == QuestType::Party;
-            const int score = repeats * (1 << 24) + (s.rank == Report || companion ? 0 : 1 << 16) +
+            // In the later regions the errands of the region being played come before those left
+            // behind in earlier ones: a party under the coast's keeper walked back to the deep's
+            // side ground, hours away, for errands that paid a fraction of a level there.
+            const int behind =
+                chapter_ >= kDeepChapter && chapterOfQuest(s.goal.quest) < chapter_ ? 1 << 12 : 0;
+            const int score = repeats * (1 << 24) + (s.rank == Report || companion ? 0 : 1 << 16) + behind +
                               distance(s.goal) * 8 + s.rank;
             if (score < best) {
                 best = score;
@@ -2289,7 +2294,16 @@ bool Player::travelTo(int map) {
         if (!exit)
             return stuck("no way from map " + std::to_string(Map_nID) + " to map " + std::to_string(map));
         const int from = Map_nID;
-        if (!walkTo(exit->cells, exit->pushKey))
+        // A walk that found no way may find one once those about have moved: on the coast a party
+        // stood in a pocket off the drowned streets with its way to the market open, and gave up.
+        bool walked = walkTo(exit->cells, exit->pushKey);
+        for (int again = 0; !walked && again < 2 && Map_nID == from && nGameState == GAMESTATE_FIELD;
+             ++again) {
+            failure_.clear();
+            pass(3000);
+            walked = walkTo(exit->cells, exit->pushKey);
+        }
+        if (!walked)
             return stuck("cannot walk on map " + std::to_string(from) + " to its way to map " +
                          std::to_string(exit->toMap));
         if (!settle()) return false;
