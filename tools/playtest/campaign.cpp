@@ -215,9 +215,8 @@ int healingWorth(int item) {
 /// city a single sailor took a hero's whole life in less time.
 int potionStack() {
     int best = kNone, most = 0, bestWorth = 0;
-    // Only a stack in the cells the equipment page shows can be put on the button: looking for
-    // one further down had the menu opened again at every blow, the field running between, while
-    // a boss took the party down.
+    // Only a stack in the cells the equipment page shows can be put on the button; one further
+    // down would be gone after in vain at every blow.
     for (int bag = 0; bag < kMaterialBag; ++bag)
         for (int slot = 0;
              slot < Get_BagMaxSize(bag) && slot <= EquipHit::LastBagSlot - EquipHit::FirstBagSlot; ++slot) {
@@ -897,6 +896,8 @@ private:
     /// Uses a piece of that kind through the menu's equipment page, which holds the fight still
     /// meanwhile; true when one was used up.
     bool useFromBags(int id);
+    /// Uses one of each kind through a single visit to the equipment page; answers how many.
+    int useFromBags(const std::vector<int>& ids);
     /// What a boss fight calls for besides the health potions: a ward and a swift draught as it
     /// begins and again as they wear off, mana for the skills, a feather for a fallen companion.
     void bossAids(bool opening);
@@ -2749,29 +2750,42 @@ bool drinksCooling(int id) {
 }
 
 bool Player::useFromBags(int id) {
-    if (drinksCooling(id)) return false;
-    const int stack = stackOfKind(id);
+    return useFromBags(std::vector<int>{id}) > 0;
+}
+
+int Player::useFromBags(const std::vector<int>& ids) {
     const int row = leaderRow();
-    if (stack == kNone || row < 0) return false;
+    if (row < 0) return 0;
     const int member =
         static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), row) - nPlayerList.begin());
-    const int pos = Inven_GetCursorInfo(stack);
-    const int bag = InvenPos::bag(pos), slot = InvenPos::slot(pos);
-    if (member >= static_cast<int>(nPlayerList.size()) || slot > EquipHit::LastBagSlot) return false;
-    const int before = Inven_GetItemCount(id);
-    if (!openMenuTab(170)) {
-        closeMenu();
-        return false;
+    if (member >= static_cast<int>(nPlayerList.size())) return 0;
+    // One visit to the page for all of them: the field runs between two visits, and a boss that
+    // struck in each of those moments took the party down while it drank.
+    int used = 0;
+    bool open = false;
+    for (const int id : ids) {
+        if (drinksCooling(id)) continue;
+        const int stack = stackOfKind(id);
+        if (stack == kNone) continue;
+        const int pos = Inven_GetCursorInfo(stack);
+        const int bag = InvenPos::bag(pos), slot = InvenPos::slot(pos);
+        if (slot > EquipHit::LastBagSlot) continue;
+        if (!open && !openMenuTab(170)) break;
+        open = true;
+        const int before = Inven_GetItemCount(id);
+        openBagCell(member, bag, slot);
+        pressDescButton(DescButton::Use);
+        // The page asks whether to use it: yes; a notice after it (nobody to raise) closes by a touch.
+        if (Msg_bSet) tapYes();
+        if (Msg_bSet) key(PhoneKeyCode::Ok);
+        closeDescription();
+        used += Inven_GetItemCount(id) < before;
     }
-    openBagCell(member, bag, slot);
-    pressDescButton(DescButton::Use);
-    // The page asks whether to use it: yes; a notice after it (nobody to raise) closes by a touch.
-    if (Msg_bSet) tapYes();
-    if (Msg_bSet) key(PhoneKeyCode::Ok);
-    closeDescription();
-    closeMenu();
-    settle();
-    return Inven_GetItemCount(id) < before;
+    if (open || GetUIViewOpen()) {
+        closeMenu();
+        settle();
+    }
+    return used;
 }
 
 bool Player::raiseFallen() {
@@ -2855,13 +2869,9 @@ void Player::bossAids(bool opening) {
     }
     // The draughts last a short while: one as the fight opens, another as it wears off.
     if (opening || lastWard_ < 0 || now() - lastWard_ > 12000) {
-        bool drank = false;
-        for (int id : {ItemId::WardDraught, ItemId::SwiftDraught})
-            if (useFromBags(id)) {
-                ++drinks_;
-                drank = true;
-            }
-        if (drank) lastWard_ = now();
+        const int drank = useFromBags(std::vector<int>{ItemId::WardDraught, ItemId::SwiftDraught});
+        drinks_ += drank;
+        if (drank > 0) lastWard_ = now();
     }
 }
 
