@@ -837,8 +837,8 @@ private:
     /// The NPC nearest by maps who offers the service, or -1: the town the party is in, not the
     /// first town of the game.
     int nearestWithService(int service);
-    /// The highest monster level the party takes on.
-    int huntReach() const;
+    /// The highest level of quarry the party takes on: of any monster, or of this one.
+    int huntReach(int monster = -1) const;
     Goal plan();
     /// The hunt that a new player goes out on before the town's errands: while no hunt has been
     /// finished, a running one whose quarry the party can take; -1 once one was, or for none.
@@ -1686,11 +1686,14 @@ int Player::nearestWithService(int service) {
     return best >= 0 ? best : npcWithService(service);
 }
 
-int Player::huntReach() const {
+int Player::huntReach(int monster) const {
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
     // Companions and drinks make up for a few levels.
     const int helpers = std::max(Party_GetCount(), 1) - 1;
+    // Not for a boss, which hits the harder the more levels it has over a hero: parties went up
+    // the glass beacon five levels under its keeper and fell there a dozen times, a level apart.
+    if (monster >= 0 && Monster_nType[monster] > 3) return level + 1 + (potions() >= 5 ? helpers / 2 : 0);
     return level + 1 + (potions() >= 5 ? 2 * helpers : 0);
 }
 
@@ -1902,7 +1905,8 @@ Goal Player::plan() {
     const int row = Save_nMainPlayer;
     const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
     bool underLevel = !mainStep && neededLevel > level;
-    if (mainStep && mainStep->goal.kind == Goal::Hunt && Monster_nLevel[mainStep->goal.monster] > huntReach())
+    if (mainStep && mainStep->goal.kind == Goal::Hunt &&
+        Monster_nLevel[mainStep->goal.monster] > huntReach(mainStep->goal.monster))
         underLevel = true;
     const int helpers = std::max(Party_GetCount(), 1) - 1;
     for (int map : way) {
@@ -1917,7 +1921,8 @@ Goal Player::plan() {
             // A hunt on the way is fought where the party stands, and only on a quarry it can take.
             const std::vector<int> maps = goalMaps(s.goal);
             return std::find(maps.begin(), maps.end(), Map_nID) != maps.end() &&
-                   Monster_nLevel[s.goal.monster] <= huntReach() && !triedHere_.count(s.goal.quest);
+                   Monster_nLevel[s.goal.monster] <= huntReach(s.goal.monster) &&
+                   !triedHere_.count(s.goal.quest);
         }
         for (int map : goalMaps(s.goal))
             if (std::find(way.begin(), way.end(), map) != way.end()) return true;
@@ -1948,7 +1953,8 @@ Goal Player::plan() {
         int best = 1 << 30;
         for (const Step& s : steps) {
             if (s.main) continue;
-            if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > huntReach()) continue;
+            if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > huntReach(s.goal.monster))
+                continue;
             const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
             if (repeats && !bountyServes(s.goal, mainStep != nullptr, level)) continue;
             // A companion is worth more than any errand: his quest goes first, as on the road.
