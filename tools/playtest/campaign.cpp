@@ -91,6 +91,8 @@ constexpr int kDrinksKept = 8;
 /// The feathers carried for a companion who falls far from the shrine: in the glass halls the
 /// walk back from the deep galleries with one lying fallen went through the golems again.
 constexpr int kFeathersCarried = 2;
+/// The drinks a party that woke from a fall among monsters takes at most to be whole.
+constexpr int kDrinksAfterFall = 3;
 /// The healing drinks of each kind that the grocer fills the bags up to.
 constexpr int kSmallDrinksBought = 24;
 constexpr int kMiddleDrinksBought = 8;
@@ -840,6 +842,9 @@ private:
     /// The highest level of quarry the party takes on: of any monster, or of this one.
     int huntReach(int monster = -1) const;
     Goal plan();
+    /// The plan as made with the side errands put off after falls left out, or with them in.
+    Goal planOnce();
+    bool allowPutOff_ = false;
     /// The hunt that a new player goes out on before the town's errands: while no hunt has been
     /// finished, a running one whose quarry the party can take; -1 once one was, or for none.
     int firstHuntQuest() const;
@@ -869,6 +874,8 @@ private:
     bool recruit(const Goal& goal);
     bool hunt(int monster, bool anyMonster);
     void takeLivingHero();
+    /// Drinks a party that has just fallen and woken among monsters back to health.
+    void healAfterFall();
     /// True when the hero in control lies fallen.
     bool leaderFallen() const;
     /// Waits in a town, away from monsters, while the party's health comes back by itself.
@@ -1782,6 +1789,18 @@ bool bountyServes(const Goal& goal, bool mainStepOpen, int level) {
 }
 
 Goal Player::plan() {
+    Goal goal = planOnce();
+    // Beaten back on the main road with every side errand put off, the party went up to the
+    // glass-wright again and again at one level, falling there every half minute: the errands it
+    // had put off come before that.
+    if (!beatenBackOnTheRoad() || goal.quest < 0 || !onMainRoad(goal.quest)) return goal;
+    allowPutOff_ = true;
+    Goal side = planOnce();
+    allowPutOff_ = false;
+    return side.quest >= 0 && !onMainRoad(side.quest) ? side : goal;
+}
+
+Goal Player::planOnce() {
     // Every quest's next step, ranked: a report, an offer, an errand (a talk, a dialogue or a
     // recruit), a hunt. The main road's step comes first; a side errand only when it lies on the
     // way there, or when the party is under the level the main road asks for next.
@@ -1809,7 +1828,7 @@ Goal Player::plan() {
         const int chapter = chapterOfQuest(q);
         if (chapter == 0 || chapter > chapter_) continue;
         const bool main = onMainRoad(q);
-        if (!main && sideErrandPutOff(q)) continue;
+        if (!main && !allowPutOff_ && sideErrandPutOff(q)) continue;
         const int state = Quest_GetState(q);
         const int type = QuestData_nType[q];
         const int goalRow = QuestData_nCBegin[q];
@@ -2829,6 +2848,18 @@ bool featherReaches() {
     return false;
 }
 
+void Player::healAfterFall() {
+    // A party that fell wakes at half strength where it last came onto a map, and where monsters
+    // roam they come to it there: waiting on the wounds at the glass halls' doors, parties fell
+    // again and again within a minute. With drinks in the bags it drinks itself whole first.
+    if (!revived_ || nGameState != GAMESTATE_FIELD || facts(Map_nID).monsters.empty()) return;
+    for (int drink = 0; drink < kDrinksAfterFall && weakestShare() < 90 && potions() > 0; ++drink) {
+        // The drinks share a cool-down.
+        for (int wait = 0; wait < 12 && g_nCurrentTime < Potion_nTime; ++wait) pass(1000);
+        if (!tend(true)) break;
+    }
+}
+
 void Player::raiseOutOfTown() {
     if (nGameState != GAMESTATE_FIELD) return;
     const int shrine = nearestWithService(NpcFunc::Revive);
@@ -3769,6 +3800,7 @@ int Player::play() {
         // A fallen controlled hero hands the control to a living companion by his pad button.
         takeLivingHero();
         raiseOutOfTown();
+        healAfterFall();
         drinkAmongMonsters();
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
