@@ -11,6 +11,7 @@
 #include "host/gl_arrays.h"
 #include "host/gl_state.h"
 #include "host/png.h"
+#include "host/target_copy.h"
 
 namespace host {
 
@@ -282,6 +283,7 @@ bool Display::createTarget(std::string* error) {
     glViewport(0, 0, kTargetWidth, kTargetHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setDrawingTarget(framebuffer_, colorTexture_, kTargetWidth, kTargetHeight);
     return true;
 }
 
@@ -293,6 +295,7 @@ Display::~Display() {
             gl_->deleteRenderbuffers(1, &depthRenderbuffer_);
         }
         if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+        forgetDrawingTarget(context_);
         forgetArrayBuffer(context_);
         SDL_GL_DeleteContext(context_);
     }

@@ -10,10 +10,12 @@
 namespace host::gl {
 namespace {
 
-constexpr std::array<GLenum, 6> kCapabilities = {GL_TEXTURE_2D, GL_BLEND,     GL_LIGHTING,
-                                                 GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
-constexpr std::array<GLenum, 4> kClientArrays = {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY,
-                                                 GL_NORMAL_ARRAY};
+using DrawState = State;
+
+constexpr std::array<GLenum, kKeptCapabilities> kCapabilities = {
+    GL_TEXTURE_2D, GL_BLEND, GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
+constexpr std::array<GLenum, kKeptClientArrays> kClientArrays = {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY,
+                                                                 GL_COLOR_ARRAY, GL_NORMAL_ARRAY};
 
 int capabilityIndex(GLenum capability) {
     for (size_t i = 0; i < kCapabilities.size(); ++i)
@@ -26,19 +28,6 @@ int clientIndex(GLenum array) {
         if (kClientArrays[i] == array) return static_cast<int>(i);
     return -1;
 }
-
-struct DrawState {
-    std::array<bool, kCapabilities.size()> capabilities{};
-    std::array<bool, kClientArrays.size()> clientArrays{};
-    GLenum blendSource = GL_ONE, blendDestination = GL_ZERO;
-    std::array<GLfixed, 4> color{0x10000, 0x10000, 0x10000, 0x10000};
-    GLuint texture = 0;
-    std::array<GLint, 4> scissorBox{};
-    GLenum envMode = GL_MODULATE;
-    GLenum shadeModel = GL_SMOOTH;
-
-    bool operator==(const DrawState&) const = default;
-};
 
 struct Queue {
     GLenum mode = GL_TRIANGLES;  // GL_TRIANGLES or GL_LINES
@@ -205,6 +194,10 @@ void bindTexture(GLuint texture) {
 
 GLuint boundTexture() {
     return known().asked.texture;
+}
+
+const State& askedState() {
+    return known().asked;
 }
 
 void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {

@@ -16,7 +16,30 @@
 
 #include <GLES/gl.h>
 
+#include <array>
+#include <cstddef>
+
 namespace host::gl {
+
+inline constexpr size_t kKeptCapabilities = 6, kKeptClientArrays = 4;
+
+/// The state kept here: the capabilities, then the client arrays, in the order of `kept` and
+/// `setClientState`.
+struct State {
+    std::array<bool, kKeptCapabilities> capabilities{};
+    std::array<bool, kKeptClientArrays> clientArrays{};
+    GLenum blendSource = GL_ONE, blendDestination = GL_ZERO;
+    std::array<GLfixed, 4> color{0x10000, 0x10000, 0x10000, 0x10000};
+    GLuint texture = 0;
+    std::array<GLint, 4> scissorBox{};
+    GLenum envMode = GL_MODULATE;
+    GLenum shadeModel = GL_SMOOTH;
+
+    bool operator==(const State&) const = default;
+};
+
+/// The state as the drawing layers have asked for it.
+const State& askedState();
 
 /// The capabilities kept here: texturing of unit 0, blending, lighting, the depth test, face
 /// culling and the scissor test. Others go to GL at once, after `sync`.

@@ -177,13 +177,16 @@ void RunLoop::runOnce(bool mayWait) {
     fireDueTimers();
     if (quitting_) return;
 
-    int64_t wait = 0;
-    if (mayWait && posted_.empty()) {
-        const int64_t due = nextDueMs();
-        wait = due == INT64_MAX ? maxSleepMs_ : std::max<int64_t>(due - clock_->nowMs(), 0);
-        if (pump_ || due == INT64_MAX) wait = std::min(wait, maxSleepMs_);
-    }
+    const int64_t wait = mayWait ? sleepMs() : 0;
     pollFds(static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
+}
+
+int64_t RunLoop::sleepMs() const {
+    if (!posted_.empty()) return 0;
+    const int64_t due = nextDueMs();
+    int64_t wait = due == INT64_MAX ? maxSleepMs_ : std::max<int64_t>(due - clock_->nowMs(), 0);
+    if (pump_ || due == INT64_MAX) wait = std::min(wait, maxSleepMs_);
+    return wait;
 }
 
 void RunLoop::run() {

@@ -54,6 +54,9 @@ public:
     /// One turn: posted work, the pump, due timers and ready sockets, then a sleep until the next
     /// thing is due (no sleep when `mayWait` is false).
     void runOnce(bool mayWait = true);
+    /// How long a turn that may wait would sleep if it ended now: until the next timer is due,
+    /// and no longer than `maxSleepMs` while a pump is installed or no timer is armed.
+    int64_t sleepMs() const;
     /// Turns until `quit` is called.
     void run();
     void quit() { quitting_ = true; }

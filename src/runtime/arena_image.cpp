@@ -1,7 +1,12 @@
 #include "runtime/arena_image.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
+#include "host/gl_state.h"
+#include "host/target_copy.h"
 #include "platform/graphics.h"
 #include "platform/pact.h"
 #include "runtime/screen.h"
@@ -21,6 +26,9 @@ struct TextureSlot {
 // Slot numbers start at 1, so that 0 in a header means none.
 std::vector<TextureSlot> slots;
 int liveTextures = 0;
+// Counts the tile textures made and deleted, so that a texture name that GL gives again to a new
+// tile is never taken for the old one.
+uint64_t tileTextureChanges = 0;
 
 constexpr int kAlphaOfLevel[] = {255, 191, 127, 63, 0};
 constexpr int kQuarterTurnDegrees[] = {0, 90, 180, 270};
@@ -126,6 +134,7 @@ uint32_t tileTexture(MediaHandle block) {
     if (texture == 0) return 0;
     claimSlot(block).tile = texture;
     ++liveTextures;
+    ++tileTextureChanges;
     return texture;
 }
 
@@ -241,7 +250,129 @@ void CopyImageSpeedEx(int x, int y, MediaHandle block, int) {
     CopyGroundTiles(std::span(&tile, 1));
 }
 
-void CopyGroundTiles(std::span<const GroundTile> tiles) {
+namespace {
+
+/// Everything the pixels of a ground drawing depend on, but for the pixels of its tiles' textures.
+struct GroundKey {
+    std::vector<std::array<int32_t, 3>> tiles;  // x, y and texture of each square drawn
+    uint64_t tileTextures = 0;                  // `tileTextureChanges` then
+    uint32_t attributes = 0;                    // the renderer's attribute word during the draws
+    host::gl::State state;                      // the GL state they are asked under, but the texture
+    std::array<GLfixed, 48> matrices{};         // projection, model-view and texture matrices
+    bool known = false;
+
+    bool operator==(const GroundKey&) const = default;
+};
+
+/// The ground drawn in the last frames and a copy of the drawing target just after it was drawn.
+/// A camera that stands still draws the same ground frame after frame: it is then put back from
+/// the copy, which gives the same pixels as drawing it, rather than shaded again.
+struct GroundCopy {
+    GroundKey last;    // the ground drawn last
+    GroundKey copied;  // the ground the copy holds
+    host::TargetCopy copy;
+};
+
+GroundCopy& groundCopy() {
+    static GroundCopy ground;
+    return ground;
+}
+
+void squareCorners(const GroundTile& tile, GLfixed out[4]) {
+    out[0] = tile.x * 65536;
+    out[1] = tile.y * 65536;
+    out[2] = (tile.x + kTileSize) * 65536;
+    out[3] = (tile.y + kTileSize) * 65536;
+}
+
+/// The state the ground's draws are made under, as CopyGroundTiles sets it around each draw.
+void keyState(GroundKey& key) {
+    pactPushAttrib();
+    pactEnable(GL_BLEND);
+    pactEnable(GL_TEXTURE_2D);
+    pactColor4x(65536, 65536, 65536, 65536);
+    key.attributes = g_pactState.attributes;
+    key.state = host::gl::askedState();
+    key.state.texture = 0;
+    pactPopAttrib();
+    glGetFixedv(GL_PROJECTION_MATRIX, &key.matrices[0]);
+    glGetFixedv(GL_MODELVIEW_MATRIX, &key.matrices[16]);
+    glGetFixedv(GL_TEXTURE_MATRIX, &key.matrices[32]);
+}
+
+/// Whether the drawn ground replaces every pixel of the viewport whatever lay there before: opaque
+/// tiles (they are RGB565) drawn with a blend that keeps none of the destination, without the
+/// renderer's constant alpha, lighting, depth test, culling or a colour array, unclipped, their
+/// squares covering the viewport on whole pixels.
+bool groundCoversViewport(const GroundKey& key, std::span<const GroundTile> tiles) {
+    using namespace PactAttr;
+    if (key.attributes & (kConstantAlpha | kLighting | kDepthTest | kCullFace | kColorArray | kToonShade))
+        return false;
+    const host::gl::State& s = key.state;
+    if (s.blendSource != GL_SRC_ALPHA && s.blendSource != GL_ONE) return false;
+    if (s.blendDestination != GL_ONE_MINUS_SRC_ALPHA && s.blendDestination != GL_ZERO) return false;
+    // The vertex and texture arrays on, the colour array off (in the order host::gl keeps them).
+    if (!s.clientArrays[0] || !s.clientArrays[1] || s.clientArrays[2]) return false;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (host::gl::enabled(GL_SCISSOR_TEST)) {
+        const auto& box = s.scissorBox;
+        if (box[0] > viewport[0] || box[1] > viewport[1] || box[0] + box[2] < viewport[0] + viewport[2] ||
+            box[1] + box[3] < viewport[1] + viewport[3])
+            return false;
+    }
+    const int width = viewport[2], height = viewport[3];
+    if (width <= 0 || height <= 0) return false;
+
+    // Window position of a corner: projection x model-view, then the viewport.
+    const auto at = [&](int m, int row, int column) { return key.matrices[m + column * 4 + row] / 65536.0; };
+    const auto window = [&](double x, double y, double out[2]) {
+        double eye[4], clip[4];
+        for (int row = 0; row < 4; ++row) eye[row] = at(16, row, 0) * x + at(16, row, 1) * y + at(16, row, 3);
+        for (int row = 0; row < 4; ++row)
+            clip[row] = at(0, row, 0) * eye[0] + at(0, row, 1) * eye[1] + at(0, row, 2) * eye[2] +
+                        at(0, row, 3) * eye[3];
+        if (clip[3] == 0) return false;
+        out[0] = viewport[0] + (clip[0] / clip[3] + 1) * width / 2;
+        out[1] = viewport[1] + (clip[1] / clip[3] + 1) * height / 2;
+        return true;
+    };
+    std::vector<bool> covered(static_cast<size_t>(width) * height, false);
+    for (const GroundTile& tile : tiles) {
+        if (tileTexture(tile.block) == 0) continue;
+        GLfixed edge[4];
+        squareCorners(tile, edge);
+        double a[2], d[2];
+        if (!window(edge[0] / 65536.0, edge[1] / 65536.0, a) ||
+            !window(edge[2] / 65536.0, edge[3] / 65536.0, d))
+            return false;
+        double b[2], c[2];
+        if (!window(edge[0] / 65536.0, edge[3] / 65536.0, b) ||
+            !window(edge[2] / 65536.0, edge[1] / 65536.0, c))
+            return false;
+        // A square stays an upright rectangle: a quarter turn at most, no shear.
+        const bool upright = std::abs(b[0] - a[0]) < 1e-3 && std::abs(c[1] - a[1]) < 1e-3;
+        const bool turned = std::abs(b[1] - a[1]) < 1e-3 && std::abs(c[0] - a[0]) < 1e-3;
+        if (!upright && !turned) return false;
+        // The pixels whose centres lie inside it by more than the rasteriser's rounding of corners.
+        // Neighbours share their edges, so a centre on an edge between them is drawn by one of
+        // them; counting it for neither only makes the answer no.
+        constexpr double kMargin = 1.0 / 64;
+        const auto first = [&](double low) { return static_cast<int>(std::floor(low + kMargin - 0.5)) + 1; };
+        const auto last = [&](double high) { return static_cast<int>(std::ceil(high - kMargin - 0.5)) - 1; };
+        const int x0 = std::max(0, first(std::min(a[0], d[0])) - viewport[0]);
+        const int x1 = std::min(width - 1, last(std::max(a[0], d[0])) - viewport[0]);
+        const int y0 = std::max(0, first(std::min(a[1], d[1])) - viewport[1]);
+        const int y1 = std::min(height - 1, last(std::max(a[1], d[1])) - viewport[1]);
+        for (int y = y0; y <= y1 && x0 <= x1; ++y)
+            std::fill(covered.begin() + static_cast<ptrdiff_t>(y) * width + x0,
+                      covered.begin() + static_cast<ptrdiff_t>(y) * width + x1 + 1, true);
+    }
+    return std::find(covered.begin(), covered.end(), false) == covered.end();
+}
+
+/// Draws the tiles, one draw for each texture.
+void drawGroundTiles(std::span<const GroundTile> tiles) {
     // The tiles lie side by side, so the order they are drawn in does not matter: each texture is
     // drawn once, over all its squares, as two triangles a square in the order and turn of the
     // strip of one tile.
@@ -263,8 +394,9 @@ void CopyGroundTiles(std::span<const GroundTile> tiles) {
             fresh.vertices.clear();
             fresh.coords.clear();
         }
-        const GLfixed left = tile.x * 65536, top = tile.y * 65536, right = (tile.x + kTileSize) * 65536,
-                      bottom = (tile.y + kTileSize) * 65536;
+        GLfixed edge[4];
+        squareCorners(tile, edge);
+        const GLfixed left = edge[0], top = edge[1], right = edge[2], bottom = edge[3];
         // Corners a (left top), b (left bottom), c (right top), d (right bottom): triangles abc, cbd.
         byTexture[n].vertices.insert(byTexture[n].vertices.end(), {left, top, left, bottom, right, top, right,
                                                                    top, left, bottom, right, bottom});
@@ -283,6 +415,36 @@ void CopyGroundTiles(std::span<const GroundTile> tiles) {
         pactDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(squares.vertices.size() / 2));
         pactPopAttrib();
     }
+}
+
+}  // namespace
+
+void CopyGroundTiles(std::span<const GroundTile> tiles) {
+    GroundCopy& ground = groundCopy();
+    if (host::gl::discardingDraws() || !host::TargetCopy::targetBound()) {
+        ground.last.known = false;
+        drawGroundTiles(tiles);
+        return;
+    }
+    GroundKey key;
+    key.known = true;
+    key.tiles.reserve(tiles.size());
+    for (const GroundTile& tile : tiles)
+        key.tiles.push_back({tile.x, tile.y, static_cast<int32_t>(tileTexture(tile.block))});
+    key.tileTextures = tileTextureChanges;  // textures made just now count
+    keyState(key);
+
+    if (key == ground.copied && ground.copy.held() && ground.copy.put()) {
+        ground.last = std::move(key);
+        return;
+    }
+    drawGroundTiles(tiles);
+    // The second frame in a row with the same ground is copied: a camera on the move would pay a
+    // copy every frame for nothing.
+    if (key == ground.last && groundCoversViewport(key, tiles)) {
+        ground.copied = ground.copy.take() ? key : GroundKey{};
+    }
+    ground.last = std::move(key);
 }
 
 int GetPaletteColorRGB(MediaHandle block, int n, int rgb[3]) {
@@ -318,6 +480,7 @@ void WV_releaseMediaAttachment(MediaBlockHeader& header) {
             const GLuint name = slot->tile;
             pactDeleteTextures(1, &name);
             --liveTextures;
+            ++tileTextureChanges;
         }
         *slot = {};
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/display.h"
+#include "host/gl_state.h"
 #include "platform/graphics.h"
 #include "platform/kernel.h"
 #include "platform/pact.h"
@@ -315,6 +316,59 @@ TEST_F(Drawing, GroundTilesOfOneTextureAreDrawnTogetherEachInItsPlace) {
         EXPECT_TRUE(near(at(left + 31, top + 31), kBlue)) << top;
     }
     EXPECT_EQ(at(48, 48), kBlack);  // the square without a tile
+}
+
+TEST_F(Drawing, AGroundThatStaysTheSameIsPutBackAsItWasDrawnAndRedrawnWhenItChanges) {
+    const MediaHandle plain = image(32, 32, 0, 0, false, {kRed}, [](int, int) { return 0; });
+    const MediaHandle ramp = image(32, 32, 0, 0, false, {kGreen, kBlue, kWhite},
+                                   [](int col, int row) { return (col + 2 * row) % 3; });
+    std::vector<GroundTile> ground;
+    // The screen's ground, moved left and up by `shift`; `hole` leaves out the square at 64, 64.
+    const auto lay = [&](int shift, bool hole) {
+        ground.clear();
+        for (int row = 0; row * 32 - shift < 320; ++row)
+            for (int col = 0; col * 32 - shift < 480; ++col)
+                if (!hole || row * 32 - shift != 64 || col * 32 - shift != 64)
+                    ground.push_back({col * 32 - shift, row * 32 - shift, (row + col) % 2 ? ramp : plain});
+    };
+    // A frame: what the last frame drew is still on the screen, then the ground; answers the draws
+    // that reached GL for the ground.
+    const auto frame = [&](int shift, bool hole = false, Rgb under = {200, 0, 200}) {
+        SetColorRGB(under.r, under.g, under.b);
+        FillRect(0, 0, 479, 319);
+        host::gl::sync();
+        lay(shift, hole);
+        host::gl::clearDrawCounts();
+        CopyGroundTiles(ground);
+        host::gl::sync();
+        const int draws = host::gl::drawCounts().issued;
+        finish();
+        return draws;
+    };
+
+    EXPECT_GT(frame(0), 0);
+    const std::vector<uint8_t> drawn = picture;
+    EXPECT_GT(frame(0), 0);  // the second frame in a row is drawn too, and kept
+    EXPECT_EQ(picture, drawn);
+    EXPECT_EQ(frame(0), 0);  // and then put back
+    EXPECT_EQ(picture, drawn);
+
+    EXPECT_GT(frame(16), 0);  // the camera moved
+    EXPECT_NE(picture, drawn);
+    EXPECT_TRUE(near(at(0, 0), kRed));
+
+    // A tile whose texture is made anew, as a palette change does, is drawn as it is now.
+    frame(0);
+    frame(0);
+    ASSERT_EQ(SetPaletteColorRGB(plain, 0, 0, 0, 255), 0);
+    EXPECT_GT(frame(0), 0);
+    EXPECT_TRUE(near(at(16, 16), kBlue));
+
+    // Where the ground has a hole, what lay there shows through, however often it is drawn.
+    for (const Rgb under : {kWhite, kGreen, kBlue}) {
+        EXPECT_GT(frame(0, true, under), 0);
+        EXPECT_TRUE(near(at(80, 80), under)) << at(80, 80);
+    }
 }
 
 TEST_F(Drawing, NoBlockAndBrokenPicturesDrawNothing) {

@@ -92,6 +92,8 @@ double peakResidentMib() {
 }
 
 /// Turns the loop until the game has run one frame; answers the wall time of the turn that ran it.
+/// Between turns it sleeps as the game's own loop does, until the next timer is due: waking
+/// every fraction of a millisecond cost more CPU than a frame's game code.
 double runOneFrame() {
     host::RunLoop& loop = host::RunLoop::main();
     for (;;) {
@@ -100,7 +102,11 @@ double runOneFrame() {
         const Clock::time_point start = Clock::now();
         loop.runOnce(false);
         if (g_nowTick != before) return msSince(start);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const int64_t sleep = loop.sleepMs();
+        if (sleep > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
