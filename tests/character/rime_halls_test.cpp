@@ -47,10 +47,11 @@ TEST_F(RimeHallsTest, ThePartyTheStoryBringsWalksTheFrostLandsSideGround) {
     expectTheRoadIsWalkable(ground, false);
 }
 
-// The glass-wright in her armour throws the beacon's cold light: a party of the level the frost
-// lands bring it to wins with great red tonics, seldom without, and a lone hero never.
+// The glass-wright in her armour throws the beacon's cold light: a party of the level at which
+// parties from a first launch reach her (38, having done some of the frost lands' errands) wins
+// with great red tonics, seldom without, and a lone hero never.
 TEST_F(RimeHallsTest, TheGlassWrightCallsForPotions) {
-    expectTheBossCallsForPotions(kGlassWright, 41, {ItemId::HealthPotionLarge, 10});
+    expectTheBossCallsForPotions(kGlassWright, 38, {ItemId::HealthPotionLarge, 10});
 }
 
 // Further up, the monsters outgrow a lone hero, but a party of their level beats each one.

@@ -53,6 +53,7 @@
 #include "game/touch/tap_to_move.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/description_box.h"
+#include "game/ui/divide_box.h"
 #include "game/ui/drawing_kit.h"
 #include "game/ui/item_popup.h"
 #include "game/ui/list_widget.h"
@@ -87,6 +88,13 @@ constexpr int kCrowdedCost = 16;
 constexpr int kShoppingRetries = 5;
 /// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
 constexpr int kDrinksKept = 8;
+/// The drinks a party that woke from a fall among monsters takes at most to be whole.
+constexpr int kDrinksAfterFall = 3;
+/// The healing drinks of each kind that the grocer fills the bags up to.
+constexpr int kSmallDrinksBought = 24;
+constexpr int kMiddleDrinksBought = 8;
+/// A repeating bounty whose quarry is more levels below the main hero than this is not taken.
+constexpr int kBountyLevelsBelow = 5;
 /// The healing drinks a party takes to a boss, which a feather for a companion does not cut short,
 /// and the most it buys for the way there: the marsh's parties drank a dozen on the six maps from
 /// Reedholm to the drowned bell, turned back at its door for more and did so for two hours.
@@ -252,8 +260,11 @@ int potionStack() {
 
 int potionStack(bool sparingTheGreat) {
     int best = kNone, most = 0, bestWorth = 0;
+    // Only a stack in the cells the equipment page shows can be put on the button; one further
+    // down would be gone after in vain at every blow.
     for (int bag = 0; bag < kMaterialBag; ++bag)
-        for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
+        for (int slot = 0;
+             slot < Get_BagMaxSize(bag) && slot <= EquipHit::LastBagSlot - EquipHit::FirstBagSlot; ++slot) {
             const int item = Inven_nItem[bag][slot];
             if (!Item_IsIndex(item)) continue;
             if (!heals(Item_GetItemData(item))) continue;
@@ -805,6 +816,28 @@ private:
         passTime(ms, [this] { watch(); });
     }
     void watch();
+    /// Where the purse's changes of a chapter came from and went, by cause: what the party is
+    /// doing when the money moves (a fall's toll while the game is over).
+    struct Ledger {
+        int start = -1;
+        std::map<std::string, std::pair<long long, long long>> causes;  // gained, spent
+    };
+    Ledger ledger_;
+    int lastMoney_ = -1;
+    const char* purse_ = "field";
+    bool fallToll_ = false;
+    std::deque<std::string> snaps_;
+    int64_t lastSnap_ = 0;
+    /// Sets the cause of the money's changes for as long as it lives.
+    struct PurseCause {
+        PurseCause(Player& p, const char* cause) : player(p), before(p.purse_) { p.purse_ = cause; }
+        ~PurseCause() { player.purse_ = before; }
+        Player& player;
+        const char* before;
+    };
+    void watchMoney();
+    /// Prints the chapter's ledger and begins a new one.
+    void tellLedger();
     /// Side errands that the party fell on twice, each with the main hero's level at the last fall:
     /// such an errand waits until he has grown two levels past it, as a player who saw his party
     /// laid low twice on the way to someone would come back stronger rather than walk there again.
@@ -874,6 +907,9 @@ private:
     /// Before such a boss, the great potions come first at the grocer's; answers those bought.
     int buyGreatPotions();
     Goal plan();
+    /// The plan as made with the side errands put off after falls left out, or with them in.
+    Goal planOnce();
+    bool allowPutOff_ = false;
     /// The hunt that a new player goes out on before the town's errands: while no hunt has been
     /// finished, a running one whose quarry the party can take; -1 once one was, or for none.
     int firstHuntQuest() const;
@@ -903,6 +939,10 @@ private:
     bool recruit(const Goal& goal);
     bool hunt(int monster, bool anyMonster);
     void takeLivingHero();
+    /// Drinks a party that has just fallen and woken among monsters back to health.
+    void healAfterFall();
+    /// True when the hero in control lies fallen.
+    bool leaderFallen() const;
     /// Waits in a town, away from monsters, while the party's health comes back by itself.
     bool recover();
     /// True when no monster stands within a few cells of the hero.
@@ -928,6 +968,8 @@ private:
     /// Uses a piece of that kind through the menu's equipment page, which holds the fight still
     /// meanwhile; true when one was used up.
     bool useFromBags(int id);
+    /// Uses one of each kind through a single visit to the equipment page; answers how many.
+    int useFromBags(const std::vector<int>& ids);
     /// What a boss fight calls for besides the health potions: a ward and a swift draught as it
     /// begins and again as they wear off, mana for the skills, a feather for a fallen companion.
     void bossAids(bool opening);
@@ -956,13 +998,17 @@ private:
     // Money and gear.
     /// The free slots the reward of the quest that the goal reports wants when the bags hold fewer
     /// and some of their load can be sold; else 0.
-    int reportRoomShort(const Goal& goal) const {
+    /// The slots that the reward of the quest this goal reports takes, 0 for any other goal.
+    int reportRoom(const Goal& goal) const {
         if (goal.kind != Goal::Talk || goal.quest < 0 || goal.service >= 0 || goal.dialogue >= 0) return 0;
         const int state = Quest_GetState(goal.quest);
         if (state != QuestState::GoalReached && !(state == QuestState::Running && Quest_CheckEnd(goal.quest)))
             return 0;
-        const int room = rewardRoom(goal.quest);
-        if (freeSlots() >= room) return 0;
+        return rewardRoom(goal.quest);
+    }
+    int reportRoomShort(const Goal& goal) const {
+        const int room = reportRoom(goal);
+        if (room == 0 || freeSlots() >= room) return 0;
         roomWanted = room;
         const bool sellable = junkCount() > 0;
         roomWanted = 1;
@@ -991,6 +1037,22 @@ private:
     /// Buys the grocer's goods that the party is short of: a bag, drinks, a feather, a seal.
     int buyFromGoods();
     bool buyGoodsCell(int cell, int count);
+    /// Buys what the cursor points at on the goods list, so many of a stack.
+    bool buyPointedGoods(int count);
+    /// Points the goods cursor at entry `entry` of the list, scrolling it down by key for an entry
+    /// below the twelve cells the screen shows; false when the cursor did not get there.
+    bool pointAtGoods(int entry);
+    /// Scrolls the goods list back to its first row, where the cells' taps mean the first entries.
+    void scrollGoodsHome();
+    /// Buys bags for the empty bag places from the grocer's list, the larger kind when the purse
+    /// holds it beside the drinks.
+    int buyBags();
+    /// Drops from the bags, through the equipment page, the pieces worth least that the party can
+    /// spare, until `room` slots are free; false when that much room cannot be made.
+    bool dropForRoom(int room);
+    /// Cells on this map where the party dropped something on purpose, never picked up again.
+    std::set<std::pair<int, int>> dropped_;
+    int droppedMap_ = -1;
     /// A piece on a smith's shelf that some hero would wear: its tab, kind, strength and price.
     struct ShelfPick {
         int tab, kind, value, price, gain;
@@ -1176,16 +1238,79 @@ bool Player::sideErrandPutOff(int q) const {
     return level < known->second.second + kSideLevelsAfterFalls;
 }
 
+/// With VELMOR_FALL_TRACE set, each fall is told with the party's and the foes' strength and the
+/// last twenty seconds of health, drinks and places before it.
+bool traceFalls() {
+    static const bool on = getenv("VELMOR_FALL_TRACE") != nullptr;
+    return on;
+}
+
+void Player::watchMoney() {
+    if (nState != ShellState::Game) return;
+    const int money = Inven_GetMoney();
+    if (ledger_.start < 0) ledger_.start = money;
+    if (lastMoney_ >= 0 && money != lastMoney_) {
+        // The toll of a fall is taken as the game over's window closes.
+        const char* cause = nGameState == GAMESTATE_GAMEOVER || fallToll_ ? "falls" : purse_;
+        fallToll_ = false;
+        auto& [gained, spent] = ledger_.causes[cause];
+        (money > lastMoney_ ? gained : spent) += std::abs(money - lastMoney_);
+    }
+    lastMoney_ = money;
+}
+
+void Player::tellLedger() {
+    std::string line = "campaign: money in chapter " + std::to_string(chapter_) + ": from " +
+                       std::to_string(ledger_.start) + " to " + std::to_string(Inven_GetMoney()) + ";";
+    for (const auto& [cause, flow] : ledger_.causes) {
+        line += " " + cause;
+        if (flow.first > 0) line += " +" + std::to_string(flow.first);
+        if (flow.second > 0) line += " -" + std::to_string(flow.second);
+        line += ",";
+    }
+    line.back() = '\n';
+    std::fputs(line.c_str(), stderr);
+    ledger_ = {};
+    ledger_.start = Inven_GetMoney();
+}
+
 void Player::watch() {
     watchFirsts();
+    watchMoney();
+    if (traceFalls() && nState == ShellState::Game && nGameState != GAMESTATE_GAMEOVER &&
+        now() - lastSnap_ >= 1000) {
+        lastSnap_ = now();
+        std::string st = "    " + std::to_string(played() / 1000) + ":";
+        const Cell at = heroCell();
+        for (int row : nPlayerList)
+            if (row != kNone && !charPool[row].isFree())
+                st += " " + std::to_string(Char_GetAttribute(row, Attr::Hp)) + "@" +
+                      std::to_string(charPool[row].tileX) + "," + std::to_string(charPool[row].tileY);
+        st += " |";
+        for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+            const CharRecord& c = charPool[row];
+            if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+                std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= 8)
+                st += " m" + std::to_string(c.monsterId) + ":" +
+                      std::to_string(Char_GetAttribute(row, Attr::Hp)) + "@" + std::to_string(c.tileX) + "," +
+                      std::to_string(c.tileY);
+        }
+        st += " pot " + std::to_string(potions()) + " gs " + std::to_string(nGameState) + " ui " +
+              std::to_string(GetUIViewOpen() ? 1 : 0) + " lead " + std::to_string(leaderRow()) + " " + doing_;
+        snaps_.push_back(st);
+        if (snaps_.size() > 20) snaps_.pop_front();
+    }
     if (nState == ShellState::Game && nGameState == GAMESTATE_GAMEOVER) {
         if (!gameOverSeen_) {
             ++deaths_;
+            fallToll_ = true;
             revived_ = true;
             const long long seconds = played() / 1000;
             std::fprintf(stderr, "campaign: the party fell on map %d at %lld:%02lld:%02lld, on %s\n", Map_nID,
                          seconds / 3600, seconds / 60 % 60, seconds % 60, doing_.c_str());
             describeFall();
+            if (traceFalls())
+                for (const std::string& l : snaps_) std::fprintf(stderr, "%s\n", l.c_str());
             noteSideFall();
         }
         gameOverSeen_ = true;
@@ -1217,6 +1342,26 @@ void Player::describeFall() const {
     }
     for (const auto& [id, count] : foes) line += " " + std::to_string(id) + "x" + std::to_string(count);
     std::fprintf(stderr, "%s\n", line.c_str());
+    if (traceFalls()) {
+        std::string st = "  stats";
+        auto one = [&](int row) {
+            st += " [" + std::to_string(row) + " hp " + std::to_string(Char_GetAttribute(row, Attr::MaxHp)) +
+                  " atk " + std::to_string(Char_GetAttribute(row, Attr::Attack)) + " def " +
+                  std::to_string(Char_GetAttribute(row, Attr::Defence)) + " ev " +
+                  std::to_string(Char_GetAttribute(row, Attr::Evasion)) + "]";
+        };
+        for (int row : nPlayerList)
+            if (row != kNone && !charPool[row].isFree()) one(row);
+        for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
+            const CharRecord& c = charPool[row];
+            if (!c.isFree() && c.kind == CharKind::Monster && !c.has(CharState::Dead) && c.tileX >= 0 &&
+                std::abs(c.tileX - at.x) + std::abs(c.tileY - at.y) <= 10) {
+                st += " m" + std::to_string(c.monsterId);
+                one(row);
+            }
+        }
+        std::fprintf(stderr, "%s\n", st.c_str());
+    }
 }
 
 bool Player::stuck(const std::string& why) {
@@ -1681,6 +1826,13 @@ int Player::reachFor(int monster) const {
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
     if (chapter_ >= kDeepChapter && strongFoe(monster)) return std::min(huntReach(), level + 1);
+    // A boss hits the harder the more levels it has over a hero: parties went up the glass beacon
+    // five levels under its keeper and fell there a dozen times, a level apart. A full party
+    // with drinks makes up for one.
+    if (monster >= 0 && Monster_nType[monster] > 3) {
+        const int helpers = std::max(Party_GetCount(), 1) - 1;
+        return std::min(huntReach(), level + 1 + (potions() >= 5 ? helpers / 2 : 0));
+    }
     return huntReach();
 }
 
@@ -1786,7 +1938,28 @@ bool Player::dismiss(const Goal& goal) {
     return true;
 }
 
+/// Whether a repeating bounty is worth taking now.
+bool bountyServes(const Goal& goal, bool mainStepOpen, int level) {
+    // Taken again and again over an open main road it is grinding; and a quarry far below the
+    // party gives next to nothing of a level.
+    if (mainStepOpen) return false;
+    return goal.kind != Goal::Hunt || goal.monster < 0 ||
+           Monster_nLevel[goal.monster] + kBountyLevelsBelow >= level;
+}
+
 Goal Player::plan() {
+    Goal goal = planOnce();
+    // Beaten back on the main road with every side errand put off, the party went up to the
+    // glass-wright again and again at one level, falling there every half minute: the errands it
+    // had put off come before that.
+    if (!beatenBackOnTheRoad() || goal.quest < 0 || !onMainRoad(goal.quest)) return goal;
+    allowPutOff_ = true;
+    Goal side = planOnce();
+    allowPutOff_ = false;
+    return side.quest >= 0 && !onMainRoad(side.quest) ? side : goal;
+}
+
+Goal Player::planOnce() {
     // Every quest's next step, ranked: a report, an offer, an errand (a talk, a dialogue or a
     // recruit), a hunt. The main road's step comes first; a side errand only when it lies on the
     // way there, or when the party is under the level the main road asks for next.
@@ -1814,7 +1987,7 @@ Goal Player::plan() {
         const int chapter = chapterOfQuest(q);
         if (chapter == 0 || chapter > chapter_) continue;
         const bool main = onMainRoad(q);
-        if (!main && sideErrandPutOff(q)) continue;
+        if (!main && !allowPutOff_ && sideErrandPutOff(q)) continue;
         const int state = Quest_GetState(q);
         const int type = QuestData_nType[q];
         const int goalRow = QuestData_nCBegin[q];
@@ -1961,6 +2134,7 @@ Goal Player::plan() {
             if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > reachFor(s.goal.monster))
                 continue;
             const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
+            if (repeats && !bountyServes(s.goal, mainStep != nullptr, level)) continue;
             // A companion is worth more than any errand: his quest goes first, as on the road.
             const bool companion = QuestData_nType[s.goal.quest] == QuestType::Party;
             // In the later regions the errands of the region being played come before those left
@@ -2288,8 +2462,27 @@ bool Player::backOffFrom(Cell blocker) {
     return true;
 }
 
+bool Player::leaderFallen() const {
+    const int row = leaderRow();
+    return row >= 0 && charPool.contains(row) && !charPool[row].isFree() &&
+           charPool[row].has(CharState::Dead);
+}
+
+int fallenMembers() {
+    int n = 0;
+    for (int member : nPlayerList)
+        n += member != kNone && !charPool[member].isFree() && charPool[member].has(CharState::Dead);
+    return n;
+}
+
 bool Player::travelTo(int map) {
+    // One who falls on the way is not left lying while the rest walk on to the errand: the plan
+    // is made again (a feather, the shrine), unless the walk is the one to the shrine.
+    const int fallenBefore = fallenMembers();
+    const bool toShrine = doing_.find("raise the fallen") != std::string::npos;
     for (int hop = 0; hop < 40 && Map_nID != map; ++hop) {
+        if (!toShrine && fallenMembers() > fallenBefore)
+            return stuck("a member fell on the way to map " + std::to_string(map));
         const auto exit = firstStep(map);
         if (!exit)
             return stuck("no way from map " + std::to_string(Map_nID) + " to map " + std::to_string(map));
@@ -2323,6 +2516,10 @@ bool Player::travelTo(int map) {
 }
 
 bool Player::chooseInTalk(const Goal& goal) {
+    const PurseCause cause(*this, goal.service == NpcFunc::Inn      ? "inn"
+                                  : goal.service == NpcFunc::Revive ? "shrine"
+                                  : goal.service >= 0               ? "services"
+                                                                    : "quests");
     for (int step = 0; step < 60; ++step) {
         pass(200);
         if (Msg_bSet) {
@@ -2602,7 +2799,8 @@ void Player::pickUp() {
         for (int y = at.y - 6; y <= at.y + 6; ++y)
             for (int x = at.x - 6; x <= at.x + 6; ++x)
                 if (Map_CheckCoord(x, y) && Map_GetItem(x, y) && !(Cell{x, y} == at) &&
-                    !someoneStandsOn(x, y) && !leftLoot_.count({x, y}))
+                    !someoneStandsOn(x, y) && !leftLoot_.count({x, y}) &&
+                    !(droppedMap_ == Map_nID && dropped_.count({x, y})))
                     loot.push_back({x, y});
         if (loot.empty()) return;
         const auto path = findPath(at, loot);
@@ -2675,6 +2873,9 @@ bool Player::twoBlowsFromFalling() {
 bool Player::tend(bool topUp) {
     // The controlled hero drinks from the pad's item button when he or a companion is badly hurt
     // (a potion is shared out by what each member lacks); before a hard fight, until all are well.
+    // A fallen controlled hero drinks nothing: the lead goes to one still standing first, who
+    // drinks for the rest (the others stood by with two dozen drinks while a golem took them).
+    if (leaderFallen()) takeLivingHero();
     const bool nearFalling = twoBlowsFromFalling();
     const int row = leaderRow();
     if (row < 0 || potions() == 0 || charPool[row].has(CharState::Dead)) return false;
@@ -2749,29 +2950,49 @@ bool Player::putPotionsOnButton(int member) {
     return potionOnButton(nPlayerList[member]);
 }
 
+/// True while the drinks' shared cool-down runs, which the item button shows filling up: the
+/// page refuses a potion then, and each try held the field in the menu while a boss struck.
+bool drinksCooling(int id) {
+    return id >= ItemId::HealthPotionSmall && id <= ItemId::RestorativeLarge && g_nCurrentTime < Potion_nTime;
+}
+
 bool Player::useFromBags(int id) {
-    const int stack = stackOfKind(id);
+    return useFromBags(std::vector<int>{id}) > 0;
+}
+
+int Player::useFromBags(const std::vector<int>& ids) {
     const int row = leaderRow();
-    if (stack == kNone || row < 0) return false;
+    if (row < 0) return 0;
     const int member =
         static_cast<int>(std::find(nPlayerList.begin(), nPlayerList.end(), row) - nPlayerList.begin());
-    const int pos = Inven_GetCursorInfo(stack);
-    const int bag = InvenPos::bag(pos), slot = InvenPos::slot(pos);
-    if (member >= static_cast<int>(nPlayerList.size()) || slot > EquipHit::LastBagSlot) return false;
-    const int before = Inven_GetItemCount(id);
-    if (!openMenuTab(170)) {
-        closeMenu();
-        return false;
+    if (member >= static_cast<int>(nPlayerList.size())) return 0;
+    // One visit to the page for all of them: the field runs between two visits, and a boss that
+    // struck in each of those moments took the party down while it drank.
+    int used = 0;
+    bool open = false;
+    for (const int id : ids) {
+        if (drinksCooling(id)) continue;
+        const int stack = stackOfKind(id);
+        if (stack == kNone) continue;
+        const int pos = Inven_GetCursorInfo(stack);
+        const int bag = InvenPos::bag(pos), slot = InvenPos::slot(pos);
+        if (slot > EquipHit::LastBagSlot) continue;
+        if (!open && !openMenuTab(170)) break;
+        open = true;
+        const int before = Inven_GetItemCount(id);
+        openBagCell(member, bag, slot);
+        pressDescButton(DescButton::Use);
+        // The page asks whether to use it: yes; a notice after it (nobody to raise) closes by a touch.
+        if (Msg_bSet) tapYes();
+        if (Msg_bSet) key(PhoneKeyCode::Ok);
+        closeDescription();
+        used += Inven_GetItemCount(id) < before;
     }
-    openBagCell(member, bag, slot);
-    pressDescButton(DescButton::Use);
-    // The page asks whether to use it: yes; a notice after it (nobody to raise) closes by a touch.
-    if (Msg_bSet) tapYes();
-    if (Msg_bSet) key(PhoneKeyCode::Ok);
-    closeDescription();
-    closeMenu();
-    settle();
-    return Inven_GetItemCount(id) < before;
+    if (open || GetUIViewOpen()) {
+        closeMenu();
+        settle();
+    }
+    return used;
 }
 
 bool Player::raiseFallen() {
@@ -2812,6 +3033,18 @@ bool featherReaches() {
                 kFeatherReach)
             return true;
     return false;
+}
+
+void Player::healAfterFall() {
+    // A party that fell wakes at half strength where it last came onto a map, and where monsters
+    // roam they come to it there: waiting on the wounds at the glass halls' doors, parties fell
+    // again and again within a minute. With drinks in the bags it drinks itself whole first.
+    if (!revived_ || nGameState != GAMESTATE_FIELD || facts(Map_nID).monsters.empty()) return;
+    for (int drink = 0; drink < kDrinksAfterFall && weakestShare() < 90 && potions() > 0; ++drink) {
+        // The drinks share a cool-down.
+        for (int wait = 0; wait < 12 && g_nCurrentTime < Potion_nTime; ++wait) pass(1000);
+        if (!tend(true)) break;
+    }
 }
 
 void Player::raiseOutOfTown() {
@@ -2860,13 +3093,9 @@ void Player::bossAids(bool opening) {
     }
     // The draughts last a short while: one as the fight opens, another as it wears off.
     if (opening || lastWard_ < 0 || now() - lastWard_ > 12000) {
-        bool drank = false;
-        for (int id : {ItemId::WardDraught, ItemId::SwiftDraught})
-            if (useFromBags(id)) {
-                ++drinks_;
-                drank = true;
-            }
-        if (drank) lastWard_ = now();
+        const int drank = useFromBags(std::vector<int>{ItemId::WardDraught, ItemId::SwiftDraught});
+        drinks_ += drank;
+        if (drank > 0) lastWard_ = now();
     }
 }
 
@@ -2936,6 +3165,10 @@ bool Player::buyGoodsCell(int cell, int count) {
     const Cell at = middleOf(g_dealButton[DealHit::FirstGoods + cell]);
     tap(at.x, at.y);
     pass(200);
+    return buyPointedGoods(count);
+}
+
+bool Player::buyPointedGoods(int count) {
     const int item = Cursor_GItem(Cursor_nInfo);
     if (!Item_IsIndex(item)) return false;
     const int money = Inven_GetMoney();
@@ -2955,34 +3188,150 @@ bool Player::buyGoodsCell(int cell, int count) {
     return true;
 }
 
-int Player::buyFromGoods() {
-    int bought = buyGreatPotions();
-    bool satchelBought = false;
-    // A missing bag comes before the drinks: full bags refuse loot and quest rewards.
-    for (int cell = 0; missingBags() > 0 && cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
-        const int item = Array_nList[cell];
-        if (!satchelBought && Item_IsIndex(item) && Item_GetItemData(item) == ItemId::Satchel3 &&
-            Inven_GetItemCount(ItemId::Satchel3) == 0 && Item_GetPrice(item) + 60 <= Inven_GetMoney() &&
-            buyGoodsCell(cell, 1)) {
-            ++bought;
-            satchelBought = true;
+bool Player::pointAtGoods(int entry) {
+    constexpr int kColumns = 3;
+    const int lastShown = DealHit::LastGoods - DealHit::FirstGoods;
+    if (entry < 0 || entry >= Array_nCount) return false;
+    scrollGoodsHome();
+    closeDescription();
+    // The cell of the entry's column in the last row shown, then down a row at a time.
+    const int cell = entry <= lastShown ? entry : lastShown - (kColumns - 1) + entry % kColumns;
+    const Cell at = middleOf(g_dealButton[DealHit::FirstGoods + cell]);
+    tap(at.x, at.y);
+    pass(200);
+    for (int row = cell / kColumns; row < entry / kColumns; ++row) key(PhoneKeyCode::Down, 80);
+    pass(100);
+    return Cursor_GItem(Cursor_nInfo) == Array_nList[entry];
+}
+
+void Player::scrollGoodsHome() {
+    for (int up = 0; Array_nBeginY > 0 && up < kListEntries; ++up) key(PhoneKeyCode::Up, 80);
+}
+
+int Player::buyBags() {
+    int bought = 0;
+    const PurseCause cause(*this, "bags");
+    const auto carried = [] {
+        int n = 0;
+        for (int id = ItemId::Satchel3; id <= ItemId::Satchel16; ++id) n += Inven_GetItemCount(id);
+        return n;
+    };
+    // The bags' kinds stand past the twelfth good of the list: the larger first.
+    for (int round = 0; round < kMaterialBag && missingBags() > carried(); ++round) {
+        int pick = -1;
+        for (int entry = 0; entry < Array_nCount; ++entry) {
+            const int item = Array_nList[entry];
+            if (!Item_IsIndex(item)) continue;
+            const int id = Item_GetItemData(item), price = Item_GetPrice(item);
+            // The larger bag when it leaves the drinks' money, the small one while the bags are
+            // nearly full.
+            const bool fits = id == ItemId::Satchel6
+                                  ? price + std::max(drinkReserve(), 300) <= Inven_GetMoney()
+                              : id == ItemId::Satchel3 ? price + 60 <= Inven_GetMoney() && freeSlots() <= 4
+                                                       : false;
+            if (fits && (pick < 0 || price > Item_GetPrice(Array_nList[pick]))) pick = entry;
         }
+        if (pick < 0 || freeSlots() == 0 || !pointAtGoods(pick) || !buyPointedGoods(1)) break;
+        ++bought;
+        std::fprintf(stderr, "campaign: bought bag %d for %d at %lld s\n",
+                     Item_GetItemData(Array_nList[pick]), Item_GetPrice(Array_nList[pick]),
+                     static_cast<long long>(played() / 1000));
     }
+    scrollGoodsHome();
+    return bought;
+}
+
+/// Whether the party can do without the piece when the bags must make room: no healing drink,
+/// feather, bag, seal or quest item, and no gear that somebody would put on.
+bool spare(int item) {
+    if (!Item_IsIndex(item) || itemPool[item].isMoney()) return false;
+    const int id = Item_GetItemData(item);
+    if (heals(id) || id == ItemId::ReviveFeather || id == ItemId::ReviveFeatherGreat) return false;
+    if ((id >= ItemId::Satchel3 && id <= ItemId::Satchel16) || offlineSeal(item) || wantedByQuest(item))
+        return false;
+    if (id >= ItemId::ManaPotionSmall && id <= ItemId::ManaPotionLarge && !unusedDrink(id)) return false;
+    if (id == ItemId::RecipeBook || id == ItemId::CollectionScroll1 || id == ItemId::CollectionScroll2)
+        return false;
+    if (Item_GetClass(item) == ItemClassId::Token) return false;
+    return !(Item_Check_Equip(item) && upgradeForParty(item));
+}
+
+bool Player::dropForRoom(int room) {
+    while (freeSlots() < room) {
+        // The piece that would fetch the least.
+        int least = kNone, leastPrice = 0, atBag = 0, atSlot = 0;
+        for (int bag = 0; bag < kMaterialBag; ++bag)
+            for (int slot = 0; slot < Get_BagMaxSize(bag) && slot <= EquipHit::LastBagSlot; ++slot) {
+                const int item = Inven_nItem[bag][slot];
+                if (!spare(item)) continue;
+                const int count = Item_Check_Cumulate(item) ? Item_GetCumCount(item) : 1;
+                const int price = Item_GetPrice(item) * count;
+                if (least == kNone || price < leastPrice) {
+                    least = item;
+                    leastPrice = price;
+                    atBag = bag;
+                    atSlot = slot;
+                }
+            }
+        if (least == kNone || !openMenuTab(170)) break;
+        std::set<std::pair<int, int>> before;
+        const Cell at = heroCell();
+        for (int y = at.y - 3; y <= at.y + 3; ++y)
+            for (int x = at.x - 3; x <= at.x + 3; ++x)
+                if (Map_CheckCoord(x, y) && Map_GetItem(x, y)) before.insert({x, y});
+        openBagCell(0, atBag, atSlot);
+        pressDescButton(DescButton::Drop);
+        // A stack asks how many: all of it, as it starts.
+        if (Divide_bOn) key(PhoneKeyCode::Ok);
+        pass(300);
+        if (Msg_bSet) tapYes();
+        closeDescription();
+        closeMenu();
+        settle();
+        if (Inven_nItem[atBag][atSlot] == least) break;
+        std::fprintf(stderr, "campaign: dropped item %d (worth %d) to make room at %lld s\n",
+                     Item_GetItemData(least), leastPrice, static_cast<long long>(played() / 1000));
+        // What lies on the ground now is not to be picked up again.
+        if (droppedMap_ != Map_nID) dropped_.clear();
+        droppedMap_ = Map_nID;
+        const Cell now = heroCell();
+        for (int y = now.y - 3; y <= now.y + 3; ++y)
+            for (int x = now.x - 3; x <= now.x + 3; ++x)
+                if (Map_CheckCoord(x, y) && Map_GetItem(x, y) && !before.count({x, y}))
+                    dropped_.insert({x, y});
+    }
+    return freeSlots() >= room;
+}
+
+/// How many drinks of the kind the grocer fills the bags up to. The small potion is cheap and
+/// heals a hurt party between fights, deep among monsters, where the walk back to the inn goes
+/// through more of them; the middle one gives three times its health for each wait of the drinks'
+/// shared cool-down, and is for the hard fights once the main hero may drink it.
+int drinksWanted(int id) {
+    const int level = charPool.contains(Save_nMainPlayer) ? charPool[Save_nMainPlayer].level() : 1;
+    if (id == ItemId::HealthPotionSmall) return kSmallDrinksBought;
+    if (id == ItemId::HealthPotion && level >= ItemData_nLevelLimit[id]) return kMiddleDrinksBought;
+    return 0;
+}
+
+int Player::buyFromGoods() {
+    // A missing bag comes before the drinks: full bags refuse loot and quest rewards.
+    int bought = buyGreatPotions();
+    bought += buyBags();
     for (int cell = 0; cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
         const int item = Array_nList[cell];
         if (!Item_IsIndex(item)) continue;
         const int price = Item_GetPrice(item), money = Inven_GetMoney();
         const int id = Item_GetItemData(item);
         if (price <= 0 || price > money) continue;
-        if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
+        if (drinksWanted(id) > 0) {
             // Enough drinks for the next outing, keeping money for gear; for a boss, enough for the
             // road to him as well, less the price of a feather that the bags still lack when the
             // purse holds both it and the fight's drinks.
-            const int cap = forBoss_ ? kBossTripDrinks : 12;
             const int feather = ItemData_nPriceIndex[ItemId::ReviveFeather];
             const bool featherToo = featherWanted() && feather + bossDrinksShort() <= money;
             const int spend = forBoss_ ? money - (featherToo ? feather : 0) : money / 2;
-            const int want = std::min(cap - potions(), std::max(spend, 0) / price);
+            const int want = std::min(drinksWanted(id) - Inven_GetItemCount(id), std::max(spend, 0) / price);
             // A kind not carried yet takes a slot, and one stays free for the loot and the rewards.
             const int room = Inven_GetItemCount(id) > 0 ? 0 : 1;
             if (want > 0 && freeSlots() > room && buyGoodsCell(cell, want)) ++bought;
@@ -3002,9 +3351,6 @@ int Player::buyFromGoods() {
                 std::fprintf(stderr, "campaign: bought a %s's seal for %d at %lld s\n",
                              className(Item_GetValue(item)), price, static_cast<long long>(played() / 1000));
             }
-        } else if (id >= ItemId::Satchel3 && id <= ItemId::Satchel16 && missingBags() > 0 && !satchelBought &&
-                   price + 100 <= money && Inven_GetItemCount(id) == 0) {
-            if (buyGoodsCell(cell, 1)) ++bought;
         }
     }
     return bought;
@@ -3012,11 +3358,16 @@ int Player::buyFromGoods() {
 
 void Player::trade() {
     pass(600);
-    sellJunk();
+    {
+        const PurseCause cause(*this, "sales");
+        sellJunk();
+    }
     const int service = NPC_nFuncType;
     if (service == NpcFunc::ShopConsumables) {
+        const PurseCause cause(*this, "grocer");
         buyFromGoods();
     } else {
+        const PurseCause cause(*this, "gear");
         buyBestGear();
     }
     closeDescription();
@@ -3642,6 +3993,7 @@ int Player::play() {
         // A fallen controlled hero hands the control to a living companion by his pad button.
         takeLivingHero();
         raiseOutOfTown();
+        healAfterFall();
         drinkAmongMonsters();
         // Upkeep between errands: points spent, better gear on, and the shops when it is time.
         if (!learnSkills() || !wearBetter()) break;
@@ -3681,8 +4033,10 @@ int Player::play() {
             if (!shoppedOrRetry(shopped, deathsBefore)) break;
             failure_.clear();
             if (freeSlots() >= room) continue;
-            std::fprintf(stderr, "campaign: no room in the bags for the reward of quest %d\n", goal.quest);
         }
+        // With nothing left to sell, the least worth goes on the ground rather than the reward.
+        if (int room = reportRoom(goal); room > freeSlots() && !dropForRoom(room))
+            std::fprintf(stderr, "campaign: no room in the bags for the reward of quest %d\n", goal.quest);
         // Nor with a companion lying fallen: the shrine first, whatever it leaves in the purse.
         if (goal.kind == Goal::Hunt && goal.monster >= 0 && Monster_nType[goal.monster] > 3) {
             bool fallen = false;
@@ -3708,6 +4062,7 @@ int Player::play() {
                 "campaign: party %d, potions drunk %d, nights at the inn %d, bought %d, sold %d, worn %d, "
                 "skill points spent %d\n",
                 Party_GetCount(), drinks_, rests_, bought_, sold_, worn_, learned_);
+            tellLedger();
             std::fflush(stdout);
             // On to the next chapter while one is authored and asked for.
             ++chapter_;
@@ -3811,6 +4166,7 @@ void describeHero(int row) {
 
 int Player::fail() {
     if (failure_.empty()) failure_ = "no reason given";
+    tellLedger();
     std::fprintf(stderr, "campaign: stuck on map %d at (%d, %d), state %d/%d: %s\n", Map_nID, heroCell().x,
                  heroCell().y, nState, nGameState, failure_.c_str());
     for (const std::string& line : log_) std::fprintf(stderr, "  %s\n", line.c_str());
