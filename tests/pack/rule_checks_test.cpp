@@ -122,8 +122,8 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         {{Status, 0, "nStatus", 2}, "reads the level (L) but follows another stat"},
         {{Status, 3, "nClass", 2}, "class 0 attribute 9"},
         {{ActData, 21, "nMaxLevel", 30}, "at skill level 21: its value 1060 leaves 0-1023"},
-        {{ActData, 21, "nMaxLevel", 30}, "skill 21: maximum level 30 is none of 5"},
-        {{ActData, 20, "nMaxLevel", 0}, "skill 20: maximum level 0 is none of 5"},
+        {{ActData, 21, "nMaxLevel", 30}, "skill 21: maximum level 30 is none of 1 (never raised), 5"},
+        {{ActData, 20, "nMaxLevel", 0}, "skill 20: maximum level 0 is none of 1 (never raised), 5"},
         {{ActData, 23, "nMaxLevel", 10}, "class 0 has 2 slow-rising skills"},
         {{ActUnit, 0, "nType", 3}, "60 ticks, not 1-7"},
         {{Monster, 1, "nImageIndex", 51}, "look 51 has no image pack"},
@@ -283,10 +283,13 @@ TEST(RuleChecks, ARaisedSkillMustDoMoreThanAtLevelOne) {
         bool flat;
     };
     const Case cases[] = {
-        {6, 0, "10 L 50 * +", "60", false}, {6, 0, "60", "60", true},
-        {5, 0, "70 L 3 * +", "100", true},                                 // a cure's first value is not read
-        {5, 0, "0", "100 L +", true},                                      // past 100 a chance gains nothing
-        {5, 0, "0", "70 L 3 * +", false},   {5, 6, "L 2 *", "50", false},  // a sleep's seconds count
+        {6, 0, "10 L 50 * +", "60", false},
+        {6, 0, "60", "60", true},
+        {5, 0, "70 L 3 * +", "100", true},  // a cure's first value is not read
+        {5, 0, "0", "100 L +", true},       // past 100 a chance gains nothing
+        {5, 0, "0", "70 L 3 * +", false},
+        {5, 6, "L 2 *", "50", false},  // a sleep's seconds count
+        {9, 0, "L", "L", true},        // a cool-down reset reads neither value, whatever they say
     };
     for (const Case& c : cases) {
         pack::Content content = knightAndRat();
@@ -299,6 +302,16 @@ TEST(RuleChecks, ARaisedSkillMustDoMoreThanAtLevelOne) {
         EXPECT_EQ(reported, c.flat) << c.kind << " " << c.value << " / " << c.second << ": "
                                     << reasons(problems);
     }
+}
+
+TEST(RuleChecks, ASkillThatReadsNoValueHasOneLevel) {
+    // Skill 21's only unit readies every skill: at maximum level 1 nothing is refused.
+    pack::Content content = knightAndRat();
+    pack::edit(content,
+               {{ActData, 21, "nUnitIndex", 5}, {ActUnit, 5, "nType", 9}, {ActData, 21, "nMaxLevel", 1}}, {});
+    pack::Problems problems;
+    pack::checkRuleTables(content, problems);
+    EXPECT_TRUE(problems.empty()) << reasons(problems);
 }
 
 }  // namespace

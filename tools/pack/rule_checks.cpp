@@ -208,9 +208,11 @@ void checkStatusRules(const Content& content, Problems& problems) {
                                  std::to_string(need.attribute) + ", which would stay 0");
 }
 
-// Skill maxima: a single-level skill is taught once by a book, a regular one rises a level every
-// five hero levels, a slow-rising one every three up to 15, and books raise it on to 20.
-constexpr int kSingleLevelSkill = 5, kRegularSkill = 10, kSlowRisingSkill = 15, kHighestBookLevel = 20;
+// Skill maxima: a one-level skill is learned and never raised (its units read nothing that the
+// level could change), a single-level skill is taught once by a book, a regular one rises a level
+// every five hero levels, a slow-rising one every three up to 15, and books raise it on to 20.
+constexpr int kOneLevelSkill = 1, kSingleLevelSkill = 5, kRegularSkill = 10, kSlowRisingSkill = 15,
+              kHighestBookLevel = 20;
 // A hired hero who is neither named nor gifted may open, beside its essence skills, only the
 // slow-rising ones, and then loses up to six of them at random: seven keep at least one.
 constexpr int kMostSkillsDropped = 6;
@@ -232,11 +234,12 @@ void checkSkillLevels(const Content& content, Problems& problems) {
         for (int a = first; a < first + count; ++a) {
             if (!act.authored(a)) continue;
             const int maxLevel = act(ActData_nMaxLevel, a);
-            if (maxLevel != kSingleLevelSkill && maxLevel != kRegularSkill && maxLevel != kSlowRisingSkill)
-                act.add(
-                    problems, a,
-                    "skill " + std::to_string(a) + ": maximum level " + std::to_string(maxLevel) +
-                        " is none of 5 (taught once), 10 and 15 (slow-rising), which the level rules know");
+            if (maxLevel != kOneLevelSkill && maxLevel != kSingleLevelSkill && maxLevel != kRegularSkill &&
+                maxLevel != kSlowRisingSkill)
+                act.add(problems, a,
+                        "skill " + std::to_string(a) + ": maximum level " + std::to_string(maxLevel) +
+                            " is none of 1 (never raised), 5 (taught once), 10 and 15 (slow-rising), which "
+                            "the level rules know");
             if (act(ActData_nEssence, a) || act(ActData_nHidden, a)) continue;
             ++plain;
             if (maxLevel == kSlowRisingSkill) ++slow;
@@ -491,9 +494,10 @@ void checkUnitOptions(const Content& content, Problems& problems) {
 }
 
 /// A skill that can be raised must do more at its top level than at level 1. Units that read no
-/// value (a cool-down reset, a recalculation) say nothing either way; a cure reads only its chance,
-/// and a chance of 100 cannot grow. The summoner's skills read their units' values by position,
-/// whatever the kind.
+/// value (a cool-down reset, a recalculation) cannot change with the level, so a skill made of
+/// them alone is the same at every level and must have maximum level 1: the level moves nothing
+/// else of it but its mana cost, which only grows. A cure reads only its chance, and a chance of
+/// 100 cannot grow. The summoner's skills read their units' values by position, whatever the kind.
 void checkSkillsGainFromTheirLevels(const Content& content, Problems& problems) {
     constexpr int kCoolDownReset = 9, kCertain = 100;
     const Rows act(content, ActData), unit(content, ActUnit);
@@ -502,8 +506,9 @@ void checkSkillsGainFromTheirLevels(const Content& content, Problems& problems) 
         const int top = highestSkillLevel(act(ActData_nMaxLevel, a));
         if (top <= 1) continue;
         const int first = act(ActData_nUnitIndex, a), count = act(ActData_nUnitCount, a);
-        bool readsValues = false, gains = false;
+        bool hasUnits = false, readsValues = false, gains = false;
         for (int u = first; u < first + count && ActUnit.contains(u); ++u) {
+            hasUnits = true;
             const int kind = unit(ActUnit_nType, u);
             if (kind == kCoolDownReset || kind == kRecalculate) continue;
             readsValues = true;
@@ -521,6 +526,10 @@ void checkSkillsGainFromTheirLevels(const Content& content, Problems& problems) 
             act.add(problems, a,
                     "skill " + std::to_string(a) + " does the same at level " + std::to_string(top) +
                         " as at level 1: no value of its units rises with the skill level (L)");
+        else if (hasUnits && !readsValues)
+            act.add(problems, a,
+                    "skill " + std::to_string(a) + " does the same at level " + std::to_string(top) +
+                        " as at level 1: its units read no value, so it wants maximum level 1");
     }
 }
 
