@@ -107,6 +107,54 @@ TEST_F(TradingScreenTest, GoodsBelowTheScreenShowABarAndScrollIntoView) {
     Deal_FreeGoods();
 }
 
+// The tab caption stays between its arrows: every class name of the class shops, and storage
+// pages with the widest counts. Pixels left of the left arrow's inner edge and from the right
+// arrow on must match a drawing whose caption is known to fit.
+TEST_F(TradingScreenTest, TabCaptionsStayBetweenTheArrows) {
+    const int x = (480 - kTradingWindowWidth) / 2, y = kServiceWindowTop + 66;
+    const int bandTop = y + 182, bandHeight = 26;
+    const auto draw = [&] {
+        fill(0, 0, 480, 320, 0x000000);
+        Inven_DrawWithLeft(TradingMode::Goods, -1);
+        return picture();
+    };
+    const auto changed = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int from, int to) {
+        int n = 0;
+        for (int j = bandTop; j < bandTop + bandHeight; ++j)
+            for (int i = x + from; i < x + to; ++i) n += !(at(a, i, j) == at(b, i, j));
+        return n;
+    };
+    listGoods(3);
+    Cursor_nInfo = CursorWord::make(CursorMode::Point, 2, 0, 0);
+    NPC_nFuncType = 0;
+    Deal_nTab = kNone;
+    const std::vector<uint8_t> blank = draw();
+    // A short class name and the two longest of the shipped ones.
+    for (const int c : {2, 4, 7}) {
+        Deal_nTab = c;
+        const std::vector<uint8_t> shot = draw();
+        if (c == 7) keepShot("trading_tab_leather");
+        SCOPED_TRACE(std::string(MediaText(ItemClass_strName[c])));
+        EXPECT_GT(changed(blank, shot, 22, 106), 20) << "the caption shows";
+        EXPECT_EQ(changed(blank, shot, 0, 22), 0);
+        EXPECT_EQ(changed(blank, shot, 106, 188), 0);
+    }
+
+    nGameState = GAMESTATE_NET_INVEN;
+    Trading_nStoragePage = 0;
+    Trading_nStorageSize = 0x0101;
+    const std::vector<uint8_t> shortPage = draw();
+    Trading_nStoragePage = 98;
+    Trading_nStorageSize = 0xFFFF;
+    const std::vector<uint8_t> widePage = draw();
+    keepShot("trading_tab_storage");
+    EXPECT_GT(changed(shortPage, widePage, 22, 101), 20);
+    EXPECT_EQ(changed(shortPage, widePage, 0, 22), 0);
+    EXPECT_EQ(changed(shortPage, widePage, 101, 188), 0);
+    nGameState = GAMESTATE_NPC_FUNC;
+    Deal_nTab = 1;
+}
+
 TEST_F(TradingScreenTest, CountChoiceShowsTheDivideBox) {
     listGoods(3);
     Cursor_nInfo = CursorWord::make(CursorMode::Point, 2, 0, 1);

@@ -1,5 +1,8 @@
 #include "game/story/trading_screen.h"
 
+#include <algorithm>
+#include <string>
+
 #include "game/data/cells/frames.h"
 #include "game/data/cells/labels.h"
 #include "game/data/cells/overlay.h"
@@ -28,6 +31,7 @@
 #include "game/ui/widgets.h"
 #include "game/world/game_state.h"
 #include "platform/graphics.h"
+#include "platform/text.h"
 #include "runtime/arena_image.h"
 #include "runtime/draw.h"
 #include "runtime/screen.h"
@@ -47,6 +51,15 @@ constexpr int kPanelAlpha = 127;
 constexpr int kCraftingFrameAlpha = 76;
 constexpr int kTitleBarWidth = 356;
 constexpr int kTitleFont = 2;
+/// The tab arrows' left edges from the window's left edge; storage pulls the right one in.
+constexpr int kArrowLeftX = 9;
+constexpr int kArrowRightX = 106;
+constexpr int kStorageArrowRightX = 101;
+constexpr int kCaptionX = 64;
+constexpr int kCaptionMargin = 1;
+/// The font type of the small face, for a caption too wide for the title face.
+constexpr int kSmallFontType = 5;
+constexpr const char* kEllipsis = "\u2026";
 constexpr int kCell = 38;
 constexpr int kGoodsGapX = 11;
 constexpr int kGoodsGapY = 7;
@@ -83,10 +96,33 @@ void drawTabCaption(int x, int y) {
     } else if (ItemClass.contains(Deal_nTab)) {
         caption = ItemClass_strName[Deal_nTab];
     }
+    // The caption stands between the two arrows. A long class name or a storage page with big
+    // counts takes the small face, and what still runs past the arrows is cut with an ellipsis.
+    const int right = inStorage() ? kStorageArrowRightX : kArrowRightX;
+    const int left = kArrowLeftX + FramesSheet::ArrowLeft.width;
+    const int room = 2 * (std::min(kCaptionX - left, right - kCaptionX) - kCaptionMargin);
+    const int font = WV_nFontType;
+    SetFont(kTitleFont);
+    if (GetStrWidth(caption) > room) SetFont(kSmallFontType);
+    if (GetStrWidth(caption) > room) {
+        // Whole letters come off the end (a letter's trailing bytes before its lead byte), then
+        // any spaces left before the ellipsis.
+        std::string cut(MediaText(caption));
+        std::string shown;
+        do {
+            while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+            if (!cut.empty()) cut.pop_back();
+            while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+            shown = cut + kEllipsis;
+        } while (!cut.empty() && TKX_grpGetStringWidthByUTF8(WV_nFontType, shown.c_str(), 0) > room);
+        StrCpy2(strTemp1, shown.c_str());
+        caption = strTemp1;
+    }
     const int align = GetFontAlign();
     SetFontAlign(kAnchorCenter);
     DrawStr(x, y, caption);
     SetFontAlign(align);
+    WV_nFontType = font;
 }
 
 bool showsTabs() {
@@ -98,10 +134,10 @@ bool showsTabs() {
 void drawTabs(int x, int y) {
     GrpContext context;
     TK_grpInitContext(&context);
-    DrawPngPart(gMMenuBack, FramesSheet::ArrowLeft, x + 9, y + 184, kAnchorLeft, &context);
-    DrawPngPart(gMMenuBack, FramesSheet::ArrowRight, inStorage() ? x + 101 : x + 106, y + 184, kAnchorLeft,
-                &context);
-    drawTabCaption(x + 64, y + 187);
+    DrawPngPart(gMMenuBack, FramesSheet::ArrowLeft, x + kArrowLeftX, y + 184, kAnchorLeft, &context);
+    DrawPngPart(gMMenuBack, FramesSheet::ArrowRight, x + (inStorage() ? kStorageArrowRightX : kArrowRightX),
+                y + 184, kAnchorLeft, &context);
+    drawTabCaption(x + kCaptionX, y + 187);
 }
 
 void drawCraftingFrame(int x, int y) {
