@@ -21,6 +21,7 @@
 #include "host/run_loop.h"
 #include "runtime/screen.h"
 #include "support/programs.h"
+#include "support/virtual_display.h"
 
 namespace {
 
@@ -405,7 +406,7 @@ TEST_F(ProgramTest, WithoutItsBundleOrADisplayTheGameSaysSoInOneLine) {
 }
 
 TEST_F(ProgramTest, RealWindowUnderXvfbTakesClicksAndEndsCleanlyOnSigterm) {
-    if (run("command -v xvfb-run && command -v xdotool") != 0) GTEST_SKIP() << "xvfb-run or xdotool missing";
+    if (run("command -v Xvfb && command -v xdotool") != 0) GTEST_SKIP() << "Xvfb or xdotool missing";
     fs::create_directories(work / "data");
     // The game runs in a virtual X server. xdotool accepts the terms and confirms the title at
     // the points of the logical screen, scaled by the window's size; SIGTERM then ends the game.
@@ -421,8 +422,11 @@ TEST_F(ProgramTest, RealWindowUnderXvfbTakesClicksAndEndsCleanlyOnSigterm) {
         "click() { xdotool mousemove --window $w $(($1 * s)) $(($2 * s)) click 1; }; "
         "sleep 5; for i in $(seq 20); do click 240 297; sleep 0.5; click 240 160; sleep 0.5; done; "
         "kill -0 $pid || exit 91; kill -TERM $pid; wait $pid";
+    real_window::VirtualDisplay display(work / "xvfb.log");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: " << display.whyEnded();
     std::string output;
-    EXPECT_EQ(run("xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + inner + "'", &output), 0) << output;
+    EXPECT_EQ(run("DISPLAY=" + display.name() + " sh -c '" + inner + "'", &output), 0) << output;
+    EXPECT_TRUE(display.running()) << "the virtual display ended: " << display.whyEnded();
     EXPECT_EQ(readFile(work / "data" / "velmor" / "systemvol"), std::string(4, '\0')) << output;
 }
 

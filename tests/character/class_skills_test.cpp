@@ -26,7 +26,7 @@ enum class Shows {
     SummonPassive,  // the summon's attribute differs with the skill learned
     Taunts,         // the enemy's hate toward the caster rises
     Dispels,        // a buff of the other side goes
-    Cures,          // a stunned ally is freed at once
+    Cures,          // a stunned ally is freed (by chance, so within a few casts)
     Readies,        // another skill's cool-down ends
     Mana,           // the caster's side gains mana
     Drains,         // the enemy loses life and the caster gains it
@@ -400,7 +400,7 @@ void SkillTest::check(const SkillCase& skill) {
     case Shows::Cures:
         Char_SetState(friendRow, static_cast<int>(CharState::Stunned), 30);
         shown = castUntil(
-            caster, record, target, [&] { return !charPool[friendRow].has(CharState::Stunned); }, 40, 1);
+            caster, record, target, [&] { return !charPool[friendRow].has(CharState::Stunned); }, 40);
         break;
     case Shows::Readies: {
         const int other = charPool[caster].actionSlots[ActSlot::kDefaultAttack];

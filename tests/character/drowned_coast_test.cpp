@@ -125,6 +125,17 @@ TEST_F(DrownedCoastTest, ThePartyTheStoryBringsWalksToTheTidewell) {
     expectTheRoadIsWalkable(road, false, Gear::Best);
 }
 
+// Where the coast's spawn points cluster, three of its monsters set upon the party at once: a
+// party of each map's level, in the best gear of that level, wins most such fights.
+TEST_F(DrownedCoastTest, ThePartyTheStoryBringsBeatsThreeOfTheCoastAtOnce) {
+    const RoadMap threes[] = {
+        {"the Wrack Road", 58, {136, 137, 139}},    {"the drowned streets", 60, {138, 140, 142}},
+        {"the sunken market", 61, {141, 143, 144}}, {"the Tidewell causeway", 64, {144, 145, 146}},
+        {"the harbour flats", 62, {138, 149, 153}}, {"the wreckers' sea cave", 63, {146, 152, 154}},
+    };
+    expectAPartyBeatsThreeAtOnce(threes, Gear::Best);
+}
+
 // The drowned city's side ground, at the level a party that has reached the drowned streets comes
 // to it, in the best gear of that level (its champions are fights of their own, below).
 TEST_F(DrownedCoastTest, ThePartyTheStoryBringsWalksTheDrownedCitysSideGround) {

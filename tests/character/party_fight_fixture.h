@@ -235,6 +235,26 @@ protected:
                 }
     }
 
+    /// Where a map's spawn points cluster, three monsters set upon the party at once. For every
+    /// class leading and two draws of the dice, a party of three of the map's level wins at least
+    /// nine fights of twelve against the three kinds given for it, standing together.
+    void expectAPartyBeatsThreeAtOnce(std::span<const RoadMap> threes, Gear gear = Gear::Plain) {
+        for (const RoadMap& three : threes) {
+            int wins = 0;
+            for (int heroClass = 0; heroClass < 6; ++heroClass)
+                for (int seed = 1; seed <= 2; ++seed) {
+                    RandSeed(seed);
+                    freshField();
+                    const std::vector<int> heroes = roadParty(heroClass, three.level, 3, gear);
+                    std::vector<int> foes;
+                    for (size_t i = 0; i < three.monsters.size(); ++i)
+                        foes.push_back(spawn(three.monsters[i], 8, 4 + static_cast<int>(i)));
+                    wins += melee(heroes, foes, 180) == 1;
+                }
+            EXPECT_GE(wins, 9) << "of 12: a party of level " << three.level << " against " << three.name;
+        }
+    }
+
     /// One fight on a fresh field with the dice set to `seed`: `size` heroes led by the class, of
     /// the level, in its gear (plain unless asked), against the monster at (8, 5) for four minutes;
     /// true when the heroes win.

@@ -41,6 +41,18 @@ TEST_F(SunscarTest, TheMirageKeeperCallsForPotions) {
     expectTheBossCallsForPotions(kMirageKeeper, 54, {ItemId::HealthPotionLarge, 10});
 }
 
+// Where the Sunscar's spawn points cluster, three of its monsters set upon the party at once: a
+// party of each map's level wins most such fights.
+TEST_F(SunscarTest, ThePartyTheStoryBringsBeatsThreeOfTheSunscarAtOnce) {
+    const RoadMap threes[] = {
+        {"the Sunscar rim", 50, {112, 117, 118}},   {"the glass dunes", 51, {113, 114, 115}},
+        {"the grove conduit", 51, {112, 118, 121}}, {"the scarp road and the salt pans", 52, {114, 119, 125}},
+        {"the coast road", 53, {113, 115, 116}},    {"the painted tombs", 53, {115, 120, 122}},
+        {"the Mirage beacon", 54, {123, 127, 127}},
+    };
+    expectAPartyBeatsThreeAtOnce(threes);
+}
+
 // The main line's errands and the side quests on the way bring a party from 50 to about 54 before
 // the beacon; such a party beats each monster of the dunes, the fort and the tombs.
 TEST_F(SunscarTest, APartyOnItsWayToTheBeaconBeatsEveryMonsterOfTheSunscar) {

@@ -78,4 +78,21 @@ TEST_F(UnderhearthTest, TheSideBossesTakeMoreThanDefaultAttacksAtTheirQuestsLeve
     expectTheBossTakesMoreThanDefaultAttacks(kTollWarden, 46, 52);
 }
 
+// Where the deep's spawn points cluster, three monsters set upon the party at once. Such a three
+// used to stand a few levels under the party and still win nearly every fight: the monsters' blows
+// grow with the cube of their level, the heroes' life far more slowly.
+TEST_F(UnderhearthTest, ThePartyTheStoryBringsBeatsThreeOfTheDeepAtOnce) {
+    const RoadMap threes[] = {
+        {"the glowvein drift's rats, adders and creepers", 44, {96, 97, 111}},
+        {"the glowvein drift's bears, wolves and bats", 43, {104, 107, 98}},
+        {"the deep galleries", 45, {101, 103, 100}},
+        {"the drowned sump", 45, {99, 99, 100}},
+        {"the cinder halls", 47, {102, 105, 106}},
+        {"the warren", 46, {65, 66, 67}},
+        {"the dwarf-road", 48, {71, 72, 73}},
+        {"the old working", 49, {74, 76, 77}},
+    };
+    expectAPartyBeatsThreeAtOnce(threes);
+}
+
 }  // namespace

@@ -60,6 +60,43 @@ TEST_F(MapItems, WhatFindsNoRoomStaysOnTheTile) {
     EXPECT_EQ(Inven_GetMoney(), kMaxMoney);
 }
 
+// Nobody can stand where an NPC or an object stands, so nothing may be left lying there.
+TEST_F(MapItems, ADropOnACellThatAnNpcOrObjectHoldsLandsBesideIt) {
+    struct Case {
+        const char* holder;
+        int type;
+    } cases[] = {{"an NPC", MapObject::kNpc}, {"a sign", MapObject::kMapObject}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        MapGrid_Reset();
+        ItemMap_Init();
+        Map_SetObject(c.type, 3, 6, 6);
+        ItemMap_DropItem(make(Sword), 6, 6);
+        EXPECT_EQ(ItemMap_GetCount(6, 6), 0);
+        EXPECT_FALSE(Map_GetItem(6, 6));
+        EXPECT_EQ(ItemMap_GetCount(6, 5), 1) << "the first free neighbour in row order";
+        EXPECT_TRUE(Map_GetItem(6, 5));
+    }
+    // A hero's own cell keeps what the hero drops: the hero stands on it and can take it back.
+    Map_SetObject(MapObject::kCharacter, 0, 9, 9);
+    ItemMap_DropItem(make(Armour), 9, 9);
+    EXPECT_EQ(ItemMap_GetCount(9, 9), 1);
+}
+
+TEST_F(MapItems, AnNpcWalledInByOthersPassesTheDropToTheNearestOpenTile) {
+    fitBags();
+    Map_SetObject(MapObject::kNpc, 0, 6, 6);
+    const int ring[][2] = {{6, 5}, {5, 6}, {7, 6}, {6, 7}};
+    for (const auto& cell : ring) Map_SetObject(MapObject::kNpc, 1, cell[0], cell[1]);
+    ItemMap_DropItem(make(Potion, 2), 6, 6);
+    const int entry = ItemMap_nInfo[0];
+    const int x = ItemMapEntry::column(entry), y = ItemMapEntry::row(entry);
+    EXPECT_EQ(std::abs(x - 6) + std::abs(y - 6), 2) << x << "," << y;
+    EXPECT_EQ(Map_GetObject(x, y), kNone);
+    EXPECT_EQ(Char_PickItemAll(0, x, y), 1);
+    EXPECT_EQ(Inven_GetItemCount(Potion), 2);
+}
+
 TEST_F(MapItems, ClearingTheMapFreesKeptStockToo) {
     const int lying = make(Sword), kept = make(Armour), carried = make(Potion);
     Item_SetFix(kept, 1);

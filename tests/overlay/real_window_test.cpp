@@ -26,11 +26,17 @@
 #include "game/save/device_settings.h"
 #include "host/png.h"
 #include "support/programs.h"
+#include "support/virtual_display.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+using real_window::ended;
+using real_window::finish;
+using real_window::tail;
+using real_window::VirtualDisplay;
 
 constexpr int kWidth = 480, kHeight = 320;
 
@@ -39,27 +45,20 @@ std::vector<uint8_t> readBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-/// Starts a program with the environment given; its process id.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+/// Starts a program with the environment given, its output going to `log`; its process id.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const fs::path& log) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
-}
-
-/// Ends a program that this test started and answers its exit status.
-int finish(pid_t pid) {
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
 }
 
 /// A program this test started, ended with the test whatever happens.
@@ -114,40 +113,6 @@ bool sameIn(const Screen& a, const Screen& b, Area area) {
     }
     return true;
 }
-
-/// A virtual X server on a display number of its own choosing.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (got > 0) name_ = ":" + std::string(number, number + got - (number[got - 1] == '\n'));
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) finish(pid_);
-    }
-    /// ":N", or empty when the server did not start.
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 /// The game's window: where it lies on the display and how many screen pixels a logical one takes.
 class Window {
@@ -249,29 +214,63 @@ TEST_F(RealWindow, ClickChoosesAndDragOnlyScrollsTheSettings) {
     ASSERT_FALSE(opened.empty() || touchMode.empty() || closed.empty());
     constexpr Area popup{72, 9, 407, 313}, menu{72, 22, 407, 297};
 
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    VirtualDisplay display(work / "xvfb.log");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: " << display.whyEnded();
     Started game;
+    const fs::path gameLog = work / "game.log";
     game.pid = spawn({beside("velmor").string()},
-                     {"DISPLAY=" + display.name(), "XDG_DATA_HOME=" + (work / "data").string()});
+                     {"DISPLAY=" + display.name(), "XDG_DATA_HOME=" + (work / "data").string()}, gameLog);
+    ASSERT_GT(game.pid, 0) << "the game could not be started";
     Window window(display.name());
-    // Under the sanitizers and a full test run beside it, the program can take minutes to show.
-    ASSERT_TRUE(waitFor([&] { return window.find(); }, 180s)) << "no window";
+    // Under the sanitizers and a full test run beside it, the program can take minutes to show. The
+    // wait ends early, and says why, when the display or the game has ended.
+    int gameStatus = 0;
+    bool gameEnded = false;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            gameEnded = gameEnded || ended(game.pid, &gameStatus);
+            return gameEnded || !display.running() || window.find();
+        },
+        180s));
+    ASSERT_TRUE(display.running()) << "the virtual display ended: " << display.whyEnded();
+    if (gameEnded) game.pid = -1;
+    ASSERT_FALSE(gameEnded) << "the game ended before its window showed, status " << gameStatus << ":\n"
+                            << tail(gameLog);
+    ASSERT_TRUE(window.find()) << "no window";
     ASSERT_GE(window.scale(), 2) << "a logical pixel must be wider than one screen pixel";
+
+    // What the window showed last; a failed wait keeps it, and the picture it waited for, beside
+    // the temporary folder so that the failure can be looked at.
+    Screen seen;
+    const auto look = [&] {
+        seen = window.grab();
+        return seen;
+    };
+    const auto kept = [&](const char* step, const Screen& wanted) {
+        const std::string stem =
+            (fs::temp_directory_path() / ("real_window_" + std::to_string(getpid()) + "_" + step)).string();
+        std::string error, message = " (kept " + stem + "_seen.png and _wanted.png)";
+        if (seen.size() != size_t(kWidth) * kHeight * 3 ||
+            !host::writePng(stem + "_seen.png", kWidth, kHeight, 3, seen.data(), &error))
+            message = " (nothing was grabbed)";
+        if (!wanted.empty()) host::writePng(stem + "_wanted.png", kWidth, kHeight, 3, wanted.data(), &error);
+        return message;
+    };
 
     // The terms, then the title and the main menu's options, clicked until each has shown; a click on
     // either point does nothing in the states after its own.
     ASSERT_TRUE(waitFor([&] { return settings().agreed == 1; }, 120s, [&] { window.click(240, 297); }));
-    ASSERT_TRUE(waitFor([&] { return sameIn(window.grab(), opened, popup); }, 120s,
-                        [&] { window.click(240, 200); }, 1500ms))
-        << "the settings did not open";
+    ASSERT_TRUE(
+        waitFor([&] { return sameIn(look(), opened, popup); }, 120s, [&] { window.click(240, 200); }, 1500ms))
+        << "the settings did not open" << kept("open", opened);
 
     // One click on "Mouse" whose pointer wobbles by a screen pixel, inside the same logical pixel.
     window.pointer(window.at(222, 174) + "mousedown 1 " + window.at(222, 174, 1) + window.at(222, 174) +
                    window.at(222, 174, 1) + "mouseup 1");
     ASSERT_TRUE(waitFor([&] { return settings().control == ControlMode::Touch; }, 30s))
         << "the click was not taken as a click";
-    ASSERT_TRUE(waitFor([&] { return sameIn(window.grab(), touchMode, popup); }, 30s));
+    ASSERT_TRUE(waitFor([&] { return sameIn(look(), touchMode, popup); }, 30s))
+        << "the chosen mode does not show" << kept("touch", touchMode);
 
     // A drag from the auto-save "On" button to where that button lies once the list has moved.
     std::string drag = window.at(222, 250) + "mousedown 1 ";
@@ -283,18 +282,18 @@ TEST_F(RealWindow, ClickChoosesAndDragOnlyScrollsTheSettings) {
     Screen rested;
     ASSERT_TRUE(waitFor(
         [&] {
-            const Screen now = window.grab();
+            const Screen now = look();
             const bool settled = !rested.empty() && sameIn(now, rested, popup);
             rested = now;
             return settled && !sameIn(now, touchMode, popup);
         },
         30s))
-        << "the drag did not scroll the list, or it never came to rest";
+        << "the drag did not scroll the list, or it never came to rest" << kept("drag", touchMode);
 
     // The close box; once the menu is back, every earlier touch has been handled.
     window.click(240, 287);
-    ASSERT_TRUE(waitFor([&] { return sameIn(window.grab(), closed, menu); }, 30s))
-        << "the settings did not close";
+    ASSERT_TRUE(waitFor([&] { return sameIn(look(), closed, menu); }, 30s))
+        << "the settings did not close" << kept("closed", closed);
     EXPECT_EQ(settings().autoSave, 0) << "the drag was taken as a click";
     EXPECT_EQ(settings().control, ControlMode::Touch);
 

@@ -16,6 +16,7 @@
 #include "game/data/registrations.h"
 #include "game/data/strings.h"
 #include "game/data/tables/events.h"
+#include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
@@ -726,6 +727,32 @@ TEST(PackChecks, SheetCellsMustBeDrawnAndInside) {
     ASSERT_EQ(problems.list.size(), 2u);
     EXPECT_NE(problems.list[0].reason.find("empty is blank"), std::string::npos) << problems.list[0].reason;
     EXPECT_NE(problems.list[1].reason.find("past lies outside the 32 x 16"), std::string::npos);
+}
+
+TEST(PackChecks, EveryItemShowsAnIconTheSheetDraws) {
+    // A sheet of two cells whose first icon is drawn: icon 1 beside it is clear and icon 40 lies
+    // below the sheet.
+    pack::Content content = pack::blankContent();
+    pack::authorRow(content, ItemData, 3);
+    pack::authorRow(content, ItemData, 4);
+    pack::authorRow(content, ItemData, 5);
+    pack::edit(
+        content,
+        {{ItemData, 3, "nImageIndex", 0}, {ItemData, 4, "nImageIndex", 1}, {ItemData, 5, "nImageIndex", 40}});
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 32);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_rectangle(cr, 4, 4, 8, 8);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    pack::Bundle bundle;
+    bundle.files["item.png"] = pngOf(sheet);
+    pack::Problems problems;
+    pack::checkItemIcons(content, bundle, problems);
+    ASSERT_EQ(problems.list.size(), 2u);
+    EXPECT_NE(problems.list[0].reason.find("icon 1 of item 4"), std::string::npos) << problems.list[0].reason;
+    EXPECT_NE(problems.list[0].reason.find("is blank"), std::string::npos);
+    EXPECT_NE(problems.list[1].reason.find("icon 40 of item 5"), std::string::npos);
+    EXPECT_NE(problems.list[1].reason.find("lies outside"), std::string::npos);
 }
 
 TEST(PackChecks, TheArenaBudgetCountsEveryStringBlock) {

@@ -63,7 +63,8 @@ TEST(ItemLadders, AFamilyBecomesRowsSpreadOverItsLevels) {
         {"tables/items.tsv", "id\tkey\tnClass\n0\told_sword\t0\n"},
         {"tables/item_ladders.tsv", "# swords\n" + kHeader +
                                         "swords\t0\t1-2,5\t10-30\t0\t7\t1\tplain,fancy\t-\tone,two,three\n" +
-                                        "keen\t0\t344\t55\t4\t8\t2\t-\tattack 20-40\tkeen_sword\n"},
+                                        "keen\t0\t344\t55\t4\t8\t2\t-\tattack 20-40\tkeen_sword\n" +
+                                        "axes\t0\t6-8\t40-60\t0\t20,21,20\t1\t-\t-\taxe_a,axe_b,axe_c\n"},
         {"text/en/items.txt", "one.strName = First\nkeen_sword.strName = Keen\n"},
     });
     pack::Problems problems;
@@ -95,6 +96,9 @@ TEST(ItemLadders, AFamilyBecomesRowsSpreadOverItsLevels) {
     EXPECT_EQ(cell(content, OptItem, "nMinValue", 0), 10);
     EXPECT_EQ(cell(content, OptItem, "nMaxValue", 0), 20);
     EXPECT_EQ(content.tables.at("OptItem").lineOf(1), 0);
+    // A family that lists an icon for every rung gives each its own, in rung order.
+    const std::pair<int, int> icons[] = {{6, 20}, {7, 21}, {8, 20}};
+    for (const auto& [id, icon] : icons) EXPECT_EQ(cell(content, ItemData, "nImageIndex", id), icon) << id;
     EXPECT_FALSE(mentions(reasons(problems), "family"));
 }
 
@@ -110,6 +114,8 @@ TEST(ItemLadders, FaultyFamiliesAreRefusedWithTheirLine) {
         {"swords\t0\t1\t0\t0\t7\t1\t-\t-\tone", "levels lie within 1-110"},
         {"swords\t0\t1-2\t100-111\t0\t7\t1\t-\t-\tone,two", "levels lie within 1-110"},
         {"swords\t0\t1\t10\t0\t256\t1\t-\t-\tone", "nImageIndex: 256 does not fit"},
+        {"swords\t0\t1-3\t10-30\t0\t7,8\t1\t-\t-\tone,two,three", "gives 2 icons to 3 rungs"},
+        {"swords\t0\t1-2\t10-30\t0\t7,300\t1\t-\t-\tone,two", "nImageIndex: 300 does not fit"},
         {"swords\t0\t1\t10\t0\t7\t1\t-\tone", "columns"},
     };
     for (const auto& [family, fault] : cases) {

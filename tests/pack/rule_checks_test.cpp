@@ -275,4 +275,30 @@ TEST(RuleChecks, ChanceBuffsHaveAPlainValueAndLastAtLevelZero) {
     }
 }
 
+TEST(RuleChecks, ARaisedSkillMustDoMoreThanAtLevelOne) {
+    // Skill 21 (top level 10) holds unit 0: a buff, or a cure of state mask 4 that reads its chance.
+    struct Case {
+        int kind, state;
+        const char *value, *second;
+        bool flat;
+    };
+    const Case cases[] = {
+        {6, 0, "10 L 50 * +", "60", false}, {6, 0, "60", "60", true},
+        {5, 0, "70 L 3 * +", "100", true},                                 // a cure's first value is not read
+        {5, 0, "0", "100 L +", true},                                      // past 100 a chance gains nothing
+        {5, 0, "0", "70 L 3 * +", false},   {5, 6, "L 2 *", "50", false},  // a sleep's seconds count
+    };
+    for (const Case& c : cases) {
+        pack::Content content = knightAndRat();
+        pack::edit(content, {{ActUnit, 0, "nType", c.kind}, {ActUnit, 0, "nOption2", c.state}},
+                   {{"ActUnit_strValueExp1", 0, c.value}, {"ActUnit_strValueExp2", 0, c.second}});
+        pack::Problems problems;
+        pack::checkRuleTables(content, problems);
+        const bool reported =
+            reasons(problems).find("skill 21 does the same at level 10 as at level 1") != std::string::npos;
+        EXPECT_EQ(reported, c.flat) << c.kind << " " << c.value << " / " << c.second << ": "
+                                    << reasons(problems);
+    }
+}
+
 }  // namespace

@@ -109,4 +109,46 @@ TEST(ShopChecks, SmithsSellThePlainGearOfTheirBand) {
     }
 }
 
+// A tab lists its band's goods three to a row; two side by side must look different, while one
+// above the other or at the end of a row and the start of the next may share an icon.
+TEST(ShopChecks, GoodsSideBySideOnATabShowIconsOfTheirOwn) {
+    constexpr int kWeapons = 0x10, kSold = 0x40;
+    const struct {
+        const char* what;
+        std::vector<int> icons;  // of swords 20, 21, ... at level 40
+        const char* reason;
+    } cases[] = {
+        {"all different", {5, 6, 7, 5}, ""},
+        {"the first two alike",
+         {5, 5, 7},
+         "items 20 (sword_0) and 21 (sword_1) stand side by side on map 184"},
+        {"the end of a row and the start of the next", {5, 6, 7, 7}, ""},
+        {"the second row's first two", {5, 6, 7, 8, 8}, "items 23 (sword_3) and 24 (sword_4)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pack::Content content = pack::blankContent();
+        pack::edit(content, {{ItemClass, 0, "nType", kWeapons}, {ItemClass, 1, "nType", kWeapons}});
+        for (size_t i = 0; i < c.icons.size(); ++i) {
+            const int id = 20 + static_cast<int>(i);
+            pack::authorRow(content, ItemData, id);
+            content.tables.at("ItemData").keys[static_cast<size_t>(id)] = "sword_" + std::to_string(i);
+            pack::edit(content, {{ItemData, id, "nClass", 0},
+                                 {ItemData, id, "nLevelLimit", 40},
+                                 {ItemData, id, "nType", kSold},
+                                 {ItemData, id, "nImageIndex", c.icons[i]}});
+        }
+        pack::Problems found;
+        pack::checkShops(content, found);
+        if (!*c.reason) {
+            EXPECT_TRUE(found.list.empty()) << found.list[0].reason;
+            continue;
+        }
+        // The same two stand side by side in every band that sells level 40.
+        ASSERT_FALSE(found.list.empty());
+        EXPECT_NE(found.list[0].reason.find(c.reason), std::string::npos) << found.list[0].reason;
+        EXPECT_EQ(found.list.size(), 5u);
+    }
+}
+
 }  // namespace

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "app/clet.h"
+#include "game/character/actions.h"
 #include "game/character/character_pool.h"
 #include "game/character/party.h"
 #include "game/character/pools.h"
+#include "game/data/tables/actions.h"
+#include "game/item/inventory.h"
 #include "game/overlay/overlay.h"
 #include "game/overlay/popups.h"
 #include "game/shell/frame.h"
@@ -30,6 +33,8 @@ namespace {
 // ending's scene and the ferry's that follows it.
 constexpr int kWickhillBeacon = 31, kHeartwoodBeacon = 34, kGlassBeacon = 69, kForgeBeacon = 103;
 constexpr int kHeartOfTheTide = 145;
+// The bestiary of the far lands, taken in the frost, names monsters of the last three regions.
+constexpr int kFarBestiary = 168;
 constexpr int kEndingEvent = 66, kFerryEvent = 67;
 constexpr int kEmberwick = 221, kUnderhearthCamp = 197;
 
@@ -119,6 +124,33 @@ TEST_F(StartGameTest, AFifthChapterGameLoadsInItsCampWithThreeHeroesAndTheFourBe
     EXPECT_EQ(Quest_GetState(kForgeBeacon), QuestState::NotStarted);
     EXPECT_EQ(Evt_GetState(kEndingEvent), 0);
     expectWalkable();
+}
+
+// The party is the one a player brings from the first launch: the frost's side errands left once
+// its road was walked at its level, gold for a few drinks rather than the quests' whole pay, no
+// bestiary filled with monsters of regions not yet reached, and the skill points gathered in the
+// skills learned first, as they were spent level by level.
+TEST_F(StartGameTest, AFifthChapterPartyIsOneThatCameFromTheFirstLaunch) {
+    make(5, 1, 1);
+    load(1);
+    int lowest = 0;
+    classes(&lowest);
+    EXPECT_LE(charPool[Save_nMainPlayer].level(), 42);
+    EXPECT_GE(lowest, 38);
+    EXPECT_LE(Inven_GetMoney(), 5000);
+    EXPECT_NE(Quest_GetState(kFarBestiary), QuestState::Finished);
+    for (int row : nPlayerList) {
+        if (row == -1 || charPool[row].isFree()) continue;
+        int learned = 0, deepest = 0;
+        for (int act = 0; act < ActData.rows; ++act) {
+            const int record = Char_SearchAction(row, act);
+            if (record == -1 || !ActData_nSkill[act]) continue;
+            ++learned;
+            deepest = std::max(deepest, actPool[record].level);
+        }
+        EXPECT_LE(learned, 7) << "class " << charPool[row].heroClass;
+        EXPECT_GE(deepest, 8) << "class " << charPool[row].heroClass;
+    }
 }
 
 TEST_F(StartGameTest, AGameAfterTheEndingLoadsInEmberwickWithTheFerryWaiting) {

@@ -3,6 +3,7 @@
 #include "game/data/tables/items.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "game/item/map_items.h"
 #include "story_fixture.h"
 
 namespace story_test {
@@ -59,6 +60,20 @@ TEST_F(NpcPool, AnNpcPlacedOnAHeroMovesTheHeroToTheNearestFreeTile) {
     EXPECT_NE(x * 100 + y, 404);
     EXPECT_EQ(std::abs(x - 4) + std::abs(y - 4), 1) << "a neighbour of the NPC's tile";
     EXPECT_EQ(Map_GetObjectIDWithType(x, y, MapObject::kCharacter), kHeroRow);
+}
+
+// A beaten monster that becomes a person where it fell: its loot lies on the cell the NPC takes.
+TEST_F(NpcPool, AnNpcPlacedOnLootPutsItBesideWhereAHeroCanTakeIt) {
+    ItemMap_Init();
+    for (int piece = 0; piece < 2; ++piece) ItemMap_DropItem(makeItem(kMoneyItem, 1, 10), 9, 6);
+    Map_SetItem(9, 5);  // the first neighbour already holds something: the next free one is chosen
+    const int keeper = NPCMan_Create(NpcObject::Npc, kElder, 1, 9, 6);
+    EXPECT_EQ(Map_GetObjectIDWithType(9, 6, MapObject::kNpc), keeper);
+    EXPECT_EQ(ItemMap_GetCount(9, 6), 0);
+    EXPECT_FALSE(Map_GetItem(9, 6));
+    EXPECT_EQ(ItemMap_GetCount(8, 6), 2) << "both pieces moved together";
+    EXPECT_TRUE(Map_GetItem(8, 6));
+    EXPECT_EQ(Map_GetObject(8, 6), kNone) << "a hero can step onto it";
 }
 
 // Quest 3 is begun at the elder and reported at the smith; quest 4 is begun and reported at the

@@ -4,14 +4,24 @@
 #include "game/data/ids/services.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/npcs.h"
+#include "game/item/held_item.h"
+#include "game/item/inventory.h"
 #include "game/item/item_creation.h"
 #include "game/item/item_rules.h"
 #include "game/save/prefs.h"
+#include "game/shell/frame.h"
+#include "game/shell/game_keys.h"
+#include "game/story/npc_services.h"
 #include "game/story/shop_bands.h"
 #include "game/story/shops.h"
+#include "game/touch/scroll_object.h"
+#include "game/touch/touch_router.h"
+#include "game/ui/description_box.h"
 #include "game/ui/list_widget.h"
+#include "game/ui/text_box.h"
 #include "game/world/game_state.h"
 #include "item/shipped_tables.h"
+#include "runtime/key_layout.h"
 
 namespace {
 
@@ -63,6 +73,62 @@ TEST_F(TownShopsTest, EveryTabHoldsThePlainPiecesOfItsBand) {
             }
         }
     }
+}
+
+// A smith's tab holds more goods than the four rows on screen: a finger drags the rows, and a tap
+// chooses the good drawn under it.
+TEST_F(TownShopsTest, ATabLongerThanTheScreenScrollsByTouchAndATapTakesTheGoodUnderIt) {
+    constexpr int kSmithsTown = 189, kSwords = 0, kSatchel = 318, kColumnX = 80, kTopRowY = 100,
+                  kFourthRowY = 240;
+    ScrollObject_Initialize();
+    ItemMan_Init();
+    Inven_Init();
+    Bag_nItem[0] = ItemMan_Produce(kSatchel, 0, 0);
+    Item_SetValue(Bag_nItem[0], 12);
+    Map_nID = kSmithsTown;
+    Deal_MakeArray(kSwords);
+    ASSERT_EQ(Array_nCount, 13) << "a fifth row with one good";
+    ASSERT_TRUE(Deal_GoodsScroll());
+    nState = ShellState::Game;
+    nGameState = GAMESTATE_NPC_FUNC;
+    NPC_nFuncType = NpcFunc::ShopWeapons;
+    Text_bPageCompleted = 1;
+    Desc_bOn = 0;
+    Cursor_nInfo = CursorWord::make(CursorMode::Point, CursorSource::Bag, 0, 0);
+    const auto chosen = [] {
+        return CursorWord::source(Cursor_nInfo) == CursorSource::List ? CursorWord::slot(Cursor_nInfo)
+                                                                      : kNone;
+    };
+
+    // A drag of a row and a bit upwards shows rows 1-4 and chooses nothing.
+    EVENT_POINT_PRESS(kColumnX, kFourthRowY);
+    EVENT_POINT_MOVE(kColumnX, kFourthRowY - 30);
+    EVENT_POINT_MOVE(kColumnX, kFourthRowY - kGoodsRowPitch - 10);
+    EVENT_POINT_RELEASE(kColumnX, kFourthRowY - kGoodsRowPitch - 10);
+    for (int frame = 0; frame < 20; ++frame) Deal_FollowGoodsScroll();
+    EXPECT_EQ(Array_nBeginY, 1);
+    EXPECT_EQ(chosen(), kNone);
+
+    // The thirteenth good now lies in the fourth row's first cell.
+    EVENT_POINT_PRESS(kColumnX, kFourthRowY);
+    EVENT_POINT_RELEASE(kColumnX, kFourthRowY);
+    EXPECT_EQ(chosen(), 12);
+    EXPECT_EQ(Cursor_GItem(Cursor_nInfo), Array_nList[12]);
+
+    // Keys that walk the cursor back to the top take the view with them, and the scroll keeps it.
+    Desc_bOn = 0;
+    KeySet_Create(0);
+    for (int step = 0; step < 4; ++step) Deal_PressKey(KeySet_nData[kKeyRoleUp]);
+    Deal_FollowGoodsScroll();
+    EXPECT_EQ(chosen(), 0);
+    EXPECT_EQ(Array_nBeginY, 0);
+    EVENT_POINT_PRESS(kColumnX, kTopRowY);
+    EVENT_POINT_RELEASE(kColumnX, kTopRowY);
+    EXPECT_EQ(chosen(), 0);
+
+    Deal_FreeGoods();
+    EXPECT_FALSE(Deal_GoodsScroll());
+    nGameState = GAMESTATE_FIELD;
 }
 
 // The peddler's talk offers the stall, and the stall lays out drinks and a few pieces of gear made

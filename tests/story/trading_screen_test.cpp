@@ -58,6 +58,55 @@ TEST_F(TradingScreenTest, GoodsBesideTheBag) {
     EXPECT_GT(x, 0);
 }
 
+// Thirteen goods: four rows show, a bar between the goods and the bag tells that there are more,
+// and the finger's drag brings the fifth row up.
+TEST_F(TradingScreenTest, GoodsBelowTheScreenShowABarAndScrollIntoView) {
+    ScrollObject_Initialize();
+    const auto gap = [&] {
+        fill(0, 0, 480, 320, 0x000000);
+        Inven_DrawWithLeft(TradingMode::Goods, -1);
+        std::vector<int> strip;
+        const std::vector<uint8_t> rgb = picture();
+        for (int y = kServiceWindowTop + 66; y < kServiceWindowTop + 66 + 170; ++y)
+            for (int x = 206; x < 221; ++x) {
+                const gl_testing::Rgb c = at(rgb, x, y);
+                strip.insert(strip.end(), {c.r, c.g, c.b});
+            }
+        return strip;
+    };
+    const auto differing = [](const std::vector<int>& a, const std::vector<int>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); i += 3)
+            n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        return n;
+    };
+    listGoods(12);
+    Deal_SetGoodsScroll();
+    EXPECT_FALSE(Deal_GoodsScroll());
+    const std::vector<int> plain = gap();
+
+    listGoods(13);
+    Deal_SetGoodsScroll();
+    ASSERT_TRUE(Deal_GoodsScroll());
+    Cursor_nInfo = CursorWord::make(CursorMode::Point, 2, 0, 12);
+    Desc_nDataID = -1;
+    const std::vector<int> top = gap();
+    EXPECT_GT(differing(plain, top), 170) << "the bar's track runs down the gap";
+    keepShot("trading_long_top");
+    EXPECT_EQ(Desc_nDataID, -1) << "the thirteenth good is not drawn yet";
+
+    g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Press, 240);
+    g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Move, 190);
+    EXPECT_GT(differing(top, gap()), 30) << "its knob moved down";
+    keepShot("trading_long_scrolled");
+    EXPECT_EQ(Array_nBeginY, 1);
+    EXPECT_EQ(Desc_nDataID, Array_nList[12]) << "the fifth row is drawn";
+    EXPECT_EQ(Desc_nDataX, 62);
+    EXPECT_EQ(Desc_nDataY, kServiceWindowTop + 66 + 2 + 3 * (38 + 7)) << "in the fourth row on screen";
+    g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Release, 190);
+    Deal_FreeGoods();
+}
+
 TEST_F(TradingScreenTest, CountChoiceShowsTheDivideBox) {
     listGoods(3);
     Cursor_nInfo = CursorWord::make(CursorMode::Point, 2, 0, 1);

@@ -754,6 +754,40 @@ void checkSmithsStock(const Content& content, Problems& problems) {
                              " would stop short of it");
     }
 }
+/// A class tab lists the goods of its band in id order, three to a row; two side by side in a row
+/// that show one icon cannot be told apart at a glance.
+void checkTabNeighbours(const Content& content, Problems& problems) {
+    constexpr int kGoodsColumns = 3;
+    const TableRows& items = content.tables.at(std::string(ItemData.name));
+    for (int c = 0; c < ItemClass.rows; ++c) {
+        if (!(cellOf(content, ItemClass_nType, c) & kClassShopGroups) ||
+            std::ranges::find(kUntabbedClasses, c) != std::end(kUntabbedClasses))
+            continue;
+        for (const ShopBand& band : kShopBands) {
+            std::vector<int> goods;
+            for (int id = 0; id < ItemData.rows; ++id) {
+                const int level = cellOf(content, ItemData_nLevelLimit, id);
+                if (items.lineOf(id) && cellOf(content, ItemData_nClass, id) == c &&
+                    (cellOf(content, ItemData_nType, id) & kSoldInShops) && level >= band.low &&
+                    level <= band.high)
+                    goods.push_back(id);
+            }
+            for (size_t i = 0; i + 1 < goods.size(); ++i) {
+                const int left = goods[i], right = goods[i + 1];
+                const int icon = cellOf(content, ItemData_nImageIndex, left);
+                if (i % kGoodsColumns == kGoodsColumns - 1 ||
+                    icon != cellOf(content, ItemData_nImageIndex, right))
+                    continue;
+                problems.add(items.fileOf(right), items.lineOf(right),
+                             "items " + std::to_string(left) + " (" + items.keys[static_cast<size_t>(left)] +
+                                 ") and " + std::to_string(right) + " (" +
+                                 items.keys[static_cast<size_t>(right)] + ") stand side by side on map " +
+                                 std::to_string(band.map) + "'s tab of class " + std::to_string(c) +
+                                 " with the same icon " + std::to_string(icon));
+            }
+        }
+    }
+}
 }  // namespace
 
 void checkShops(const Content& content, Problems& problems) {
@@ -784,6 +818,7 @@ void checkShops(const Content& content, Problems& problems) {
                              " in ItemClass_nType, so it needs that flag");
     }
     checkSmithsStock(content, problems);
+    checkTabNeighbours(content, problems);
     const TableRows& recipes = content.tables.at(std::string(MixInfo.name));
     const NumberColumn* materials[] = {&MixInfo_nMaterial1, &MixInfo_nMaterial2, &MixInfo_nMaterial3,
                                        &MixInfo_nMaterial4};
@@ -1888,7 +1923,30 @@ void checkFigurePlacement(const Bundle& bundle, Problems& problems) {
     }
 }
 
+void checkItemIcons(const Content& content, const Bundle& bundle, Problems& problems) {
+    constexpr std::string_view kSheet = "item.png";
+    const auto png = bundle.files.find(std::string(kSheet));
+    if (png == bundle.files.end() || bundle.standIns.contains(std::string(kSheet))) return;
+    // Icon n is the 28 x 28 area two pixels inside cell n of a sheet sixteen cells wide.
+    constexpr int kCell = 32, kInset = 2, kIcon = 28, kAcross = 16;
+    const Rows items(content, ItemData);
+    std::vector<std::string> names;
+    std::vector<Cell> areas;
+    for (int id = 0; id < ItemData.rows; ++id) {
+        if (!items.authored(id)) continue;
+        const int icon = items(ItemData_nImageIndex, id);
+        names.push_back("icon " + std::to_string(icon) + " of item " + std::to_string(id) + " (" +
+                        items.rows.keys[static_cast<size_t>(id)] + ")");
+        areas.push_back({icon % kAcross * kCell + kInset, icon / kAcross * kCell + kInset, kIcon, kIcon});
+    }
+    std::vector<NamedCell> cells;
+    for (size_t i = 0; i < names.size(); ++i) cells.push_back({names[i], areas[i], {}});
+    fs::path source = content.root / "art" / "pictures" / kSheet;
+    checkSheetCells(source.replace_extension(".svg"), kSheet, png->second, cells, problems);
+}
+
 void checkBundle(const Content& content, const Bundle& bundle, Problems& problems) {
+    checkItemIcons(content, bundle, problems);
     for (const Sheet& sheet : sheets()) {
         const auto png = bundle.files.find(std::string(sheet.picture));
         if (png == bundle.files.end() || bundle.standIns.contains(std::string(sheet.picture))) continue;

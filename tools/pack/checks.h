@@ -60,7 +60,8 @@ void checkValueSets(const Content& content, Problems& problems);
 /// NPC or monster, an unauthored quest is a scripted one, and an unauthored event tests a condition
 /// that never holds. Every blank also fits its column.
 void checkInertPadding(const Content& content, Problems& problems);
-/// The goods of the stall, the opening tabs of the class shops and the recipes' items.
+/// The goods of the stall, the opening tabs of the class shops, what each smith stocks, that no
+/// two goods side by side on a tab show one icon, and the recipes' items.
 void checkShops(const Content& content, Problems& problems);
 
 /// Event scripts keep the map and the hero's place together: a script that loads a map (which
@@ -167,6 +168,10 @@ void checkFigurePlacement(const Bundle& bundle, Problems& problems);
 /// makes it see-through yet keeps its colour, so it fringes and shows when blended), and a
 /// picture drawn for a language does not also lie at the top level, which would win over it.
 void checkPictures(const Bundle& bundle, Problems& problems);
+
+/// Every authored item shows an icon that item.png draws: the cell lies inside the sheet and is
+/// not blank.
+void checkItemIcons(const Content& content, const Bundle& bundle, Problems& problems);
 
 /// Each cell lies inside the drawn picture and is not blank (fully transparent).
 void checkSheetCells(const std::filesystem::path& source, std::string_view picture, ByteView png,

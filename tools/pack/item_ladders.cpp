@@ -48,8 +48,9 @@ bool span(std::string_view text, int& low, int& high) {
 /// One family line as written.
 struct Family {
     int line = 0;
-    int itemClass = 0, type = 0, icon = 0, priceIndex = 0, firstLevel = 0, lastLevel = 0;
+    int itemClass = 0, type = 0, priceIndex = 0, firstLevel = 0, lastLevel = 0;
     std::vector<int> ids;
+    std::vector<int> icons;  // one for every rung, or one that they all show
     std::vector<std::string> rungs, looks;
     struct Option {
         std::string key;
@@ -89,7 +90,12 @@ std::vector<Family> readFamilies(const fs::path& file, Problems& problems) {
         }
         Family f{.line = line};
         bool sound = number(cells[1], f.itemClass) && span(cells[3], f.firstLevel, f.lastLevel) &&
-                     number(cells[4], f.type) && number(cells[5], f.icon) && number(cells[6], f.priceIndex);
+                     number(cells[4], f.type) && number(cells[6], f.priceIndex);
+        for (const std::string& icon : split(cells[5], ',')) {
+            int cell = 0;
+            sound = sound && number(icon, cell);
+            f.icons.push_back(cell);
+        }
         for (const std::string& range : split(cells[2], ',')) {
             int low = 0, high = -1;
             sound = sound && span(range, low, high);
@@ -112,6 +118,9 @@ std::vector<Family> readFamilies(const fs::path& file, Problems& problems) {
         if (f.ids.size() != f.rungs.size())
             fault(line, "the family gives " + std::to_string(f.ids.size()) + " ids to " +
                             std::to_string(f.rungs.size()) + " rungs");
+        if (f.icons.size() != 1 && f.icons.size() != f.rungs.size())
+            fault(line, "the family gives " + std::to_string(f.icons.size()) + " icons to " +
+                            std::to_string(f.rungs.size()) + " rungs: give one for them all or one a rung");
         out.push_back(std::move(f));
     }
     return out;
@@ -177,9 +186,9 @@ void expandItemLadders(Content& content, Problems& problems) {
         constexpr int kHighestLimit = 110;
         if (f.firstLevel < 1 || f.lastLevel > kHighestLimit)
             problems.add(file, f.line, "a family's levels lie within 1-110");
-        const std::pair<const NumberColumn*, int> shared[] = {{&ItemData_nType, f.type},
-                                                              {&ItemData_nImageIndex, f.icon},
-                                                              {&ItemData_nPriceIndex, f.priceIndex}};
+        std::vector<std::pair<const NumberColumn*, int>> shared = {{&ItemData_nType, f.type},
+                                                                   {&ItemData_nPriceIndex, f.priceIndex}};
+        for (const int icon : f.icons) shared.emplace_back(&ItemData_nImageIndex, icon);
         for (const auto& [column, value] : shared)
             if (!fits(column->width, value))
                 problems.add(
@@ -207,7 +216,8 @@ void expandItemLadders(Content& content, Problems& problems) {
             set(items, ItemData_nLevelLimit, id, level);
             set(items, ItemData_nType, id, f.type);
             set(items, ItemData_nVarVal, id, 1);
-            set(items, ItemData_nImageIndex, id, f.icon);
+            set(items, ItemData_nImageIndex, id,
+                f.icons.size() == f.rungs.size() ? f.icons[i] : f.icons.front());
             set(items, ItemData_nPriceExp, id, 1);
             set(items, ItemData_nPriceIndex, id, f.priceIndex);
             // The looks share the rungs out evenly, the first look on the lowest.

@@ -490,6 +490,40 @@ void checkUnitOptions(const Content& content, Problems& problems) {
     }
 }
 
+/// A skill that can be raised must do more at its top level than at level 1. Units that read no
+/// value (a cool-down reset, a recalculation) say nothing either way; a cure reads only its chance,
+/// and a chance of 100 cannot grow. The summoner's skills read their units' values by position,
+/// whatever the kind.
+void checkSkillsGainFromTheirLevels(const Content& content, Problems& problems) {
+    constexpr int kCoolDownReset = 9, kCertain = 100;
+    const Rows act(content, ActData), unit(content, ActUnit);
+    for (int a = 0; a < ActData.rows; ++a) {
+        if (!act.authored(a) || !act(ActData_nSkill, a)) continue;
+        const int top = highestSkillLevel(act(ActData_nMaxLevel, a));
+        if (top <= 1) continue;
+        const int first = act(ActData_nUnitIndex, a), count = act(ActData_nUnitCount, a);
+        bool readsValues = false, gains = false;
+        for (int u = first; u < first + count && ActUnit.contains(u); ++u) {
+            const int kind = unit(ActUnit_nType, u);
+            if (kind == kCoolDownReset || kind == kRecalculate) continue;
+            readsValues = true;
+            const std::string one = english(content, ActUnit_strValueExp1, u),
+                              two = english(content, ActUnit_strValueExp2, u);
+            if (kind == kStateChange && unit(ActUnit_nOption2, u) == kCureState) {
+                gains = gains ||
+                        std::min(evaluate(two, 0, top), kCertain) > std::min(evaluate(two, 0, 1), kCertain);
+                continue;
+            }
+            gains = gains || evaluate(one, 0, top) != evaluate(one, 0, 1) ||
+                    evaluate(two, 0, top) != evaluate(two, 0, 1);
+        }
+        if (readsValues && !gains)
+            act.add(problems, a,
+                    "skill " + std::to_string(a) + " does the same at level " + std::to_string(top) +
+                        " as at level 1: no value of its units rises with the skill level (L)");
+    }
+}
+
 void checkMonsters(const Content& content, Problems& problems) {
     constexpr int kFirstStrongType = 4;
     const Rows monster(content, Monster), strong(content, Monster2), looks(content, MonImg);
@@ -599,6 +633,7 @@ void checkRuleTables(const Content& content, Problems& problems) {
     checkUnitValues(content, problems);
     checkActionRules(content, problems);
     checkUnitOptions(content, problems);
+    checkSkillsGainFromTheirLevels(content, problems);
     checkMonsters(content, problems);
     checkShortLoopActions(content, problems);
     checkMonsterDrops(content, problems);

@@ -87,10 +87,24 @@ constexpr int kCrowdedCost = 16;
 constexpr int kShoppingRetries = 5;
 /// The drinks whose price a party keeps in its purse when it pays for a night at the inn.
 constexpr int kDrinksKept = 8;
+/// The healing drinks a party takes to a boss, which a feather for a companion does not cut short,
+/// and the most it buys for the way there: the marsh's parties drank a dozen on the six maps from
+/// Reedholm to the drowned bell, turned back at its door for more and did so for two hours.
+constexpr int kBossDrinks = 10;
+constexpr int kBossTripDrinks = 24;
 /// The most maps a hurt party walks back to wait in town rather than where it stands.
 constexpr int kTownWalkHops = 3;
 /// Plans in a row that bring no progress before the player gives up.
 constexpr int kIdlePlans = 60;
+/// Levels above the party's (the main hero's and one a companion) at which the middle of a map's
+/// monsters makes it ground that a walk goes round, and the hops a way through such ground
+/// counts for besides its own. A party of the second chapter that walked from the Withy Road
+/// to a far stall crossed the snow road and the miners' stair, whose monsters stood fifteen
+/// levels above it, and fell there some two hundred times.
+constexpr int kFierceLevels = 3;
+constexpr int kFierceDetourHops = 100;
+/// A monster of this kind is a breakable object (a wisp, a crate), not a foe that fights back.
+constexpr int kObjectMonsterType = 1;
 /// The falls on one side errand after which it waits, and the levels it waits for.
 constexpr int kSideFallsToPutOff = 2;
 constexpr int kSideLevelsAfterFalls = 2;
@@ -98,6 +112,18 @@ constexpr int kSideLevelsAfterFalls = 2;
 constexpr int kMainFallsToGrind = 3;
 /// Game time between visits to the shops.
 constexpr int64_t kShopEveryMs = 5LL * 60 * 1000;
+/// From the Underhearth on, the bosses and the side bosses stand on values far above their level's
+/// and are met with the great healing potions: the party takes one on no more than a level above
+/// its own, with this many of them in the bags when the purse allows. A magician's party that went
+/// at the Mirage beacon's keeper four levels under her, with the middle potions, fell there nine
+/// times.
+constexpr int kDeepChapter = 5;
+constexpr int kGreatPotionsForBoss = 10;
+
+/// A side boss (kind 2) or a boss with values of its own (kinds above 3).
+bool strongFoe(int monster) {
+    return monster >= 0 && (Monster_nType[monster] == 2 || Monster_nType[monster] > 3);
+}
 /// The quest that brings the first companion; the first chapter's save and reload waits for it.
 constexpr int kRecruitQuest = 14;
 /// Game time into a chapter after which the save is made wherever saving is allowed and no monster
@@ -200,16 +226,38 @@ int healingWorth(int item) {
     return most * Item_GetValue(item) / 100;
 }
 
+bool bossAbout();
+bool deepRegion();
+/// As below, passing over the great drinks when asked.
+int potionStack(bool sparingTheGreat);
+
+/// The great healing drinks, which the later regions' bosses are fought with.
+bool keptForBosses(int id) {
+    return id == ItemId::HealthPotionLarge || id == ItemId::RestorativeLarge;
+}
+
 /// The stack of the healing drink that gives the most, the largest of them, or kNone. The drinks
 /// wait out a shared cool-down, so what one gives counts before what it costs: in the drowned
-/// city a single sailor took a hero's whole life in less time.
+/// city a single sailor took a hero's whole life in less time. From the Underhearth on the great
+/// drinks wait for a boss while a lesser one is carried: the quests that send the party to a
+/// beacon pay three great restoratives, and those went in the first fights on the way to it.
 int potionStack() {
+    const bool keep = deepRegion() && !bossAbout();
+    for (int pass = keep ? 0 : 1; pass < 2; ++pass) {
+        const int found = potionStack(pass == 0);
+        if (found != kNone) return found;
+    }
+    return kNone;
+}
+
+int potionStack(bool sparingTheGreat) {
     int best = kNone, most = 0, bestWorth = 0;
     for (int bag = 0; bag < kMaterialBag; ++bag)
         for (int slot = 0; slot < Get_BagMaxSize(bag); ++slot) {
             const int item = Inven_nItem[bag][slot];
             if (!Item_IsIndex(item)) continue;
             if (!heals(Item_GetItemData(item))) continue;
+            if (sparingTheGreat && keptForBosses(Item_GetItemData(item))) continue;
             const int count = Item_Check_Cumulate(item) ? Item_GetCumCount(item) : 1;
             const int worth = healingWorth(item);
             if (worth > bestWorth || (worth == bestWorth && count > most)) {
@@ -396,6 +444,13 @@ bool unusedDrink(int id) {
     return false;
 }
 
+/// True on the maps of the Underhearth and the regions after it. There the weaker mana drinks go to
+/// the grocer whenever the party shops, not only when the bags are short of room: a priest's party
+/// came out of the deep with sixty of them unsold and not one healing drink, its purse empty.
+bool deepRegion() {
+    return chapterOfMap(Map_nID) >= kDeepChapter;
+}
+
 /// Something in the bags that is worth more as money: not a drink, a seal or a bag, nothing a
 /// quest wants and no gear that anyone would put on.
 bool junk(int item) {
@@ -403,7 +458,7 @@ bool junk(int item) {
     const int id = Item_GetItemData(item);
     // With the bags short of room, the drinks that will not be drunk go: the quest rewards and the
     // loot want the room, and nothing here buys mana drinks back.
-    if (Item_Check_Consume(item)) return roomShort() && unusedDrink(id);
+    if (Item_Check_Consume(item)) return (roomShort() || deepRegion()) && unusedDrink(id);
     if (wantedByQuest(item)) return false;
     // A full party keeps one seal for an exchange; with the bags full, which refuse quest rewards,
     // a second one goes.
@@ -795,8 +850,15 @@ private:
     std::vector<int> mapsWithNpc(int npc);
     std::vector<int> mapsWithMonster(int monster);
     /// Hops from the current map to every map the party can walk to; `parent` gets the map before
-    /// each on the shortest way.
+    /// each on the shortest way. A way through fierce ground counts `kFierceDetourHops` more.
     std::map<int, int> mapHops(std::map<int, int>* parent);
+    /// True when the middle of the levels of a map's fighting monsters stands `kFierceLevels` or
+    /// more above what the party can take on: ground that a walk to somewhere else goes round.
+    bool fierce(int map);
+    /// On fierce ground that the goal does not ask for, out by the nearest way off it first: the
+    /// party that fell comes back where it last came onto the map, and the town beyond is no
+    /// nearer than the way back.
+    bool leaveFierceGround(const Goal& goal);
     /// The maps where a goal is met: the NPC's, the heroes' room, the quarry's.
     std::vector<int> goalMaps(const Goal& goal);
     /// The NPC nearest by maps who offers the service, or -1: the town the party is in, not the
@@ -804,6 +866,13 @@ private:
     int nearestWithService(int service);
     /// The highest monster level the party takes on.
     int huntReach() const;
+    /// The highest level of that monster the party takes on: a boss of the later regions is met
+    /// closer to its own level than the companions and drinks make up for.
+    int reachFor(int monster) const;
+    /// True when the hunt is for such a boss and the party could buy more great potions for it.
+    bool wantsGreatPotions(const Goal& goal) const;
+    /// Before such a boss, the great potions come first at the grocer's; answers those bought.
+    int buyGreatPotions();
     Goal plan();
     /// The hunt that a new player goes out on before the town's errands: while no hunt has been
     /// finished, a running one whose quarry the party can take; -1 once one was, or for none.
@@ -874,6 +943,8 @@ private:
     int64_t lastWard_ = -1;
     /// Set while shopping for a boss fight: the money goes on drinks.
     bool forBoss_ = false;
+    /// Set while planning again with the side errands put off after falls among the rest.
+    bool putOffTaken_ = false;
     void pickUp();
     /// A few cells along the path, by a tap where one may land, else by a key step; false when the
     /// hero did not move.
@@ -1033,6 +1104,14 @@ private:
     static constexpr int kFeatherReserve = 1000;
     /// The money that gear leaves in the purse for the next drinks.
     int drinkReserve() const;
+    /// What the drinks that a boss fight wants and the bags lack still cost.
+    int bossDrinksShort() const;
+    /// True when a companion could fall and the bags hold no feather to raise him.
+    static bool featherWanted() {
+        return Party_GetCount() > 1 &&
+               Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) ==
+                   0;
+    }
     int64_t chapterStart_ = 0;
     std::string failure_;
     /// Maps visited while hunting, so that a hunt tries each in turn.
@@ -1089,6 +1168,7 @@ bool Player::beatenBackOnTheRoad() const {
 }
 
 bool Player::sideErrandPutOff(int q) const {
+    if (putOffTaken_) return false;
     auto known = sideFalls_.find(q);
     if (known == sideFalls_.end() || known->second.first < kSideFallsToPutOff) return false;
     const int row = Save_nMainPlayer;
@@ -1281,24 +1361,27 @@ std::vector<Exit> Player::exitsOf(int map) {
 
 std::optional<Exit> Player::firstStep(int target) {
     if (target == Map_nID) return std::nullopt;
-    std::map<int, int> via;  // map -> the first hop's index among the current map's exits
     const std::vector<Exit> first = exitsOf(Map_nID);
-    std::deque<int> open;
-    for (size_t i = 0; i < first.size(); ++i) {
-        if (via.count(first[i].toMap) || first[i].toMap == Map_nID) continue;
-        via[first[i].toMap] = static_cast<int>(i);
-        open.push_back(first[i].toMap);
-    }
-    while (!open.empty()) {
-        const int map = open.front();
-        open.pop_front();
-        if (map == target) return first[static_cast<size_t>(via[map])];
-        // The heroes' room lets the party out only the way it came in: no way runs through it.
-        if (map == MapId::HeroesRoom) continue;
-        for (const Exit& e : exitsOf(map)) {
-            if (via.count(e.toMap) || e.toMap == Map_nID) continue;
-            via[e.toMap] = via[map];
-            open.push_back(e.toMap);
+    // A way round fierce ground when there is one, else the shortest.
+    for (const bool wary : {true, false}) {
+        std::map<int, int> via;  // map -> the first hop's index among the current map's exits
+        std::deque<int> open;
+        for (size_t i = 0; i < first.size(); ++i) {
+            if (via.count(first[i].toMap) || first[i].toMap == Map_nID) continue;
+            via[first[i].toMap] = static_cast<int>(i);
+            open.push_back(first[i].toMap);
+        }
+        while (!open.empty()) {
+            const int map = open.front();
+            open.pop_front();
+            if (map == target) return first[static_cast<size_t>(via[map])];
+            // The heroes' room lets the party out only the way it came in: no way runs through it.
+            if (map == MapId::HeroesRoom || (wary && fierce(map))) continue;
+            for (const Exit& e : exitsOf(map)) {
+                if (via.count(e.toMap) || e.toMap == Map_nID) continue;
+                via[e.toMap] = via[map];
+                open.push_back(e.toMap);
+            }
         }
     }
     return std::nullopt;
@@ -1491,21 +1574,63 @@ bool Player::chapterDone() {
     return any;
 }
 
+bool Player::fierce(int map) {
+    std::vector<int> levels;
+    for (int m : facts(map).monsters)
+        if (Monster_nType[m] != kObjectMonsterType && Monster_nType[m] <= 3)
+            levels.push_back(Monster_nLevel[m]);
+    if (levels.empty()) return false;
+    std::sort(levels.begin(), levels.end());
+    const int row = Save_nMainPlayer;
+    const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
+    const int helpers = std::max(Party_GetCount(), 1) - 1;
+    return levels[levels.size() / 2] >= level + helpers + kFierceLevels;
+}
+
 std::map<int, int> Player::mapHops(std::map<int, int>* parent) {
+    // First the ways that keep off fierce ground (such a map is reached but not crossed), then,
+    // for the maps only fierce ground leads to, the shortest way at all, counted as a detour.
     std::map<int, int> hops{{Map_nID, 0}};
-    std::deque<int> open{Map_nID};
-    while (!open.empty()) {
-        const int map = open.front();
-        open.pop_front();
-        if (map == MapId::HeroesRoom && map != Map_nID) continue;
-        for (const Exit& e : exitsOf(map)) {
-            if (hops.count(e.toMap)) continue;
-            hops[e.toMap] = hops[map] + 1;
-            if (parent) (*parent)[e.toMap] = map;
-            open.push_back(e.toMap);
+    for (const bool wary : {true, false}) {
+        std::map<int, int> found{{Map_nID, 0}};
+        std::deque<int> open{Map_nID};
+        while (!open.empty()) {
+            const int map = open.front();
+            open.pop_front();
+            if (map == MapId::HeroesRoom && map != Map_nID) continue;
+            if (wary && map != Map_nID && fierce(map)) continue;
+            for (const Exit& e : exitsOf(map)) {
+                if (found.count(e.toMap)) continue;
+                found[e.toMap] = found[map] + 1;
+                if (!hops.count(e.toMap)) {
+                    hops[e.toMap] = found[e.toMap] + (wary ? 0 : kFierceDetourHops);
+                    if (parent) (*parent)[e.toMap] = map;
+                }
+                open.push_back(e.toMap);
+            }
         }
     }
     return hops;
+}
+
+bool Player::leaveFierceGround(const Goal& goal) {
+    if (!fierce(Map_nID)) return true;
+    const std::vector<int> maps = goalMaps(goal);
+    if (std::find(maps.begin(), maps.end(), Map_nID) != maps.end()) return true;
+    // The way off that the hero can walk to soonest.
+    const std::vector<Exit> exits = exitsOf(Map_nID);
+    int best = -1;
+    size_t shortest = SIZE_MAX;
+    for (size_t i = 0; i < exits.size(); ++i) {
+        if (exits[i].toMap == MapId::HeroesRoom) continue;
+        const auto path = findPath(heroCell(), exits[i].cells);
+        if (path && path->size() < shortest) {
+            shortest = path->size();
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0) return true;
+    return travelTo(exits[static_cast<size_t>(best)].toMap);
 }
 
 std::vector<int> Player::goalMaps(const Goal& goal) {
@@ -1550,6 +1675,40 @@ int Player::huntReach() const {
     // Companions and drinks make up for a few levels.
     const int helpers = std::max(Party_GetCount(), 1) - 1;
     return level + 1 + (potions() >= 5 ? 2 * helpers : 0);
+}
+
+int Player::reachFor(int monster) const {
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    if (chapter_ >= kDeepChapter && strongFoe(monster)) return std::min(huntReach(), level + 1);
+    return huntReach();
+}
+
+bool Player::wantsGreatPotions(const Goal& goal) const {
+    const int row = leaderRow();
+    if (chapter_ < kDeepChapter || goal.kind != Goal::Hunt || goal.monster < 0 ||
+        Monster_nType[goal.monster] <= 3 || row < 0 ||
+        charPool[row].level() < ItemData_nLevelLimit[ItemId::HealthPotionLarge])
+        return false;
+    return Inven_GetItemCount(ItemId::HealthPotionLarge) < kGreatPotionsForBoss &&
+           Inven_GetMoney() >= ItemData_nPriceIndex[ItemId::HealthPotionLarge];
+}
+
+int Player::buyGreatPotions() {
+    if (!forBoss_ || chapter_ < kDeepChapter) return 0;
+    const int row = leaderRow();
+    if (row < 0 || charPool[row].level() < ItemData_nLevelLimit[ItemId::HealthPotionLarge]) return 0;
+    for (int cell = 0; cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
+        const int item = Array_nList[cell];
+        if (!Item_IsIndex(item) || Item_GetItemData(item) != ItemId::HealthPotionLarge) continue;
+        const int price = Item_GetPrice(item);
+        const int want = std::min(kGreatPotionsForBoss - Inven_GetItemCount(ItemId::HealthPotionLarge),
+                                  price > 0 ? Inven_GetMoney() / price : 0);
+        // A kind not carried yet takes a slot, and one stays free for the boss's loot.
+        const int room = Inven_GetItemCount(ItemId::HealthPotionLarge) > 0 ? 0 : 1;
+        return want > 0 && freeSlots() > room && buyGoodsCell(cell, want) ? 1 : 0;
+    }
+    return 0;
 }
 
 std::optional<Goal> Player::companionStep() {
@@ -1751,7 +1910,8 @@ Goal Player::plan() {
     const int row = Save_nMainPlayer;
     const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
     bool underLevel = !mainStep && neededLevel > level;
-    if (mainStep && mainStep->goal.kind == Goal::Hunt && Monster_nLevel[mainStep->goal.monster] > huntReach())
+    if (mainStep && mainStep->goal.kind == Goal::Hunt &&
+        Monster_nLevel[mainStep->goal.monster] > reachFor(mainStep->goal.monster))
         underLevel = true;
     const int helpers = std::max(Party_GetCount(), 1) - 1;
     for (int map : way) {
@@ -1766,7 +1926,8 @@ Goal Player::plan() {
             // A hunt on the way is fought where the party stands, and only on a quarry it can take.
             const std::vector<int> maps = goalMaps(s.goal);
             return std::find(maps.begin(), maps.end(), Map_nID) != maps.end() &&
-                   Monster_nLevel[s.goal.monster] <= huntReach() && !triedHere_.count(s.goal.quest);
+                   Monster_nLevel[s.goal.monster] <= reachFor(s.goal.monster) &&
+                   !triedHere_.count(s.goal.quest);
         }
         for (int map : goalMaps(s.goal))
             if (std::find(way.begin(), way.end(), map) != way.end()) return true;
@@ -1797,7 +1958,8 @@ Goal Player::plan() {
         int best = 1 << 30;
         for (const Step& s : steps) {
             if (s.main) continue;
-            if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > huntReach()) continue;
+            if (s.goal.kind == Goal::Hunt && Monster_nLevel[s.goal.monster] > reachFor(s.goal.monster))
+                continue;
             const int repeats = QuestData_nTime[s.goal.quest] == 1 && s.rank != Report;
             // A companion is worth more than any errand: his quest goes first, as on the road.
             const bool companion = QuestData_nType[s.goal.quest] == QuestType::Party;
@@ -1809,6 +1971,15 @@ Goal Player::plan() {
             }
         }
         if (!pick && mainStep) pick = mainStep;
+        // In the later regions the bounties of the regions behind give next to nothing: an errand
+        // put off after falls is taken again before them, on its own region's monsters.
+        if (pick && !pick->main && chapter_ >= kDeepChapter && !putOffTaken_ &&
+            QuestData_nTime[pick->goal.quest] == 1 && chapterOfQuest(pick->goal.quest) < chapter_) {
+            putOffTaken_ = true;
+            const Goal again = plan();
+            putOffTaken_ = false;
+            return again;
+        }
     }
 
     // The first hunt of the game is gone after as soon as it is taken.
@@ -2594,13 +2765,16 @@ bool Player::raiseFallen() {
     if (row < 0 || charPool[row].has(CharState::Dead)) return false;
     if (Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) == 0)
         return false;
-    // A companion who fell near the controlled hero is raised while the fight goes on.
+    // A companion who fell near the controlled hero is raised while the fight goes on; one whose
+    // token the bags carry, wherever he fell.
     const Cell at = heroCell();
+    const bool tokenCarried = Inven_FindItem(ItemId::FallenHeroToken) != kNone;
     for (int member : nPlayerList) {
         if (member == kNone || member == row || charPool[member].isFree() ||
             !charPool[member].has(CharState::Dead))
             continue;
-        if (std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > kFeatherReach)
+        if (!tokenCarried &&
+            std::abs(charPool[member].tileX - at.x) + std::abs(charPool[member].tileY - at.y) > kFeatherReach)
             continue;
         if (useFromBags(ItemId::ReviveFeatherGreat) || useFromBags(ItemId::ReviveFeather)) {
             ++drinks_;
@@ -2614,6 +2788,8 @@ bool Player::raiseFallen() {
 bool featherReaches() {
     if (Inven_GetItemCount(ItemId::ReviveFeather) + Inven_GetItemCount(ItemId::ReviveFeatherGreat) == 0)
         return false;
+    // The game raises the one whose token the bags carry beside whoever uses the feather.
+    if (Inven_FindItem(ItemId::FallenHeroToken) != kNone) return true;
     const Cell at = heroCell();
     for (int member : nPlayerList)
         if (member != kNone && member != pSelectedCharacter && !charPool[member].isFree() &&
@@ -2766,7 +2942,7 @@ bool Player::buyGoodsCell(int cell, int count) {
 }
 
 int Player::buyFromGoods() {
-    int bought = 0;
+    int bought = buyGreatPotions();
     bool satchelBought = false;
     // A missing bag comes before the drinks: full bags refuse loot and quest rewards.
     for (int cell = 0; missingBags() > 0 && cell <= DealHit::LastGoods && cell < Array_nCount; ++cell) {
@@ -2785,18 +2961,24 @@ int Player::buyFromGoods() {
         const int id = Item_GetItemData(item);
         if (price <= 0 || price > money) continue;
         if (id == ItemId::HealthPotionSmall || id == ItemId::HealthPotion) {
-            // Enough drinks for the next outing, keeping money for gear.
-            const int want = std::min(12 - potions(), (forBoss_ ? money : money / 2) / price);
+            // Enough drinks for the next outing, keeping money for gear; for a boss, enough for the
+            // road to him as well, less the price of a feather that the bags still lack when the
+            // purse holds both it and the fight's drinks.
+            const int cap = forBoss_ ? kBossTripDrinks : 12;
+            const int feather = ItemData_nPriceIndex[ItemId::ReviveFeather];
+            const bool featherToo = featherWanted() && feather + bossDrinksShort() <= money;
+            const int spend = forBoss_ ? money - (featherToo ? feather : 0) : money / 2;
+            const int want = std::min(cap - potions(), std::max(spend, 0) / price);
             // A kind not carried yet takes a slot, and one stays free for the loot and the rewards.
             const int room = Inven_GetItemCount(id) > 0 ? 0 : 1;
             if (want > 0 && freeSlots() > room && buyGoodsCell(cell, want)) ++bought;
-        } else if (id == ItemId::ReviveFeather && !forBoss_ && Party_GetCount() > 1 &&
-                   Inven_GetItemCount(ItemId::ReviveFeather) +
-                           Inven_GetItemCount(ItemId::ReviveFeatherGreat) ==
-                       0 &&
-                   price + drinkReserve() + kFeatherReserve <= money && drinkReserve() > 0 &&
+        } else if (id == ItemId::ReviveFeather && featherWanted() &&
+                   (forBoss_ ? price + bossDrinksShort() <= money
+                             : price + drinkReserve() + kFeatherReserve <= money && drinkReserve() > 0) &&
                    freeSlots() > 1) {
             // A feather for a companion who falls far from the shrine, once the drinks are paid for.
+            // Before a boss too: the marsh's parties reached the drowned bell with a companion
+            // fallen on the way, walked back to the shrine through the fens and fell on the way.
             if (buyGoodsCell(cell, 1)) ++bought;
         } else if (id == ItemId::RewardSeal && wantsSeal() && price + kSealReserve <= money &&
                    freeSlots() > 0 && companionWorth(Item_GetValue(item)) >= kSealWorthBuying) {
@@ -2909,6 +3091,14 @@ int Player::drinkReserve() const {
     return kDrinksKept * ItemData_nPriceIndex[ItemId::HealthPotion];
 }
 
+int Player::bossDrinksShort() const {
+    const int row = leaderRow();
+    const int level = row >= 0 ? charPool[row].level() : 1;
+    const int drink = level >= ItemData_nLevelLimit[ItemId::HealthPotion] ? ItemId::HealthPotion
+                                                                          : ItemId::HealthPotionSmall;
+    return std::max(kBossDrinks - potions(), 0) * ItemData_nPriceIndex[drink];
+}
+
 bool Player::stallNearby() {
     // A stall's gear is made at the hero's level, but it is worth the walk only when it stands no
     // farther than the smiths: a stall some regions behind the party is not gone back for.
@@ -2935,7 +3125,9 @@ bool Player::shop() {
     const bool stall = stallNearby();
     for (int service :
          {NpcFunc::ShopConsumables, NpcFunc::Stall, NpcFunc::ShopWeapons, NpcFunc::ShopArmour}) {
-        if (service == NpcFunc::Stall && !stall) continue;
+        // A peddler who turns up on a monster map is gone once the party has left it for the
+        // grocer: the stall is looked for again from where the party stands.
+        if (service == NpcFunc::Stall && (!stall || !stallNearby())) continue;
         const int npc = nearestWithService(service);
         if (npc < 0) continue;
         Goal visit{Goal::Talk, npc, -1, -1, -1, "shop at NPC " + std::to_string(npc)};
@@ -3245,7 +3437,7 @@ bool Player::hunt(int monster, bool anyMonster) {
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
     const int helpers = std::max(Party_GetCount(), 1) - 1;
-    if (!anyMonster && Monster_nLevel[monster] > huntReach()) anyMonster = true;
+    if (!anyMonster && Monster_nLevel[monster] > reachFor(monster)) anyMonster = true;
     const int ceiling = anyMonster ? level + 1 + helpers : 255;
     // Fight here while the quarry is about; else go to the gentlest map it lives on, taking the
     // maps in turn.
@@ -3267,9 +3459,11 @@ bool Player::hunt(int monster, bool anyMonster) {
         if (anyMonster) return stuck("no map has monsters to fight");
         return stuck("monster " + std::to_string(monster) + " lives on no map");
     }
+    // Breakable objects (the wisps of the later regions are of level 1) tell nothing of a map's foes.
     auto gentlest = [this](int map) {
         int low = 255;
-        for (int m : facts(map).monsters) low = std::min<int>(low, Monster_nLevel[m]);
+        for (int m : facts(map).monsters)
+            if (Monster_nType[m] != kObjectMonsterType) low = std::min<int>(low, Monster_nLevel[m]);
         return low;
     };
     // The maps whose fiercest monster the party can stand come first, taken in turn.
@@ -3453,7 +3647,8 @@ int Player::play() {
         // A boss is not met short of drinks: the grocer first, when the money is there.
         // Every coin goes on drinks then; the smiths wait.
         if (goal.kind == Goal::Hunt && goal.monster >= 0 && Monster_nType[goal.monster] > 3 &&
-            potions() < 10 && Inven_GetMoney() >= 40 && (lastShop_ < 0 || now() - lastShop_ > 60000)) {
+            (potions() < 10 || wantsGreatPotions(goal)) && Inven_GetMoney() >= 40 &&
+            (lastShop_ < 0 || now() - lastShop_ > 60000)) {
             const int deathsBefore = deaths_;
             forBoss_ = true;
             const bool shopped = shop();
@@ -3520,6 +3715,14 @@ int Player::play() {
         doing_ = goal.why;
         doingQuest_ = goal.service >= 0 ? -1 : goal.quest;
         doingMain_ = doingQuest_ >= 0 && onMainRoad(doingQuest_);
+        // A party hurt or just fallen on fierce ground that its errand does not ask for goes off
+        // it by the nearest way before it heals or walks on: where it fell it comes back, and its
+        // walk to the nearest inn across that ground was its next fall.
+        if ((revived_ || goal.kind == Goal::Recover || goal.service == NpcFunc::Inn) && fierce(Map_nID)) {
+            const int from = Map_nID;
+            if (!leaveFierceGround(goal)) failure_.clear();
+            if (Map_nID != from) continue;
+        }
         bool ok = true;
         if (goal.kind == Goal::Talk)
             ok = talkTo(goal);

@@ -170,6 +170,7 @@ const Variable kVariables[] = {
     {"dragFrom", [] { return Equip_Select_Type; }},
     {"cursorSlot", [] { return Cursor_nInfo & 0xFF; }},
     {"helpPage", [] { return g_helpPage; }},
+    {"helpControl", [] { return g_helpControl; }},
     {"controlMode", Config_GetControl},
     {"autoSave", Config_GetAutoSave},
     {"soundFx", Config_GetSoundFX},

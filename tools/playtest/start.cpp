@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@
 #include "game/character/equipment.h"
 #include "game/character/experience.h"
 #include "game/character/party.h"
+#include "game/character/party_state.h"
 #include "game/character/pools.h"
+#include "game/character/shortcuts.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/quests.h"
 #include "game/data/map_records.h"
@@ -64,22 +67,30 @@
 namespace playtest {
 namespace {
 
-/// Each chapter's town, where the made game stands, and the level its heroes start it at: the
-/// low end of the region's band. After the ending the party waits in Emberwick, where the ferry
-/// to the far shore leaves (whose landing refuses saving), at the level the last beacon leaves it.
+/// Each chapter's town, where the made game stands, the level its heroes start it at (the low end
+/// of the region's band) and the most gold they bring. After the ending the party waits in
+/// Emberwick, where the ferry to the far shore leaves (whose landing refuses saving), at the level
+/// the last beacon leaves it.
+///
+/// The maker drinks nothing, sleeps at no inn and pays no shrine, so the quests' gold piles up in
+/// its purse: a fifth chapter used to begin with over a hundred thousand. Parties played from the
+/// first launch came into the second chapter with 760-1,210 gold, into the third with 2,290-4,720
+/// and into the fourth with 4,740 (and were down to a few hundred late in it); the later chapters
+/// keep the most that such a party was seen to bring.
 struct ChapterStart {
     int town;
     int level;
+    int purse;
 };
 constexpr std::array<ChapterStart, kAfterTheEnding> kStarts = {{
-    {221, 1},
-    {179, 8},
-    {185, 18},
-    {190, 28},
-    {197, 38},
-    {201, 48},
-    {206, 60},
-    {221, 75},
+    {221, 1, 1000},
+    {179, 8, 1000},
+    {185, 18, 3000},
+    {190, 28, 4700},
+    {197, 38, 4700},
+    {201, 48, 4700},
+    {206, 60, 4700},
+    {221, 75, 4700},
 }};
 
 /// The class that leads, then those the story would bring beside it: a guard at the front, a
@@ -142,6 +153,9 @@ private:
     std::vector<int> mapsWithNpc(int npc);
     int chapterOfQuest(int q);
     bool wanted(int q);
+    bool bestiaryFilledBefore(int q);
+    /// Whether the quest is on the main road of the chapter before the one made.
+    bool onLastRoad(int q);
     int scriptedQuarry(int q);
     bool playEvents();
 
@@ -168,6 +182,13 @@ private:
     StartRun run_;
     std::string why_;
     std::map<int, MapFacts> facts_;
+    std::set<int> lastRoad_;
+    /// How far the story is carried: the chapter before's main road alone, then its side errands
+    /// while the party is under the road's level, then the levels raised for what is left.
+    enum class Phase { Road, Errands, Raised };
+    Phase phase_ = Phase::Road;
+    /// The level the chapter before's main road asks for, or the chapter made begins at.
+    int roadLevel();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -317,7 +338,80 @@ bool Maker::wanted(int q) {
     if (q < 0 || q >= QuestData.rows || q >= kQuestCount) return false;
     if (QuestData_nTime[q] == 1 || QuestData_nType[q] == QuestType::Scripted) return false;
     const int chapter = chapterOfQuest(q);
-    return chapter >= 1 && chapter < run_.chapter;
+    if (chapter < 1 || chapter >= run_.chapter) return false;
+    // The side errands of the chapter before wait until its main road asks for more than the
+    // party's level, and are taken only while it is under that.
+    if (chapter == run_.chapter - 1 && !onLastRoad(q) &&
+        (phase_ == Phase::Road || charPool[Save_nMainPlayer].level() >= roadLevel()))
+        return false;
+    // A bestiary is filled only where all its monsters roam in the regions walked so far: the far
+    // lands' one, offered in the frost, names foes of the deep, the desert and the coast.
+    return QuestData_nType[q] != QuestType::ItemValue || bestiaryFilledBefore(q);
+}
+
+bool Maker::onLastRoad(int q) {
+    if (lastRoad_.empty()) {
+        // The quests of the chapter before that open one of a later chapter, and every quest of
+        // that chapter they wait for. A party that comes the whole way from the first launch
+        // takes the side errands of a chapter while it is under the road's level, and leaves the
+        // rest behind: played on from a made fifth chapter, a party that met the deep's road at
+        // its level left its side errands and came into the sixth at 48, where a maker that took
+        // every one brought 58. Parties from the first launch did take nearly all the errands of
+        // the first three chapters, being under the road's level there.
+        const int before = run_.chapter - 1;
+        std::vector<int> open;
+        for (int link = 0; link < QuestLink.rows; ++link) {
+            const int pre = QuestLink_nPreQuest[link], next = QuestLink_nQuest[link];
+            if (pre >= 0 && pre < kQuestCount && next >= 0 && next < kQuestCount &&
+                chapterOfQuest(pre) == before && chapterOfQuest(next) > before)
+                open.push_back(pre);
+        }
+        lastRoad_.insert(kNone);
+        while (!open.empty()) {
+            const int q = open.back();
+            open.pop_back();
+            if (!lastRoad_.insert(q).second) continue;
+            for (int link = 0; link < QuestLink.rows; ++link)
+                if (QuestLink_nQuest[link] == q) {
+                    const int pre = QuestLink_nPreQuest[link];
+                    if (pre >= 0 && pre < kQuestCount && chapterOfQuest(pre) == before) open.push_back(pre);
+                }
+        }
+    }
+    return lastRoad_.count(q) > 0;
+}
+
+int Maker::roadLevel() {
+    // The most that the road's quests ask for, and a level under each quarry it hunts: the level
+    // its bosses are set to be fought at. Parties from the first launch came to the third chapter
+    // at 16-20 and to the fourth at 31, a level under the bosses behind them (20 and 32).
+    int level = kStarts[static_cast<size_t>(run_.chapter - 1)].level;
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        if (!onLastRoad(q)) continue;
+        level = std::max<int>(level, QuestData_nLevelLimit[q]);
+        if (QuestData_nType[q] == QuestType::Hunt)
+            for (int row = QuestData_nCBegin[q]; row < std::min<int>(QuestData_nCEnd[q], QuestC.rows); ++row)
+                if (Monster.contains(QuestC_nOption[row]))
+                    level = std::max<int>(level, Monster_nLevel[QuestC_nOption[row]] - 1);
+    }
+    return level;
+}
+
+bool Maker::bestiaryFilledBefore(int q) {
+    for (int row = QuestData_nCBegin[q]; row < std::min<int>(QuestData_nCEnd[q], QuestC.rows); ++row) {
+        const int high = QuestC_nOption[row] == ItemId::CollectionScroll2 ? 1 : 0;
+        for (int entry = 0; entry < NScroll.rows; ++entry) {
+            if (NScroll_nHigh[entry] != high) continue;
+            bool met = false;
+            for (int map = 0; map < kMapIds && map < MapInfo.rows && !met; ++map) {
+                const int region = regionChapter(map);
+                if (region < 1 || region >= run_.chapter) continue;
+                for (const Placed& p : facts(map).spawns) met = met || p.id == NScroll_nMonster[entry];
+            }
+            if (!met) return false;
+        }
+    }
+    return true;
 }
 
 /// A scene's own quest of the chapters before that sends the party after a foe: the foe its spawn
@@ -495,7 +589,9 @@ bool Maker::reachGoal(int q) {
 
 bool Maker::playQuest(int q) {
     if (Quest_GetState(q) == QuestState::NotStarted) {
-        if (Quest_CheckBegin(q) == 0 && charPool[Save_nMainPlayer].level() < QuestData_nLevelLimit[q])
+        // Levels are raised only for what the fights on the way would not have given.
+        if (Quest_CheckBegin(q) == 0 && charPool[Save_nMainPlayer].level() < QuestData_nLevelLimit[q] &&
+            phase_ == Phase::Raised)
             raiseLevels(QuestData_nLevelLimit[q]);
         if (Quest_CheckBegin(q) == 0) return false;
         if (!goToNpc(QuestData_nBeginNPC[q])) return false;
@@ -579,6 +675,7 @@ bool Maker::mainRoadDone() {
 }
 
 bool Maker::carryStory() {
+    phase_ = Phase::Road;
     for (int round = 0; round < kPasses; ++round) {
         bool progress = false;
         // Once the warden has taught the seals, the party is kept at three.
@@ -599,7 +696,8 @@ bool Maker::carryStory() {
         }
         if (playEvents()) progress = true;
         if (!why_.empty()) return false;
-        if (!progress) return true;
+        if (!progress && phase_ == Phase::Raised) return true;
+        if (!progress) phase_ = phase_ == Phase::Road ? Phase::Errands : Phase::Raised;
     }
     return true;
 }
@@ -815,22 +913,45 @@ void Maker::equipParty() {
 }
 
 void Maker::learnSkills() {
-    // The skill points go round the class's skills, a level of each in turn, as far as the heroes'
-    // levels allow; the skills learned go onto free shortcut buttons.
+    // A player spends each point as the level that brings it comes, on the skill page's first
+    // cell that takes it: the active skills of its two left columns, row by row, then the rest.
+    // So the points gather in the skills learned first, as far as each hero's level allowed them
+    // then; the skills learned go onto free shortcut buttons.
+    static constexpr int kPageOrder[] = {0, 1, 4, 5, 8, 9, 2, 3, 6, 7, 10, 11};
     for (int row : nPlayerList) {
         if (row == kNone || charPool[row].isFree()) continue;
         const int heroClass = charPool[row].heroClass;
-        for (bool learned = true; learned && charPool[row].skillPoints > 0;) {
-            learned = false;
-            for (int i = 0; i < Class_nSkillCount[heroClass] && charPool[row].skillPoints > 0; ++i) {
-                const int act = Class_nSkillIndex[heroClass] + i;
-                if (!ActData.contains(act) || ActData_nHidden[act] == 1) continue;
-                const int record = Char_SearchAction(row, act);
-                const int level = record == kNone ? 1 : actPool[record].level + 1;
-                if (!Char_CheckLearn(row, act, level)) continue;
-                uint32_t entry = 0;
-                SkillEntry::Action::set(entry, static_cast<uint32_t>(act));
-                learned = Char_PutSkillPoint(row, entry) == 1 || learned;
+        std::vector<int> byCell(std::size(kPageOrder), kNone);
+        const int closed = PlayerInfo::ClosedSkills::get(playerData[row].info);
+        for (int i = 0; i < Class_nSkillCount[heroClass]; ++i) {
+            const int act = Class_nSkillIndex[heroClass] + i;
+            if ((closed >> i & 1) || !ActData.contains(act)) continue;
+            const int cell = ActData_nOrder[act];
+            if (cell >= 0 && cell < static_cast<int>(byCell.size())) byCell[cell] = act;
+        }
+        // One point a level: the last ones came at the levels just below the hero's own. A point
+        // that no skill takes yet waits for a later level.
+        const int level = charPool[row].level(), points = charPool[row].skillPoints;
+        for (int at = level - points + 1, spent = 0; at <= level; ++at) {
+            for (bool took = true; took && spent < at - (level - points);) {
+                took = false;
+                for (int cell : kPageOrder) {
+                    const int act = byCell[static_cast<size_t>(cell)];
+                    if (act == kNone) continue;
+                    const int record = Char_SearchAction(row, act);
+                    const int next = record == kNone ? 1 : actPool[record].level + 1;
+                    // A hidden skill is raised once known, never learned from the page.
+                    if (next > ActData_nMaxLevel[act] || (ActData_nHidden[act] && next == 1) ||
+                        ActData_GetLevelLimit(act, next) > at)
+                        continue;
+                    uint32_t entry = 0;
+                    SkillEntry::Action::set(entry, static_cast<uint32_t>(act));
+                    if (Char_PutSkillPoint(row, entry) == 1) {
+                        took = true;
+                        ++spent;
+                        break;
+                    }
+                }
             }
         }
     }
@@ -855,12 +976,14 @@ bool Maker::make() {
         if (!carryStory() || !mainRoadDone()) return false;
         gatherParty();
         if (!why_.empty()) return false;
-        raiseLevels(kStarts[static_cast<size_t>(run_.chapter - 1)].level);
+        raiseLevels(roadLevel());
     }
     // Skills first: a hero whose skills want a shield keeps one.
     learnSkills();
     equipParty();
     stock();
+    const int purse = kStarts[static_cast<size_t>(run_.chapter - 1)].purse;
+    if (run_.chapter > 1 && Inven_GetMoney() > purse) Inven_AddMoney(purse - Inven_GetMoney());
     // In the chapter's town, beside its first NPC.
     const int town = kStarts[static_cast<size_t>(run_.chapter - 1)].town;
     const std::vector<Placed>& people = npcsOf(town);
@@ -909,9 +1032,14 @@ void Maker::describe() {
             ++worn;
             levels += " " + std::to_string(Item_GetLevelLimit(piece));
         }
-        std::printf("start:   class %d level %d, %d pieces worn (levels%s), %d skill points unspent\n",
-                    charPool[row].heroClass, charPool[row].level(), worn, levels.c_str(),
-                    charPool[row].skillPoints);
+        std::string skills;
+        for (int act = 0; act < ActData.rows; ++act)
+            if (const int record = Char_SearchAction(row, act); record != kNone && ActData_nSkill[act])
+                skills += " " + std::to_string(act) + "@" + std::to_string(actPool[record].level);
+        std::printf(
+            "start:   class %d level %d, %d pieces worn (levels%s), skills%s, %d skill points unspent\n",
+            charPool[row].heroClass, charPool[row].level(), worn, levels.c_str(), skills.c_str(),
+            charPool[row].skillPoints);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/item/drops.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "game/data/ids/items.h"
@@ -26,6 +27,8 @@ constexpr int kDropBonusAttribute = 23;
 constexpr int kMaxHpAttribute = 8;
 constexpr int kMaxPenalty = 50;
 constexpr int kFullChance = 10'000;
+/// How far from a held cell the search for a tile to put its items on goes.
+constexpr int kBesideSearchDistance = 8;
 /// A cell height that matches every other for dropping.
 constexpr int kAnyHeight = 6;
 
@@ -155,6 +158,41 @@ void ItemMan_CheckDropLoc(int x, int y, int& outX, int& outY, int) {
     const Tile& chosen = taken[Rand(0, static_cast<int>(taken.size()))];
     outX = chosen.x;
     outY = chosen.y;
+}
+
+bool ItemMap_IsHeldCell(int x, int y) {
+    if (!Map_CheckCoord(x, y)) return false;
+    const int object = Map_GetObject(x, y);
+    return object != kNone && Map_GetObjectType(object) != MapObject::kCharacter;
+}
+
+bool ItemMap_FindTileBeside(int x, int y, int& outX, int& outY) {
+    const int height = g_itemLinks.validHeight(x, y);
+    // The four neighbours first, with the drop tile's rules; then rings further out, row by row,
+    // for a tile a character can stand on. A tile without items wins over one with items.
+    bool found = false;
+    for (int distance = 1; distance <= kBesideSearchDistance; ++distance) {
+        for (int dy = -distance; dy <= distance; ++dy) {
+            const int rest = distance - std::abs(dy);
+            for (int side = 0; side < (rest == 0 ? 1 : 2); ++side) {
+                const int tx = x + (side == 0 ? -rest : rest), ty = y + dy;
+                const bool open = distance == 1 ? qualifies(tx, ty, height) : Map_IsValid(tx, ty);
+                if (!open) continue;
+                if (!Map_GetItem(tx, ty)) {
+                    outX = tx;
+                    outY = ty;
+                    return true;
+                }
+                if (!found) {
+                    outX = tx;
+                    outY = ty;
+                    found = true;
+                }
+            }
+        }
+        if (found) return true;
+    }
+    return false;
 }
 
 void ItemMan_Generate(int row) {

@@ -3,6 +3,7 @@
 #include "game/data/ids/items.h"
 #include "game/data/ids/texts.h"
 #include "game/data/tables/texts.h"
+#include "game/item/drops.h"
 #include "game/item/inventory.h"
 #include "game/item/item_links.h"
 #include "game/item/item_pool.h"
@@ -32,6 +33,11 @@ int freeOrOldestEntry() {
 bool liesOn(int entry, int x, int y) {
     const int word = ItemMap_nInfo[entry];
     return word != ItemMapEntry::kFree && ItemMapEntry::column(word) == x && ItemMapEntry::row(word) == y;
+}
+
+/// An item rests on top of a cell that blocks movement, else on its ground.
+int restingHeight(int x, int y) {
+    return Map_IsBlocking(x, y) ? Map_GetSpriteTileHeight(x, y) : Map_GetTileHeight(x, y);
 }
 
 }  // namespace
@@ -65,12 +71,31 @@ void ItemMap_Clear() {
 
 int ItemMap_DropItem(int item, int x, int y) {
     if (!Item_IsIndex(item)) return kNone;
+    if (ItemMap_IsHeldCell(x, y)) {
+        int besideX = x, besideY = y;
+        if (ItemMap_FindTileBeside(x, y, besideX, besideY)) {
+            x = besideX;
+            y = besideY;
+        }
+    }
     const int entry = freeOrOldestEntry();
-    const int height = Map_IsBlocking(x, y) ? Map_GetSpriteTileHeight(x, y) : Map_GetTileHeight(x, y);
-    ItemMap_nInfo[entry] = ItemMapEntry::make(item, x, y, height);
+    ItemMap_nInfo[entry] = ItemMapEntry::make(item, x, y, restingHeight(x, y));
     ItemMap_nTime[entry] = g_nCurrentTime;
     Map_SetItem(x, y);
     return entry;
+}
+
+void ItemMap_MoveOffHeldCell(int x, int y) {
+    if (!Map_GetItem(x, y) || !ItemMap_IsHeldCell(x, y)) return;
+    int toX = x, toY = y;
+    if (!ItemMap_FindTileBeside(x, y, toX, toY)) return;
+    const int height = restingHeight(toX, toY);
+    for (int entry = 0; entry < kMapItemCount; ++entry)
+        if (liesOn(entry, x, y))
+            ItemMap_nInfo[entry] =
+                ItemMapEntry::make(ItemMapEntry::item(ItemMap_nInfo[entry]), toX, toY, height);
+    Map_ResetItem(x, y);
+    Map_SetItem(toX, toY);
 }
 
 int ItemMap_GetCount(int x, int y) {

@@ -40,8 +40,11 @@ extern Pool<int, kMapItemCount> ItemMap_nTime;
 void ItemMap_Init();
 /// Frees every item on the map and every kept shop item of the pool.
 void ItemMap_Clear();
-/// Puts an item on a tile; the entry used.
+/// Puts an item on a tile; the entry used. A tile that an NPC or an object holds passes the item
+/// on to a free tile beside it, where a hero can pick it up.
 int ItemMap_DropItem(int item, int x, int y);
+/// Moves whatever lies on a tile that an NPC or an object has just taken to a free tile beside it.
+void ItemMap_MoveOffHeldCell(int x, int y);
 int ItemMap_GetCount(int x, int y);
 /// Puts an item on the map at a character's tile.
 void Char_DropItem(int row, int item);

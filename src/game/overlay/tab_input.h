@@ -103,6 +103,10 @@ void __keyPressedTouchSystem(int x, int y);
 
 /// A press on the trading screen of an NPC service.
 void keyPressedNPCFunc(int x, int y);
+/// While a press on goods that scroll is held: a move drags the list, and a release that did not
+/// drag chooses the pressed good. False when no such press is held.
+bool movedNPCFunc(int y);
+bool releasedNPCFunc(int y);
 
 /// Rebuilds the selected hero's skill list and describes the entry under the cursor.
 void RebuildSkillPage();

@@ -12,6 +12,7 @@
 #include "game/shell/sound_cues.h"
 #include "game/story/npc_services.h"
 #include "game/story/shops.h"
+#include "game/touch/scroll_object.h"
 #include "game/ui/description_box.h"
 #include "game/ui/divide_box.h"
 #include "game/ui/message_box.h"
@@ -46,6 +47,9 @@ bool blockedByDescription(int source, int e) {
 void moveCursor(int source, int bag, int slot) {
     Cursor_nInfo = CursorWord::make(CursorWord::mode(Cursor_nInfo), source, bag, slot);
 }
+
+/// The goods cell under a press that may yet become a drag of the list; -1 when none.
+int g_pressedGoodsCell = kNone;
 
 /// Turns the description on and rebuilds it unless it already shows the item under the cursor.
 void describeCursor() {
@@ -95,9 +99,33 @@ void pressTabArrow(int e) {
     DoPlaySound(SoundId::MenuMove);
 }
 
+/// The cursor moves to the good shown in a cell, which is described.
+void chooseGoods(int list, int cell) {
+    moveCursor(CursorSource::List, list, Deal_GoodsEntryAt(cell));
+    describeCursor();
+    Divide_bOn = 0;
+    DoPlaySound(SoundId::MenuMove);
+}
+
 }  // namespace
 
+bool movedNPCFunc(int y) {
+    if (g_pressedGoodsCell == kNone) return false;
+    g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Move, y);
+    return true;
+}
+
+bool releasedNPCFunc(int y) {
+    if (g_pressedGoodsCell == kNone) return false;
+    const int cell = g_pressedGoodsCell;
+    g_pressedGoodsCell = kNone;
+    if (g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Release, y) == 1 && Deal_GoodsScroll())
+        chooseGoods(CursorWord::bag(Cursor_nInfo), cell);
+    return true;
+}
+
 void keyPressedNPCFunc(int x, int y) {
+    g_pressedGoodsCell = kNone;
     if (NPC_nState == MixState::Animating) return;
     const int e = __keyButton2(3, x, y);
     const int source = CursorWord::source(Cursor_nInfo);
@@ -114,10 +142,14 @@ void keyPressedNPCFunc(int x, int y) {
         pressBagSlot(e, list);
     } else if (inRange(e, DealHit::FirstGoods, DealHit::LastGoods)) {
         if (crafting()) return;
-        moveCursor(CursorSource::List, list, e);
-        describeCursor();
-        Divide_bOn = 0;
-        DoPlaySound(SoundId::MenuMove);
+        if (Deal_GoodsScroll()) {
+            // More goods than the screen holds: the finger may drag them, so the choice waits for
+            // a release that did not move.
+            g_pressedGoodsCell = e;
+            g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Press, y);
+            return;
+        }
+        chooseGoods(list, e);
     } else if (inRange(e, DealHit::FirstBagCell, DealHit::LastBagCell)) {
         moveCursor(CursorSource::BagTab, list, b);
         if (b == list && b != 0) {

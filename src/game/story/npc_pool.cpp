@@ -4,6 +4,7 @@
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
 #include "game/item/item_rules.h"
+#include "game/item/map_items.h"
 #include "game/story/dialogue_procs.h"
 #include "game/story/quests.h"
 #include "game/world/game_state.h"
@@ -35,6 +36,8 @@ void placeOnGrid(int slot, int x, int y) {
     const int standing = Map_GetObjectIDWithType(x, y, MapObject::kCharacter);
     Map_SetObject(npcPool[slot].objectType, slot, x, y);
     if (standing != kNone) moveAside(standing, x, y);
+    // A monster that turns into a person where it fell would otherwise stand on its own loot.
+    ItemMap_MoveOffHeldCell(x, y);
 }
 
 /// A collection quest whose first goal is an ordinary item is met as soon as the items are held.

@@ -1,5 +1,6 @@
 #include "game/story/shops.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/character/attributes.h"
@@ -30,6 +31,7 @@
 #include "game/story/npc_services.h"
 #include "game/story/quests.h"
 #include "game/story/shop_bands.h"
+#include "game/touch/scroll_object.h"
 #include "game/ui/description_box.h"
 #include "game/ui/divide_box.h"
 #include "game/ui/input_form.h"
@@ -109,9 +111,22 @@ bool isConsumable(int id) {
 }
 
 // The goods list.
+/// Set while the NPC scroll object drags a goods list that this module built.
+bool g_goodsScroll = false;
+
 void clearGoods() {
     Array_nList.fill(kNone);
     Array_nCount = 0;
+    g_goodsScroll = false;
+}
+
+int hiddenGoodsRows() {
+    return std::max(Array_nHeight - Array_nViewHeight, 0);
+}
+
+/// Keys that moved the shown rows take the scroll along.
+void keepScrollOnShownRows() {
+    if (g_goodsScroll) g_pNPCKey->__SetPosition(g_pNPCKey, -Array_nBeginY * kGoodsRowPitch);
 }
 bool goodsFull() {
     return Array_nCount >= kListEntries;
@@ -469,6 +484,7 @@ void Deal_MakeArray(int tab) {
     else if (isClass(tab))
         buildClass(tab);
     Array_SetInfo(ListType::Items, Array_nCount, 3, 4, 1, 3);
+    Deal_SetGoodsScroll();
 }
 
 int GetNextItemClass(int itemClass) {
@@ -484,8 +500,37 @@ void Deal_FreeGoods() {
     clearGoods();
 }
 
+void Deal_SetGoodsScroll() {
+    ScrollObject* scroll = g_pNPCKey;
+    g_goodsScroll = scroll != nullptr && hiddenGoodsRows() > 0;
+    if (scroll == nullptr) return;
+    scroll->__Initialize(scroll);
+    if (!g_goodsScroll) return;
+    scroll->__SetEnable(scroll, 1);
+    scroll->__SetViewSize(scroll, hiddenGoodsRows() * kGoodsRowPitch);
+}
+
+bool Deal_GoodsScroll() {
+    return g_goodsScroll;
+}
+
+void Deal_FollowGoodsScroll() {
+    if (!g_goodsScroll) return;
+    ScrollObject* scroll = g_pNPCKey;
+    scroll->__Update(scroll);
+    // The rows follow the content to the nearest whole row; past either end they stay at it.
+    const int row = (-scroll->__GetPosition(scroll) + kGoodsRowPitch / 2) / kGoodsRowPitch;
+    Array_nBeginY = std::clamp(row, 0, hiddenGoodsRows());
+}
+
+int Deal_GoodsEntryAt(int cell) {
+    const int columns = std::max(Array_nViewWidth, 1);
+    return (Array_nBeginY + cell / columns) * Array_nWidth + Array_nBeginX + cell % columns;
+}
+
 void Deal_PressKey(int key) {
     if (cursorTook(key, 3, 4, Array_nBeginY)) {
+        keepScrollOnShownRows();
         syncDivideBox();
         return;
     }
@@ -502,6 +547,7 @@ void Deal_PressKey(int key) {
 }
 
 void Mix_Open() {
+    g_goodsScroll = false;
     Text_bPageCompleted = 1;
     LoadMixEffectResource();
     Array_nList.fill(kNone);

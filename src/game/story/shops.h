@@ -33,6 +33,18 @@ int GetPrevItemClass(int itemClass);
 /// Frees the goods; kept stock stays in the item pool.
 void Deal_FreeGoods();
 
+/// Pixels from one row of goods to the next on the trading screen.
+inline constexpr int kGoodsRowPitch = 38 + 7;
+/// Called once the goods are listed: the finger drags a list that has rows below the screen, and
+/// the list starts at its top.
+void Deal_SetGoodsScroll();
+/// True while the goods list has more rows than the screen shows, so that a finger drags it.
+bool Deal_GoodsScroll();
+/// Once a frame: the drag or its glide moves the list's first shown row.
+void Deal_FollowGoodsScroll();
+/// The list entry shown in goods cell `cell` (0-11, row by row) of the visible rows.
+int Deal_GoodsEntryAt(int cell);
+
 /// The shop branch of the service keys (types 0, 1, 2, 17, 20), after the description box.
 void Deal_PressKey(int key);
 /// Opens the crafting service: an empty 2 x 2 grid, nothing crafted yet.

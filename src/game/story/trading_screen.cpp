@@ -15,6 +15,7 @@
 #include "game/shell/frame.h"
 #include "game/story/npc_services.h"
 #include "game/story/shops.h"
+#include "game/touch/scroll_object.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/description_box.h"
 #include "game/ui/divide_box.h"
@@ -50,6 +51,8 @@ constexpr int kCell = 38;
 constexpr int kGoodsGapX = 11;
 constexpr int kGoodsGapY = 7;
 constexpr int kGridGap = 8;
+constexpr int kGoodsBarX = 213;
+constexpr int kGoodsBarHeight = 4 * (kCell + kGoodsGapY) - kGoodsGapY - 4;
 constexpr int kDivideX = 150;
 constexpr int kDivideY = 114;
 constexpr int kDivideWidth = 190;
@@ -122,7 +125,10 @@ void drawGoods(int mode, int y) {
         UI_SetCoord(side, side, 64, y, 145, 87);
         Array_Draw(89, UI_nY + 32, kCell, kCell, kGridGap, kGridGap, selected);
     } else {
+        Deal_FollowGoodsScroll();
         Array_Draw(62, y + 2, kCell, kCell, kGoodsGapX, kGoodsGapY, selected);
+        // Goods below the fourth row: a bar between the goods and the bag shows where the view lies.
+        if (Deal_GoodsScroll()) DrawScrollBarEx(g_pNPCKey, kGoodsBarX, y + 4, kGoodsBarHeight);
     }
 }
 

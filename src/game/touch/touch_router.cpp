@@ -435,6 +435,8 @@ void EVENT_POINT_MOVE(int x, int y) {
     if (nState != ShellState::Game) return;
     if (npcScrollState())
         g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Move, y);
+    else if (nGameState == GAMESTATE_NPC_FUNC && movedNPCFunc(y))
+        return;
     else if (nGameState == GAMESTATE_MENU)
         g_pPopupKey->__KeyEvent(g_pPopupKey, ScrollEvent::Move, y);
     else if (nGameState == GAMESTATE_FIELD && CheckControlPad() == 0)
@@ -450,6 +452,7 @@ void EVENT_POINT_RELEASE(int x, int y) {
         g_pNPCKey->__KeyEvent(g_pNPCKey, ScrollEvent::Release, y);
         return;
     }
+    if (nState == ShellState::Game && nGameState == GAMESTATE_NPC_FUNC) releasedNPCFunc(y);
     if (nState == ShellState::Game && nGameState == GAMESTATE_MENU && Popup_nType == RecipeGrid) {
         releaseOnRecipeGrid(x, y);
         return;
