@@ -23,8 +23,9 @@ namespace host::gl {
 
 inline constexpr size_t kKeptCapabilities = 6, kKeptClientArrays = 4;
 
-/// The state kept here: the capabilities, then the client arrays, in the order of `kept` and
-/// `setClientState`.
+/// The state kept here. The capabilities are texturing of unit 0, blending, lighting, the depth
+/// test, face culling and the scissor test, in that order; the client arrays the vertex, texture
+/// coordinate, colour and normal arrays.
 struct State {
     std::array<bool, kKeptCapabilities> capabilities{};
     std::array<bool, kKeptClientArrays> clientArrays{};

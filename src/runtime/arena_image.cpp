@@ -274,7 +274,8 @@ struct GroundCopy {
 };
 
 GroundCopy& groundCopy() {
-    static GroundCopy ground;
+    // Never destroyed: at exit, GL and the display may already be gone.
+    static GroundCopy& ground = *new GroundCopy;
     return ground;
 }
 
@@ -301,7 +302,7 @@ void keyState(GroundKey& key) {
 }
 
 /// Whether the drawn ground replaces every pixel of the viewport whatever lay there before: opaque
-/// tiles (they are RGB565) drawn with a blend that keeps none of the destination, without the
+/// tiles (they are RGB565) drawn as they are with a blend that keeps none of the destination, without the
 /// renderer's constant alpha, lighting, depth test, culling or a colour array, unclipped, their
 /// squares covering the viewport on whole pixels.
 bool groundCoversViewport(const GroundKey& key, std::span<const GroundTile> tiles) {
@@ -311,6 +312,9 @@ bool groundCoversViewport(const GroundKey& key, std::span<const GroundTile> tile
     const host::gl::State& s = key.state;
     if (s.blendSource != GL_SRC_ALPHA && s.blendSource != GL_ONE) return false;
     if (s.blendDestination != GL_ONE_MINUS_SRC_ALPHA && s.blendDestination != GL_ZERO) return false;
+    // The texture as it is, times white: other modes (the combiner of the constant alpha) may take
+    // their alpha from elsewhere.
+    if (s.envMode != GL_MODULATE && s.envMode != GL_REPLACE) return false;
     // The vertex and texture arrays on, the colour array off (in the order host::gl keeps them).
     if (!s.clientArrays[0] || !s.clientArrays[1] || s.clientArrays[2]) return false;
     GLint viewport[4] = {};
