@@ -133,6 +133,11 @@ TEST(PackMapGraph, EveryWayLandsOnOpenGroundAndLeadsBackToTheStart) {
          {.cave = "...~.\n...~.\n...~.\n", .caveObjects = "monster 1 4 1\n"},
          "a spawn point (1) at (4, 1) stands where the party can never come beside it",
          {152, 153, 154}},
+        // The only way from the edge to the door runs through the spawn point.
+        {"a spawn point in the neck between the edge and the door",
+         {.slope = "..~..\n.....\n..~..\n", .slopeObjects = "monster 1 2 1\n"},
+         "the spawn point (1) at (2, 1) stands in a neck",
+         {152, 153, 154}},
         {"ordinary spawns with no wisp to stand in for them",
          {.slopeObjects = "monster 1 2 2\n", .ordinaryMonster = true},
          "brings monster 206 in its place, which nobody authored",

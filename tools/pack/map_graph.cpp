@@ -57,6 +57,33 @@ public:
     int stretchOf(int x, int y) const { return inside(x, y) ? stretch_[index(x, y)] : -1; }
     int width() const { return laid_.width; }
     int height() const { return laid_.height; }
+    /// True when something standing on the cell for good would part the given cells of its
+    /// stretch (the map's ways in and out) from one another: a neck the way on runs through.
+    bool neck(int x, int y, const std::vector<std::pair<int, int>>& keys) const {
+        const int stretch = stretchOf(x, y);
+        std::vector<std::pair<int, int>> mine;
+        for (const auto& [kx, ky] : keys)
+            if (stretchOf(kx, ky) == stretch && !(kx == x && ky == y)) mine.push_back({kx, ky});
+        if (mine.size() < 2) return false;
+        std::vector<char> seen(cells(), 0);
+        seen[index(x, y)] = 1;
+        seen[index(mine[0].first, mine[0].second)] = 1;
+        std::vector<std::pair<int, int>> todo{mine[0]};
+        while (!todo.empty()) {
+            const auto [cx, cy] = todo.back();
+            todo.pop_back();
+            for (int d = 0; d < kDirections; ++d) {
+                int nx = cx, ny = cy;
+                step(d, nx, ny);
+                if (!passable(nx, ny) || seen[index(nx, ny)] || !joined(cx, cy, nx, ny)) continue;
+                seen[index(nx, ny)] = 1;
+                todo.push_back({nx, ny});
+            }
+        }
+        for (const auto& [kx, ky] : mine)
+            if (!seen[index(kx, ky)]) return true;
+        return false;
+    }
     const std::vector<MapObjectEntry>& objects() const { return laid_.objects; }
 
 private:
@@ -173,6 +200,28 @@ public:
                 }
                 if (!near) found.push_back({Place{map, object.x, object.y}, object});
             }
+        }
+        return found;
+    }
+
+    /// Spawn points on reached maps that stand in a neck between two of the map's ways in and out.
+    /// The wandering stall now and then sets up on a spawn point for the visit, and there it would
+    /// bar the way on.
+    std::vector<std::pair<Place, MapObjectEntry>> spawnsInNecks() {
+        std::set<int> maps;
+        for (const Node& node : reached_) maps.insert(node.first);
+        std::vector<std::pair<Place, MapObjectEntry>> found;
+        std::map<int, std::vector<std::pair<int, int>>> ends;
+        for (const Way& way : ways_) {
+            ends[way.from.map].push_back({way.from.x, way.from.y});
+            ends[way.to.map].push_back({way.to.x, way.to.y});
+        }
+        for (int map : maps) {
+            const Ground& g = ground(map);
+            for (const MapObjectEntry& object : g.objects())
+                if (object.kind == static_cast<int>(MapObjectKind::MonsterSpawn) &&
+                    g.stretchOf(object.x, object.y) >= 0 && g.neck(object.x, object.y, ends[map]))
+                    found.push_back({Place{map, object.x, object.y}, object});
         }
         return found;
     }
@@ -463,6 +512,11 @@ void checkMapGraph(const Content& content, const World& world, Problems& problem
                          (object.kind >= 0 && object.kind <= 2 ? kWhat[object.kind] : "an object") + " (" +
                          std::to_string(object.id) + ") at (" + std::to_string(place.x) + ", " +
                          std::to_string(place.y) + ") stands where the party can never come beside it");
+    for (const auto& [place, object] : graph.spawnsInNecks())
+        problems.add(world.maps.at(place.map).file, 0,
+                     "map " + std::to_string(place.map) + ": the spawn point (" + std::to_string(object.id) +
+                         ") at (" + std::to_string(place.x) + ", " + std::to_string(place.y) +
+                         ") stands in a neck, where the wandering stall setting up on it would bar the way");
     checkStandInMonsters(content, world, problems);
 }
 

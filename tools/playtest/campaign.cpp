@@ -933,6 +933,9 @@ private:
     void stepAlong(const std::vector<Cell>& path, int steps);
     /// Off the warp the hero stands on, by key to a side that does not take it.
     void stepOffWarp(Cell at);
+    /// A companion on a goal cell beside the hero: a key step into him, so that he makes way and the
+    /// hero takes his place. True when the hero now stands on one of the goals.
+    bool shoulderOnto(const std::vector<Cell>& goals);
     bool travelTo(int map);
     bool talkTo(const Goal& goal);
     bool chooseInTalk(const Goal& goal);
@@ -2285,6 +2288,9 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
     int roundLegs = 0;
     // Fights with monsters that set upon the party on the way.
     int turnedOn = 0;
+    // Key steps into companions who held every goal.
+    int pushes = 0;
+    static constexpr int kMostPushes = 3;
     for (int leg = 0; leg < 80; ++leg) {
         if (!settle()) return false;
         // A party that fell on the way wakes elsewhere, hurt: the plan is made again.
@@ -2298,6 +2304,10 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
             if (c == at || ((walkable(c.x, c.y) || Map_GetWarp(c.x, c.y)) && !memberOn(c)))
                 goals.push_back(c);
         if (goals.empty()) {
+            // Companions beside the hero on every goal, say on the two sides of a warden behind a
+            // counter: a step into one of them, as a player would push past.
+            if (pushes < kMostPushes && shoulderOnto(wanted)) continue;
+            ++pushes;
             // Someone stands on every goal, often a companion on the doorway the party woke
             // beside, or on a warp at the end of a narrow way where he cannot step aside: far
             // enough away that he follows (companions stand still within two cells), and back.
@@ -2393,6 +2403,22 @@ bool Player::walkTo(const std::vector<Cell>& wanted, int pushKey) {
             ++turnedOn;
             fightNear(foe, kSetUponRadius);
         }
+    }
+    return false;
+}
+
+bool Player::shoulderOnto(const std::vector<Cell>& goals) {
+    const Cell at = heroCell();
+    for (const Cell& c : goals) {
+        if (std::abs(c.x - at.x) + std::abs(c.y - at.y) != 1 || !memberOn(c)) continue;
+        // A step onto a warp the way it faces would carry the party off.
+        if (warpFacing(at, stepKey(at, c))) continue;
+        for (int tries = 0; tries < 2 && heroCell() == at; ++tries) {
+            key(stepKey(at, c), 200);
+            pass(400);
+        }
+        if (std::find(goals.begin(), goals.end(), heroCell()) != goals.end()) return true;
+        if (heroCell() != at) return false;
     }
     return false;
 }
