@@ -1731,8 +1731,8 @@ bool Player::fierce(int map) {
     std::sort(levels.begin(), levels.end());
     const int row = Save_nMainPlayer;
     const int level = charPool.contains(row) && !charPool[row].isFree() ? charPool[row].level() : 1;
-    const int helpers = std::max(Party_GetCount(), 1) - 1;
-    return levels[levels.size() / 2] >= level + helpers + kFierceLevels;
+    const int companions = std::max(Party_GetCount(), 1) - 1;
+    return levels[levels.size() / 2] >= level + companions + kFierceLevels;
 }
 
 std::map<int, int> Player::mapHops(std::map<int, int>* parent) {
@@ -1821,8 +1821,8 @@ int Player::huntReach() const {
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
     // Companions and drinks make up for a few levels.
-    const int helpers = std::max(Party_GetCount(), 1) - 1;
-    return level + 1 + (potions() >= 5 ? 2 * helpers : 0);
+    const int companions = std::max(Party_GetCount(), 1) - 1;
+    return level + 1 + (potions() >= 5 ? 2 * companions : 0);
 }
 
 int Player::reachFor(int monster) const {
@@ -1833,8 +1833,8 @@ int Player::reachFor(int monster) const {
     // five levels under its keeper and fell there a dozen times, a level apart. A full party
     // with drinks makes up for one.
     if (monster >= 0 && Monster_nType[monster] > 3) {
-        const int helpers = std::max(Party_GetCount(), 1) - 1;
-        return std::min(huntReach(), level + 1 + (potions() >= 5 ? helpers / 2 : 0));
+        const int companions = std::max(Party_GetCount(), 1) - 1;
+        return std::min(huntReach(), level + 1 + (potions() >= 5 ? companions / 2 : 0));
     }
     return huntReach();
 }
@@ -2089,13 +2089,13 @@ Goal Player::planOnce() {
     if (mainStep && mainStep->goal.kind == Goal::Hunt &&
         Monster_nLevel[mainStep->goal.monster] > reachFor(mainStep->goal.monster))
         underLevel = true;
-    const int helpers = std::max(Party_GetCount(), 1) - 1;
+    const int companions = std::max(Party_GetCount(), 1) - 1;
     for (int map : way) {
         std::vector<int> levels;
         for (int m : facts(map).monsters)
             if (Monster_nType[m] <= 3) levels.push_back(Monster_nLevel[m]);
         std::sort(levels.begin(), levels.end());
-        if (!levels.empty() && levels[levels.size() / 2] > level + helpers) underLevel = true;
+        if (!levels.empty() && levels[levels.size() / 2] > level + companions) underLevel = true;
     }
     auto onTheWay = [&](const Step& s) {
         if (s.goal.kind == Goal::Hunt) {
@@ -3827,9 +3827,9 @@ bool Player::hunt(int monster, bool anyMonster) {
     // A quarry well above the hero's level is left until the hero has grown on weaker monsters.
     const int row = leaderRow();
     const int level = row >= 0 ? charPool[row].level() : 1;
-    const int helpers = std::max(Party_GetCount(), 1) - 1;
+    const int companions = std::max(Party_GetCount(), 1) - 1;
     if (!anyMonster && Monster_nLevel[monster] > reachFor(monster)) anyMonster = true;
-    const int ceiling = anyMonster ? level + 1 + helpers : 255;
+    const int ceiling = anyMonster ? level + 1 + companions : 255;
     // Fight here while the quarry is about; else go to the gentlest map it lives on, taking the
     // maps in turn.
     if (fightNear(anyMonster ? -1 : monster, 40, ceiling)) return true;
