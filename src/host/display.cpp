@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/framebuffer_calls.h"
 #include "host/gl_arrays.h"
 #include "host/gl_state.h"
 #include "host/png.h"
@@ -19,38 +20,7 @@ namespace {
 constexpr const char* kRasterThreads = "4";
 }  // namespace
 
-// The framebuffer calls are an extension: they are fetched, not linked.
-struct Display::Gl {
-    PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer = nullptr;
-    PFNGLGENRENDERBUFFERSOESPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFEROESPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFEROESPROC framebufferRenderbuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DOESPROC framebufferTexture2D = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus = nullptr;
-
-    template <class F>
-    static bool fetch(F* function, const char* name) {
-        *function = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-        return *function != nullptr;
-    }
-
-    bool load() {
-        return fetch(&genFramebuffers, "glGenFramebuffersOES") &&
-               fetch(&deleteFramebuffers, "glDeleteFramebuffersOES") &&
-               fetch(&bindFramebuffer, "glBindFramebufferOES") &&
-               fetch(&genRenderbuffers, "glGenRenderbuffersOES") &&
-               fetch(&deleteRenderbuffers, "glDeleteRenderbuffersOES") &&
-               fetch(&bindRenderbuffer, "glBindRenderbufferOES") &&
-               fetch(&renderbufferStorage, "glRenderbufferStorageOES") &&
-               fetch(&framebufferRenderbuffer, "glFramebufferRenderbufferOES") &&
-               fetch(&framebufferTexture2D, "glFramebufferTexture2DOES") &&
-               fetch(&checkFramebufferStatus, "glCheckFramebufferStatusOES");
-    }
-};
+struct Display::Gl : FramebufferCalls {};
 
 int fittingScale(int width, int height, int maxScale) {
     const int scale = std::min(width / kLogicalWidth, height / kLogicalHeight);

@@ -7,38 +7,22 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/framebuffer_calls.h"
 #include "host/gl_state.h"
 
 namespace host {
 namespace {
 
-struct FramebufferCalls {
-    PFNGLGENFRAMEBUFFERSOESPROC gen = nullptr;
-    PFNGLDELETEFRAMEBUFFERSOESPROC remove = nullptr;
-    PFNGLBINDFRAMEBUFFEROESPROC bind = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DOESPROC attachTexture = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSOESPROC status = nullptr;
-    bool loaded = false;
-
-    template <class F>
-    static bool fetch(F* function, const char* name) {
-        *function = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-        return *function != nullptr;
-    }
-
-    bool load() {
-        if (!loaded)
-            loaded = fetch(&gen, "glGenFramebuffersOES") && fetch(&remove, "glDeleteFramebuffersOES") &&
-                     fetch(&bind, "glBindFramebufferOES") &&
-                     fetch(&attachTexture, "glFramebufferTexture2DOES") &&
-                     fetch(&status, "glCheckFramebufferStatusOES");
-        return loaded;
-    }
-};
-
 FramebufferCalls& calls() {
     static FramebufferCalls functions;
     return functions;
+}
+
+/// Fetches the calls once a context can give them all.
+bool loadCalls() {
+    static bool loaded = false;
+    if (!loaded) loaded = calls().load();
+    return loaded;
 }
 
 struct DrawingTarget {
@@ -121,7 +105,7 @@ void TargetCopy::drop() {
     const DrawingTarget* target = currentTarget();
     if ((texture_ || framebuffer_) && target && target->context == context_ && target->id == target_) {
         gl::sync();
-        if (framebuffer_) calls().remove(1, &framebuffer_);
+        if (framebuffer_) calls().deleteFramebuffers(1, &framebuffer_);
         if (texture_) glDeleteTextures(1, &texture_);
     }
     context_ = nullptr;
@@ -133,7 +117,7 @@ void TargetCopy::drop() {
 bool TargetCopy::take() {
     gl::sync();
     const DrawingTarget* target = boundTarget();
-    if (!target || gl::discardingDraws() || !calls().load()) {
+    if (!target || gl::discardingDraws() || !loadCalls()) {
         taken_ = false;
         return false;
     }
@@ -152,11 +136,13 @@ bool TargetCopy::take() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-        calls().gen(1, &framebuffer_);
-        calls().bind(GL_FRAMEBUFFER_OES, framebuffer_);
-        calls().attachTexture(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture_, 0);
-        const bool complete = calls().status(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
-        calls().bind(GL_FRAMEBUFFER_OES, target->framebuffer);
+        calls().genFramebuffers(1, &framebuffer_);
+        calls().bindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer_);
+        calls().framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture_,
+                                     0);
+        const bool complete =
+            calls().checkFramebufferStatus(GL_FRAMEBUFFER_OES) == GL_FRAMEBUFFER_COMPLETE_OES;
+        calls().bindFramebuffer(GL_FRAMEBUFFER_OES, target->framebuffer);
         if (!complete) {
             drop();
             return false;
@@ -170,9 +156,9 @@ bool TargetCopy::put() {
     gl::sync();
     const DrawingTarget* target = boundTarget();
     if (!target || !held() || gl::discardingDraws()) return false;
-    calls().bind(GL_FRAMEBUFFER_OES, framebuffer_);
+    calls().bindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer_);
     const bool copied = copyBoundInto(target->colorTexture, target->width, target->height);
-    calls().bind(GL_FRAMEBUFFER_OES, target->framebuffer);
+    calls().bindFramebuffer(GL_FRAMEBUFFER_OES, target->framebuffer);
     return copied;
 }
 
