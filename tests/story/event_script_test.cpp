@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "game/character/attributes.h"
@@ -5,10 +6,12 @@
 #include "game/character/party_state.h"
 #include "game/data/tables/events.h"
 #include "game/data/tables/monsters.h"
+#include "game/shell/frame.h"
 #include "game/story/event_script.h"
 #include "game/story/events.h"
 #include "game/world/spawner.h"
 #include "pack/bundle.h"
+#include "playtest/invariants.h"
 #include "runtime/key_layout.h"
 #include "story_fixture.h"
 
@@ -298,6 +301,39 @@ TEST_F(ScriptTest, TheSceneClearsTheFieldButKeepsItsBossesAndComesBackAfter) {
     ASSERT_EQ(Evt_GetState(0), 1);
     EXPECT_EQ(Map_GetObjectIDWithType(2, 2, MapObject::kCharacter), wolf) << "back on its empty cell";
     EXPECT_EQ(Map_GetObjectIDWithType(4, 2, MapObject::kNpc), coffer);
+}
+
+TEST_F(ScriptTest, TheFieldCheckLetsAScenesLiftedMonstersAndMembersBeButNotTheMainHero) {
+    constexpr int kWolf = 50;
+    script({{EvtCmd::CameraCentre}}, true, {{Monster, kWolf, "nType", 2}});
+    const int member = 1;
+    charPool[member].kind = CharKind::Player;
+    nPlayerList[1] = member;
+    for (int row : {kHeroRow, member}) Char_SetAttribute(row, Attr::Hp, 10);
+    Char_SetLocation(kHeroRow, 5, 5);
+    Char_SetLocation(member, 6, 5);
+    const int wolf = CharMan_Create(CharKind::Monster, kNone);
+    charPool[wolf].monsterId = kWolf;
+    Char_SetAttribute(wolf, Attr::Hp, 10);
+    Char_SetLocation(wolf, 2, 2);
+    const int shell = nState;
+    nState = ShellState::Game;
+    nGameState = GAMESTATE_EVENT;
+    auto faults = [] {
+        std::vector<std::string> found;
+        playtest::checkGrid(&found);
+        return found;
+    };
+
+    Evt_Begin();
+    for (int step = 0; step < 8; ++step) Evt_Process();
+    ASSERT_EQ(Map_GetObject(2, 2), kNone);
+    ASSERT_EQ(Map_GetObject(6, 5), kNone);
+    EXPECT_EQ(faults(), std::vector<std::string>{});
+
+    Map_ResetObject(5, 5);
+    EXPECT_EQ(faults(), std::vector<std::string>{"character 0 stands at 5,5 but the grid holds -1 there"});
+    nState = shell;
 }
 
 TEST_F(ScriptTest, AnEventThatEndsStartsTheNextOneWaitingForIt) {

@@ -92,6 +92,18 @@ bool standsInField(int row) {
     return row >= kFirstMonsterRow || inParty(row);
 }
 
+/// While a scene plays, the ordinary monsters and the members other than the main hero may be
+/// lifted off the grid whole (they keep their tiles and come back when it ends); the main hero,
+/// and anyone still partly on the grid, must stand there as in the field.
+bool awayForScene(int row) {
+    if (nGameState != GAMESTATE_EVENT || row == Save_nMainPlayer) return false;
+    const CharRecord& c = charPool[row];
+    for (int j = 0; j < c.bodySize; ++j)
+        for (int i = 0; i < c.bodySize; ++i)
+            if (characterOnCell(Map_GetObject(c.tileX + i, c.tileY + j)) == row) return false;
+    return true;
+}
+
 }  // namespace
 
 void checkItemOwners(std::vector<std::string>* faults) {
@@ -153,7 +165,7 @@ void checkGrid(std::vector<std::string>* faults) {
     }
     if (nState != ShellState::Game || nGameState == GAMESTATE_CREATE || nGameState == GAMESTATE_START) return;
     for (int row = 0; row < kCharPoolSize; ++row) {
-        if (!standsInField(row)) continue;
+        if (!standsInField(row) || awayForScene(row)) continue;
         const CharRecord& c = charPool[row];
         for (int j = 0; j < c.bodySize; ++j) {
             for (int i = 0; i < c.bodySize; ++i) {
