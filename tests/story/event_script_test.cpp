@@ -67,6 +67,26 @@ protected:
     }
 
     static int ok() { return KeySet_nData[kKeyRoleOk]; }
+
+    /// The main hero at (5,5) with a second member beside him at (6,5), both alive; the member.
+    static int heroAndMember() {
+        const int member = 1;
+        charPool[member].kind = CharKind::Player;
+        nPlayerList[1] = member;
+        for (int row : {kHeroRow, member}) Char_SetAttribute(row, Attr::Hp, 10);
+        Char_SetLocation(kHeroRow, 5, 5);
+        Char_SetLocation(member, 6, 5);
+        return member;
+    }
+
+    /// A living monster of table row `id` at (x, y); its character row.
+    static int monsterAt(int id, int x, int y) {
+        const int row = CharMan_Create(CharKind::Monster, kNone);
+        charPool[row].monsterId = id;
+        Char_SetAttribute(row, Attr::Hp, 10);
+        Char_SetLocation(row, x, y);
+        return row;
+    }
 };
 
 TEST_F(ScriptTest, RecordsRunWithTheNextRowAndTheSceneEnds) {
@@ -244,12 +264,7 @@ TEST_F(ScriptTest, PlacingTheHeroAfterAMapChangeRecordsTheReturnPoint) {
 
 TEST_F(ScriptTest, ASoloEventSendsTheOthersAwayAndBringsThemBack) {
     script({{EvtCmd::CameraCentre}}, true);
-    const int member = 1;
-    charPool[member].kind = CharKind::Player;
-    nPlayerList[1] = member;
-    for (int row : {kHeroRow, member}) Char_SetAttribute(row, Attr::Hp, 10);
-    Char_SetLocation(kHeroRow, 5, 5);
-    Char_SetLocation(member, 6, 5);
+    const int member = heroAndMember();
     nSelectedCharacter = pSelectedCharacter = member;
     nSelectedCharIndex = 1;
 
@@ -275,15 +290,8 @@ TEST_F(ScriptTest, ASoloEventSendsTheOthersAwayAndBringsThemBack) {
 TEST_F(ScriptTest, TheSceneClearsTheFieldButKeepsItsBossesAndComesBackAfter) {
     constexpr int kWolf = 50, kBoss = 51, kCoffer = 140, kElder = 3;
     script({{EvtCmd::CameraCentre}}, false, {{Monster, kWolf, "nType", 2}, {Monster, kBoss, "nType", 8}});
-    auto monster = [](int id, int x, int y) {
-        const int row = CharMan_Create(CharKind::Monster, kNone);
-        charPool[row].monsterId = id;
-        Char_SetAttribute(row, Attr::Hp, 10);
-        Char_SetLocation(row, x, y);
-        return row;
-    };
-    const int wolf = monster(kWolf, 2, 2);
-    const int boss = monster(kBoss, 3, 2);
+    const int wolf = monsterAt(kWolf, 2, 2);
+    const int boss = monsterAt(kBoss, 3, 2);
     const int coffer = NPCMan_Create(NpcObject::Npc, kCoffer, 1, 4, 2);
     const int elder = NPCMan_Create(NpcObject::Npc, kElder, 1, 5, 2);
     NPC_SetState(elder, NpcState::QuestOffered);
@@ -306,16 +314,8 @@ TEST_F(ScriptTest, TheSceneClearsTheFieldButKeepsItsBossesAndComesBackAfter) {
 TEST_F(ScriptTest, TheFieldCheckLetsAScenesLiftedMonstersAndMembersBeButNotTheMainHero) {
     constexpr int kWolf = 50;
     script({{EvtCmd::CameraCentre}}, true, {{Monster, kWolf, "nType", 2}});
-    const int member = 1;
-    charPool[member].kind = CharKind::Player;
-    nPlayerList[1] = member;
-    for (int row : {kHeroRow, member}) Char_SetAttribute(row, Attr::Hp, 10);
-    Char_SetLocation(kHeroRow, 5, 5);
-    Char_SetLocation(member, 6, 5);
-    const int wolf = CharMan_Create(CharKind::Monster, kNone);
-    charPool[wolf].monsterId = kWolf;
-    Char_SetAttribute(wolf, Attr::Hp, 10);
-    Char_SetLocation(wolf, 2, 2);
+    heroAndMember();
+    monsterAt(kWolf, 2, 2);
     const int shell = nState;
     nState = ShellState::Game;
     nGameState = GAMESTATE_EVENT;

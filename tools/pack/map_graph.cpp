@@ -68,18 +68,11 @@ public:
         std::vector<char> seen(cells(), 0);
         seen[index(x, y)] = 1;
         seen[index(mine[0].first, mine[0].second)] = 1;
-        std::vector<std::pair<int, int>> todo{mine[0]};
-        while (!todo.empty()) {
-            const auto [cx, cy] = todo.back();
-            todo.pop_back();
-            for (int d = 0; d < kDirections; ++d) {
-                int nx = cx, ny = cy;
-                step(d, nx, ny);
-                if (!passable(nx, ny) || seen[index(nx, ny)] || !joined(cx, cy, nx, ny)) continue;
-                seen[index(nx, ny)] = 1;
-                todo.push_back({nx, ny});
-            }
-        }
+        spread(mine[0].first, mine[0].second, [&](int nx, int ny) {
+            if (seen[index(nx, ny)]) return false;
+            seen[index(nx, ny)] = 1;
+            return true;
+        });
         for (const auto& [kx, ky] : mine)
             if (!seen[index(kx, ky)]) return true;
         return false;
@@ -105,20 +98,28 @@ private:
         const int a = info(x1, y1).height, b = info(x2, y2).height;
         return a == b || a == kJoinsEveryHeight || b == kJoinsEveryHeight;
     }
-    void label(int x0, int y0, int stretch) {
+    /// Walks the ground from (x0, y0) to every cell it joins that `claim` takes: `claim` marks a
+    /// cell and says whether it was new.
+    template <class Claim>
+    void spread(int x0, int y0, Claim&& claim) const {
         std::vector<std::pair<int, int>> todo{{x0, y0}};
-        stretch_[index(x0, y0)] = stretch;
         while (!todo.empty()) {
             const auto [x, y] = todo.back();
             todo.pop_back();
             for (int d = 0; d < kDirections; ++d) {
                 int nx = x, ny = y;
                 step(d, nx, ny);
-                if (!passable(nx, ny) || stretch_[index(nx, ny)] >= 0 || !joined(x, y, nx, ny)) continue;
-                stretch_[index(nx, ny)] = stretch;
-                todo.push_back({nx, ny});
+                if (passable(nx, ny) && joined(x, y, nx, ny) && claim(nx, ny)) todo.push_back({nx, ny});
             }
         }
+    }
+    void label(int x0, int y0, int stretch) {
+        stretch_[index(x0, y0)] = stretch;
+        spread(x0, y0, [&](int x, int y) {
+            if (stretch_[index(x, y)] >= 0) return false;
+            stretch_[index(x, y)] = stretch;
+            return true;
+        });
     }
 
     TileRecord laid_;
