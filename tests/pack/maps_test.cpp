@@ -10,6 +10,7 @@
 #include "pack/fixture.h"
 #include "pack/maps.h"
 #include "pack/tiles.h"
+#include "pack/verdict.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "runtime/arena_image.h"
@@ -157,12 +158,11 @@ TEST(PackMaps, EdgesFollowTheNeighboursAndPiecesShareTheirTiles) {
 }
 
 TEST(PackMaps, ADoorwayIsPartOfTheHouseFrontAroundIt) {
-    // A house with its door in the front row, and a doorway standing on its roof: the roof cell
-    // between them keeps the edge towards the door above it but draws no front towards the one
-    // below, and the front cells beside the door draw no corner against it.
+    // A house with its door in the front row: the roof cell above the door draws no second front,
+    // and the front cells beside it draw no corner against its frame.
     pack::Content content = withMaps({{"yard.map",
                                        "map 152 yard\nlegend\n. grass\n# wall\nD doorway\ngrid\n"
-                                       "..D..\n.###.\n.#D#.\n.....\n"}});
+                                       ".....\n.###.\n.#D#.\n.....\n"}});
     content.mapFiles["terrains.tsv"] =
         "grass\t#40a040\t0\t0\t0\nwall\t#5a5048\t0\t1\t1\n"
         "doorway\t#4a2e1a\t0\t0\t0\n";
@@ -178,8 +178,30 @@ TEST(PackMaps, ADoorwayIsPartOfTheHouseFrontAroundIt) {
     EXPECT_EQ(tileAt(1, 2), wall + (kWest | kSouth)) << "no corner against the door's frame";
     EXPECT_EQ(tileAt(3, 2), wall + (kEast | kSouth));
     EXPECT_EQ(tileAt(2, 2), doorway);
-    EXPECT_EQ(tileAt(2, 0), doorway);
     EXPECT_FALSE(yard.info[static_cast<size_t>(2 * 5 + 2)].blocking) << "the party walks through";
+}
+
+TEST(PackMaps, ADoorwayStandsInAHouseFrontAndOpensOntoGround) {
+    const struct {
+        const char* grid;
+        const char* reason;  // empty: no problem
+    } cases[] = {
+        {".###.\n.#D#.\n.....\n", ""},
+        {"..D..\n.....\n", ""},  // the house above it is another piece's
+        {".....\n..D..\n.....\n", "doorway at (2, 1) has no house wall above it"},
+        {".###.\n.#D#.\n..#..\n", "doorway at (2, 1) opens onto blocked ground"},
+    };
+    for (const auto& c : cases) {
+        pack::Content content = withMaps({{"yard.map", std::string("map 152 yard\nlegend\n. grass\n# wall\n"
+                                                                   "D doorway\ngrid\n") +
+                                                           c.grid}});
+        content.mapFiles["terrains.tsv"] =
+            "grass\t#40a040\t0\t0\t0\nwall\t#5a5048\t0\t1\t1\n"
+            "doorway\t#4a2e1a\t0\t0\t0\n";
+        pack::Problems problems;
+        pack::readWorld(content, problems);
+        pack_test::expectVerdict(problems, c.reason, c.grid);
+    }
 }
 
 // Ground variants. The fixture's land: grass (no edges), water (edged on every side) and floor

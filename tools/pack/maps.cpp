@@ -257,6 +257,25 @@ private:
             cells.push_back(std::move(terrains));
         }
         map_.tiles = layTerrain(world_.terrains, cells);
+        checkDoorways(cells);
+    }
+
+    /// A doorway is drawn as part of a house front, so it stands under the house's wall and opens
+    /// onto ground the party can step on. Cells beyond the grid belong to other pieces.
+    void checkDoorways(const std::vector<std::vector<int>>& cells) {
+        const int doorway = terrainOf(world_.terrains, std::string(kDoorway));
+        const int houseWall = terrainOf(world_.terrains, std::string(kHouseWall));
+        if (doorway < 0) return;
+        for (size_t y = 0; y < cells.size(); ++y)
+            for (size_t x = 0; x < cells[y].size(); ++x) {
+                if (cells[y][x] != doorway) continue;
+                const std::string at = " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                if (y > 0 && cells[y - 1][x] != houseWall)
+                    fail(grid_[y].number, "the doorway at" + at + " has no house wall above it");
+                if (y + 1 < cells.size() &&
+                    world_.terrains[static_cast<size_t>(cells[y + 1][x])].info.blocking)
+                    fail(grid_[y].number, "the doorway at" + at + " opens onto blocked ground");
+            }
     }
 
     void layPieces() {
