@@ -4389,6 +4389,14 @@ int Player::finishAtEnding() {
     std::fprintf(stderr, "campaign: after the ending the party is in the field on map %d at (%d, %d)\n",
                  Map_nID, heroCell().x, heroCell().y);
     if (!crossToFarShore()) return fail();
+    // The landing as the party first sees it; the run's draws are dropped, so a few frames are drawn.
+    const bool discarding = host::gl::discardingDraws();
+    host::gl::discardDraws(false);
+    pass(kScreenshotFramesMs);
+    std::string error;
+    if (!writeScreenshot(app_, "campaign-far-shore.png", &error))
+        std::fprintf(stderr, "campaign: no picture of the far shore: %s\n", error.c_str());
+    host::gl::discardDraws(discarding);
     const long long seconds = played() / 1000;
     std::fprintf(stderr,
                  "campaign: the ferry took the party to the far shore (map %d) at %lld:%02lld:%02lld\n",
