@@ -4161,11 +4161,12 @@ int Player::play() {
             bool authored = false;
             for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
                 authored = authored || chapterOfQuest(q) == chapter_;
+            // After the last chapter written the ending is always played, however many were asked for.
+            if (!authored) return finishAtEnding();
             if (run_.chapters > 0 && chapter_ > run_.chapters) {
                 std::printf("finished\n");
                 return 0;
             }
-            if (!authored) return finishAtEnding();
             continue;
         }
         log_.push_back(std::to_string(played() / 1000) + " s, map " + std::to_string(Map_nID) + " (" +
