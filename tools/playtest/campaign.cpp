@@ -885,6 +885,8 @@ private:
     void watchMovie();
     /// Game time the ending movie was watched for; -1 until it has been.
     int64_t endingWatchedMs_ = -1;
+    /// The map on which the field came back after the ending movie; -1 before.
+    int wokeOn_ = -1;
     /// When the movie now on was first seen, and which it is; -1 while none is on.
     int64_t movieBegan_ = -1;
     int movieKind_ = -1;
@@ -1457,8 +1459,10 @@ bool Player::settle() {
     for (int step = 0; step < 600; ++step) {
         if (host::RunLoop::main().quitting()) return stuck("the game quit");
         if (nState == ShellState::Game && nGameState == GAMESTATE_FIELD && !Msg_bSet && !GetUIViewOpen() &&
-            !GetOpenPopup())
+            !GetOpenPopup()) {
+            if (endingWatchedMs_ >= 0 && wokeOn_ < 0) wokeOn_ = Map_nID;
             return true;
+        }
         if (nState != ShellState::Game)
             return stuck("the game left play for state " + std::to_string(nState));
         if (nGameState == GAMESTATE_GAMEOVER) {
@@ -4387,8 +4391,9 @@ int Player::finishAtEnding() {
         return fail();
     }
     if (!settle()) return fail();
-    std::fprintf(stderr, "campaign: after the ending the party is in the field on map %d at (%d, %d)\n",
-                 Map_nID, heroCell().x, heroCell().y);
+    std::fprintf(stderr,
+                 "campaign: after the ending the party woke on map %d and stands on map %d at (%d, %d)\n",
+                 wokeOn_, Map_nID, heroCell().x, heroCell().y);
     if (!crossToFarShore()) return fail();
     // The landing as the party first sees it; the run's draws are dropped, so a few frames are drawn.
     const bool discarding = host::gl::discardingDraws();
@@ -4417,7 +4422,9 @@ bool Player::crossToFarShore() {
             if (isPerson(slot, ferryman) && NPC_GetTileX(slot) >= 0) return true;
         return false;
     };
-    // He comes by a scene of the town the party woke in, which waits for the party at its place.
+    // He comes by a scene of the town the party woke in, which waits for the party at its place;
+    // errands after the waking (the smiths, with the last reward) may have taken it elsewhere.
+    if (wokeOn_ >= 0 && Map_nID != wokeOn_ && !travelTo(wokeOn_)) return false;
     for (int tries = 0; tries < 3 && !standsHere(); ++tries) {
         const int scene = sceneWaitingAtPlace(true);
         if (scene < 0) break;
