@@ -4431,6 +4431,11 @@ bool Player::crossToFarShore() {
         Goal go{Goal::Visit, -1, -1, -1, -1, "meet whoever waits in town after the ending"};
         go.event = scene;
         if (!visit(go)) return false;
+        if (!Evt_GetState(scene))
+            return stuck("after the ending scene " + std::to_string(scene) + " waits on map " +
+                         std::to_string(Map_nID) + ", but standing on its place at (" +
+                         std::to_string(heroCell().x) + ", " + std::to_string(heroCell().y) +
+                         ") did not start it");
     }
     if (!standsHere())
         return stuck("after the ending nobody on map " + std::to_string(Map_nID) + " offers the far shore");
