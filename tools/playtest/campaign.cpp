@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/clet.h"
 #include "game/character/actions.h"
 #include "game/character/attributes.h"
@@ -43,6 +44,7 @@
 #include "game/overlay/popups.h"
 #include "game/overlay/tab_input.h"
 #include "game/shell/frame.h"
+#include "game/shell/movie_player.h"
 #include "game/shell/save_slots.h"
 #include "game/story/events.h"
 #include "game/story/npc_pool.h"
@@ -141,6 +143,14 @@ constexpr int64_t kSaveAnywhereMs = 20LL * 60 * 1000;
 constexpr int kRestart = 100;
 /// Game time drawn before the stuck screenshot is taken, after a run whose draws were dropped.
 constexpr int kScreenshotFramesMs = 150;
+/// How long a story movie is sat through before the player takes it for hung.
+constexpr int64_t kMovieLongestMs = 5LL * 60 * 1000;
+/// How far into the ending movie its picture is taken.
+constexpr int64_t kEndingPictureAtMs = 12000;
+/// Shorter than this, the ending movie was not shown at all: its file did not play.
+constexpr int64_t kMovieShortestMs = 5000;
+/// Game time after the last step of the story within which the ending movie must start.
+constexpr int64_t kEndingWaitMs = 10LL * 60 * 1000;
 
 /// The story chapter (1-7) whose region holds the map, or 0: the far shore, after the ending,
 /// belongs to no chapter of the story.
@@ -201,6 +211,8 @@ struct Goal {
     int hero = -1;
     /// The scene that waits for the party at its place, for a visit.
     int event = -1;
+    /// The map that a ferry or gate keeper is asked to take the party to.
+    int landing = -1;
 };
 
 /// Whether a kind heals: the health potions, and the restoratives that heal health and mana.
@@ -856,14 +868,30 @@ private:
     bool firstFightSeen_ = false;
     int partyCount_ = -1;
     void tap(int x, int y) {
+        // Nobody touches a story movie: it is watched through, and a touch would end it.
+        watchMovie();
         tapAt(app_, x, y);
         // A player's pause after each touch, different for each seed, so that seeds play apart.
         pass(1 + std::uniform_int_distribution<int>(0, 120)(random_));
     }
     void key(int code, int ms = 80) {
+        watchMovie();
         holdKey(app_, code, ms);
         pass(1);
     }
+
+    /// While a story movie is on, sits through it to its end without a touch or a key; the ending's
+    /// picture is taken on the way.
+    void watchMovie();
+    /// Game time the ending movie was watched for; -1 until it has been.
+    int64_t endingWatchedMs_ = -1;
+    /// The map on which the field came back after the ending movie; -1 before.
+    int wokeOn_ = -1;
+    /// When the movie now on was first seen, and which it is; -1 while none is on.
+    int64_t movieBegan_ = -1;
+    int movieKind_ = -1;
+    /// Notes each movie's start and, at its end, how long it played.
+    void watchForMovies();
 
     // The screens between field play.
     bool newGame();
@@ -1100,6 +1128,10 @@ private:
     /// Tells why the player is stuck, with a screenshot; answers the exit status.
     int fail();
     int saveAndRestart();
+    /// After the story's last step: waits for the ending movie, sees the game back in the field
+    /// and takes the ferry that the ending opens to the far shore; answers the exit status.
+    int finishAtEnding();
+    bool crossToFarShore();
 
 public:
     std::optional<CampaignRun> restart() const { return restart_; }
@@ -1122,9 +1154,10 @@ private:
     int endingQuest();
     /// The monster that a running quest's spawn brings, or -1: the foe a scripted quest waits on.
     static int spawnedFoe(int q);
-    /// A scene of the chapter that waits only for the party to come to its place, or -1: where a
-    /// quest sends the party to meet someone who stands nowhere yet.
-    int sceneWaitingAtPlace();
+    /// A scene of the chapter (or of the map the party stands on, `here`) that waits only for the
+    /// party to come to its place, or -1: where a quest sends the party to meet someone who stands
+    /// nowhere yet.
+    int sceneWaitingAtPlace(bool here = false);
     /// Walks onto the place that the scene waits at.
     bool visit(const Goal& goal);
     bool onMainRoad(int q);
@@ -1278,6 +1311,7 @@ void Player::tellLedger() {
 }
 
 void Player::watch() {
+    watchForMovies();
     watchFirsts();
     watchMoney();
     if (traceFalls() && nState == ShellState::Game && nGameState != GAMESTATE_GAMEOVER &&
@@ -1425,8 +1459,10 @@ bool Player::settle() {
     for (int step = 0; step < 600; ++step) {
         if (host::RunLoop::main().quitting()) return stuck("the game quit");
         if (nState == ShellState::Game && nGameState == GAMESTATE_FIELD && !Msg_bSet && !GetUIViewOpen() &&
-            !GetOpenPopup())
+            !GetOpenPopup()) {
+            if (endingWatchedMs_ >= 0 && wokeOn_ < 0) wokeOn_ = Map_nID;
             return true;
+        }
         if (nState != ShellState::Game)
             return stuck("the game left play for state " + std::to_string(nState));
         if (nGameState == GAMESTATE_GAMEOVER) {
@@ -1672,7 +1708,7 @@ int Player::spawnedFoe(int q) {
     return -1;
 }
 
-int Player::sceneWaitingAtPlace() {
+int Player::sceneWaitingAtPlace(bool here) {
     for (int e = 0; e < kEventCount; ++e) {
         if (Evt_GetState(e) || Evt_nDataCount[e] == 0) continue;
         int area = -1;
@@ -1684,7 +1720,9 @@ int Player::sceneWaitingAtPlace() {
             else if (type == EvtCondKind::Kill || type == EvtCondKind::Never || !EvtCond_Check(c))
                 waits = false;
         }
-        if (waits && area >= 0 && chapterOfMap(EvtCond_nOption1[area]) == chapter_) return e;
+        if (waits && area >= 0 &&
+            (here ? EvtCond_nOption1[area] == Map_nID : chapterOfMap(EvtCond_nOption1[area]) == chapter_))
+            return e;
     }
     return -1;
 }
@@ -2594,6 +2632,26 @@ bool Player::chooseInTalk(const Goal& goal) {
                 pass(500);
                 return settle();
             }
+            if (goal.service == NpcFunc::Portal && NPC_nFuncType == NpcFunc::Portal) {
+                // The landing asked for among those offered, then the crossing passes by itself.
+                int want = -1;
+                for (int i = 0; i < Text_nOptCount; ++i) {
+                    const int row = NPCDlg_GetID(TextOpt_GetValue(i));
+                    if (Portal.contains(row) && Portal_nMap[row] == goal.landing) want = i;
+                }
+                if (want < 0) {
+                    key(PhoneKeyCode::Back);
+                    return stuck("NPC " + std::to_string(goal.npc) + " offers no crossing to map " +
+                                 std::to_string(goal.landing));
+                }
+                if (Text_nOptSIndex != want) {
+                    key(Text_nOptSIndex < want ? PhoneKeyCode::Down : PhoneKeyCode::Up);
+                    break;
+                }
+                key(PhoneKeyCode::Ok);
+                pass(3000);
+                return settle();
+            }
             if (goal.service == NpcFunc::Inn || goal.service == NpcFunc::Revive) {
                 // The night, or the prayer, passes by itself.
                 pass(3000);
@@ -2628,6 +2686,17 @@ bool Player::talkTo(const Goal& goal) {
                          std::to_string(Map_nID));
         const Cell screen = screenOf(npc);
         tap(screen.x, std::max(screen.y - 8, 0));
+        pass(800);
+        if (nGameState != GAMESTATE_FIELD) return chooseInTalk(goal);
+        // Someone a touch does not answer is faced with the pad and spoken to with OK.
+        const Cell at = heroCell();
+        if (std::abs(at.x - npc.x) + std::abs(at.y - npc.y) != 1) continue;
+        key(npc.x < at.x   ? PhoneKeyCode::Left
+            : npc.x > at.x ? PhoneKeyCode::Right
+            : npc.y < at.y ? PhoneKeyCode::Up
+                           : PhoneKeyCode::Down);
+        pass(300);
+        key(PhoneKeyCode::Ok);
         pass(800);
         if (nGameState != GAMESTATE_FIELD) return chooseInTalk(goal);
     }
@@ -4096,7 +4165,9 @@ int Player::play() {
             bool authored = false;
             for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q)
                 authored = authored || chapterOfQuest(q) == chapter_;
-            if (!authored || (run_.chapters > 0 && chapter_ > run_.chapters)) {
+            // After the last chapter written the ending is always played, however many were asked for.
+            if (!authored) return finishAtEnding();
+            if (run_.chapters > 0 && chapter_ > run_.chapters) {
                 std::printf("finished\n");
                 return 0;
             }
@@ -4233,6 +4304,15 @@ int Player::fail() {
         bags += "\n";
     }
     std::fputs(bags.c_str(), stderr);
+    // The people about, and whether the grid holds each where he stands.
+    for (int slot = 0; slot < kNpcPoolSize; ++slot) {
+        if (npcPool[slot].isFree() || NPC_GetTileX(slot) < 0) continue;
+        const int x = NPC_GetTileX(slot), y = NPC_GetTileY(slot);
+        if (std::abs(x - at.x) > 8 || std::abs(y - at.y) > 5) continue;
+        std::fprintf(
+            stderr, "  npc %d at (%d, %d)%s\n", npcPool[slot].npcData, x, y,
+            Map_GetObjectIDWithType(x, y, npcPool[slot].objectType) == slot ? "" : ", not on the grid");
+    }
     for (int row = 0; row < static_cast<int>(charPool.size()); ++row) {
         const CharRecord& c = charPool[row];
         if (c.isFree() || c.kind != CharKind::Monster) continue;
@@ -4251,6 +4331,119 @@ int Player::fail() {
                      "campaign: the screenshot is blank, the GL driver discards draws; play the run "
                      "again without GALLIUM_NOOP to see the screen\n");
     return 1;
+}
+
+void Player::watchMovie() {
+    if (!g_DeleGate || !g_DeleGate->mmp()) return;
+    watch();
+    bool pictured = movieKind_ != MovieKind::Ending;
+    while (g_DeleGate && g_DeleGate->mmp() && now() - movieBegan_ < kMovieLongestMs) {
+        if (!pictured && now() - movieBegan_ >= kEndingPictureAtMs) {
+            pictured = true;
+            // The run's draws are dropped; a few frames drawn make the picture.
+            const bool discarding = host::gl::discardingDraws();
+            host::gl::discardDraws(false);
+            passTime(kScreenshotFramesMs, [this] { watch(); });
+            std::string error;
+            if (!writeScreenshot(app_, "campaign-ending.png", &error))
+                std::fprintf(stderr, "campaign: no picture of the ending movie: %s\n", error.c_str());
+            host::gl::discardDraws(discarding);
+            continue;
+        }
+        passTime(100, [this] { watch(); });
+    }
+    if (g_DeleGate && g_DeleGate->mmp())
+        std::fprintf(stderr, "campaign: the movie had not ended after %lld s\n",
+                     static_cast<long long>(kMovieLongestMs / 1000));
+}
+
+void Player::watchForMovies() {
+    const MyMoviePlayer* movie = g_DeleGate ? g_DeleGate->mmp() : nullptr;
+    if (movie && movieBegan_ < 0) {
+        movieBegan_ = now();
+        movieKind_ = movie->type();
+    } else if (!movie && movieBegan_ >= 0) {
+        const int64_t watched = now() - movieBegan_;
+        movieBegan_ = -1;
+        std::fprintf(stderr, "campaign: the %s movie played for %lld.%01lld s\n",
+                     movieKind_ == MovieKind::Ending ? "ending" : "opening",
+                     static_cast<long long>(watched / 1000), static_cast<long long>(watched % 1000 / 100));
+        if (movieKind_ == MovieKind::Ending) endingWatchedMs_ = watched;
+    }
+}
+
+int Player::finishAtEnding() {
+    // The last step's scene plays the ending movie; whatever comes before it is played through as
+    // everywhere else, for as long as a player would wait.
+    const int64_t lastStep = played();
+    while (endingWatchedMs_ < 0 && played() - lastStep < kEndingWaitMs) {
+        failure_.clear();
+        if (!settle()) return fail();
+        pass(1000);
+    }
+    if (endingWatchedMs_ < 0) {
+        failure_ = "the ending movie did not start within " + std::to_string(kEndingWaitMs / 60000) +
+                   " minutes of game time after the story's last step";
+        return fail();
+    }
+    if (endingWatchedMs_ < kMovieShortestMs || (g_DeleGate && g_DeleGate->mmp())) {
+        failure_ = "the ending movie was not shown: it ran for " + std::to_string(endingWatchedMs_) + " ms";
+        return fail();
+    }
+    if (!settle()) return fail();
+    std::fprintf(stderr,
+                 "campaign: after the ending the party woke on map %d and stands on map %d at (%d, %d)\n",
+                 wokeOn_, Map_nID, heroCell().x, heroCell().y);
+    if (!crossToFarShore()) return fail();
+    // The landing as the party first sees it; the run's draws are dropped, so a few frames are drawn.
+    const bool discarding = host::gl::discardingDraws();
+    host::gl::discardDraws(false);
+    pass(kScreenshotFramesMs);
+    std::string error;
+    if (!writeScreenshot(app_, "campaign-far-shore.png", &error))
+        std::fprintf(stderr, "campaign: no picture of the far shore: %s\n", error.c_str());
+    host::gl::discardDraws(discarding);
+    const long long seconds = played() / 1000;
+    std::fprintf(stderr,
+                 "campaign: the ferry took the party to the far shore (map %d) at %lld:%02lld:%02lld\n",
+                 Map_nID, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::printf("finished\n");
+    return 0;
+}
+
+bool Player::crossToFarShore() {
+    // The far shore is open once someone offers a crossing to its landing.
+    int ferryman = -1;
+    for (int row = 0; row < Portal.rows; ++row)
+        if (Portal_nMap[row] == MapId::BonusHub) ferryman = Portal_nNPCData[row];
+    if (ferryman < 0) return stuck("nobody ferries to the far shore");
+    const auto standsHere = [ferryman] {
+        for (int slot = 0; slot < kNpcPoolSize; ++slot)
+            if (isPerson(slot, ferryman) && NPC_GetTileX(slot) >= 0) return true;
+        return false;
+    };
+    // He comes by a scene of the town the party woke in, which waits for the party at its place;
+    // errands after the waking (the smiths, with the last reward) may have taken it elsewhere.
+    if (wokeOn_ >= 0 && Map_nID != wokeOn_ && !travelTo(wokeOn_)) return false;
+    for (int tries = 0; tries < 3 && !standsHere(); ++tries) {
+        const int scene = sceneWaitingAtPlace(true);
+        if (scene < 0) break;
+        Goal go{Goal::Visit, -1, -1, -1, -1, "meet whoever waits in town after the ending"};
+        go.event = scene;
+        if (!visit(go)) return false;
+        if (!Evt_GetState(scene))
+            return stuck("after the ending scene " + std::to_string(scene) + " waits on map " +
+                         std::to_string(Map_nID) + ", but standing on its place at (" +
+                         std::to_string(heroCell().x) + ", " + std::to_string(heroCell().y) +
+                         ") did not start it");
+    }
+    if (!standsHere())
+        return stuck("after the ending nobody on map " + std::to_string(Map_nID) + " offers the far shore");
+    Goal ferry{Goal::Talk, ferryman, -1, -1, -1, "take the ferry to the far shore"};
+    ferry.service = NpcFunc::Portal;
+    ferry.landing = MapId::BonusHub;
+    if (!talkTo(ferry)) return false;
+    return Map_nID == MapId::BonusHub || stuck("the ferry did not reach the far shore");
 }
 
 int Player::saveAndRestart() {
