@@ -153,6 +153,17 @@ TEST(NpcChecks, EachBrokenRuleIsReportedAtItsRow) {
              pack::edit(c, {{DlgSel, 9, "nDlgProc", 0}});
          },
          "dialogue_answers.tsv", 0, "unauthored answer row"},
+        {"a decoration, which a touch passes over, keeping the inn",
+         [](pack::Content& c) {
+             pack::edit(c, {{NPCSpec, 0, "nNPCData", NpcRange::kFirstDecoration}});
+         },
+         "npc_services.tsv", 2, "a touch passes over NPCs 148-153"},
+        {"a decoration giving a quest",
+         [](pack::Content& c) {
+             pack::edit(c, {{QuestData, 5, "nBeginNPC", NpcRange::kLastDecoration}});
+             author(c, QuestData, 5);
+         },
+         "quests.tsv", 7, "NPC 153 gives or takes a quest"},
     };
     for (const Broken& broken : cases) {
         pack::Content content = talk();

@@ -266,6 +266,37 @@ void checkDialogues(const Checker& c) {
 }
 }  // namespace
 
+/// A touch passes over the decoration ids, so a player on a touch screen could never talk to one:
+/// they may not offer services, quests, dialogues, pages or idle lines.
+void checkMuteDecorations(const Checker& c) {
+    auto decoration = [](int npc) {
+        return npc >= NpcRange::kFirstDecoration && npc <= NpcRange::kLastDecoration;
+    };
+    auto refuse = [&](const Table& table, int row, int npc, const std::string& what) {
+        c.add(table, row,
+              "NPC " + std::to_string(npc) + " " + what + ", but a touch passes over NPCs " +
+                  std::to_string(NpcRange::kFirstDecoration) + "-" +
+                  std::to_string(NpcRange::kLastDecoration));
+    };
+    for (int row = 0; row < NPCSpec.rows; ++row)
+        if (c.authored(NPCSpec, row) && decoration(c.cell(NPCSpec_nNPCData, row)))
+            refuse(NPCSpec, row, c.cell(NPCSpec_nNPCData, row), "offers a service");
+    for (int q = 0; q < QuestData.rows; ++q) {
+        if (!c.authored(QuestData, q)) continue;
+        for (const int npc : {c.cell(QuestData_nBeginNPC, q), c.cell(QuestData_nEndNPC, q)})
+            if (decoration(npc)) refuse(QuestData, q, npc, "gives or takes a quest");
+    }
+    for (int row = 0; row < DlgProc.rows; ++row)
+        if (c.authored(DlgProc, row) && decoration(c.cell(DlgProc_nNPC, row)))
+            refuse(DlgProc, row, c.cell(DlgProc_nNPC, row), "opens a dialogue");
+    for (int row = 0; row < NPCDlg.rows; ++row)
+        if (c.authored(NPCDlg, row) && decoration(c.cell(NPCDlg_nNPC, row)))
+            refuse(NPCDlg, row, c.cell(NPCDlg_nNPC, row), "has a page to say");
+    for (int npc = NpcRange::kFirstDecoration; npc <= NpcRange::kLastDecoration; ++npc)
+        if (c.authored(NPCData, npc) && c.cell(NPCData_nStyle, npc) != 0)
+            refuse(NPCData, npc, npc, "speaks idle lines");
+}
+
 void checkNpcFigures(const Content& content, std::span<const Bytes> figures, Problems& problems) {
     const auto npcs = content.tables.find(std::string(NPCData.name));
     if (npcs == content.tables.end()) return;
@@ -330,6 +361,7 @@ void checkNpcTalk(const Content& content, Problems& problems) {
     checkChestDrops(c, content);
     checkGossip(c);
     checkDialogues(c);
+    checkMuteDecorations(c);
 }
 
 }  // namespace pack

@@ -1,4 +1,5 @@
 #include "game/touch/tap_to_move.h"
+#include "game/data/ids/npcs.h"
 
 #include <cstdlib>
 
@@ -68,7 +69,6 @@ constexpr int kMarkerEnemyBase = 5;
 /// The lowest F of an open node is searched from this bound.
 constexpr int kNoCost = 999;
 /// NPC data ids of the scenery figures, which are neither talked to nor walked round.
-constexpr int kFirstDecorationNpc = 148, kLastDecorationNpc = 153;
 /// How far around the old goal a double tap looks for a monster, and the distance to beat.
 constexpr int kDoubleTapRadius = 5;
 constexpr int kNoDistance = 100;
@@ -133,7 +133,7 @@ int objectTypeAt(int x, int y) {
 }
 
 bool isDecoration(int npcData) {
-    return npcData >= kFirstDecorationNpc && npcData <= kLastDecorationNpc;
+    return npcData >= NpcRange::kFirstDecoration && npcData <= NpcRange::kLastDecoration;
 }
 
 /// The neighbour order whose first two steps head toward the goal.

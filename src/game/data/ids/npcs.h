@@ -15,3 +15,9 @@ enum Id : int {
     OnlineKeeper = 186,  // the keeper of online play
 };
 }  // namespace NpcId
+
+/// NPC data ids that a touch passes over: props that stand on the grid and never talk, which the
+/// online arena clears from its floor when a round is won.
+namespace NpcRange {
+inline constexpr int kFirstDecoration = 148, kLastDecoration = 153;
+}  // namespace NpcRange
