@@ -797,11 +797,12 @@ TEST(PackChecks, OpenGroundChangesHeightOnlyThroughAFenceOrHeightSix) {
 }
 
 TEST(PackChecks, AHouseInAPieceKeepsGroundUnderItsFront) {
-    const std::string terrains = "grass\t#40a040\t0\t0\t0\nwall\t#806040\t0\t1\t1\n";
+    const std::string terrains =
+        "grass\t#40a040\t0\t0\t0\nwall\t#806040\t0\t1\t1\ndoorway\t#4a2e1a\t0\t0\t0\n";
     // A piece of grass whose first and last rows are given.
     auto pieceWith = [](int id, const std::string& key, const std::string& top, const std::string& bottom) {
         std::string text = "piece " + std::to_string(id) + " " + key +
-                           "\nlegend\n. grass\n# wall\nD grass\ngrid\n" + top + "\n";
+                           "\nlegend\n. grass\n# wall\nD grass\nd doorway\ngrid\n" + top + "\n";
         for (int y = 1; y < 15; ++y) text += std::string(16, '.') + "\n";
         return text + bottom + "\n";
     };
@@ -815,6 +816,8 @@ TEST(PackChecks, AHouseInAPieceKeepsGroundUnderItsFront) {
         {"ground under the house", open, house, ""},
         {"the house goes on below", house, house, ""},
         {"its door is below", house, "....##D#........", ""},
+        {"its doorway is below, at the corner", house, "....###d........", ""},
+        {"a gap at the corner is no door", house, "....###D........", "at (7, 15)"},
         {"grass below the house", house, open, "bottom row at (4, 15)"},
         {"only part goes on", "....#####.......", house, "at (8, 15)"},
     };

@@ -10,6 +10,7 @@
 #include "pack/fixture.h"
 #include "pack/maps.h"
 #include "pack/tiles.h"
+#include "pack/verdict.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "runtime/arena_image.h"
@@ -156,6 +157,53 @@ TEST(PackMaps, EdgesFollowTheNeighboursAndPiecesShareTheirTiles) {
     EXPECT_EQ(record->pieces, (std::vector<int>{4, 5}));
 }
 
+TEST(PackMaps, ADoorwayIsPartOfTheHouseFrontAroundIt) {
+    // A house with its door in the front row: the roof cell above the door draws no second front,
+    // and the front cells beside it draw no corner against its frame.
+    pack::Content content = withMaps({{"yard.map",
+                                       "map 152 yard\nlegend\n. grass\n# wall\nD doorway\ngrid\n"
+                                       ".....\n.###.\n.#D#.\n.....\n"}});
+    content.mapFiles["terrains.tsv"] =
+        "grass\t#40a040\t0\t0\t0\nwall\t#5a5048\t0\t1\t1\n"
+        "doorway\t#4a2e1a\t0\t0\t0\n";
+    pack::Problems problems;
+    const pack::World world = pack::readWorld(content, problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    const TileRecord yard = pack::laidOutMap(world, 152);
+    auto tileAt = [&](int x, int y) { return yard.tileIds[yard.ground[static_cast<size_t>(y * 5 + x)]]; };
+    const int wall = pack::kTilesPerTerrain, doorway = 2 * pack::kTilesPerTerrain;
+    constexpr int kNorth = 1, kEast = 2, kSouth = 4, kWest = 8;
+    EXPECT_EQ(tileAt(2, 1), wall + kNorth) << "no front over the door";
+    EXPECT_EQ(tileAt(1, 1), wall + (kNorth | kWest));
+    EXPECT_EQ(tileAt(1, 2), wall + (kWest | kSouth)) << "no corner against the door's frame";
+    EXPECT_EQ(tileAt(3, 2), wall + (kEast | kSouth));
+    EXPECT_EQ(tileAt(2, 2), doorway);
+    EXPECT_FALSE(yard.info[static_cast<size_t>(2 * 5 + 2)].blocking) << "the party walks through";
+}
+
+TEST(PackMaps, ADoorwayStandsInAHouseFrontAndOpensOntoGround) {
+    const struct {
+        const char* grid;
+        const char* reason;  // empty: no problem
+    } cases[] = {
+        {".###.\n.#D#.\n.....\n", ""},
+        {"..D..\n.....\n", ""},  // the house above it is another piece's
+        {".....\n..D..\n.....\n", "doorway at (2, 1) has no house wall above it"},
+        {".###.\n.#D#.\n..#..\n", "doorway at (2, 1) opens onto blocked ground"},
+    };
+    for (const auto& c : cases) {
+        pack::Content content = withMaps({{"yard.map", std::string("map 152 yard\nlegend\n. grass\n# wall\n"
+                                                                   "D doorway\ngrid\n") +
+                                                           c.grid}});
+        content.mapFiles["terrains.tsv"] =
+            "grass\t#40a040\t0\t0\t0\nwall\t#5a5048\t0\t1\t1\n"
+            "doorway\t#4a2e1a\t0\t0\t0\n";
+        pack::Problems problems;
+        pack::readWorld(content, problems);
+        pack_test::expectVerdict(problems, c.reason, c.grid);
+    }
+}
+
 // Ground variants. The fixture's land: grass (no edges), water (edged on every side) and floor
 // (edged, its east and south edges empty), drawn in set 0 with two variants each of grass and floor.
 constexpr const char* kVariantTerrains =
@@ -242,13 +290,20 @@ int expectPlainOrVariant(const pack::World& world, const TileRecord& laid, int v
         }
         return tileAt(x, y) / pack::kTilesPerTerrain;
     };
+    auto terrainNamed = [&](std::string_view key) {
+        const auto it = std::ranges::find(world.terrains, key, &pack::Terrain::key);
+        return it == world.terrains.end() ? -1 : static_cast<int>(it - world.terrains.begin());
+    };
+    const int houseWall = terrainNamed(pack::kHouseWall), doorway = terrainNamed(pack::kDoorway);
     int varied = 0;
     for (int y = 0; y < laid.height; ++y)
         for (int x = 0; x < laid.width; ++x) {
             const int terrain = terrainAt(x, y);
+            // A house wall goes on into a doorway beside or below it.
             auto differs = [&](int nx, int ny) {
-                return nx >= 0 && ny >= 0 && nx < laid.width && ny < laid.height &&
-                       terrainAt(nx, ny) != terrain;
+                if (nx < 0 || ny < 0 || nx >= laid.width || ny >= laid.height) return false;
+                const int other = terrainAt(nx, ny);
+                return other != terrain && !(terrain == houseWall && other == doorway && ny >= y);
             };
             const pack::TerrainTiles& own = world.tiles[static_cast<size_t>(terrain)];
             const int sides = !world.terrains[static_cast<size_t>(terrain)].edges

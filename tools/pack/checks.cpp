@@ -1038,14 +1038,17 @@ void checkRequiredMaps(const Content& content, const World& world, Problems& pro
 }
 
 void checkHouseFronts(const World& world, Problems& problems) {
-    // The terrain of the houses' outer walls, which shows its front wall on its south edge.
-    constexpr std::string_view kHouseWall = "wall";
     const auto wall = std::ranges::find(world.terrains, kHouseWall, &Terrain::key);
     if (wall == world.terrains.end()) return;
     const int wallTerrain = static_cast<int>(wall - world.terrains.begin());
+    const auto door = std::ranges::find(world.terrains, kDoorway, &Terrain::key);
+    const int doorTerrain =
+        door == world.terrains.end() ? -1 : static_cast<int>(door - world.terrains.begin());
+    auto terrainAt = [](const TileRecord& tiles, int x, int y) {
+        return tiles.tileIds[tiles.ground[static_cast<size_t>(y * tiles.width + x)]] / kTilesPerTerrain;
+    };
     auto isWall = [&](const TileRecord& tiles, int x, int y) {
-        const int tile = tiles.tileIds[tiles.ground[static_cast<size_t>(y * tiles.width + x)]];
-        return tile / kTilesPerTerrain == wallTerrain;
+        return terrainAt(tiles, x, y) == wallTerrain;
     };
     std::set<std::pair<int, int>> reported;  // piece and column, once however many maps show it
     for (const auto& [id, authored] : world.maps) {
@@ -1062,12 +1065,12 @@ void checkHouseFronts(const World& world, Problems& problems) {
                     row + 1 < down
                         ? world.pieces.find(layout.pieces[static_cast<size_t>((row + 1) * across + column)])
                         : world.pieces.end();
-                // A house goes on into the piece below when its wall does, or when the cell below
-                // is a doorway in that piece's first row, walled on both sides.
+                // A house goes on into the piece below when its wall or its door does, or when the
+                // cell below is a gap in that piece's first row, walled on both sides.
                 auto goesOn = [&](int x) {
                     if (below == world.pieces.end()) return false;
                     const TileRecord& next = below->second.tiles;
-                    return isWall(next, x, 0) ||
+                    return isWall(next, x, 0) || terrainAt(next, x, 0) == doorTerrain ||
                            (x > 0 && x + 1 < next.width && isWall(next, x - 1, 0) && isWall(next, x + 1, 0));
                 };
                 for (int x = 0; x < tiles.width; ++x) {

@@ -25,7 +25,7 @@
 //     body knight.tve imgChar      a body pack: the lying figure, three views of each frame,
 //                                  then the three shadows (layers "down-shadow"...)
 //     heads class_0.tve imgHead    the matching head pack: the same images without shadows
-//     heads class_6.tve imgHead brannoc.svg    another head in the same poses, from that drawing's
+//     heads class_6.tve imgHead tarrant.svg    another head in the same poses, from that drawing's
 //                                  head layers
 //     frames stand stand ...       the pose of each frame of the packs above
 //     monster wolf.tve imgMon      a monster pack: every variant's frames, then the shadows

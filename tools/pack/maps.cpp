@@ -81,19 +81,26 @@ TileRecord layTerrain(const std::vector<Terrain>& terrains, const std::vector<st
     TileRecord record;
     record.height = static_cast<int>(grid.size());
     record.width = grid.empty() ? 0 : static_cast<int>(grid[0].size());
-    auto differs = [&](int x, int y, int terrain) {
+    // A door is drawn as a piece of its house's front, so the walls above and beside it go on as
+    // if it were wall: no second front over the door, no corner posts against its frame.
+    const int houseWall = terrainOf(terrains, std::string(kHouseWall));
+    const int doorway = terrainOf(terrains, std::string(kDoorway));
+    auto differs = [&](int x, int y, int terrain, int side) {
         // The map's border is no edge: the ground goes on beyond it.
         if (x < 0 || y < 0 || x >= record.width || y >= record.height) return false;
-        return grid[static_cast<size_t>(y)][static_cast<size_t>(x)] != terrain;
+        const int other = grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        if (terrain == houseWall && other == doorway && side != kNorth) return false;
+        return other != terrain;
     };
     for (int y = 0; y < record.height; ++y)
         for (int x = 0; x < record.width; ++x) {
             const int terrain = grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
             int variant = 0;
             if (terrains[static_cast<size_t>(terrain)].edges)
-                variant =
-                    (differs(x, y - 1, terrain) ? kNorth : 0) | (differs(x + 1, y, terrain) ? kEast : 0) |
-                    (differs(x, y + 1, terrain) ? kSouth : 0) | (differs(x - 1, y, terrain) ? kWest : 0);
+                variant = (differs(x, y - 1, terrain, kNorth) ? kNorth : 0) |
+                          (differs(x + 1, y, terrain, kEast) ? kEast : 0) |
+                          (differs(x, y + 1, terrain, kSouth) ? kSouth : 0) |
+                          (differs(x - 1, y, terrain, kWest) ? kWest : 0);
             const int tile = terrain * kTilesPerTerrain + variant;
             auto it = std::ranges::find(record.tileIds, tile);
             if (it == record.tileIds.end()) it = record.tileIds.insert(it, tile);
@@ -250,6 +257,25 @@ private:
             cells.push_back(std::move(terrains));
         }
         map_.tiles = layTerrain(world_.terrains, cells);
+        checkDoorways(cells);
+    }
+
+    /// A doorway is drawn as part of a house front, so it stands under the house's wall and opens
+    /// onto ground the party can step on. Cells beyond the grid belong to other pieces.
+    void checkDoorways(const std::vector<std::vector<int>>& cells) {
+        const int doorway = terrainOf(world_.terrains, std::string(kDoorway));
+        const int houseWall = terrainOf(world_.terrains, std::string(kHouseWall));
+        if (doorway < 0) return;
+        for (size_t y = 0; y < cells.size(); ++y)
+            for (size_t x = 0; x < cells[y].size(); ++x) {
+                if (cells[y][x] != doorway) continue;
+                const std::string at = " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                if (y > 0 && cells[y - 1][x] != houseWall)
+                    fail(grid_[y].number, "the doorway at" + at + " has no house wall above it");
+                if (y + 1 < cells.size() &&
+                    world_.terrains[static_cast<size_t>(cells[y + 1][x])].info.blocking)
+                    fail(grid_[y].number, "the doorway at" + at + " opens onto blocked ground");
+            }
     }
 
     void layPieces() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bundle.h"
@@ -32,6 +33,10 @@ namespace pack {
 inline constexpr int kTilesPerTerrain = 16;
 /// The piece that inert pattern-built maps are made of; it cannot be authored.
 inline constexpr int kFillerPiece = 255;
+/// The terrain of the houses' outer walls, which shows its front on its south edge, and the door
+/// set into such a front: walls above and beside a doorway draw no edge towards it.
+inline constexpr std::string_view kHouseWall = "wall";
+inline constexpr std::string_view kDoorway = "doorway";
 
 struct Terrain {
     std::string key;

@@ -16,7 +16,7 @@
 //     ramp hair black #15121a #2a2230 #40364a #5c5068    a ramp: its kind, its name and its
 //                                                        colours; the first ramp of a kind is the
 //                                                        one the drawing uses
-//     face 6 brannoc back body-knight head hair-crop beard-full | hair=black skin=fair
+//     face 6 tarrant back body-knight head hair-crop beard-full | hair=black skin=fair
 //     speaker 0 oren body-lamplighter head ... | hair=silver      one of the eight speakers
 //
 // pack turns each hero's portrait into the face sheet "face_N.png" that the game cuts: the face at
