@@ -354,12 +354,18 @@ void Display::present(const Overlay& overlay) {
 
     if (overlay) overlay(width, height, t);
     SDL_GL_SwapWindow(window_);
+    ++presented_;
 
     popMatrix(GL_PROJECTION);
     popMatrix(GL_MODELVIEW);
     popMatrix(GL_TEXTURE);
     saved.restore(gl_->bindFramebuffer);
     gl::forget();
+}
+
+void Display::finish() {
+    gl::sync();
+    glFinish();
 }
 
 std::vector<uint8_t> Display::readLogicalRgb() const {

@@ -70,6 +70,11 @@ public:
     /// Shows the target in the window. Every GL state it changes is restored, and the target
     /// is bound again afterwards.
     void present(const Overlay& overlay = {});
+    /// Waits until GL has carried out everything drawn and presented so far. A software driver
+    /// rasterises on threads of its own, so a frame's cost is only known once they are done.
+    void finish();
+    /// Pictures shown in the window since it opened.
+    uint64_t presentedFrames() const { return presented_; }
 
     /// The logical picture, 480 x 320, as RGB rows from the top; alpha is ignored.
     std::vector<uint8_t> readLogicalRgb() const;
@@ -88,6 +93,7 @@ private:
     uint32_t framebuffer_ = 0;
     uint32_t colorTexture_ = 0;
     uint32_t depthRenderbuffer_ = 0;
+    uint64_t presented_ = 0;
 };
 
 /// Whole multiple of 480 x 320 that fits a box, at least 1, at most `maxScale`.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <utility>
@@ -141,8 +142,16 @@ void RunLoop::pollFds(int timeoutMs) {
         fds.push_back(pollfd{watch->fd, events, 0});
         ids.push_back(static_cast<WatchId>(i));
     }
+    const auto restStart = std::chrono::steady_clock::now();
+    const auto rested = [&] {
+        if (timeoutMs <= 0) return;
+        restedUs_ += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                           restStart)
+                         .count();
+    };
     if (fds.empty()) {
         if (timeoutMs > 0) clock_->sleep(timeoutMs);
+        rested();
         return;
     }
     // With a virtual clock the sockets are still real: look at them without waiting, then let the
@@ -150,6 +159,7 @@ void RunLoop::pollFds(int timeoutMs) {
     const int realTimeout = clock_->isVirtual() ? 0 : timeoutMs;
     int ready = poll(fds.data(), fds.size(), realTimeout);
     if (clock_->isVirtual() && ready <= 0 && timeoutMs > 0) clock_->sleep(timeoutMs);
+    rested();
     if (ready <= 0) return;
     for (size_t i = 0; i < fds.size(); ++i) {
         if (!fds[i].revents) continue;

@@ -57,6 +57,8 @@ public:
     /// How long a turn that may wait would sleep if it ended now: until the next timer is due,
     /// and no longer than `maxSleepMs` while a pump is installed or no timer is armed.
     int64_t sleepMs() const;
+    /// Real time that turns have spent waiting for something to become due, since the loop began.
+    int64_t restedUs() const { return restedUs_; }
     /// Turns until `quit` is called.
     void run();
     void quit() { quitting_ = true; }
@@ -79,6 +81,7 @@ private:
     std::function<void()> pump_;
     int64_t maxSleepMs_ = 4;
     uint64_t turn_ = 0;  // counts the turns that fired timers
+    int64_t restedUs_ = 0;
     bool quitting_ = false;
 };
 

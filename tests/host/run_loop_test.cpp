@@ -101,5 +101,26 @@ TEST(RunLoopTurns, ATimerMadeByACallbackWaitsForTheNextTurnEvenInAFreedSlot) {
     EXPECT_EQ(lateFirings, 1);
 }
 
+TEST(RunLoopRest, OnlyTheWaitForTheNextTimerCountsAsRest) {
+    RunLoop loop;  // the real clock: rest is real time
+    int fired = 0;
+    // The timer ends the loop, so that the turn that fires it does not go on to wait again.
+    const RunLoop::TimerId timer = loop.addTimer(
+        [&] {
+            ++fired;
+            loop.quit();
+        },
+        30);
+    loop.armTimer(timer, loop.nowMs() + 30);
+    // A turn that may not wait rests not at all, however long its timer has to go.
+    loop.runOnce(false);
+    EXPECT_EQ(loop.restedUs(), 0);
+    // Turns that may wait sleep until the timer is due, and that time is their rest; the timer's
+    // own work is not.
+    while (fired == 0 && !loop.quitting()) loop.runOnce();
+    EXPECT_GE(loop.restedUs(), 25'000);
+    EXPECT_LE(loop.restedUs(), 30'000 + 20'000) << "the rest should end once the timer is due";
+}
+
 }  // namespace
 }  // namespace host

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,14 +24,19 @@
 #include "game/character/attributes.h"
 #include "game/character/character_creation.h"
 #include "game/character/character_pool.h"
+#include "game/character/effects.h"
 #include "game/character/party.h"
 #include "game/character/pools.h"
+#include "game/character/shortcuts.h"
+#include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
 #include "game/data/tables/monsters.h"
 #include "game/save/save_game.h"
 #include "game/shell/frame.h"
 #include "game/shell/loading.h"
 #include "game/story/events.h"
+#include "game/touch/virtual_pad.h"
+#include "game/world/camera.h"
 #include "game/world/game_state.h"
 #include "game/world/map_files.h"
 #include "game/world/map_grid.h"
@@ -39,6 +46,7 @@
 #include "host/run_loop.h"
 #include "platform/kernel.h"
 #include "playtest/session.h"
+#include "support/virtual_display.h"
 
 namespace playtest {
 namespace {
@@ -53,6 +61,7 @@ constexpr int kStandInMapBytes = 16;
 // the held OK key talks to whoever stands beside the hero and the measured frames show a dialogue.
 constexpr int kFightMap = 7;
 constexpr int kFightX = 26, kFightY = 28;
+constexpr int kTilePixels = 32;
 
 using Clock = std::chrono::steady_clock;
 
@@ -91,17 +100,21 @@ double peakResidentMib() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-/// Turns the loop until the game has run one frame; answers the wall time of the turn that ran it.
+/// Turns the loop until the game has run one frame; answers the wall time of the turn that ran it,
+/// with the wait for GL to finish drawing and presenting that frame.
 /// Between turns it sleeps as the game's own loop does, until the next timer is due: waking
 /// every fraction of a millisecond cost more CPU than a frame's game code.
-double runOneFrame() {
+double runOneFrame(Application& app) {
     host::RunLoop& loop = host::RunLoop::main();
     for (;;) {
         stopIfQuitting();
         const int64_t before = g_nowTick;
         const Clock::time_point start = Clock::now();
         loop.runOnce(false);
-        if (g_nowTick != before) return msSince(start);
+        if (g_nowTick != before) {
+            app.display().finish();
+            return msSince(start);
+        }
         const int64_t sleep = loop.sleepMs();
         if (sleep > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
@@ -175,18 +188,36 @@ bool loadSavedGame(Application& app) {
     return inField();
 }
 
-/// Two more heroes of other classes in the party, with their class skills.
+/// Gives a hero what its class knows from the start; its first skill goes on a shortcut button.
+void learnClassSkills(int row) {
+    for (int k = 0; k < ClassAct.rows; ++k)
+        if (ClassAct_nClass[k] == charPool[row].heroClass) Char_AddAction(row, ClassAct_nActData[k], 1, 1);
+}
+
+/// The leader has learned, as a player of the party's level would have, every open skill of its
+/// class up to that level; the first four that are pressed rather than passive go on its buttons.
+void learnLeaderSkills(int row) {
+    learnClassSkills(row);
+    const int heroClass = charPool[row].heroClass;
+    for (int i = 0; i < Class_nSkillCount[heroClass]; ++i) {
+        const int act = Class_nSkillIndex[heroClass] + i;
+        if (ActData.contains(act) && !ActData_nHidden[act] && ActData_nBeginLevel[act] <= kHeroLevel)
+            Char_AddAction(row, act, 1, 1);
+    }
+}
+
+/// The leader's skills, and two more heroes of other classes in the party, with their first ones.
 void fillParty() {
     const int leader = pSelectedCharacter;
     const int leaderClass = charPool[leader].heroClass;
+    learnLeaderSkills(leader);
     Pool<int, kStatCount> stats = Pool<int, kStatCount>::filled(8);
     if (Party_GetCount() >= kPartySize) return;
     for (int heroClass = 0; heroClass < kHeroClasses && Party_GetCount() < kPartySize; ++heroClass) {
         if (heroClass == leaderClass) continue;
         const int row = CharMan_CreatePlayer(heroClass, stats, kHeroLevel, true, kNone, kNone);
         if (row == kNone) continue;
-        for (int k = 0; k < ClassAct.rows; ++k)
-            if (ClassAct_nClass[k] == heroClass) Char_AddAction(row, ClassAct_nActData[k], 1, 1);
+        learnClassSkills(row);
         Party_Add(row);
     }
     CharMan_MoveToMap(Map_nID, charPool[leader].tileX, charPool[leader].tileY);
@@ -239,29 +270,131 @@ struct FrameTimes {
     double monsters = 0;  // on the screen, on average
     double draws = 0;     // that reached GL, a frame
     double asked = 0;     // that the drawing layers made, a frame
+    int skillTaps = 0;    // on the pad's shortcut buttons
+    int skillsCast = 0;   // cool-downs that the leader's skills started
+    int foeTaps = 0;      // on a monster, to close in
+    double effects = 0;   // effect entries in use, a frame
 };
 
-/// Measures frames of the fight, the controlled hero attacking with OK held in bursts.
+/// The leader's hand on the pad's shortcut buttons. Between the bursts of the held OK key, a
+/// button whose skill is ready is pressed and held until the skill goes off or a few frames have
+/// passed, the buttons tried in turn so that every skill has its go. While the finger is on a
+/// button the OK key is left alone, as a player's thumb does one or the other.
+class SkillFinger {
+public:
+    explicit SkillFinger(Application& app) : app_(app) {
+        for (int slot = 0; slot < kAutoShortcutSlots; ++slot) readyAt_[slot] = VP_GetShortcut(slot).readyTime;
+    }
+
+    bool pressing() const { return pressedSlot_ != kNone; }
+
+    /// Called before each frame of the fight, `frame` counting them.
+    void beforeFrame(int frame, FrameTimes& counts) {
+        // A skill that goes off starts its cool-down anew.
+        bool cast = false;
+        for (int slot = 0; slot < kAutoShortcutSlots; ++slot) {
+            const int readyAt = VP_GetShortcut(slot).readyTime;
+            if (readyAt > readyAt_[slot]) ++counts.skillsCast, cast = true;
+            readyAt_[slot] = readyAt;
+        }
+        if (pressing() && (cast || ++heldFrames_ >= kLongestHold)) {
+            app_.pointer(host::PointerPhase::Release, pressX_, pressY_);
+            pressedSlot_ = kNone;
+        }
+        if (pressing() || frame % kBurstFrames != kPressAt) return;
+        // With no foe beside it the leader's blows reach nobody: a tap on the nearest monster
+        // sends it there, as a player closes in before a skill.
+        if (tapNearestFoeIfAlone(counts)) return;
+        for (int step = 0; step < kAutoShortcutSlots; ++step) {
+            const int slot = (nextSlot_ + step) % kAutoShortcutSlots;
+            const PadRect* button = buttonOf(slot);
+            if (!button || !Player_CheckSkill(pSelectedCharacter, slot)) continue;
+            pressX_ = button->x + button->w / 2;
+            pressY_ = button->y + button->h / 2;
+            app_.pointer(host::PointerPhase::Press, pressX_, pressY_);
+            pressedSlot_ = slot;
+            heldFrames_ = 0;
+            nextSlot_ = slot + 1;
+            ++counts.skillTaps;
+            return;
+        }
+    }
+
+    /// The OK key is held for the first half of every burst.
+    static constexpr int kBurstFrames = 10, kOkHeldFrames = 5;
+
+private:
+    static constexpr int kPressAt = 6, kLongestHold = 12;
+
+    bool tapNearestFoeIfAlone(FrameTimes& counts) {
+        const CharRecord& lead = charPool[pSelectedCharacter];
+        int nearest = kNone, nearestSteps = INT_MAX;
+        for (int row = kFirstMonsterRow; row < kCharPoolSize; ++row) {
+            const CharRecord& monster = charPool[row];
+            if (!Char_CheckValid(row) || monster.kind != CharKind::Monster || monster.has(CharState::Dead))
+                continue;
+            const int steps =
+                std::max(std::abs(monster.tileX - lead.tileX), std::abs(monster.tileY - lead.tileY));
+            if (steps < nearestSteps) nearest = row, nearestSteps = steps;
+        }
+        if (nearest == kNone || nearestSteps <= 1) return false;
+        const CharRecord& foe = charPool[nearest];
+        const int x = Screen_nBeginX + (foe.tileX - Screen_nBeginTileX) * kTilePixels + kTilePixels / 2;
+        const int y = Screen_nBeginY + (foe.tileY - Screen_nBeginTileY) * kTilePixels + kTilePixels / 2;
+        tapAt(app_, x, y);
+        ++counts.foeTaps;
+        return true;
+    }
+
+    static const PadRect* buttonOf(int slot) {
+        for (const VPObject& object : VP_objList)
+            if (object.inUse() && object.id == PadObject::Shortcut1 + slot && object.hitCount > 0)
+                return &object.hit[0];
+        return nullptr;
+    }
+
+    Application& app_;
+    int pressedSlot_ = kNone;
+    int pressX_ = 0, pressY_ = 0;
+    int heldFrames_ = 0;
+    int nextSlot_ = 0;
+    std::array<int, kAutoShortcutSlots> readyAt_{};
+};
+
+int effectEntriesInUse() {
+    int n = 0;
+    for (const EffectRow& row : effectPool) n += static_cast<int>(row.count);
+    return n;
+}
+
+/// Measures frames of the fight: the controlled hero attacks with OK held in bursts and taps its
+/// skill buttons whenever one is ready.
 FrameTimes timeFight(Application& app) {
+    FrameTimes result;
     for (int warm = 0; warm < 40; ++warm) {
         keepFightBusy();
-        runOneFrame();
+        runOneFrame(app);
     }
+    SkillFinger finger(app);
     std::vector<double> times;
-    double monsters = 0;
+    double monsters = 0, effects = 0;
     const double cpuStart = cpuMs();
     host::gl::clearDrawCounts();
     for (int frame = 0; frame < kMeasuredFrames; ++frame) {
         if (frame % 20 == 0) keepFightBusy();
         keepHeroesStanding();
-        if (frame % 10 == 0) app.phoneKey(PhoneKeyCode::Ok, true);
-        if (frame % 10 == 5) app.phoneKey(PhoneKeyCode::Ok, false);
-        times.push_back(runOneFrame());
+        if (frame % SkillFinger::kBurstFrames == 0 && !finger.pressing())
+            app.phoneKey(PhoneKeyCode::Ok, true);
+        if (frame % SkillFinger::kBurstFrames == SkillFinger::kOkHeldFrames)
+            app.phoneKey(PhoneKeyCode::Ok, false);
+        finger.beforeFrame(frame, result);
+        times.push_back(runOneFrame(app));
         monsters += monstersOnScreen();
+        effects += effectEntriesInUse();
     }
     const double cpu = cpuMs() - cpuStart;
     const host::gl::DrawCounts draws = host::gl::drawCounts();
-    FrameTimes result;
+    result.effects = effects / static_cast<double>(kMeasuredFrames);
     result.draws = draws.issued / static_cast<double>(kMeasuredFrames);
     result.asked = draws.asked / static_cast<double>(kMeasuredFrames);
     for (double t : times) result.meanMs += t;
@@ -288,13 +421,13 @@ std::vector<int> mapsInBundle() {
 
 /// Moves the party to a map and answers the time until its first frame was drawn, not counting
 /// the wait for the frame timer. A scene that the arrival starts is left out.
-double timeMapChange(int map) {
+double timeMapChange(Application& app, int map) {
     const Clock::time_point start = Clock::now();
     CharMan_MoveToMap(map, 3, 3);
     const double change = msSince(start);
     Evt_nEvent = kNone;
     if (nGameState != GAMESTATE_FIELD) ChangeGameState(GAMESTATE_FIELD);
-    return change + runOneFrame();
+    return change + runOneFrame(app);
 }
 
 /// The fight and the map changes; prints every figure but logic_ms.
@@ -322,6 +455,8 @@ int benchWithDrawing() {
     say("frame_cpu_ms", fight.cpuMs);
     std::fprintf(stderr, "bench: %.1f monsters on the screen on average\n", fight.monsters);
     std::fprintf(stderr, "bench: %.1f draws a frame reach GL, of %.1f made\n", fight.draws, fight.asked);
+    std::fprintf(stderr, "bench: %d skill taps, %d cast, %d taps on a foe; %.1f effect entries a frame\n",
+                 fight.skillTaps, fight.skillsCast, fight.foeTaps, fight.effects);
     // The run without drawing starts from this party: its driver cannot show the opening movie.
     Save_Do(SaveKind::kSave, 0);
 
@@ -329,13 +464,14 @@ int benchWithDrawing() {
     double slowest = 0;
     int slowestMap = kNone;
     for (int map : maps) {
-        const double ms = timeMapChange(map);
+        const double ms = timeMapChange(*app, map);
         if (ms > slowest) slowest = ms, slowestMap = map;
     }
     say("map_change_ms", slowest);
     std::fprintf(stderr, "bench: %zu maps; the slowest is map %d\n", maps.size(), slowestMap);
     const double before = residentMib();
-    for (int change = 0; change < kFurtherMapChanges; ++change) timeMapChange(maps[change % maps.size()]);
+    for (int change = 0; change < kFurtherMapChanges; ++change)
+        timeMapChange(*app, maps[change % maps.size()]);
     say("rss_growth_mib", residentMib() - before);
     say("rss_mib", peakResidentMib());
     app->terminate();
@@ -344,66 +480,84 @@ int benchWithDrawing() {
 
 constexpr int kStoppedStatus = 128 + SIGTERM;
 
-/// Runs `bench --logic` in a child whose GL driver discards every draw and prints its frame time
-/// as logic_ms. A stop signal that reaches this process is passed on to the child.
-int relayLogicBench() {
+/// Runs `bench FLAG` in a child with `environment` added to its own, and hands every line of its
+/// output to `line`; false when the child fails or `line` accepted none. A stop signal that reaches
+/// this process is passed on to the child.
+bool relayChild(const char* flag, const std::vector<std::string>& added,
+                const std::function<bool(const std::string&)>& line) {
     char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return 1;
+    if (pipe(pipeEnds) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::vector<std::string> environment{"GALLIUM_NOOP=1"};
+    std::vector<std::string> environment = added;
     for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char bench[] = "bench", logicFlag[] = "--logic";
-    char* argv[] = {self, bench, logicFlag, nullptr};
+    std::string bench = "bench", flagWord = flag;
+    char* argv[] = {self, bench.data(), flagWord.data(), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
         close(pipeEnds[0]);
-        return 1;
+        return false;
     }
 
-    FILE* logic = fdopen(pipeEnds[0], "r");
-    char line[128];
+    FILE* output = fdopen(pipeEnds[0], "r");
+    char text[128];
     bool found = false;
     for (;;) {
         if (host::EventPump::terminationRequested()) {
             kill(child, SIGTERM);
             break;
         }
-        if (!std::fgets(line, sizeof line, logic)) {
+        if (!std::fgets(text, sizeof text, output)) {
             // A signal interrupts the read; anything else is the end of the child's output.
-            if (std::ferror(logic) && errno == EINTR) {
-                std::clearerr(logic);
+            if (std::ferror(output) && errno == EINTR) {
+                std::clearerr(output);
                 continue;
             }
             break;
         }
-        if (std::string(line).starts_with("frame_ms ")) {
-            std::printf("logic_ms %s", line + 9);
-            found = true;
-        }
+        found = line(text) || found;
     }
-    std::fclose(logic);
+    std::fclose(output);
     int childStatus = 0;
     while (waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
     }
-    if (host::EventPump::terminationRequested()) {
-        std::fprintf(stderr, "playtest: the benchmark was stopped\n");
-        return kStoppedStatus;
+    return WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0 && found;
+}
+
+/// The frame of the fight in a child whose GL driver discards every draw, printed as logic_ms.
+bool relayLogicBench() {
+    return relayChild("--logic", {"GALLIUM_NOOP=1"}, [](const std::string& line) {
+        if (!line.starts_with("frame_ms ")) return false;
+        std::printf("logic_ms %s", line.c_str() + 9);
+        return true;
+    });
+}
+
+/// The real window's figures, from a child on a virtual X server of its own.
+bool relayWindowBench(const std::string& folder) {
+    real_window::VirtualDisplay display(std::filesystem::path(folder) / "xvfb.log");
+    if (display.name().empty()) {
+        std::fprintf(stderr, "playtest: no virtual X server for the real window\n");
+        return false;
     }
-    const bool clean = WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0 && found;
-    if (!clean) std::fprintf(stderr, "playtest: the run without drawing gave no figure\n");
-    return clean ? 0 : 1;
+    // The child's window must open on the virtual server, whatever SDL was told for this run.
+    return relayChild("--window", {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11"},
+                      [](const std::string& line) {
+                          if (!line.starts_with("window_")) return false;
+                          std::fputs(line.c_str(), stdout);
+                          return true;
+                      });
 }
 
 }  // namespace
@@ -425,7 +579,8 @@ int runBench() {
         }
     } removeFolder{folder};
 
-    // The frame without drawing comes from a second run whose GL driver discards every draw.
+    // The frame without drawing comes from a second run whose GL driver discards every draw, and
+    // the real window's figures from a third on a virtual X server.
     int status = 0;
     try {
         status = benchWithDrawing();
@@ -435,7 +590,18 @@ int runBench() {
     }
     if (status != 0) return status;
     std::fflush(stdout);
-    return relayLogicBench();
+    const bool logic = relayLogicBench();
+    if (!logic && !host::EventPump::terminationRequested())
+        std::fprintf(stderr, "playtest: the run without drawing gave no figure\n");
+    std::fflush(stdout);
+    const bool window = !host::EventPump::terminationRequested() && relayWindowBench(folder);
+    if (!window && !host::EventPump::terminationRequested())
+        std::fprintf(stderr, "playtest: the run in the real window gave no figure\n");
+    if (host::EventPump::terminationRequested()) {
+        std::fprintf(stderr, "playtest: the benchmark was stopped\n");
+        return kStoppedStatus;
+    }
+    return logic && window ? 0 : 1;
 }
 
 int runLogicBench() {
@@ -458,6 +624,87 @@ int runLogicBench() {
     }
     try {
         say("frame_ms", timeFight(*app).meanMs);
+    } catch (const Stopped&) {
+        return kStoppedStatus;
+    }
+    app->terminate();
+    return 0;
+}
+
+namespace {
+
+constexpr int kWindowStretchMs = 10000;
+
+/// Frames shown and time rested over a stretch of the game's own loop, and the longest gap
+/// between two frames.
+struct WindowStretch {
+    uint64_t frames = 0;
+    int64_t restedUs = 0;
+    double wallMs = 0;
+    int64_t longestGapMs = 0;
+
+    double fps() const { return wallMs > 0 ? frames * 1000.0 / wallMs : 0; }
+    double restMsAFrame() const { return frames ? restedUs / 1000.0 / static_cast<double>(frames) : 0; }
+};
+
+/// Lets the game's loop run as it runs for a player, for `ms`, counting what it shows and rests.
+WindowStretch playInWindow(Application& app, int ms) {
+    host::RunLoop& loop = host::RunLoop::main();
+    WindowStretch stretch;
+    const uint64_t frames = app.display().presentedFrames();
+    const int64_t rested = loop.restedUs();
+    const Clock::time_point start = Clock::now();
+    uint64_t lastFrames = frames;
+    int64_t lastFrameMs = loop.nowMs();
+    passTime(ms, [&] {
+        if (app.display().presentedFrames() == lastFrames) return;
+        lastFrames = app.display().presentedFrames();
+        stretch.longestGapMs = std::max(stretch.longestGapMs, loop.nowMs() - lastFrameMs);
+        lastFrameMs = loop.nowMs();
+    });
+    stopIfQuitting();
+    stretch.frames = app.display().presentedFrames() - frames;
+    stretch.restedUs = loop.restedUs() - rested;
+    stretch.wallMs = msSince(start);
+    return stretch;
+}
+
+void reportStretch(const char* what, const WindowStretch& stretch) {
+    std::fprintf(
+        stderr, "bench: window, %s: %.1f frames a second, %.1f ms of rest a frame, %lld ms the longest gap\n",
+        what, stretch.fps(), stretch.restMsAFrame(), static_cast<long long>(stretch.longestGapMs));
+}
+
+}  // namespace
+
+int runWindowBench() {
+    std::string error;
+    auto app =
+        Application::launch(ApplicationOptions{.video = host::VideoMode::Window, .audio = false}, &error);
+    if (!app) {
+        std::fprintf(stderr, "playtest: %s\n", error.c_str());
+        return 1;
+    }
+    try {
+        // The title page draws on the loading pages' own quicker tick; it is shown apart. The
+        // frame tick's figures are those of the main menu and the field.
+        waitUntil([] { return g_nLoadStatus != LoadPage::Logo; }, 15000);
+        tapAt(*app, 240, 297);
+        const WindowStretch title = playInWindow(*app, kWindowStretchMs / 2);
+        tapUntil(*app, 240, 160, [] { return nState == ShellState::MainMenu; });
+        const WindowStretch menu = playInWindow(*app, kWindowStretchMs);
+        if (!loadSavedGame(*app)) {
+            std::fprintf(stderr, "playtest: the saved game never reached the field in the window\n");
+            return 1;
+        }
+        const WindowStretch field = playInWindow(*app, kWindowStretchMs);
+        reportStretch("title page", title);
+        reportStretch("main menu", menu);
+        reportStretch("field", field);
+        WindowStretch both{menu.frames + field.frames, menu.restedUs + field.restedUs,
+                           menu.wallMs + field.wallMs};
+        say("window_fps", both.fps());
+        say("window_sleep_ms", both.restMsAFrame());
     } catch (const Stopped&) {
         return kStoppedStatus;
     }

@@ -9,5 +9,8 @@ namespace playtest {
 int runBench();
 /// The frame time of the same fight alone, for a run whose GL driver discards the draws.
 int runLogicBench();
+/// The frame rate and the rest between frames of the game's own loop in a real window, for a run
+/// on a (virtual) X display.
+int runWindowBench();
 
 }  // namespace playtest

@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
         return playtest::runBench();
     } else if (command == "bench" && argc == 3 && std::string(argv[2]) == "--logic") {
         return playtest::runLogicBench();
+    } else if (command == "bench" && argc == 3 && std::string(argv[2]) == "--window") {
+        return playtest::runWindowBench();
     }
     std::fputs(kUsage, stderr);
     return 2;
