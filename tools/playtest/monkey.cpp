@@ -40,6 +40,8 @@ namespace {
 constexpr int kLegs = 3;
 /// The rules are checked this often, in game frames.
 constexpr int kCheckEveryFrames = 10;
+/// The pools' counts are sampled this often, in game frames, to see that none keeps growing.
+constexpr int kSamplePoolsEveryFrames = 1000;
 /// This often the monkey stops and makes its way back to field play, as a player would.
 constexpr int kFieldProbeEveryFrames = 1500;
 /// Steps of the way back before the game counts as stuck (each half a second or more).
@@ -109,6 +111,8 @@ public:
     bool saveThroughMenu();
 
     int64_t frames() const { return frames_; }
+    /// The highest count of each pool over the leg.
+    std::string poolPeaks() const { return growth_.peaks(); }
     int slot() const { return slot_; }
     bool quit() const { return host::RunLoop::main().quitting(); }
 
@@ -142,6 +146,7 @@ private:
     int lastState_ = -1;
     int lastOverlay_ = -1;
     std::deque<std::string> actions_;
+    PoolGrowth growth_;
 };
 
 void Monkey::log(const std::string& action) {
@@ -172,7 +177,12 @@ void Monkey::afterTurn() {
 
 void Monkey::check() {
     if (failed_) return;
-    const std::vector<std::string> faults = checkGame();
+    std::vector<std::string> faults = checkGame();
+    if (nState == ShellState::Game) {
+        const std::vector<PoolUse> pools = countPools();
+        growth_.watch(pools, &faults);
+        if (frames_ % kSamplePoolsEveryFrames == 0) growth_.sample(Map_nID, pools, &faults);
+    }
     if (faults.empty()) return;
     std::string why;
     for (size_t i = 0; i < faults.size() && i < 8; ++i) why += "\n  " + faults[i];
@@ -507,8 +517,8 @@ int runMonkey(const MonkeyRun& given) {
     const int64_t played = run.done + monkey.frames();
     const int savedSlot = monkey.slot();
     if (clean && saved)
-        std::printf("monkey: leg %d clean: %lld frames, map %d, party %d\n", run.leg,
-                    static_cast<long long>(played), Map_nID, Party_GetCount());
+        std::printf("monkey: leg %d clean: %lld frames, map %d, party %d; pools at most: %s\n", run.leg,
+                    static_cast<long long>(played), Map_nID, Party_GetCount(), monkey.poolPeaks().c_str());
     app->terminate();
     app.reset();
     if (!clean) return 1;
