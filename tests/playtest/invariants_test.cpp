@@ -226,14 +226,27 @@ TEST_F(InvariantsTest, APoolThatKeepsGrowingOnAMapOrFillsUpIsNamed) {
                                            "samples, never falling"});
     }
     faults.clear();
+    faults.clear();
     {
-        // The same rise broken by a fall, or spread over other maps between, or too small.
+        // Past what the map showed before a fight emptied it.
         PoolGrowth growth;
-        const int falls[] = {40, 42, 44, 43, 45, 47, 49, 50};
-        for (int used : falls) growth.sample(kFieldMap, itemsInUse(used), &faults);
+        for (int used : {30, 38, 36, 30, 31, 33, 35, 37, 39})
+            growth.sample(kFieldMap, itemsInUse(used), &faults);
+        EXPECT_EQ(faults,
+                  std::vector<std::string>{"the items pool keeps growing on map 5: from 30 to 39 over 6 "
+                                           "samples, never falling, past the 38 it reached there before"});
+    }
+    faults.clear();
+    {
+        // Monsters coming back to where they stood before, a rise broken by a fall, a rise spread
+        // over other maps in between, and one too small.
+        PoolGrowth growth;
+        for (int used : {54, 48, 48, 49, 51, 52, 54}) growth.sample(kFieldMap, itemsInUse(used), &faults);
+        for (int used : {40, 42, 44, 43, 45, 47, 49, 50})
+            growth.sample(kFieldMap + 1, itemsInUse(used), &faults);
         for (int n = 0; n < PoolGrowth::kSamples; ++n) {
-            growth.sample(kFieldMap + 1 + n % 2, itemsInUse(60 + 2 * n), &faults);
-            growth.sample(kFieldMap + 3, itemsInUse(60 + n / 2), &faults);
+            growth.sample(kFieldMap + 2 + n % 2, itemsInUse(60 + 2 * n), &faults);
+            growth.sample(kFieldMap + 4, itemsInUse(60 + n / 2), &faults);
         }
         EXPECT_EQ(faults, std::vector<std::string>{});
     }

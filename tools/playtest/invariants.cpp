@@ -370,15 +370,22 @@ void PoolGrowth::watch(const std::vector<PoolUse>& pools, std::vector<std::strin
 
 void PoolGrowth::sample(int map, const std::vector<PoolUse>& pools, std::vector<std::string>* faults) {
     for (const PoolUse& pool : pools) {
-        // The last samples on this map; a count that falls starts them again from there.
-        std::vector<int>& counts = recent_[{map, pool.name}];
-        if (!counts.empty() && pool.used < counts.back()) counts.clear();
+        // Monsters come back to their spawn points after a fight, and what they hold with them, so
+        // a count that climbs back to where it stood on this map before is no growth: it must climb
+        // sample after sample past every count the map showed earlier.
+        std::vector<int>& counts = samples_[{map, pool.name}];
         counts.push_back(pool.used);
-        if (static_cast<int>(counts.size()) > kSamples) counts.erase(counts.begin());
-        if (static_cast<int>(counts.size()) == kSamples && counts.back() - counts.front() >= kRise) {
+        const int taken = static_cast<int>(counts.size());
+        if (taken < kSamples) continue;
+        const auto climb = counts.end() - kSamples;
+        const int earlier = climb == counts.begin() ? -1 : *std::max_element(counts.begin(), climb);
+        const bool neverFell = std::is_sorted(climb, counts.end());
+        if (neverFell && counts.back() - *climb >= kRise && counts.back() > earlier) {
+            const std::string before =
+                earlier < 0 ? "" : ", past the " + str(earlier) + " it reached there before";
             faults->push_back("the " + pool.name + " pool keeps growing on map " + str(map) + ": from " +
-                              str(counts.front()) + " to " + str(counts.back()) + " over " + str(kSamples) +
-                              " samples, never falling");
+                              str(*climb) + " to " + str(counts.back()) + " over " + str(kSamples) +
+                              " samples, never falling" + before);
             counts.clear();
         }
     }

@@ -44,11 +44,11 @@ struct PoolUse {
 std::vector<PoolUse> countPools();
 
 /// Watches the pools' counts over a run. A leak that no owner check sees still shows: the pool
-/// fills up, or its count on a map climbs sample after sample and never falls.
+/// fills up, or its count on a map climbs sample after sample past anything the map showed before.
 class PoolGrowth {
 public:
     /// Samples in a row on one map, each at least the one before, over which the count must rise
-    /// by `kRise` or more for the pool to count as growing.
+    /// by `kRise` or more, past every earlier sample there, for the pool to count as growing.
     static constexpr int kSamples = 6;
     static constexpr int kRise = 6;
 
@@ -60,8 +60,8 @@ public:
     std::string peaks() const;
 
 private:
-    /// The latest samples of each pool on each map, oldest first.
-    std::map<std::pair<int, std::string>, std::vector<int>> recent_;
+    /// The samples of each pool on each map, oldest first.
+    std::map<std::pair<int, std::string>, std::vector<int>> samples_;
     std::vector<PoolUse> peaks_;
 };
 
