@@ -199,6 +199,11 @@ TEST_F(InvariantsTest, KeptStockIsTheShopsAloneAndAnItemNobodyHoldsIsNamed) {
 TEST_F(InvariantsTest, PoolsAreCountedAsTheGameUsesThem) {
     monsterAt(2, 2);
     NPCMan_Create(NpcObject::Npc, kElder, 1, 4, 4);
+    // A bag with a sword in it, and a sword the shops keep.
+    for (int id : {kBagItem, kSword, kSword}) Item_SetItemData(ItemMan_Allocate(), id);
+    Bag_nItem[0] = 0;
+    Inven_nItem[0][0] = 1;
+    Item_SetFix(2, 1);
     auto used = [](const std::string& name) {
         for (const playtest::PoolUse& pool : playtest::countPools())
             if (pool.name == name) return pool.used;
@@ -206,7 +211,8 @@ TEST_F(InvariantsTest, PoolsAreCountedAsTheGameUsesThem) {
     };
     EXPECT_EQ(used("characters"), 2);
     EXPECT_EQ(used("NPCs"), 1);
-    EXPECT_EQ(used("items"), 0);
+    EXPECT_EQ(used("items"), 3);
+    EXPECT_EQ(used("items away from the party and the ground"), 1);
 }
 
 std::vector<playtest::PoolUse> itemsInUse(int used) {
@@ -247,6 +253,8 @@ TEST_F(InvariantsTest, APoolThatKeepsGrowingOnAMapOrFillsUpIsNamed) {
         for (int n = 0; n < PoolGrowth::kSamples; ++n) {
             growth.sample(kFieldMap + 2 + n % 2, itemsInUse(60 + 2 * n), &faults);
             growth.sample(kFieldMap + 4, itemsInUse(60 + n / 2), &faults);
+            // Loot that lies where it fell: the ground gives its oldest entry to the next.
+            growth.sample(kFieldMap + 5, {{"ground entries", n, 10, true, false}}, &faults);
         }
         EXPECT_EQ(faults, std::vector<std::string>{});
     }
@@ -254,9 +262,10 @@ TEST_F(InvariantsTest, APoolThatKeepsGrowingOnAMapOrFillsUpIsNamed) {
         PoolGrowth growth;
         growth.watch({{"characters", 52, 53}, {"items", 20, 185}}, &faults);
         EXPECT_EQ(faults, std::vector<std::string>{});
-        growth.watch({{"characters", 53, 53}, {"items", 10, 185}}, &faults);
+        growth.watch({{"characters", 53, 53}, {"items", 10, 185}, {"ground entries", 10, 10, true, false}},
+                     &faults);
         EXPECT_EQ(faults, std::vector<std::string>{"the characters pool is full: 53 of 53 in use"});
-        EXPECT_EQ(growth.peaks(), "characters 53/53, items 20/185");
+        EXPECT_EQ(growth.peaks(), "characters 53/53, items 20/185, ground entries 10/10");
     }
 }
 

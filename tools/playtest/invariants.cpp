@@ -334,22 +334,49 @@ std::vector<std::string> checkGame() {
 }
 
 std::vector<PoolUse> countPools() {
+    // The ground gives its oldest entry to new loot when it is full, and combat goes without a
+    // hate entry, an effect row or an object when none is free.
     std::vector<PoolUse> pools = {
-        {"characters", 0, kCharPoolSize},  {"NPCs", 0, kNpcPoolSize},
-        {"items", 0, kItemPoolSize},       {"learned actions", 0, kCharacterActRecords},
-        {"effect rows", 0, kEffectRows},   {"action objects", 0, kActObjPoolSize},
-        {"hate entries", 0, kHateEntries}, {"ground entries", 0, kMapItemCount},
+        {"characters", 0, kCharPoolSize},
+        {"NPCs", 0, kNpcPoolSize},
+        {"items", 0, kItemPoolSize, false, false},
+        {"items away from the party and the ground", 0, kItemPoolSize},
+        {"learned actions", 0, kCharacterActRecords},
+        {"effect rows", 0, kEffectRows, true},
+        {"action objects", 0, kActObjPoolSize, true},
+        {"hate entries", 0, kHateEntries, true},
+        {"ground entries", 0, kMapItemCount, true, false},
     };
     for (const CharRecord& c : charPool) pools[0].used += c.isFree() ? 0 : 1;
     for (const NPCRecord& n : npcPool) pools[1].used += n.isFree() ? 0 : 1;
-    for (const ItemRecord& item : itemPool) pools[2].used += item.isFree() ? 0 : 1;
+
+    std::vector<bool> withParty(kItemPoolSize, false);
+    auto hold = [&](int item) {
+        if (Item_IsIndex(item)) withParty[item] = true;
+    };
+    for (int bag = 0; bag < kBagCount; ++bag) {
+        hold(Bag_nItem[bag]);
+        for (int slot = 0; slot < kBagSlots; ++slot) hold(Inven_nItem[bag][slot]);
+    }
+    for (const CharRecord& c : charPool)
+        if (!c.isFree())
+            for (int item : c.equipment) hold(item);
+    for (int word : ItemMap_nInfo)
+        if (word != ItemMapEntry::kFree) hold(ItemMapEntry::item(word));
+    if (Cursor_GetMode() == CursorMode::Carry) hold(Cursor_nMoveItem);
+    for (int item = 0; item < kItemPoolSize; ++item) {
+        if (itemPool[item].isFree()) continue;
+        ++pools[2].used;
+        if (!withParty[item]) ++pools[3].used;
+    }
+
     // The shared records past the characters' own are taken for good.
     for (int record = 0; record < kCharacterActRecords; ++record)
-        pools[3].used += actPool[record].isFree() ? 0 : 1;
-    for (const EffectRow& row : effectPool) pools[4].used += row.count == 0 ? 0 : 1;
-    for (const ActObjRecord& o : actobjPool) pools[5].used += o.isFree() ? 0 : 1;
-    for (uint32_t entry : Hate_nInfo) pools[6].used += entry == HateEntry::kFree ? 0 : 1;
-    for (int entry : ItemMap_nInfo) pools[7].used += entry == ItemMapEntry::kFree ? 0 : 1;
+        pools[4].used += actPool[record].isFree() ? 0 : 1;
+    for (const EffectRow& row : effectPool) pools[5].used += row.count == 0 ? 0 : 1;
+    for (const ActObjRecord& o : actobjPool) pools[6].used += o.isFree() ? 0 : 1;
+    for (uint32_t entry : Hate_nInfo) pools[7].used += entry == HateEntry::kFree ? 0 : 1;
+    for (int entry : ItemMap_nInfo) pools[8].used += entry == ItemMapEntry::kFree ? 0 : 1;
     return pools;
 }
 
@@ -362,7 +389,7 @@ void PoolGrowth::watch(const std::vector<PoolUse>& pools, std::vector<std::strin
             known = true;
         }
         if (!known) peaks_.push_back(pool);
-        if (pool.used >= pool.size)
+        if (!pool.mayFill && pool.used >= pool.size)
             faults->push_back("the " + pool.name + " pool is full: " + str(pool.used) + " of " +
                               str(pool.size) + " in use");
     }
@@ -370,6 +397,7 @@ void PoolGrowth::watch(const std::vector<PoolUse>& pools, std::vector<std::strin
 
 void PoolGrowth::sample(int map, const std::vector<PoolUse>& pools, std::vector<std::string>* faults) {
     for (const PoolUse& pool : pools) {
+        if (!pool.watchGrowth) continue;
         // Monsters come back to their spawn points after a fight, and what they hold with them, so
         // a count that climbs back to where it stood on this map before is no growth: it must climb
         // sample after sample past every count the map showed earlier.

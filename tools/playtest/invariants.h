@@ -37,10 +37,15 @@ struct PoolUse {
     std::string name;
     int used = 0;
     int size = 0;
+    /// A pool that the game lets fill: it refuses or recycles what comes when it is full.
+    bool mayFill = false;
+    /// False for a count that play raises for good, as loot fills the bags.
+    bool watchGrowth = true;
 };
 
-/// The pools of the running game: characters, NPCs, items, learned actions, effect rows, action
-/// objects, hate entries and ground entries.
+/// The pools of the running game: characters, NPCs, items (all of them, and those that neither
+/// the party nor the ground holds: the shops' goods and kept stock, the crafting grid), learned
+/// actions, effect rows, action objects, hate entries and ground entries.
 std::vector<PoolUse> countPools();
 
 /// Watches the pools' counts over a run. A leak that no owner check sees still shows: the pool
@@ -52,9 +57,10 @@ public:
     static constexpr int kSamples = 6;
     static constexpr int kRise = 6;
 
-    /// Notes the counts (for `peaks`) and adds a fault for each pool that is full.
+    /// Notes the counts (for `peaks`) and adds a fault for each pool that is full, unless the game
+    /// lets it fill.
     void watch(const std::vector<PoolUse>& pools, std::vector<std::string>* faults);
-    /// Takes a sample on map `map`; adds a fault for each pool that keeps growing there.
+    /// Takes a sample on map `map`; adds a fault for each watched pool that keeps growing there.
     void sample(int map, const std::vector<PoolUse>& pools, std::vector<std::string>* faults);
     /// The highest count each pool reached, "name used/size" in the order they came.
     std::string peaks() const;

@@ -47,6 +47,8 @@ constexpr int kFieldProbeEveryFrames = 1500;
 /// Steps of the way back before the game counts as stuck (each half a second or more).
 constexpr int kWayBackSteps = 400;
 constexpr int kLoggedActions = 40;
+/// State changes kept apart from the actions: a fault may show long after the turn that led to it.
+constexpr int kLoggedStates = 12;
 
 struct Point {
     int x, y;
@@ -146,6 +148,7 @@ private:
     int lastState_ = -1;
     int lastOverlay_ = -1;
     std::deque<std::string> actions_;
+    std::deque<std::string> states_;
     PoolGrowth growth_;
 };
 
@@ -165,9 +168,13 @@ void Monkey::afterTurn() {
     if (state != lastState_ || overlay != lastOverlay_) {
         lastState_ = state;
         lastOverlay_ = overlay;
-        log("state " + std::to_string(nState) + "/" + std::to_string(nGameState) + " page " +
-            std::to_string(nGameSubState) + ", overlay " + std::to_string(GetUIViewOpen()) + ", pop-up " +
-            std::to_string(GetOpenPopup()));
+        std::string line = "state " + std::to_string(nState) + "/" + std::to_string(nGameState) + " page " +
+                           std::to_string(nGameSubState) + ", overlay " + std::to_string(GetUIViewOpen()) +
+                           ", pop-up " + std::to_string(GetOpenPopup());
+        if (Msg_bSet) line += ", message " + std::to_string(Msg_nTextID);
+        log(line);
+        states_.push_back(std::to_string(frames_) + ": " + line);
+        if (states_.size() > kLoggedStates) states_.pop_front();
     }
     if (g_nowTick == lastTick_) return;
     lastTick_ = g_nowTick;
@@ -195,6 +202,8 @@ void Monkey::fail(const std::string& why) {
     failed_ = true;
     std::fprintf(stderr, "monkey: seed %u leg %d frame %lld: %s\n", run_.seed, run_.leg,
                  static_cast<long long>(frames_), why.c_str());
+    std::fprintf(stderr, "monkey: the last states:\n");
+    for (const std::string& state : states_) std::fprintf(stderr, "  %s\n", state.c_str());
     std::fprintf(stderr, "monkey: the last actions:\n");
     for (const std::string& action : actions_) std::fprintf(stderr, "  %s\n", action.c_str());
     std::string error;
