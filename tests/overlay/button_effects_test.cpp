@@ -6,6 +6,7 @@
 #include "game/overlay/overlay.h"
 #include "game/overlay/popups.h"
 #include "game/touch/scroll_object.h"
+#include "overlay/overlay_fixture.h"
 #include "ui/item_window_fixture.h"
 
 using namespace item_window;
@@ -16,10 +17,7 @@ class ButtonEffectsTest : public ItemWindowTest {
 protected:
     void SetUp() override {
         ItemWindowTest::SetUp();
-        Overlay_Reset();
-        ButtonEffects_Reset();
-        Popups_Reset();
-        ScrollObject_Initialize();
+        resetOverlayState();
         Map_nID = 1;
         g_helpPage = 0;
     }

@@ -15,6 +15,7 @@
 #include "game/touch/scroll_object.h"
 #include "game/touch/virtual_pad.h"
 #include "game/ui/list_widget.h"
+#include "overlay/overlay_fixture.h"
 #include "runtime/draw.h"
 #include "ui/item_window_fixture.h"
 
@@ -33,10 +34,7 @@ protected:
         Load_PNGImage("skill_icon.png", &VP_SkillIcon, 0);
         Load_PNGImage("011.png", &gMMenuText2, 0);
         ASSERT_TRUE(VP_backFrame && VP_backBox && VP_SkillIcon && gMMenuText2);
-        Overlay_Reset();
-        ButtonEffects_Reset();
-        Popups_Reset();
-        ScrollObject_Initialize();
+        resetOverlayState();
         InitializeUIView();
         nPlayerList.fill(kNone);
         nPlayerList[0] = kHero;

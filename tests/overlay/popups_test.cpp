@@ -15,6 +15,7 @@
 #include "game/touch/virtual_pad.h"
 #include "game/ui/popup_menu.h"
 #include "game/ui/widgets.h"
+#include "overlay/overlay_fixture.h"
 #include "ui/item_window_fixture.h"
 
 using namespace item_window;
@@ -25,10 +26,7 @@ class PopupsTest : public ItemWindowTest {
 protected:
     void SetUp() override {
         ItemWindowTest::SetUp();
-        Overlay_Reset();
-        ButtonEffects_Reset();
-        Popups_Reset();
-        ScrollObject_Initialize();
+        resetOverlayState();
         VirtualPad_Reset();
         nPlayerList.fill(kNone);
         nPlayerList[0] = kHero;

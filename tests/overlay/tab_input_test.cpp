@@ -9,6 +9,7 @@
 #include "game/overlay/popups.h"
 #include "game/story/npc_services.h"
 #include "game/touch/scroll_object.h"
+#include "overlay/overlay_fixture.h"
 #include "ui/item_window_fixture.h"
 
 using namespace item_window;
@@ -19,10 +20,7 @@ class TabInputTest : public ItemWindowTest {
 protected:
     void SetUp() override {
         ItemWindowTest::SetUp();
-        Overlay_Reset();
-        ButtonEffects_Reset();
-        Popups_Reset();
-        ScrollObject_Initialize();
+        resetOverlayState();
         g_uiView.open = 1;
         nPlayerList.fill(kNone);
         nPlayerList[0] = kHero;

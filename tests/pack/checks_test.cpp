@@ -27,6 +27,7 @@
 #include "pack/maps.h"
 #include "runtime/arena_image.h"
 #include "runtime/media_arena.h"
+#include "verdict.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -420,13 +421,7 @@ TEST(PackChecks, UnauthoredRowsAreInertUnlessTheirValuesWouldBeActedOn) {
         for (const pack::CellEdit& cell : broken.cells) pack::edit(content, {cell});
         pack::Problems found;
         pack::checkInertPadding(content, found);
-        if (!*broken.reason) {
-            EXPECT_TRUE(found.empty()) << broken.what << ": " << found.list[0].reason;
-            continue;
-        }
-        ASSERT_EQ(found.list.size(), 1u) << broken.what;
-        EXPECT_NE(found.list[0].reason.find(broken.reason), std::string::npos)
-            << broken.what << ": " << found.list[0].reason;
+        pack_test::expectVerdict(found, broken.reason, broken.what);
     }
 }
 
@@ -692,13 +687,7 @@ TEST(PackChecks, PicturesHaveTheirSizesRealAlphaAndOnePlace) {
         bundle.files = picture.files;
         pack::Problems problems;
         pack::checkPictures(bundle, problems);
-        if (!*picture.reason) {
-            EXPECT_TRUE(problems.empty()) << picture.what << ": " << problems.list[0].reason;
-            continue;
-        }
-        ASSERT_EQ(problems.list.size(), 1u) << picture.what;
-        EXPECT_NE(problems.list[0].reason.find(picture.reason), std::string::npos)
-            << picture.what << ": " << problems.list[0].reason;
+        pack_test::expectVerdict(problems, picture.reason, picture.what);
     }
     // A stand-in is magenta on purpose.
     pack::Bundle standIn;
@@ -801,13 +790,9 @@ TEST(PackChecks, OpenGroundChangesHeightOnlyThroughAFenceOrHeightSix) {
         const pack::World world = pack::readWorld(content, problems);
         ASSERT_TRUE(problems.empty()) << c.grid << problems.list[0].reason;
         pack::checkHeightFences(world, problems);
-        if (!*c.reason) {
-            EXPECT_TRUE(problems.empty()) << c.grid << problems.list[0].reason;
-            continue;
+        if (const pack::Problem* problem = pack_test::expectVerdict(problems, c.reason, c.grid)) {
+            EXPECT_EQ(problem->file.filename(), "yard.map");
         }
-        ASSERT_EQ(problems.list.size(), 1u) << c.grid;
-        EXPECT_EQ(problems.list[0].file.filename(), "yard.map");
-        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos) << problems.list[0].reason;
     }
 }
 
@@ -845,13 +830,9 @@ TEST(PackChecks, AHouseInAPieceKeepsGroundUnderItsFront) {
         const pack::World world = pack::readWorld(content, problems);
         ASSERT_TRUE(problems.empty()) << c.name << ": " << problems.list[0].reason;
         pack::checkHouseFronts(world, problems);
-        if (!*c.reason) {
-            EXPECT_TRUE(problems.empty()) << c.name << ": " << problems.list[0].reason;
-            continue;
+        if (const pack::Problem* problem = pack_test::expectVerdict(problems, c.reason, c.name)) {
+            EXPECT_EQ(problem->file.filename(), "upper.map");
         }
-        ASSERT_EQ(problems.list.size(), 1u) << c.name;
-        EXPECT_EQ(problems.list[0].file.filename(), "upper.map");
-        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos) << problems.list[0].reason;
     }
     // The lower piece's own bottom row is the map's edge: nothing goes on below it.
     ContentFolder folder({{"tables/save_keys.txt", keys()},

@@ -17,6 +17,7 @@
 #include "pack/content.h"
 #include "pack/fixture.h"
 #include "pack/maps.h"
+#include "verdict.h"
 
 namespace {
 
@@ -190,15 +191,10 @@ TEST(NpcChecks, AnNpcMustShowADrawnFigureOnceAnyIsDrawn) {
         pack::edit(content, {{NPCData, 3, "nImageIndex", c.image}});
         pack::Problems problems;
         pack::checkNpcFigures(content, npcPackDrawingThree(), problems);
-        if (!*c.reason) {
-            EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.list[0].reason;
-            continue;
+        if (const pack::Problem* problem = pack_test::expectVerdict(problems, c.reason, c.what)) {
+            EXPECT_EQ(problem->file.filename(), "npcs.tsv") << c.what;
+            EXPECT_EQ(problem->line, 5) << c.what;
         }
-        ASSERT_EQ(problems.list.size(), 1u) << c.what;
-        EXPECT_EQ(problems.list[0].file.filename(), "npcs.tsv") << c.what;
-        EXPECT_EQ(problems.list[0].line, 5) << c.what;
-        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos)
-            << c.what << ": " << problems.list[0].reason;
     }
 
     // Until someone draws the NPCs, every one of them is a stand-in alike.

@@ -7,6 +7,7 @@
 #include "pack/event_scripts.h"
 #include "pack/fixture.h"
 #include "ui/ui_fixture.h"
+#include "verdict.h"
 
 namespace {
 
@@ -84,9 +85,17 @@ TEST(TextBoxChecks, RefuseTextsThatOverflowTheirBoxes) {
          "named_heroes.txt",
          0,
          "the name field has 90"},
+        {"storage page line wider than the tab",
+         "",
+         {{"ConstString_strText", 99, "Page %d (%d/%d)"}},
+         "phrases.txt",
+         0,
+         "between the storage tab's arrows"},
         {"fitting texts",
          "event 5 dusk\nscript\ncaption movie line=dusk: " + longCaption + "\n",
-         {{"Class_strDesc", 1, "A sword and a steady arm."}, {"HeroN_strName", 3, "Orla"}},
+         {{"Class_strDesc", 1, "A sword and a steady arm."},
+          {"HeroN_strName", 3, "Orla"},
+          {"ConstString_strText", 99, "#%d (%d/%d)"}},
          "",
          0,
          ""},
@@ -104,15 +113,10 @@ TEST(TextBoxChecks, RefuseTextsThatOverflowTheirBoxes) {
         for (const pack::TextEdit& text : c.texts)
             content.texts[text.column == "EvtDlg_strText" ? "ko" : "en"][text.column][text.row] = text.text;
         pack::checkTextBoxes(content, problems);
-        if (!*c.reason) {
-            EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.list[0].reason;
-            continue;
+        if (const pack::Problem* problem = pack_test::expectVerdict(problems, c.reason, c.what)) {
+            EXPECT_EQ(problem->file.filename(), c.file) << c.what;
+            EXPECT_EQ(problem->line, c.line) << c.what;
         }
-        ASSERT_EQ(problems.list.size(), 1u) << c.what;
-        EXPECT_EQ(problems.list[0].file.filename(), c.file) << c.what;
-        EXPECT_EQ(problems.list[0].line, c.line) << c.what;
-        EXPECT_NE(problems.list[0].reason.find(c.reason), std::string::npos)
-            << c.what << ": " << problems.list[0].reason;
     }
 }
 

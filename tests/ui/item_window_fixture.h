@@ -108,7 +108,7 @@ protected:
                 {"Symbol_strText", 46, "%d"},
                 {"Symbol_strText", 6, "%"},
                 {"ConstString_strText", 33, "$0"},
-                {"ConstString_strText", 99, "Page %d (%d/%d)"},
+                {"ConstString_strText", 99, "#%d (%d/%d)"},
                 {"ItemClass_strName", 2, "Bow"},
                 {"ItemClass_strName", 4, "Greatsword"},
                 {"ItemClass_strName", 7, "Leather armour"},

@@ -1466,7 +1466,7 @@ constexpr int kDropOfMonster = 0, kDropOfNpc = 1;
 /// A chest object becomes the chest of a level below the map's last spawn level (at most 70); a
 /// locked chest takes that level; the wandering stall, level 1, visits maps with spawn points.
 constexpr int kChest = 140, kLockedChest = 138, kChestLevelCap = 70, kStall = 9;
-constexpr int kSummonUnit = 14, kSummonAction = 57, kCloneAction = 81;
+constexpr int kSummonAction = 57, kCloneAction = 81;
 /// The summoner's creature by skill level, and the rare one of its second skill.
 constexpr int kSummonedCreatures[] = {48, 58, 42, 84, 64};
 constexpr int kClassSkills = 12;
@@ -1535,7 +1535,7 @@ struct MonsterRules {
         if (action < 0 || action >= ActData.rows) return out;
         const int first = actions(ActData_nUnitIndex, action), count = actions(ActData_nUnitCount, action);
         for (int unit = first; unit < first + count && unit < ActUnit.rows; ++unit) {
-            if (units(ActUnit_nType, unit) != kSummonUnit) continue;
+            if (units(ActUnit_nType, unit) != UnitKind::Summon) continue;
             if (action == kCloneAction)
                 out.insert(caster);
             else if (action == kSummonAction)
@@ -1981,8 +1981,6 @@ struct UnitLayout {
     bool singleEnemy = false;  // aimed at one enemy
     const char* what;
 };
-constexpr int kStateChangeUnit = 5;
-constexpr int kBombUnitKind = 20;
 constexpr int kSingleEnemyTarget = 2;
 const UnitLayout kUnitLayouts[] = {
     {ActionId::Volley, 3, kNone, false, "its third unit counts its shots"},
@@ -2016,7 +2014,7 @@ void checkActionUnits(const Content& content, Problems& problems) {
         }
         // A bomb set by any other action would never explode, nor could its item be picked up.
         for (int unit = 0; unit < n; ++unit)
-            if (unitKind(action, unit) == kBombUnitKind && action != ActionId::Bomb)
+            if (unitKind(action, unit) == UnitKind::Bomb && action != ActionId::Bomb)
                 problems.add(actions.file, line, name + ": only the bomb may lay a bomb (unit kind 20)");
     }
     for (const UnitLayout& layout : kUnitLayouts) {
@@ -2028,14 +2026,14 @@ void checkActionUnits(const Content& content, Problems& problems) {
                          name + " needs " + std::to_string(layout.units) + " units: " + layout.what);
             continue;
         }
-        if (layout.stateUnit != kNone && unitKind(layout.action, layout.stateUnit) != kStateChangeUnit)
+        if (layout.stateUnit != kNone && unitKind(layout.action, layout.stateUnit) != UnitKind::ChangeState)
             problems.add(
                 actions.file, line,
                 name + ": unit " + std::to_string(layout.stateUnit) + " must be a state change (kind 5)");
         if (layout.singleEnemy && target[static_cast<size_t>(layout.action)] != kSingleEnemyTarget)
             problems.add(actions.file, line, name + " must aim at a single enemy (target type 2)");
     }
-    if (actions.lineOf(ActionId::Bomb) && unitKind(ActionId::Bomb, 0) != kBombUnitKind)
+    if (actions.lineOf(ActionId::Bomb) && unitKind(ActionId::Bomb, 0) != UnitKind::Bomb)
         problems.add(actions.file, actions.lineOf(ActionId::Bomb),
                      "action 13: its first unit must lay the bomb (kind 20)");
 }

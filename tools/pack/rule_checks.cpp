@@ -14,6 +14,7 @@
 #include "content.h"
 #include "game/data/cells/skills.h"
 #include "game/data/character_packs.h"
+#include "game/data/ids/actions.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/drops.h"
 #include "game/data/tables/heroes.h"
@@ -255,7 +256,6 @@ void checkSkillLevels(const Content& content, Problems& problems) {
 }
 
 void checkUnitValues(const Content& content, Problems& problems) {
-    constexpr int kTicks = 3, kBuff = 6, kLongBuff = 15;
     constexpr int kMostBuffValue = 1023, kMostTicks = 7;
     const Rows act(content, ActData), unit(content, ActUnit);
     for (int a = 0; a < ActData.rows; ++a) {
@@ -264,14 +264,14 @@ void checkUnitValues(const Content& content, Problems& problems) {
         const int top = highestSkillLevel(act(ActData_nMaxLevel, a));
         for (int u = first; u < first + count && ActUnit.contains(u); ++u) {
             const int kind = unit(ActUnit_nType, u);
-            if (kind != kTicks && kind != kBuff && kind != kLongBuff) continue;
+            if (kind != UnitKind::OverTime && kind != UnitKind::Buff && kind != UnitKind::StatBuff) continue;
             for (int level = 1; level <= top; ++level) {
                 const int value = evaluate(english(content, ActUnit_strValueExp1, u), 0, level);
                 const int second = evaluate(english(content, ActUnit_strValueExp2, u), 0, level);
                 std::string fault;
                 if (value < 0 || value > kMostBuffValue)
                     fault = "its value " + std::to_string(value) + " leaves 0-1023";
-                else if (kind == kTicks && (second < 1 || second > kMostTicks))
+                else if (kind == UnitKind::OverTime && (second < 1 || second > kMostTicks))
                     fault = std::to_string(second) + " ticks, not 1-7";
                 if (fault.empty()) continue;
                 unit.add(problems, u,
@@ -284,10 +284,6 @@ void checkUnitValues(const Content& content, Problems& problems) {
     }
 }
 
-// Unit kinds by what they read (the rest read no attribute).
-constexpr int kPhysical = 1, kMagic = 2, kTicks = 3, kHeal = 4, kStateChange = 5, kBuff = 6, kPassive = 7;
-constexpr int kChangeAttribute = 10, kRecalculate = 11, kSummon = 14, kStatBuff = 15, kBonus = 16,
-              kDrain = 19;
 constexpr int kAttributes = 56, kStats = 6, kStates = 11;
 constexpr int kHp = 14, kMp = 15;
 constexpr int kCureState = 0;
@@ -299,8 +295,9 @@ constexpr int kHiddenSkills[kHeroClasses] = {25, 67, 55, 36, 79, 12};
 
 // Actions whose objects fly; on arrival they apply only these kinds.
 const std::set<int> kLaunched{2, 4, 5, 6, 11, 56, 69, 91, 92, 93};
-const std::set<int> kLaunchedUnitKinds{kPhysical, kMagic,           kTicks,       kStateChange,
-                                       kBuff,     kChangeAttribute, kRecalculate, kBonus};
+const std::set<int> kLaunchedUnitKinds{UnitKind::Physical,    UnitKind::Magic, UnitKind::OverTime,
+                                       UnitKind::ChangeState, UnitKind::Buff,  UnitKind::ChangeAttr,
+                                       UnitKind::Recalculate, UnitKind::Bonus};
 
 // Skills that move or repeat their hero; a monster cannot play them.
 const std::set<int> kHeroOnly{8, 21, 23};
@@ -418,7 +415,7 @@ void checkActionRules(const Content& content, Problems& problems) {
         bool summons = false;
         for (int u = first; u < first + count && ActUnit.contains(u); ++u) {
             const int kind = unit(ActUnit_nType, u);
-            summons = summons || kind == kSummon;
+            summons = summons || kind == UnitKind::Summon;
             if (kFixedUnits.contains(u))
                 act.add(problems, a,
                         name + ": unit " + std::to_string(u) +
@@ -454,30 +451,30 @@ void checkUnitOptions(const Content& content, Problems& problems) {
         const int kind = unit(ActUnit_nType, u), o1 = unit(ActUnit_nOption1, u),
                   o2 = unit(ActUnit_nOption2, u);
         switch (kind) {
-        case kPhysical:
-        case kMagic:
-        case kHeal:
-        case kChangeAttribute:
+        case UnitKind::Physical:
+        case UnitKind::Magic:
+        case UnitKind::Heal:
+        case UnitKind::ChangeAttr:
             if (o2 < 0 || o2 >= kAttributes)
                 unit.add(problems, u, name + ": attribute " + std::to_string(o2) + " does not exist");
             break;
-        case kBuff:
-        case kPassive:
-        case kRecalculate:
+        case UnitKind::Buff:
+        case UnitKind::Passive:
+        case UnitKind::Recalculate:
             if (o2 < 0 || o2 >= kAttributes || o2 == kHp || o2 == kMp)
                 unit.add(problems, u,
                          name + ": attribute " + std::to_string(o2) +
                              " cannot take a lasting bonus (not HP or MP, which are pools)");
             break;
-        case kStatBuff:
+        case UnitKind::StatBuff:
             if (o2 < 0 || o2 >= kStats)
                 unit.add(problems, u, name + ": stat " + std::to_string(o2) + " does not exist");
             break;
-        case kDrain:
+        case UnitKind::Drain:
             if (o1 < 0 || o1 >= kAttributes || o2 < 0 || o2 >= kAttributes)
                 unit.add(problems, u, name + ": a drain must take and give existing attributes");
             break;
-        case kStateChange:
+        case UnitKind::ChangeState:
             if (o2 < 0 || o2 >= kStates)
                 unit.add(problems, u, name + ": state " + std::to_string(o2) + " does not exist");
             else if (o2 == kCureState && (o1 & kUncurable))
@@ -499,7 +496,7 @@ void checkUnitOptions(const Content& content, Problems& problems) {
 /// else of it but its mana cost, which only grows. A cure reads only its chance, and a chance of
 /// 100 cannot grow. The summoner's skills read their units' values by position, whatever the kind.
 void checkSkillsGainFromTheirLevels(const Content& content, Problems& problems) {
-    constexpr int kCoolDownReset = 9, kCertain = 100;
+    constexpr int kCertain = 100;
     const Rows act(content, ActData), unit(content, ActUnit);
     for (int a = 0; a < ActData.rows; ++a) {
         if (!act.authored(a) || !act(ActData_nSkill, a)) continue;
@@ -510,11 +507,11 @@ void checkSkillsGainFromTheirLevels(const Content& content, Problems& problems) 
         for (int u = first; u < first + count && ActUnit.contains(u); ++u) {
             hasUnits = true;
             const int kind = unit(ActUnit_nType, u);
-            if (kind == kCoolDownReset || kind == kRecalculate) continue;
+            if (kind == UnitKind::CoolDownReset || kind == UnitKind::Recalculate) continue;
             readsValues = true;
             const std::string one = english(content, ActUnit_strValueExp1, u),
                               two = english(content, ActUnit_strValueExp2, u);
-            if (kind == kStateChange && unit(ActUnit_nOption2, u) == kCureState) {
+            if (kind == UnitKind::ChangeState && unit(ActUnit_nOption2, u) == kCureState) {
                 gains = gains ||
                         std::min(evaluate(two, 0, top), kCertain) > std::min(evaluate(two, 0, 1), kCertain);
                 continue;

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "game/data/ids/event_commands.h"
+#include "game/data/ids/phrases.h"
 #include "game/data/tables/events.h"
 #include "game/data/tables/heroes.h"
+#include "game/data/tables/texts.h"
 
 namespace pack {
 namespace {
@@ -23,6 +25,13 @@ constexpr int kDialogueWidth = 380, kCaptionWidth = 220, kCaptionPageLines = 4;
 constexpr int kDescriptionWidth = 194, kDescriptionLines = 4;
 constexpr int kNameFieldWidth = 90;
 constexpr int kTimedCaption = 1;
+// The storage tab's page line stands between the tab arrows in the small face, once the title face
+// is too wide; the room is the trading screen's (twice the nearer arrow's distance from the centred
+// caption, less a pixel each side). What runs past it is cut with an ellipsis.
+constexpr int kSmallFont = 11;
+constexpr int kStoragePageRoom = 72;
+/// The widest page line: the last page the server lists and both counts at a byte's largest.
+constexpr const char* kWidestStoragePage[] = {"99", "255", "255"};
 
 int utf8Bytes(unsigned char lead) {
     return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -205,6 +214,27 @@ void checkTextBoxes(const Content& content, Problems& problems) {
     };
     for (int row = 0; row < Class.rows; ++row) checkName(Class_strName, row, "the class name");
     for (int row = 0; row < HeroN.rows; ++row) checkName(HeroN_strName, row, "the named hero");
+
+    const int page = static_cast<int>(Phrase::StoragePage);
+    eachLanguage(content, WV_CONST_STRING, page, [&](const std::string& language, const std::string& format) {
+        std::string shown;
+        size_t number = 0;
+        for (size_t i = 0; i < format.size(); ++i) {
+            if (format.compare(i, 2, "%d") == 0 && number < std::size(kWidestStoragePage)) {
+                shown += kWidestStoragePage[number++];
+                ++i;
+            } else {
+                shown += format[i];
+            }
+        }
+        const int width = font->measure(kSmallFont, shown).width;
+        if (width > kStoragePageRoom)
+            problems.add(fileOfText(content, language, WV_CONST_STRING, page),
+                         content.textLine(language, WV_CONST_STRING.name(), page),
+                         "the storage page line \"" + shown + "\" is " + std::to_string(width) +
+                             " pixels wide; between the storage tab's arrows there are " +
+                             std::to_string(kStoragePageRoom));
+    });
 }
 
 }  // namespace pack

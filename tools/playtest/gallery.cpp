@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +181,57 @@ bool writeBossSheet(const fs::path& file, const fs::path& dataHome) {
     return true;
 }
 
+/// The heroes' portrait sheets (classes, then the named heroes, six to a row) and below them the
+/// six class pictures beside event dialogue, each laid over a dark ground, so that they can be set
+/// beside the figures of the hero packs' sheets.
+bool writePortraitSheet(const fs::path& file, const fs::path& bundle) {
+    constexpr int kPerRow = 6, kGap = 4, kHeroes = 24, kClasses = 6;
+    constexpr uint8_t kGround = 0x30;
+    std::vector<host::RgbaPicture> faces, pictures;
+    std::string error;
+    auto load = [&](const std::string& name, std::vector<host::RgbaPicture>& into) {
+        std::ifstream in(bundle / name, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+        host::RgbaPicture picture;
+        if (bytes.empty() || !host::decodePng(bytes.data(), bytes.size(), &picture, &error)) {
+            std::fprintf(stderr, "gallery: cannot read %s %s\n", name.c_str(), error.c_str());
+            return false;
+        }
+        into.push_back(std::move(picture));
+        return true;
+    };
+    for (int hero = 0; hero < kHeroes; ++hero)
+        if (!load("face_" + std::to_string(hero) + ".png", faces)) return false;
+    for (int hero = 0; hero < kClasses; ++hero)
+        if (!load("c_0" + std::to_string(hero) + ".png", pictures)) return false;
+    const int faceWidth = faces[0].width + kGap, faceHeight = faces[0].height + kGap;
+    const int pictureWidth = pictures[0].width + kGap, pictureHeight = pictures[0].height + kGap;
+    const int faceRows = (kHeroes + kPerRow - 1) / kPerRow;
+    const int width = kGap + kPerRow * std::max(faceWidth, pictureWidth);
+    const int height = kGap + faceRows * faceHeight + pictureHeight;
+    std::vector<uint8_t> sheet(static_cast<size_t>(width) * height * 3, kGround);
+    auto lay = [&](const host::RgbaPicture& picture, int left, int top) {
+        for (int y = 0; y < picture.height && top + y < height; ++y)
+            for (int x = 0; x < picture.width && left + x < width; ++x) {
+                const uint8_t* from = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+                uint8_t* to = &sheet[(static_cast<size_t>(top + y) * width + left + x) * 3];
+                for (int channel = 0; channel < 3; ++channel)  // the pixels come premultiplied
+                    to[channel] = static_cast<uint8_t>(from[channel] + to[channel] * (255 - from[3]) / 255);
+            }
+    };
+    for (int hero = 0; hero < kHeroes; ++hero)
+        lay(faces[static_cast<size_t>(hero)], kGap + hero % kPerRow * faceWidth,
+            kGap + hero / kPerRow * faceHeight);
+    for (int hero = 0; hero < kClasses; ++hero)
+        lay(pictures[static_cast<size_t>(hero)], kGap + hero * pictureWidth, kGap + faceRows * faceHeight);
+    if (!host::writePng(file.string(), width, height, 3, sheet.data(), &error)) {
+        std::fprintf(stderr, "gallery: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runGallery(const std::string& folderName) {
@@ -199,6 +252,7 @@ int runGallery(const std::string& folderName) {
         if (error) ++failed;
     }
     if (!writeBossSheet(sheets / "bosses.png", work / "bosses")) ++failed;
+    if (!writePortraitSheet(sheets / "portraits.png", buildDir / "bundle")) ++failed;
     if (!runIn(folder, {}, {pack, "--maps", maps.string()})) ++failed;
     std::error_code error;
     fs::remove_all(work, error);

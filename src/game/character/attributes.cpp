@@ -9,6 +9,7 @@
 #include "game/character/equipment.h"
 #include "game/character/pools.h"
 #include "game/character/targeting.h"
+#include "game/data/ids/actions.h"
 #include "game/data/ids/maps.h"
 #include "game/data/tables/actions.h"
 #include "game/data/tables/heroes.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int kStatusRangeCap = 255;
 
-constexpr int kUnitPassive = 7;        // ActUnit_nType of a passive bonus
-constexpr int kUnitBuff = 6;           // ActUnit_nType of a timed bonus
 constexpr int kActionShadowStep = 33;  // a passive that works only while invisible
 constexpr int kActionSummon = 57;
 constexpr int kActionSummonGuard = 63;
@@ -113,7 +112,7 @@ int fromPassiveSkills(int row, Attr a, int value) {
         if (action == kActionShadowStep && !rec(row).has(CharState::Invisible)) continue;
         const int first = ActData_nUnitIndex[action];
         for (int unit = first; unit < first + ActData_nUnitCount[action]; ++unit) {
-            if (ActUnit_nType[unit] != kUnitPassive || ActUnit_nOption2[unit] != static_cast<int>(a))
+            if (ActUnit_nType[unit] != UnitKind::Passive || ActUnit_nOption2[unit] != static_cast<int>(a))
                 continue;
             if (Action_GetValue2(record, unit - first) != 0) continue;
             value = CalculateValue(ActUnit_nOption1[unit], value, Action_GetValue1(record, unit - first));
@@ -128,7 +127,7 @@ int fromBuffs(int row, Attr a, int value) {
     for (uint32_t buff : c.buffs) {
         if (!BuffSlot::Active::get(buff)) continue;
         const int unit = BuffSlot::Unit::get(buff);
-        if (!ActUnit.contains(unit) || ActUnit_nType[unit] != kUnitBuff) continue;
+        if (!ActUnit.contains(unit) || ActUnit_nType[unit] != UnitKind::Buff) continue;
         if (ActUnit_nOption2[unit] != static_cast<int>(a)) continue;
         if (a == Attr::BlockChance && offHandClass(row) != kShieldClass) continue;
         value = CalculateValue(ActUnit_nOption1[unit], value, BuffSlot::Value::get(buff));
@@ -529,7 +528,7 @@ void Char_InfluenceFromAction(int row, int record, bool on) {
     if (!ActData.contains(action)) return;
     const int first = ActData_nUnitIndex[action];
     for (int unit = first; unit < first + ActData_nUnitCount[action]; ++unit) {
-        if (ActUnit_nType[unit] != kUnitPassive) continue;
+        if (ActUnit_nType[unit] != UnitKind::Passive) continue;
         const int target = ActUnit_nOption2[unit];
         if (Action_GetValue2(record, unit - first) == 1) {
             if (target < 0 || target >= kStatCount) continue;

@@ -10,6 +10,7 @@
 #include "game/character/effects.h"
 #include "game/character/experience.h"
 #include "game/character/targeting.h"
+#include "game/data/ids/actions.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
 #include "game/data/ids/texts.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kStatBuffUnit = 15;
 constexpr int kAllStatsUnit = 173;
 constexpr int kWithdrawUnit = 59;
 /// Buffs that outlast this are never evicted.
@@ -196,7 +196,7 @@ int Char_Action_Buf(int caster, int target, int unit, int value, int seconds, in
     const uint32_t word = buffWord(caster, target, unit, value);
     const int stored = BuffSlot::Value::get(word);
     store(target, slot, word, g_nCurrentTime + std::max(seconds, 0) * 1000);
-    if (unit == kAllStatsUnit || ActUnit_nType[unit] == kStatBuffUnit) {
+    if (unit == kAllStatsUnit || ActUnit_nType[unit] == UnitKind::StatBuff) {
         // The bonus moves by what is kept in the slot, so that the dispel takes back exactly it.
         addToStats(target, unit, attribute, stored - oldValue);
         return 1;

@@ -14,6 +14,7 @@
 #include "game/character/targeting.h"
 #include "game/combat/action_objects.h"
 #include "game/combat/special_skills.h"
+#include "game/data/ids/actions.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/sounds.h"
 #include "game/data/ids/texts.h"
@@ -70,28 +71,7 @@ constexpr int kTauntMarkFrames = 5;
 /// States a strike of a hit may give.
 constexpr int kHitStateMask = 11;
 
-enum Unit : int {
-    Physical = 1,
-    Magic = 2,
-    OverTime = 3,
-    Heal = 4,
-    ChangeState = 5,
-    Buff = 6,
-    Passive = 7,
-    Dispel = 8,
-    CoolDownReset = 9,
-    ChangeAttr = 10,
-    Recalculate = 11,
-    HpToMp = 12,
-    Nothing = 13,
-    Summon = 14,
-    StatBuff = 15,
-    Bonus = 16,
-    Steal = 17,
-    Taunt = 18,
-    Drain = 19,
-    Bomb = 20,
-};
+using enum UnitKind::Id;
 
 CharRecord& rec(int row) {
     return charPool[row];

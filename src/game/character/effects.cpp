@@ -3,6 +3,7 @@
 #include "game/character/attributes.h"
 #include "game/character/character_pool.h"
 #include "game/character/party_state.h"
+#include "game/data/ids/actions.h"
 #include "game/data/tables/actions.h"
 #include "game/world/camera.h"
 #include "game/world/game_state.h"
@@ -12,8 +13,6 @@ Pool<EffectRow, kEffectRows> effectPool{};
 namespace {
 
 constexpr int kLastEntry = kEffectWords - 1;
-/// The unit kind that raises a stat rather than an attribute.
-constexpr int kStatBuffUnit = 15;
 /// The unit that raises all six stats.
 constexpr int kAllStatsUnit = 173;
 
@@ -134,7 +133,7 @@ void Char_Dispell(int row, int slot) {
     const int option = ActUnit_nOption2[unit];
     if (unit == kAllStatsUnit) {
         for (int s = 0; s < kStatCount; ++s) Char_AddStatusSub(row, s, -value);
-    } else if (ActUnit_nType[unit] == kStatBuffUnit) {
+    } else if (ActUnit_nType[unit] == UnitKind::StatBuff) {
         Char_AddStatusSub(row, option, -value);
     } else if (option >= 0 && option < kAttrCount && option != static_cast<int>(Attr::Hp) &&
                option != static_cast<int>(Attr::Mp)) {

@@ -59,17 +59,9 @@ constexpr int kStunMask = 11;
 constexpr int kStunSeconds = 2;
 constexpr int kSureChance = 100;
 
-// Unit kinds that a flying object applies at its target.
-enum UnitKind : int {
-    Physical = 1,
-    Magic = 2,
-    OverTime = 3,
-    ChangeState = 5,
-    Buff = 6,
-    ChangeAttr = 10,
-    Recalculate = 11,
-    Bonus = 16,
-};
+// A flying object applies only the blow, spell, tick, state, timed-change, attribute and bonus
+// kinds at its target.
+using enum UnitKind::Id;
 
 // The angle images: a nearly vertical or horizontal flight shows image 0 turned; a slanting one
 // shows one of three slant images, turned into its quadrant.

@@ -40,16 +40,6 @@ const std::vector<Registration>& list() {
 #define UNREAD(slot) out.push_back({.name = #slot, .kind = Kind::Unread, .single = &slot});
 #define UNREAD_SET(slot) out.push_back({.name = #slot, .kind = Kind::UnreadSet, .set = slot.records});
 #include "game/data/registration_list.def"
-#undef IMAGE
-#undef IMAGES
-#undef COLUMN
-#undef TEXTS
-#undef TEXT
-#undef PHRASE
-#undef KEY_TABLE
-#undef COMPILED
-#undef UNREAD
-#undef UNREAD_SET
         return out;
     }();
     return all;

@@ -26,16 +26,6 @@
 /// Sets that nobody reads keep at most this many of their values.
 inline constexpr int kUnreadSetCapacity = 8;
 #include "game/data/registration_list.def"
-#undef IMAGE
-#undef IMAGES
-#undef COLUMN
-#undef TEXTS
-#undef TEXT
-#undef PHRASE
-#undef KEY_TABLE
-#undef COMPILED
-#undef UNREAD
-#undef UNREAD_SET
 
 enum class RegistrationKind {
     Image,

@@ -48,13 +48,13 @@ void drawControlPicture() {
     if (g_helpControl == HelpControl::Touch) {
         const Piece pieces[] = {
             {TouchDiagramSheet::TouchTitle, 117, 16},   {TouchDiagramSheet::TouchWalk, 78, 40},
-            {TouchDiagramSheet::TouchAttack, 270, 120}, {TouchDiagramSheet::TouchMenu, 5, 252},
-            {TouchDiagramSheet::TouchSkills, 266, 222}, {TouchDiagramSheet::TouchBack, 100, 300}};
+            {TouchDiagramSheet::TouchAttack, 274, 298}, {TouchDiagramSheet::TouchMenu, 5, 252},
+            {TouchDiagramSheet::TouchSkills, 242, 228}, {TouchDiagramSheet::TouchBack, 100, 300}};
         for (const Piece& p : pieces) DrawSheetCell(g_imgKey, p.cell, p.x, p.y, &context);
     } else {
         const Piece pieces[] = {{PadDiagramSheet::PadTitle, 73, 15},    {PadDiagramSheet::PadMove, 67, 37},
-                                {PadDiagramSheet::PadAttack, 270, 120}, {PadDiagramSheet::PadMenu, 163, 293},
-                                {PadDiagramSheet::PadSkills, 300, 150}, {PadDiagramSheet::PadBack, 163, 266}};
+                                {PadDiagramSheet::PadAttack, 282, 300}, {PadDiagramSheet::PadMenu, 126, 268},
+                                {PadDiagramSheet::PadSkills, 255, 228}, {PadDiagramSheet::PadBack, 160, 112}};
         for (const Piece& p : pieces) DrawSheetCell(g_imgKey, p.cell, p.x, p.y, &context);
     }
 }

@@ -1,4 +1,5 @@
 #include "game/overlay/overlay_drawing.h"
+#include "game/data/ids/actions.h"
 
 #include <GLES/gl.h>
 
@@ -321,7 +322,7 @@ int __charAttrUnit(int row, int k) {
     const int attack = Char_GetAttribute(row, Attr::Attack);
     const int record = charPool[row].actionSlots[ActSlot::kDefaultAttack];
     const int action = Action_GetId(record);
-    const bool physical = action != kNone && ActUnit_nType[ActData_nUnitIndex[action]] == 1;
+    const bool physical = action != kNone && ActUnit_nType[ActData_nUnitIndex[action]] == UnitKind::Physical;
     const int bonus = Char_GetAttribute(row, physical ? Attr::PhysicalDamageBonus : Attr::MagicDamageBonus);
     return static_cast<int>(int64_t{attack} * (100 + bonus) / 100);
 }
