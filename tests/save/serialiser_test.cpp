@@ -6,6 +6,7 @@
 
 #include "../item/item_fixture.h"
 #include "game/item/item_pool.h"
+#include "game/item/map_items.h"
 #include "runtime/strings.h"
 
 namespace {
@@ -159,6 +160,31 @@ TEST_F(ItemRecords, ACountOfSevenReadsFourWordsAndKeepsThree) {
     EXPECT_EQ(Data_LoadItem(buffer), kNone);
     EXPECT_EQ(Data_nIndex, 28);
     EXPECT_FALSE(Data_bOverrun);
+}
+
+// Only a shop's goods carry its marks, and kept stock is freed when the map is left: a save (or a
+// server's copy of one) that has them on a bag's item must not hand that item to the next map's
+// clean-up while the bag still names it.
+TEST_F(ItemRecords, ALoadedItemIsNeverAShopsStock) {
+    const int item = withOptions(2);
+    Item_SetEnchantLevel(item, 3);
+    Item_SetFix(item, 1);
+    Item_SetStall(item, 1);
+    const ItemRecord saved = itemPool[item];
+    Data_Init(0);
+    Data_SaveItem(buffer, item);
+    ItemMan_Dellocate(item);
+
+    Data_Init(0);
+    const int loaded = Data_LoadItem(buffer);
+    ASSERT_NE(loaded, kNone);
+    EXPECT_FALSE(itemPool[loaded].fix());
+    EXPECT_FALSE(itemPool[loaded].stall());
+    EXPECT_EQ(itemPool[loaded].dataId(), saved.dataId());
+    EXPECT_EQ(itemPool[loaded].enchantLevel(), 3);
+    const int keptBefore = ItemMan_CountUsed();
+    ItemMap_Clear();
+    EXPECT_EQ(ItemMan_CountUsed(), keptBefore) << "leaving the map keeps the loaded item";
 }
 
 TEST_F(ItemRecords, ARecordCutShortTakesNoItem) {

@@ -1,9 +1,11 @@
 #include "game/character/shortcuts.h"
 #include "game/data/ids/items.h"
 #include "game/data/ids/maps.h"
+#include "game/online/online_screens.h"
 #include "game/overlay/overlay.h"
 #include "game/shell/game_keys.h"
 #include "game/touch/virtual_pad.h"
+#include "game/ui/message_box.h"
 #include "game/world/map_load.h"
 #include "game/world/mini_map.h"
 #include "game_state_fixture.h"
@@ -65,6 +67,27 @@ TEST_F(GameStateTest, TheMenuKeyOpensTheOverlayWhoseCornerClosesIt) {
     keyPressedUIView(TouchPhase::Press, 30, 290);
     EXPECT_EQ(nGameState, GAMESTATE_FIELD);
     EXPECT_EQ(GetUIViewOpen(), 0);
+}
+
+// An online service chosen in the menu shows its notice first, and OK on that goes to the field:
+// the view of the menu left open there kept the menu key from opening the menu ever again.
+TEST_F(GameStateTest, AWayOutOfTheMenuThroughANoticeClosesTheOverlay) {
+    load();
+    member(0, 2, 2);
+    ASSERT_EQ(SetSelectedCharacter(0), 1);
+    latch(KeySet_nData[kKeyRoleGameMenu]);
+    OnKeyPressGamePlay();
+    ASSERT_EQ(GetUIViewOpen(), 1);
+    Mail_Init(0);
+    ASSERT_EQ(nGameState, GAMESTATE_FROZEN);
+    ASSERT_EQ(Msg_bSet, 1);
+    MsgBox_PressKey(GameKey::Ok);
+    ASSERT_EQ(nGameState, GAMESTATE_FIELD);
+    EXPECT_EQ(GetUIViewOpen(), 0);
+    latch(KeySet_nData[kKeyRoleGameMenu]);
+    OnKeyPressGamePlay();
+    EXPECT_EQ(nGameState, GAMESTATE_MENU) << "the menu key opens the menu again";
+    EXPECT_EQ(GetUIViewOpen(), 1);
 }
 
 TEST_F(GameStateTest, TheBackKeyClosesTheWorldMapAndOtherKeysLeaveItOpen) {

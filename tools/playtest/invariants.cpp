@@ -1,5 +1,6 @@
 #include "playtest/invariants.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/character/hate.h"
 #include "game/character/pools.h"
 #include "game/combat/action_objects.h"
+#include "game/data/ids/maps.h"
 #include "game/item/held_item.h"
 #include "game/item/inventory.h"
 #include "game/item/item_pool.h"
@@ -55,6 +57,7 @@ public:
         first = place;
     }
     bool claimed(int item) const { return !owner_[item].empty(); }
+    const std::string& owner(int item) const { return owner_[item]; }
 
 private:
     std::vector<std::string>* faults_;
@@ -83,6 +86,26 @@ bool inParty(int row) {
     for (int member : nPlayerList)
         if (member == row) return true;
     return false;
+}
+
+bool facesTheParty(int row) {
+    for (int opponent : nEnemyList)
+        if (opponent == row) return true;
+    return false;
+}
+
+/// True while a scene plays: it lifts the ordinary monsters and the chance visitors off the grid,
+/// walks NPCs as characters and over other cells, and puts everyone back when it ends.
+bool scenePlays() {
+    return nGameState == GAMESTATE_EVENT;
+}
+
+std::string describeCharacter(int row) {
+    const CharRecord& c = charPool[row];
+    const std::string what =
+        c.kind == CharKind::Monster ? "monster " + str(c.monsterId) : "hero of class " + str(c.heroClass);
+    const std::string where = c.tileX == kNone ? "with no tile" : "at " + str(c.tileX) + "," + str(c.tileY);
+    return "character " + str(row) + " (" + what + ", " + where + ")";
 }
 
 /// A character that should stand on the grid: a living party member or monster with a tile.
@@ -124,15 +147,24 @@ void checkItemOwners(std::vector<std::string>* faults) {
     }
     if (Cursor_GetMode() == CursorMode::Carry) owners.claim(Cursor_nMoveItem, "the carried item");
 
-    // Shop goods and the crafting grid hold what no other place holds; kept stock waits in the pool
-    // for the next visit. Neither may hold an item that a bag, a hero or the ground holds too.
+    // The open shop's goods and the crafting grid hold what no other place holds; a list that only
+    // shows the bags' items claims nothing. Kept stock, the goods with options that a shop keeps for
+    // the next visit, waits in the pool unlisted until the map is left; it is the shops' alone.
     for (int item = 0; item < kItemPoolSize; ++item) {
-        if (itemPool[item].isFree() || owners.claimed(item)) continue;
+        if (itemPool[item].isFree()) continue;
+        if (itemPool[item].fix()) {
+            if (owners.claimed(item))
+                faults->push_back("item " + str(item) + " (data " + str(itemPool[item].dataId()) +
+                                  ") is kept stock of the map's shops, but " + owners.owner(item) +
+                                  " holds it too");
+            continue;
+        }
+        if (owners.claimed(item)) continue;
         bool listed = false;
         if (listHoldsItems()) {
             for (int cell = 0; cell < kListCells && !listed; ++cell) listed = Array_nList[cell] == item;
         }
-        if (listed || itemPool[item].fix()) continue;
+        if (listed) continue;
         faults->push_back("item " + str(item) + " (data " + str(itemPool[item].dataId()) +
                           ") is in use but nobody holds it");
     }
@@ -253,13 +285,145 @@ void checkPools(std::vector<std::string>* faults) {
     }
 }
 
+void checkHolders(std::vector<std::string>* faults) {
+    // The grid holds every character that any cell names, a large body by any of its cells.
+    std::vector<bool> onGrid(kCharPoolSize, false);
+    for (int word : Map_nObject) {
+        const int row = characterOnCell(word);
+        if (isCharacterRow(row)) onGrid[row] = true;
+    }
+    for (int row = 0; row < kCharPoolSize; ++row) {
+        const CharRecord& c = charPool[row];
+        if (c.isFree() || onGrid[row] || inParty(row) || facesTheParty(row)) continue;
+        // Every hero row that is no member waits in the heroes' room, on its grid when it is loaded.
+        if (row < kPlayerRows && c.kind == CharKind::Player) continue;
+        if (scenePlays() && c.kind == CharKind::Monster) continue;
+        faults->push_back(describeCharacter(row) +
+                          " is in use but nothing holds it: no cell, party or scene");
+    }
+
+    for (int slot = 0; slot < kNpcPoolSize; ++slot) {
+        const NPCRecord& n = npcPool[slot];
+        if (n.isFree()) continue;
+        const bool placed = n.tileX != kUnplaced && n.tileY != kUnplaced;
+        const int word = placed ? Map_GetObject(n.tileX, n.tileY) : kNone;
+        // An NPC stands on the grid as its own kind of object: a person, or a sign board.
+        if (word != kNone && Map_GetObjectType(word) == n.objectType && Map_GetObjectID(word) == slot)
+            continue;
+        // The heroes' room hires at a desk that no cell shows; the online town's keeper is met
+        // through the menu alone.
+        if (!placed && n.objectType == NpcObject::WaitingHero && Map_nID == MapId::HeroesRoom) continue;
+        if (!placed && n.objectType == NpcObject::Npc && Map_nID == MapId::OnlineTown) continue;
+        if (scenePlays()) continue;
+        const std::string where =
+            placed ? "at " + str(n.tileX) + "," + str(n.tileY) + ", whose cell holds " + str(word)
+                   : "off the grid";
+        faults->push_back("NPC slot " + str(slot) + " (NPC " + str(n.npcData) + ", " + where + " on map " +
+                          str(Map_nID) + ") is in use but nothing holds it");
+    }
+}
+
 std::vector<std::string> checkGame() {
     std::vector<std::string> faults;
     if (nState != ShellState::Game) return faults;
     checkItemOwners(&faults);
     checkGrid(&faults);
     checkPools(&faults);
+    checkHolders(&faults);
     return faults;
+}
+
+std::vector<PoolUse> countPools() {
+    // The ground gives its oldest entry to new loot when it is full, and combat goes without a
+    // hate entry, an effect row or an object when none is free.
+    std::vector<PoolUse> pools = {
+        {"characters", 0, kCharPoolSize},
+        {"NPCs", 0, kNpcPoolSize},
+        {"items", 0, kItemPoolSize, false, false},
+        {"items away from the party and the ground", 0, kItemPoolSize},
+        {"learned actions", 0, kCharacterActRecords},
+        {"effect rows", 0, kEffectRows, true},
+        {"action objects", 0, kActObjPoolSize, true},
+        {"hate entries", 0, kHateEntries, true},
+        {"ground entries", 0, kMapItemCount, true, false},
+    };
+    for (const CharRecord& c : charPool) pools[0].used += c.isFree() ? 0 : 1;
+    for (const NPCRecord& n : npcPool) pools[1].used += n.isFree() ? 0 : 1;
+
+    std::vector<bool> withParty(kItemPoolSize, false);
+    auto hold = [&](int item) {
+        if (Item_IsIndex(item)) withParty[item] = true;
+    };
+    for (int bag = 0; bag < kBagCount; ++bag) {
+        hold(Bag_nItem[bag]);
+        for (int slot = 0; slot < kBagSlots; ++slot) hold(Inven_nItem[bag][slot]);
+    }
+    for (const CharRecord& c : charPool)
+        if (!c.isFree())
+            for (int item : c.equipment) hold(item);
+    for (int word : ItemMap_nInfo)
+        if (word != ItemMapEntry::kFree) hold(ItemMapEntry::item(word));
+    if (Cursor_GetMode() == CursorMode::Carry) hold(Cursor_nMoveItem);
+    for (int item = 0; item < kItemPoolSize; ++item) {
+        if (itemPool[item].isFree()) continue;
+        ++pools[2].used;
+        if (!withParty[item]) ++pools[3].used;
+    }
+
+    // The shared records past the characters' own are taken for good.
+    for (int record = 0; record < kCharacterActRecords; ++record)
+        pools[4].used += actPool[record].isFree() ? 0 : 1;
+    for (const EffectRow& row : effectPool) pools[5].used += row.count == 0 ? 0 : 1;
+    for (const ActObjRecord& o : actobjPool) pools[6].used += o.isFree() ? 0 : 1;
+    for (uint32_t entry : Hate_nInfo) pools[7].used += entry == HateEntry::kFree ? 0 : 1;
+    for (int entry : ItemMap_nInfo) pools[8].used += entry == ItemMapEntry::kFree ? 0 : 1;
+    return pools;
+}
+
+void PoolGrowth::watch(const std::vector<PoolUse>& pools, std::vector<std::string>* faults) {
+    for (const PoolUse& pool : pools) {
+        bool known = false;
+        for (PoolUse& peak : peaks_) {
+            if (peak.name != pool.name) continue;
+            peak.used = std::max(peak.used, pool.used);
+            known = true;
+        }
+        if (!known) peaks_.push_back(pool);
+        if (!pool.mayFill && pool.used >= pool.size)
+            faults->push_back("the " + pool.name + " pool is full: " + str(pool.used) + " of " +
+                              str(pool.size) + " in use");
+    }
+}
+
+void PoolGrowth::sample(int map, const std::vector<PoolUse>& pools, std::vector<std::string>* faults) {
+    for (const PoolUse& pool : pools) {
+        if (!pool.watchGrowth) continue;
+        // Monsters come back to their spawn points after a fight, and what they hold with them, so
+        // a count that climbs back to where it stood on this map before is no growth: it must climb
+        // sample after sample past every count the map showed earlier.
+        std::vector<int>& counts = samples_[{map, pool.name}];
+        counts.push_back(pool.used);
+        const int taken = static_cast<int>(counts.size());
+        if (taken < kSamples) continue;
+        const auto climb = counts.end() - kSamples;
+        const int earlier = climb == counts.begin() ? -1 : *std::max_element(counts.begin(), climb);
+        const bool neverFell = std::is_sorted(climb, counts.end());
+        if (neverFell && counts.back() - *climb >= kRise && counts.back() > earlier) {
+            const std::string before =
+                earlier < 0 ? "" : ", past the " + str(earlier) + " it reached there before";
+            faults->push_back("the " + pool.name + " pool keeps growing on map " + str(map) + ": from " +
+                              str(*climb) + " to " + str(counts.back()) + " over " + str(kSamples) +
+                              " samples, never falling" + before);
+            counts.clear();
+        }
+    }
+}
+
+std::string PoolGrowth::peaks() const {
+    std::string text;
+    for (const PoolUse& peak : peaks_)
+        text += (text.empty() ? "" : ", ") + peak.name + " " + str(peak.used) + "/" + str(peak.size);
+    return text;
 }
 
 }  // namespace playtest

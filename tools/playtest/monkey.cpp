@@ -40,11 +40,15 @@ namespace {
 constexpr int kLegs = 3;
 /// The rules are checked this often, in game frames.
 constexpr int kCheckEveryFrames = 10;
+/// The pools' counts are sampled this often, in game frames, to see that none keeps growing.
+constexpr int kSamplePoolsEveryFrames = 1000;
 /// This often the monkey stops and makes its way back to field play, as a player would.
 constexpr int kFieldProbeEveryFrames = 1500;
 /// Steps of the way back before the game counts as stuck (each half a second or more).
 constexpr int kWayBackSteps = 400;
 constexpr int kLoggedActions = 40;
+/// State changes kept apart from the actions: a fault may show long after the turn that led to it.
+constexpr int kLoggedStates = 12;
 
 struct Point {
     int x, y;
@@ -109,6 +113,8 @@ public:
     bool saveThroughMenu();
 
     int64_t frames() const { return frames_; }
+    /// The highest count of each pool over the leg.
+    std::string poolPeaks() const { return growth_.peaks(); }
     int slot() const { return slot_; }
     bool quit() const { return host::RunLoop::main().quitting(); }
 
@@ -142,6 +148,8 @@ private:
     int lastState_ = -1;
     int lastOverlay_ = -1;
     std::deque<std::string> actions_;
+    std::deque<std::string> states_;
+    PoolGrowth growth_;
 };
 
 void Monkey::log(const std::string& action) {
@@ -160,9 +168,13 @@ void Monkey::afterTurn() {
     if (state != lastState_ || overlay != lastOverlay_) {
         lastState_ = state;
         lastOverlay_ = overlay;
-        log("state " + std::to_string(nState) + "/" + std::to_string(nGameState) + " page " +
-            std::to_string(nGameSubState) + ", overlay " + std::to_string(GetUIViewOpen()) + ", pop-up " +
-            std::to_string(GetOpenPopup()));
+        std::string line = "state " + std::to_string(nState) + "/" + std::to_string(nGameState) + " page " +
+                           std::to_string(nGameSubState) + ", overlay " + std::to_string(GetUIViewOpen()) +
+                           ", pop-up " + std::to_string(GetOpenPopup());
+        if (Msg_bSet) line += ", message " + std::to_string(Msg_nTextID);
+        log(line);
+        states_.push_back(std::to_string(frames_) + ": " + line);
+        if (states_.size() > kLoggedStates) states_.pop_front();
     }
     if (g_nowTick == lastTick_) return;
     lastTick_ = g_nowTick;
@@ -172,7 +184,12 @@ void Monkey::afterTurn() {
 
 void Monkey::check() {
     if (failed_) return;
-    const std::vector<std::string> faults = checkGame();
+    std::vector<std::string> faults = checkGame();
+    if (nState == ShellState::Game) {
+        const std::vector<PoolUse> pools = countPools();
+        growth_.watch(pools, &faults);
+        if (frames_ % kSamplePoolsEveryFrames == 0) growth_.sample(Map_nID, pools, &faults);
+    }
     if (faults.empty()) return;
     std::string why;
     for (size_t i = 0; i < faults.size() && i < 8; ++i) why += "\n  " + faults[i];
@@ -185,6 +202,8 @@ void Monkey::fail(const std::string& why) {
     failed_ = true;
     std::fprintf(stderr, "monkey: seed %u leg %d frame %lld: %s\n", run_.seed, run_.leg,
                  static_cast<long long>(frames_), why.c_str());
+    std::fprintf(stderr, "monkey: the last states:\n");
+    for (const std::string& state : states_) std::fprintf(stderr, "  %s\n", state.c_str());
     std::fprintf(stderr, "monkey: the last actions:\n");
     for (const std::string& action : actions_) std::fprintf(stderr, "  %s\n", action.c_str());
     std::string error;
@@ -507,8 +526,8 @@ int runMonkey(const MonkeyRun& given) {
     const int64_t played = run.done + monkey.frames();
     const int savedSlot = monkey.slot();
     if (clean && saved)
-        std::printf("monkey: leg %d clean: %lld frames, map %d, party %d\n", run.leg,
-                    static_cast<long long>(played), Map_nID, Party_GetCount());
+        std::printf("monkey: leg %d clean: %lld frames, map %d, party %d; pools at most: %s\n", run.leg,
+                    static_cast<long long>(played), Map_nID, Party_GetCount(), monkey.poolPeaks().c_str());
     app->terminate();
     app.reset();
     if (!clean) return 1;

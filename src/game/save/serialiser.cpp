@@ -143,6 +143,10 @@ int Data_LoadItem(std::span<const uint8_t> buffer) {
         if (w < 3) record.optionWords[w] = word;
     }
     if (Data_bOverrun) return kNone;
+    // A shop's marks belong to goods that never leave the pool: the kept stock is freed with the
+    // map, so a bag or a hero holding an item that still had them would name a freed record.
+    record.setFix(false);
+    record.setStall(false);
     const int item = ItemMan_Allocate();
     if (item == kNone) return kNone;
     itemPool[item] = record;

@@ -146,10 +146,12 @@ void enterField(int old) {
     Map_nRepaint = 0;
     Pause_End();
     resetNpcScroll();
-    if (old == GAMESTATE_MENU) {
-        if (GetUIViewOpen()) SetUIViewOpen(0);
-        SetSelectedCharIndex(Hero_nIndex);
-    }
+    // The field never runs under the menu's view. It may be left open by a way out of the menu
+    // that passes another state first (a service that is only online shows its notice, and OK on
+    // that returns here); open over the field it would keep the menu key and button from opening
+    // the menu again, while nothing of it shows.
+    if (GetUIViewOpen()) SetUIViewOpen(0);
+    if (old == GAMESTATE_MENU) SetSelectedCharIndex(Hero_nIndex);
 }
 
 // ---------------------------------------------------------------------------------------------
