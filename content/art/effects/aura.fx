@@ -160,15 +160,16 @@ frame cold-mist dim 2 scale 1.2 ; cold-shards dim 1
 frame cold-mist dim 3 scale 1.3 ; cold-shards dim 2
 frame cold-shards dim 3
 
-# A burst of smoke, drawn plain: a spurt of fire, then grey smoke that billows up and darkens.
+# A bomb going off, drawn plain: a white flash, a ragged ball of flame that flings out grit
+# and sparks, then smoke that billows up with embers still glowing in it.
 ink off
 set imgEffect_Bomb
-frame smoke-fire scale 0.6 ink
-frame smoke-fire ink ; smoke scale 0.5 move 0 -4 ink
-frame smoke scale 0.8 ink ; smoke-fire scale 0.7 move 0 4
-frame smoke ink
-frame smoke scale 1.15 move 0 -4 dim 1 ink
-frame smoke scale 1.25 move 0 -9 dim 2 ink
+frame bomb-flash scale 0.8 ink
+frame bomb-burst scale 0.7 ink
+frame bomb-burst ink
+frame bomb-smoke scale 0.9 move 0 -2 ink ; bomb-burst scale 0.75 dim 1 move 0 4
+frame bomb-smoke scale 1.1 move 0 -6 ink ; bomb-embers
+frame bomb-smoke scale 1.25 move 0 -11 dim 2 ink ; bomb-embers dim 2 move 0 2
 
 # The selected hero's target: a broken red ring under its feet (blended).
 ink off
