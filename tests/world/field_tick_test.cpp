@@ -18,8 +18,7 @@ TEST_F(GameStateTest, RoleKeysInTheFieldSelectOpenOrMove) {
     const int second = member(1, 4, 4);
     ASSERT_EQ(SetSelectedCharacter(0), 1);
 
-    latch(KeySet_nData[kKeyRoleMember0 + 1]);
-    OnKeyPressGamePlay();
+    pressRole(kKeyRoleMember0 + 1);
     EXPECT_EQ(pSelectedCharacter, second);
     EXPECT_EQ(S_bKeyPressed, 0);
 
@@ -50,18 +49,14 @@ TEST_F(GameStateTest, TheMenuAndWorldMapKeysNeedAStandingPartyOffTheMatchMaps) {
         ASSERT_EQ(SetSelectedCharacter(0), 1);
         if (c.partyDown) fell(hero);
         Map_nID = c.map;
-        latch(KeySet_nData[c.role]);
-        OnKeyPressGamePlay();
+        pressRole(c.role);
         EXPECT_EQ(nGameState, c.expected) << "map " << c.map << " role " << c.role;
     }
 }
 
 TEST_F(GameStateTest, TheMenuKeyOpensTheOverlayWhoseCornerClosesIt) {
-    load();
-    member(0, 2, 2);
-    ASSERT_EQ(SetSelectedCharacter(0), 1);
-    latch(KeySet_nData[kKeyRoleGameMenu]);
-    OnKeyPressGamePlay();
+    leaderInField();
+    pressRole(kKeyRoleGameMenu);
     ASSERT_EQ(nGameState, GAMESTATE_MENU);
     EXPECT_EQ(GetUIViewOpen(), 1) << "a menu without its view has nothing that closes it";
     keyPressedUIView(TouchPhase::Press, 30, 290);
@@ -72,11 +67,8 @@ TEST_F(GameStateTest, TheMenuKeyOpensTheOverlayWhoseCornerClosesIt) {
 // An online service chosen in the menu shows its notice first, and OK on that goes to the field:
 // the view of the menu left open there kept the menu key from opening the menu ever again.
 TEST_F(GameStateTest, AWayOutOfTheMenuThroughANoticeClosesTheOverlay) {
-    load();
-    member(0, 2, 2);
-    ASSERT_EQ(SetSelectedCharacter(0), 1);
-    latch(KeySet_nData[kKeyRoleGameMenu]);
-    OnKeyPressGamePlay();
+    leaderInField();
+    pressRole(kKeyRoleGameMenu);
     ASSERT_EQ(GetUIViewOpen(), 1);
     Mail_Init(0);
     ASSERT_EQ(nGameState, GAMESTATE_FROZEN);
@@ -84,18 +76,14 @@ TEST_F(GameStateTest, AWayOutOfTheMenuThroughANoticeClosesTheOverlay) {
     MsgBox_PressKey(GameKey::Ok);
     ASSERT_EQ(nGameState, GAMESTATE_FIELD);
     EXPECT_EQ(GetUIViewOpen(), 0);
-    latch(KeySet_nData[kKeyRoleGameMenu]);
-    OnKeyPressGamePlay();
+    pressRole(kKeyRoleGameMenu);
     EXPECT_EQ(nGameState, GAMESTATE_MENU) << "the menu key opens the menu again";
     EXPECT_EQ(GetUIViewOpen(), 1);
 }
 
 TEST_F(GameStateTest, TheBackKeyClosesTheWorldMapAndOtherKeysLeaveItOpen) {
-    load();
-    member(0, 2, 2);
-    ASSERT_EQ(SetSelectedCharacter(0), 1);
-    latch(KeySet_nData[kKeyRoleWorldMap]);
-    OnKeyPressGamePlay();
+    leaderInField();
+    pressRole(kKeyRoleWorldMap);
     ASSERT_EQ(nGameState, GAMESTATE_WORLDMAP);
     for (int key : {int(GameKey::Ok), int(GameKey::Digit5)}) {
         latch(key);
@@ -122,8 +110,7 @@ TEST_F(GameStateTest, KeysWaitWhileARequestIsUnderWayExceptInTheField) {
         EXPECT_EQ(bKeyPressed, 0) << "the key is dropped, not kept";
 
         nGameState = GAMESTATE_FIELD;
-        latch(KeySet_nData[kKeyRoleMember0]);
-        OnKeyPressGamePlay();
+        pressRole(kKeyRoleMember0);
         EXPECT_EQ(pSelectedCharacter, first);
         SetSelectedCharacter(1);
         EXPECT_EQ(pSelectedCharacter, second);
@@ -173,9 +160,7 @@ TEST_F(GameStateTest, PotionShortcutsCoolDownAndOtherItemsAreAlwaysReady) {
 }
 
 TEST_F(GameStateTest, TheRegenerationFlagRisesForOneFrameEveryPeriod) {
-    load();
-    member(0, 2, 2);
-    ASSERT_EQ(SetSelectedCharacter(0), 1);
+    leaderInField();
     Time_nAttrRegen = g_nCurrentTime - 1;
     ProcessCharacter();
     EXPECT_EQ(Time_nAttrRegen, g_nCurrentTime + kAttrRegenMs);
@@ -183,9 +168,7 @@ TEST_F(GameStateTest, TheRegenerationFlagRisesForOneFrameEveryPeriod) {
 }
 
 TEST_F(GameStateTest, ALongIdleSpellOpensTheMenuAndThatFrameDrawsNothing) {
-    load();
-    member(0, 2, 2);
-    ASSERT_EQ(SetSelectedCharacter(0), 1);
+    leaderInField();
     Key_nAutoHunt = g_nCurrentTime - 1;
     const int counter = g_npcstateAniCount;
     OnTimeOutGame();
@@ -194,9 +177,7 @@ TEST_F(GameStateTest, ALongIdleSpellOpensTheMenuAndThatFrameDrawsNothing) {
 }
 
 TEST_F(GameStateTest, AFieldFrameStartsTheEventThatAScanFound) {
-    load();
-    member(0, 2, 2);
-    ASSERT_EQ(SetSelectedCharacter(0), 1);
+    leaderInField();
     Evt_nEvent = 3;
     OnTimeOutGame();
     EXPECT_EQ(nGameState, GAMESTATE_EVENT);

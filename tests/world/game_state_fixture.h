@@ -110,6 +110,19 @@ protected:
     }
 
     /// Latches a game key as the key entry does, to be dispatched by the next game frame.
+    /// A new game in the field whose one hero stands at (2, 2) and leads.
+    void leaderInField() {
+        load();
+        member(0, 2, 2);
+        ASSERT_EQ(SetSelectedCharacter(0), 1);
+    }
+
+    /// Presses, in play, the key that `role` is bound to.
+    static void pressRole(int role) {
+        latch(KeySet_nData[role]);
+        OnKeyPressGamePlay();
+    }
+
     static void latch(int key) {
         bKeyPressed = 1;
         nKeyCode = key;

@@ -69,8 +69,7 @@ TEST_F(GameStateTest, EveryServiceLetsThePlayerBackIntoTheField) {
         ASSERT_EQ(nGameState, GAMESTATE_NPC_TALK);
         ASSERT_EQ(Text_nOptCount, 2);
         Text_nOptSIndex = 0;
-        latch(KeySet_nData[kKeyRoleOk]);
-        OnKeyPressGamePlay();
+        pressRole(kKeyRoleOk);
         if (nGameState == GAMESTATE_NPC_FUNC) {
             EXPECT_EQ(NPC_nFuncType, type);
         }
