@@ -9,33 +9,33 @@ origin 24 24
 ink off
 set imgEffect_bow_arrow
 frame bow-arrow
-frame bow-arrow turn -22.5
-frame bow-arrow turn -45
-frame bow-arrow turn -67.5
+frame bow-arrow turn -22.5 about 24 24
+frame bow-arrow turn -45 about 24 24
+frame bow-arrow turn -67.5 about 24 24
 
 # An arrow of light; an empowered arrow is this under the plain one.
 ink off
 set imgEffect_light_arrow
 frame light-arrow
-frame light-arrow turn -22.5
-frame light-arrow turn -45
-frame light-arrow turn -67.5
+frame light-arrow turn -22.5 about 24 24
+frame light-arrow turn -45 about 24 24
+frame light-arrow turn -67.5 about 24 24
 
 # A dark arrow, violet.
 ink off
 set imgEffect_dark_arrow
 frame dark-arrow
-frame dark-arrow turn -22.5
-frame dark-arrow turn -45
-frame dark-arrow turn -67.5
+frame dark-arrow turn -22.5 about 24 24
+frame dark-arrow turn -45 about 24 24
+frame dark-arrow turn -67.5 about 24 24
 
 # An ice arrow, crystal blue.
 ink off
 set imgEffect_ice_arrow
 frame ice-arrow
-frame ice-arrow turn -22.5
-frame ice-arrow turn -45
-frame ice-arrow turn -67.5
+frame ice-arrow turn -22.5 about 24 24
+frame ice-arrow turn -45 about 24 24
+frame ice-arrow turn -67.5 about 24 24
 
 # The fire ball, its tail behind it.
 ink off
