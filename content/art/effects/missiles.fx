@@ -70,11 +70,11 @@ frame no-x
 # outward in a diamond.
 canvas 48 48
 origin 8 8
-# The blast flares, scatters and leaves smoke (blended).
+# The blast flares, scatters and leaves smoke rising off its embers (blended).
 ink off
 set imgEffect_Mine
 frame blast scale 0.5
 frame blast scale 0.9
-frame blast dim 1 turn 20 ; blast-smoke scale 0.6 dim 2
-frame blast-smoke dim 1 ; blast scale 0.6 dim 3
-frame blast-smoke scale 1.2 dim 3
+frame blast dim 1 turn 20 ; blast-smoke scale 0.55 move 0 -6
+frame blast scale 0.6 dim 2 turn 40 ; blast-smoke scale 0.95 move 0 -4
+frame blast-smoke scale 1.2 dim 1 move 0 -6
