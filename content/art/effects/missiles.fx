@@ -37,13 +37,13 @@ frame ice-arrow turn -22.5 about 24 24
 frame ice-arrow turn -45 about 24 24
 frame ice-arrow turn -67.5 about 24 24
 
-# The fire ball, its tail behind it.
+# The fire ball, its flames streaming behind it.
 ink off
 set imgEffect_Fire_Ball
 frame fire-ball
-frame fire-ball turn -22.5
-frame fire-ball turn -45
-frame fire-ball turn -67.5
+frame fire-ball turn -22.5 about 24 24
+frame fire-ball turn -45 about 24 24
+frame fire-ball turn -67.5 about 24 24
 
 # The magic missile, flickering between two sparks (added).
 ink off
