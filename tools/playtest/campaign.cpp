@@ -1329,7 +1329,10 @@ void Player::tellLedger() {
 }
 
 void Player::watch() {
-    if (nState == ShellState::Game) {
+    // The log is looked at where a player could open it, in the field: a stretch that began there
+    // runs on through a scene, and the opening movie and scene before the first field are no part
+    // of one.
+    if (inField()) {
         const int row = leaderRow();
         const Cell at = heroCell();
         emptyLog_.look(played(), questLogEmpty(), Map_nID, at.x, at.y, row >= 0 ? charPool[row].level() : 0);
