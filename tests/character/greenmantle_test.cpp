@@ -60,7 +60,7 @@ TEST_F(GreenmantleTest, TheFrozenWatchmanIsMoreThanALoneHeroOfTheCutthroatsLevel
 TEST_F(GreenmantleTest, ThePartyTheStoryBringsWalksToTheGreatOak) {
     const RoadMap road[] = {
         {"the Thornby road", 8, {8, 12, 13}},
-        {"Greenmantle Commons", 10, {12, 13, 14, 15}},
+        {"the commons", 10, {12, 13, 14, 15}},
         {"the Mantle's edge", 12, {14, 15, 16}},
         {"the dark wood", 15, {17, 18, 19, 20}},
         {"the deep Mantle", 17, {17, 18, 19, 20, 21, 22}},

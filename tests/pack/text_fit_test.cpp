@@ -4,6 +4,7 @@
 
 #include "game/data/tables/events.h"
 #include "game/data/tables/heroes.h"
+#include "game/data/tables/maps.h"
 #include "pack/event_scripts.h"
 #include "pack/fixture.h"
 #include "ui/ui_fixture.h"
@@ -141,6 +142,29 @@ TEST(TextBoxChecks, RefuseTextsThatOverflowTheirBoxes) {
             EXPECT_EQ(problem->file.filename(), c.file) << c.what;
             EXPECT_EQ(problem->line, c.line) << c.what;
         }
+    }
+}
+
+// The world map shows a place's name centred on its plate, whatever the language.
+TEST(TextBoxChecks, AWorldMapPlaceNameMustFitItsPlate) {
+    constexpr int kPlace = 3, kMap = 7;
+    const struct {
+        const char* language;
+        const char* name;
+        bool fits;
+    } cases[] = {{"en", "The Chapel of the Low Tide", false},
+                 {"fr", "La chapelle de la Basse-Marée", false},
+                 {"en", "Low Tide Chapel", true}};
+    for (const auto& c : cases) {
+        pack::Content content = pack::blankContent();
+        content.root = "/content";
+        pack::TableRows& places = content.tables.at(std::string(MiniMap.name));
+        places.keys[kPlace] = "harbour";
+        places.cells.at(std::string(MiniMap_nMap.field))[kPlace] = kMap;
+        content.texts[c.language][MapInfo_strName.name()][kMap] = c.name;
+        pack::Problems problems;
+        pack::checkTextBoxes(content, problems);
+        pack_test::expectVerdict(problems, c.fits ? "" : "the name of world-map place 3", c.name);
     }
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/cells/world_map.h"
 #include "game/data/ids/event_commands.h"
 #include "game/data/ids/phrases.h"
 #include "game/data/tables/events.h"
 #include "game/data/tables/heroes.h"
+#include "game/data/tables/maps.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/texts.h"
 
@@ -38,6 +40,8 @@ constexpr int kTimedCaption = 1;
 // caption, less a pixel each side). What runs past it is cut with an ellipsis.
 constexpr int kSmallFont = 11;
 constexpr int kStoragePageRoom = 72;
+// The world map names the pointed place on a brass plate; its rims take 6 pixels a side.
+constexpr int kPlaceNameRoom = WorldMapSheet::NamePlate.width - 2 * 6;
 /// The widest page line: the last page the server lists and both counts at a byte's largest.
 constexpr const char* kWidestStoragePage[] = {"99", "255", "255"};
 
@@ -232,6 +236,15 @@ void checkTextBoxes(const Content& content, Problems& problems) {
     for (const Phrase notice : kServerNotices)
         checkWidth(WV_CONST_STRING, static_cast<int>(notice), kServerNoticeRoom, "the backup server's notice",
                    "its window");
+
+    const auto places = content.tables.find(std::string(MiniMap.name));
+    if (places != content.tables.end()) {
+        const std::vector<int>& map = places->second.cells.at(std::string(MiniMap_nMap.field));
+        for (size_t place = 0; place < map.size(); ++place)
+            if (!places->second.keys[place].empty() && MapInfo.contains(map[place]))
+                checkWidth(MapInfo_strName, map[place], kPlaceNameRoom,
+                           "the name of world-map place " + std::to_string(place), "its plate");
+    }
 
     const int page = static_cast<int>(Phrase::StoragePage);
     eachLanguage(content, WV_CONST_STRING, page, [&](const std::string& language, const std::string& format) {
