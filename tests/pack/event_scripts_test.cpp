@@ -125,6 +125,42 @@ TEST(EventScripts, CompileIntoTheTablesTheGameReads) {
     EXPECT_EQ(content.textLine("en", EvtDlg_strText.name(), 2), 14);
 }
 
+// The condition rows are few: a script whose quest or event conditions the rows just laid out
+// already hold begins its range on them. An area or a kill is its own event's alone.
+TEST(EventScripts, ScriptsShareTheQuestAndEventRowsTheLastOneEndsWith) {
+    pack::Content content = namedContent();
+    pack::Problems problems;
+    const auto script = [](int id, const std::string& key, const std::string& conditions) {
+        return std::pair<std::string, std::string>{
+            "00" + std::to_string(id) + "_" + key + ".evt",
+            "event " + std::to_string(id) + " " + key + "\n" + conditions + "script\nshake\n"};
+    };
+    pack::compileEventScripts(
+        content,
+        {script(1, "first",
+                "when on village 0,0 to 1,1\nwhen quest lost_lamp running\nwhen event opening done\n"),
+         // Both rows held already, written in another order: nothing new but its area.
+         script(2, "second",
+                "when event opening done\nwhen on village 2,2 to 3,3\nwhen quest lost_lamp running\n"),
+         // The last row is an area: nothing to share.
+         script(3, "third", "when quest lost_lamp running\nwhen killed wolf\n"),
+         // The kill before it stays the third's.
+         script(4, "fourth", "when killed wolf\n"), script(5, "fifth", "when quest lost_lamp finished\n"),
+         script(0, "opening", "")},
+        problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    const struct {
+        int event, begin, end;
+    } ranges[] = {{1, 0, 3}, {2, 1, 4}, {3, 4, 6}, {4, 6, 7}, {5, 7, 8}};
+    for (const auto& r : ranges) {
+        EXPECT_EQ(cell(content, Evt_nCondBegin, r.event), r.begin) << r.event;
+        EXPECT_EQ(cell(content, Evt_nCondEnd, r.event), r.end) << r.event;
+    }
+    EXPECT_EQ(cell(content, EvtCond_nType, 3), 3);
+    EXPECT_EQ(cell(content, EvtCond_nOption2, 3), 0x02020303);
+    EXPECT_EQ(cell(content, EvtCond_nType, 6), 4);
+}
+
 TEST(EventScripts, FaultsNameTheFileLineAndReason) {
     const struct {
         const char* what;

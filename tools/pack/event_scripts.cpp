@@ -264,12 +264,15 @@ public:
         TableRows& conditions = content_.tables.at(std::string(EvtCond.name));
         TableRows& script = content_.tables.at(std::string(EvtData.name));
         int condition = 0, row = 0;
+        std::vector<Condition> laid;
         for (const Script& s : scripts_) {
             author(events, s.id, s.key, s.file, s.line);
             put(Evt_nSolo, s.id, s.solo, s.file, s.line);
             put(Evt_nRepeat, s.id, s.repeat, s.file, s.line);
             put(Evt_nSound, s.id, s.sound, s.file, s.line);
-            if (condition + static_cast<int>(s.conditions.size()) > kNeverConditionRow) {
+            const std::vector<bool> shared = sharedWithLast(laid, s.conditions);
+            const int sharing = static_cast<int>(std::ranges::count(shared, true));
+            if (condition + static_cast<int>(s.conditions.size()) - sharing > kNeverConditionRow) {
                 problems_.add(s.file, s.line,
                               "the events wait for more than " + std::to_string(kNeverConditionRow) +
                                   " conditions in all");
@@ -281,13 +284,16 @@ public:
                     "the scripts have more than " + std::to_string(EvtData.rows) + " commands in all");
                 return;
             }
-            put(Evt_nCondBegin, s.id, condition, s.file, s.line);
-            for (size_t i = 0; i < s.conditions.size(); ++i, ++condition) {
+            put(Evt_nCondBegin, s.id, condition - sharing, s.file, s.line);
+            for (size_t i = 0; i < s.conditions.size(); ++i) {
+                if (shared[i]) continue;
                 const Condition& c = s.conditions[i];
                 author(conditions, condition, s.key + "_when_" + std::to_string(i), s.file, c.line);
                 put(EvtCond_nType, condition, c.kind, s.file, c.line);
                 put(EvtCond_nOption1, condition, c.option1, s.file, c.line);
                 put(EvtCond_nOption2, condition, c.option2, s.file, c.line);
+                laid.push_back(c);
+                ++condition;
             }
             put(Evt_nCondEnd, s.id, condition, s.file, s.line);
             put(Evt_nDataIndex, s.id, row, s.file, s.line);
@@ -313,6 +319,29 @@ public:
     }
 
 private:
+    /// Which of a script's conditions the last rows laid out already hold, so that its rows begin
+    /// on them rather than write them again: the longest run at the end of the rows that its
+    /// conditions cover. A quest's state, an event's or "always" reads the same for every event;
+    /// an area or a kill is never shared, since the area names the event's place and the game
+    /// finds the event that waits for a kill by the row that names it.
+    static std::vector<bool> sharedWithLast(const std::vector<Condition>& laid,
+                                            const std::vector<Condition>& conditions) {
+        std::vector<bool> shared(conditions.size(), false);
+        for (auto last = laid.rbegin(); last != laid.rend(); ++last) {
+            if (last->kind != kQuestCondition && last->kind != kEventCondition &&
+                last->kind != kAlwaysCondition)
+                break;
+            size_t i = 0;
+            while (i < conditions.size() &&
+                   (shared[i] || conditions[i].kind != last->kind || conditions[i].option1 != last->option1 ||
+                    conditions[i].option2 != last->option2))
+                ++i;
+            if (i == conditions.size()) break;
+            shared[i] = true;
+        }
+        return shared;
+    }
+
     void fault(const std::string& reason) { problems_.add(*file_, line_, reason); }
 
     /// Sets a cell, refusing a value that its column cannot hold.

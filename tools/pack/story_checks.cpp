@@ -214,6 +214,42 @@ void checkConditions(const Content& content, Problems& problems) {
     }
 }
 
+/// A quest that a scene begins when another is reported is that scene's to give, yet its giver
+/// offers it as well once its level is reached and its links allow: without a link that waits for
+/// the report, the giver sends the party on before the story has come that far.
+void checkSceneBegunQuests(const Content& content, Problems& problems) {
+    const Column condBegin = column(content, Evt_nCondBegin), condEnd = column(content, Evt_nCondEnd),
+                 kind = column(content, EvtCond_nType), option1 = column(content, EvtCond_nOption1),
+                 option2 = column(content, EvtCond_nOption2), dataIndex = column(content, Evt_nDataIndex),
+                 dataCount = column(content, Evt_nDataCount), command = column(content, EvtData_nCmd),
+                 p1 = column(content, EvtData_nParam1), type = column(content, QuestData_nType),
+                 linked = column(content, QuestLink_nQuest), pre = column(content, QuestLink_nPreQuest),
+                 finished = column(content, QuestLink_nCondition);
+    for (int event = 0; event < Evt.rows; ++event) {
+        if (!condBegin.rows.lineOf(event)) continue;
+        std::set<int> reported;
+        for (int c = condBegin[event]; c < condEnd[event] && c < EvtCond.rows; ++c)
+            if (kind[c] == kQuestCondition && option2[c] == kFinishedState) reported.insert(option1[c]);
+        if (reported.empty()) continue;
+        for (int row = dataIndex[event]; row < dataIndex[event] + dataCount[event] && row < EvtData.rows;
+             ++row) {
+            const int quest = p1[row];
+            if (command[row] != EvtCmd::QuestBegin || !QuestData.contains(quest) ||
+                type[quest] == kScriptedType)
+                continue;
+            bool waits = false;
+            for (int link = 0; link < QuestLink.rows; ++link)
+                waits = waits || (linked.rows.lineOf(link) && linked[link] == quest && finished[link] == 1 &&
+                                  reported.contains(pre[link]));
+            if (!waits)
+                problems.add(command.rows.fileOf(row), command.rows.lineOf(row),
+                             "event " + std::to_string(event) + " begins quest " + std::to_string(quest) +
+                                 " once quest " + std::to_string(*reported.begin()) +
+                                 " is reported, but no link keeps its giver from offering it before");
+        }
+    }
+}
+
 bool showsLine(int command) {
     return command == EvtCmd::NpcSay || command == EvtCmd::MonsterSay || command == EvtCmd::HeroSay ||
            command == EvtCmd::Caption;
@@ -615,6 +651,7 @@ void checkStory(const Content& content, Problems& problems) {
     checkRewards(content, problems);
     checkConditions(content, problems);
     checkScriptRows(content, problems);
+    checkSceneBegunQuests(content, problems);
 }
 
 }  // namespace pack

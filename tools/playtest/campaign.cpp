@@ -810,6 +810,18 @@ int foesBeside(int row) {
     return n;
 }
 
+/// True when the quest log window would list nothing: no quest taken and not yet reported, the
+/// scripted ones, which it never lists, aside.
+bool questLogEmpty() {
+    for (int q = 0; q < QuestData.rows && q < kQuestCount; ++q) {
+        const int state = Quest_GetState(q);
+        if ((state == QuestState::Running || state == QuestState::GoalReached) &&
+            QuestData_nType[q] != QuestType::Scripted)
+            return false;
+    }
+    return true;
+}
+
 bool isPerson(int slot, int npc) {
     return !npcPool[slot].isFree() && NPC_GetObjectType(slot) == NpcObject::Npc &&
            NPC_GetNPCData(slot) == npc;
@@ -828,6 +840,12 @@ private:
         passTime(ms, [this] { watch(); });
     }
     void watch();
+    /// The quest log's empty stretches, each chapter's longest told in its line.
+    EmptyLogWatch emptyLog_;
+    /// The longest empty stretch of the chapter being played, as its line tells it.
+    std::string emptyLogText(const EmptyLogStretch& s) const;
+    /// The empty stretches of every chapter played, before "finished".
+    void tellEmptyLog() const;
     /// Where the purse's changes of a chapter came from and went, by cause: what the party is
     /// doing when the money moves (a fall's toll while the game is over).
     struct Ledger {
@@ -1311,6 +1329,14 @@ void Player::tellLedger() {
 }
 
 void Player::watch() {
+    // The log is looked at where a player could open it, in the field: a stretch that began there
+    // runs on through a scene, and the opening movie and scene before the first field are no part
+    // of one.
+    if (inField()) {
+        const int row = leaderRow();
+        const Cell at = heroCell();
+        emptyLog_.look(played(), questLogEmpty(), Map_nID, at.x, at.y, row >= 0 ? charPool[row].level() : 0);
+    }
     watchForMovies();
     watchFirsts();
     watchMoney();
@@ -4071,6 +4097,14 @@ int Player::play() {
                     : chapter_ > 1                 ? run_.carry.playedMs
                                                    : 0;
     if (run_.resumed ? !loadGame() : !newGame()) return fail();
+    if (!run_.carry.emptyLog.empty()) {
+        const std::optional<EmptyLogWatch> carried = EmptyLogWatch::decode(run_.carry.emptyLog);
+        if (!carried) {
+            stuck("the quest log's figures carried over the restart do not read: " + run_.carry.emptyLog);
+            return fail();
+        }
+        emptyLog_ = *carried;
+    }
     // The loaded game must be the one that was saved: anything else is the game's fault.
     if (!run_.carry.saved.empty() && savedState() != run_.carry.saved) {
         stuck("the loaded game differs from the saved one: saved " + run_.carry.saved + "; loaded " +
@@ -4149,9 +4183,10 @@ int Player::play() {
         if (chapterDone()) {
             const int row = leaderRow();
             const long long seconds = played() / 1000;
-            std::printf("chapter %d: game time %lld:%02lld:%02lld, level %d, deaths %d\n", chapter_,
+            std::printf("chapter %d: game time %lld:%02lld:%02lld, level %d, deaths %d, %s\n", chapter_,
                         seconds / 3600, seconds / 60 % 60, seconds % 60, row >= 0 ? charPool[row].level() : 0,
-                        deaths_);
+                        deaths_, emptyLogText(emptyLog_.longest(played())).c_str());
+            emptyLog_.endChapter(chapter_, played());
             std::fprintf(
                 stderr,
                 "campaign: party %d, potions drunk %d, nights at the inn %d, bought %d, sold %d, worn %d, "
@@ -4168,6 +4203,7 @@ int Player::play() {
             // After the last chapter written the ending is always played, however many were asked for.
             if (!authored) return finishAtEnding();
             if (run_.chapters > 0 && chapter_ > run_.chapters) {
+                tellEmptyLog();
                 std::printf("finished\n");
                 return 0;
             }
@@ -4407,6 +4443,7 @@ int Player::finishAtEnding() {
     std::fprintf(stderr,
                  "campaign: the ferry took the party to the far shore (map %d) at %lld:%02lld:%02lld\n",
                  Map_nID, seconds / 3600, seconds / 60 % 60, seconds % 60);
+    tellEmptyLog();
     std::printf("finished\n");
     return 0;
 }
@@ -4446,23 +4483,121 @@ bool Player::crossToFarShore() {
     return Map_nID == MapId::BonusHub || stuck("the ferry did not reach the far shore");
 }
 
+std::string Player::emptyLogText(const EmptyLogStretch& s) const {
+    if (s.ms == 0) return "quest log never empty";
+    return "quest log empty at most " + clockText(s.ms) + " (from map " + std::to_string(s.map) + " (" +
+           std::to_string(s.x) + ", " + std::to_string(s.y) + "), level " + std::to_string(s.level) + ")";
+}
+
+void Player::tellEmptyLog() const {
+    for (const auto& [chapter, s] : emptyLog_.chapters())
+        std::printf("chapter %d: %s\n", chapter, emptyLogText(s).c_str());
+}
+
 int Player::saveAndRestart() {
     if (!saveThroughMenu()) return fail();
     CampaignRun next = run_;
     next.resumed = true;
-    next.carry = {played(), deaths_, drinks_, rests_, SaveSlot_nIndex, chapter_, chapterBegan_, savedState()};
+    next.carry = {played(),      deaths_,      drinks_,           rests_, SaveSlot_nIndex, chapter_,
+                  chapterBegan_, savedState(), emptyLog_.encode()};
     const CampaignCarry& c = next.carry;
     std::fprintf(
         stderr,
         "campaign: chapter %d saved in slot %d at map %d; quitting and starting again (--resume %lld %d %d "
-        "%d %d %d %d %lld '%s')\n",
+        "%d %d %d %d %lld '%s' '%s')\n",
         chapter_, c.slot, Map_nID, static_cast<long long>(c.playedMs), c.deaths, c.drinks, c.rests, c.slot,
-        c.chapter, next.chapters, static_cast<long long>(c.chapterBeganMs), c.saved.c_str());
+        c.chapter, next.chapters, static_cast<long long>(c.chapterBeganMs), c.saved.c_str(),
+        c.emptyLog.c_str());
     restart_ = next;
     return kRestart;
 }
 
 }  // namespace
+
+void EmptyLogWatch::look(int64_t at, bool empty, int map, int x, int y, int level) {
+    if (empty && openSince_ < 0) {
+        openSince_ = at;
+        open_ = {0, map, x, y, level};
+    } else if (!empty && openSince_ >= 0) {
+        open_.ms = at - openSince_;
+        if (open_.ms > longest_.ms) longest_ = open_;
+        openSince_ = -1;
+    }
+}
+
+EmptyLogStretch EmptyLogWatch::longest(int64_t at) const {
+    EmptyLogStretch open = open_;
+    open.ms = openSince_ >= 0 ? at - openSince_ : 0;
+    return open.ms > longest_.ms ? open : longest_;
+}
+
+void EmptyLogWatch::endChapter(int chapter, int64_t at) {
+    closed_[chapter] = longest(at);
+    longest_ = {};
+    if (openSince_ >= 0) openSince_ = at;
+}
+
+std::string EmptyLogWatch::encode() const {
+    // "chapter,ms,map,x,y,level" for each closed chapter, then the open chapter's longest and the
+    // stretch under way with its beginning, words parted by semicolons.
+    const auto stretch = [](const EmptyLogStretch& s) {
+        return std::to_string(s.ms) + "," + std::to_string(s.map) + "," + std::to_string(s.x) + "," +
+               std::to_string(s.y) + "," + std::to_string(s.level);
+    };
+    std::string word;
+    for (const auto& [chapter, s] : closed_) word += std::to_string(chapter) + "," + stretch(s) + ";";
+    return word + "open," + stretch(longest_) + ";since," + std::to_string(openSince_) + "," + stretch(open_);
+}
+
+std::optional<EmptyLogWatch> EmptyLogWatch::decode(const std::string& word) {
+    EmptyLogWatch watch;
+    bool open = false, since = false;
+    size_t from = 0;
+    while (from <= word.size()) {
+        const size_t end = std::min(word.find(';', from), word.size());
+        std::vector<long long> n;
+        std::string head;
+        size_t at = from;
+        while (at < end) {
+            const size_t comma = std::min(word.find(',', at), end);
+            const std::string part = word.substr(at, comma - at);
+            if (at == from && (part == "open" || part == "since"))
+                head = part;
+            else {
+                char* stop = nullptr;
+                const long long value = std::strtoll(part.c_str(), &stop, 10);
+                if (part.empty() || *stop != '\0') return std::nullopt;
+                n.push_back(value);
+            }
+            at = comma + 1;
+        }
+        const auto stretch = [&](size_t k) {
+            return EmptyLogStretch{n[k], static_cast<int>(n[k + 1]), static_cast<int>(n[k + 2]),
+                                   static_cast<int>(n[k + 3]), static_cast<int>(n[k + 4])};
+        };
+        if (head == "open" && n.size() == 5 && !open && !since) {
+            watch.longest_ = stretch(0);
+            open = true;
+        } else if (head == "since" && n.size() == 6 && open && !since) {
+            watch.openSince_ = n[0];
+            watch.open_ = stretch(1);
+            since = true;
+        } else if (head.empty() && n.size() == 6 && !open && n[0] >= 1)
+            watch.closed_[static_cast<int>(n[0])] = stretch(1);
+        else
+            return std::nullopt;
+        from = end + 1;
+    }
+    if (!since) return std::nullopt;
+    return watch;
+}
+
+std::string clockText(int64_t ms) {
+    const long long seconds = ms / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
 
 std::optional<ScreenPoint> tapPointOnCell(int x, int y) {
     const Cell centre = screenOf({x, y});
@@ -4506,7 +4641,8 @@ int runCampaign(const CampaignRun& run) {
                                             std::to_string(c.chapter),
                                             std::to_string(next->chapters),
                                             std::to_string(c.chapterBeganMs),
-                                            c.saved};
+                                            c.saved,
+                                            c.emptyLog};
     std::vector<char*> argv;
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);

@@ -41,7 +41,8 @@ bool parseMonkey(int argc, char** argv, playtest::MonkeyRun* run) {
 }
 
 /// CLASS SEED [CHAPTERS], or CLASS SEED with what the campaign carries over its restart:
-/// --resume PLAYED_MS DEATHS DRINKS RESTS SLOT CHAPTER CHAPTERS [CHAPTER_BEGAN_MS SAVED_STATE];
+/// --resume PLAYED_MS DEATHS DRINKS RESTS SLOT CHAPTER CHAPTERS [CHAPTER_BEGAN_MS SAVED_STATE
+/// [EMPTY_LOG]];
 /// or a slot saved elsewhere (a game made at a chapter's start) to play on from:
 /// --resume PLAYED_MS DEATHS SLOT CHAPTER.
 bool parseCampaign(int argc, char** argv, playtest::CampaignRun* run) {
@@ -57,11 +58,12 @@ bool parseCampaign(int argc, char** argv, playtest::CampaignRun* run) {
                carry.playedMs >= 0 && parseNumber(argv[6], &carry.deaths) &&
                parseNumber(argv[7], &carry.slot) && carry.slot >= 0 && carry.slot < 3 &&
                parseNumber(argv[8], &carry.chapter) && carry.chapter >= 1;
-    if (argc == 14) {
+    if (argc == 14 || argc == 15) {
         if (!parseNumber(argv[12], &carry.chapterBeganMs) || carry.chapterBeganMs < 0) return false;
         carry.saved = argv[13];
+        if (argc == 15) carry.emptyLog = argv[14];
     }
-    return (argc == 12 || argc == 14) && std::string(argv[4]) == "--resume" &&
+    return (argc == 12 || argc == 14 || argc == 15) && std::string(argv[4]) == "--resume" &&
            parseNumber(argv[5], &carry.playedMs) && parseNumber(argv[6], &carry.deaths) &&
            parseNumber(argv[7], &carry.drinks) && parseNumber(argv[8], &carry.rests) &&
            parseNumber(argv[9], &carry.slot) && carry.slot >= 0 && carry.slot < 3 &&
