@@ -1,4 +1,7 @@
 #include "combat_fixture.h"
+#include "game/character/buffs.h"
+#include "game/data/tables/events.h"
+#include "game/story/events.h"
 
 namespace {
 
@@ -229,4 +232,45 @@ TEST_F(ActionsTest, AUsedUpPathThatBroughtTheWalkerNearerIsPlannedAgain) {
         EXPECT_EQ(Char_SetAction(walker, walk, kNone), k.action == walk ? 0 : 1);
         EXPECT_EQ(c.currentAction, k.action) << "path began " << k.startDistance << " away";
     }
+}
+
+// A step onto a cell of an event's area starts the event, however quick the step: a swift draught
+// takes 30 frames off the walk's wait, which leaves a step of a single frame.
+TEST_F(ActionsTest, AStepOntoAnEventCellStartsTheEventAtAnySpeed) {
+    constexpr int kSwiftUnit = 8, kEvent = 33;
+    load({{ActData, 0, "nFrameIndex", 0},
+          {ActData, 0, "nAfterAction", 1},
+          {ActData, 1, "nFrameIndex", 1},
+          {ActData, 1, "nAfterAction", 2},
+          {ActUnit, kSwiftUnit, "nType", 6},
+          {ActUnit, kSwiftUnit, "nOption1", static_cast<int>(CalcOp::Subtract)},
+          {ActUnit, kSwiftUnit, "nOption2", static_cast<int>(Attr::WalkDelay)},
+          {Evt, kEvent, "nCondBegin", 0},
+          {Evt, kEvent, "nCondEnd", 1},
+          {EvtCond, 0, "nType", 3},  // an area of map 1: the cell (2, 2)
+          {EvtCond, 0, "nOption1", 1},
+          {EvtCond, 0, "nOption2", 0x02020202}});
+    for (const bool swift : {false, true}) {
+        CharMan_Init();
+        MapGrid_Reset(20, 20);
+        const int row = fighter(1, 2, 2);
+        pSelectedCharacter = row;
+        nPlayerList = {row, kNone, kNone};
+        nGameState = GAMESTATE_FIELD;
+        Evt_nEvent = kNone;
+        if (swift) Char_SetBuf(row, row, kSwiftUnit, 30, 10);
+        Map_SetEvent(2, 2);
+        CharRecord& c = charPool[row];
+        c.destX = 8;
+        c.destY = 2;
+        c.currentAction = c.nextAction = c.actionSlots[ActSlot::kWalk];
+        Char_SetPath(row, 8, 2, 0);
+        for (int frame = 0; frame < 8 && Evt_nEvent == kNone; ++frame) {
+            Char_ProcessOneFrame(row);
+            ++c.processStamp;
+        }
+        EXPECT_EQ(Evt_nEvent, kEvent) << (swift ? "under a swift draught" : "at the usual pace");
+        EXPECT_EQ(nGameState, GAMESTATE_EVENT);
+    }
+    Evt_nEvent = kNone;
 }

@@ -20,6 +20,7 @@
 #include "game/data/tables/maps.h"
 #include "game/data/tables/npcs.h"
 #include "game/data/tables/quests.h"
+#include "game/data/tables/texts.h"
 #include "pack/bundle.h"
 #include "pack/checks.h"
 #include "pack/content.h"
@@ -447,6 +448,37 @@ TEST(PackChecks, TemplatesThatTakeWhatTheCodeFillsInPass) {
                  {"first", "d", true},    {"Empty Slot", "", false}, {"%3dth", "d", true}};
     for (const auto& good : cases)
         EXPECT_EQ(pack::templateFault(good.text, good.fills, good.mayOmit), "") << good.text;
+}
+
+// The shipped texts word every row the code names; one taken out is reported by its key and file.
+TEST(PackChecks, EveryTextTheCodeShowsIsWorded) {
+    pack::Problems problems;
+    pack::Content content =
+        pack::readContent(fs::path(__FILE__).parent_path().parent_path().parent_path() / "content", problems);
+    ASSERT_TRUE(problems.empty()) << problems.list[0].reason;
+    pack::checkCodeTexts(content, problems);
+    EXPECT_TRUE(problems.empty()) << problems.list[0].reason;
+
+    const struct {
+        std::string column;
+        int row;
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {TextStr_strText.name(), 49, "messages.txt", "\"level_too_low\" (row 49)"},
+        {Symbol_strText.name(), 0, "symbols.txt", "\"empty\" (row 0)"},
+        {WV_CONST_STRING.name(), 115, "phrases.txt", "\"quest_log_empty\" (row 115)"},
+    };
+    for (const auto& c : cases) {
+        pack::Content missing = content;
+        missing.textLines["en"][c.column].erase(c.row);
+        missing.texts["en"][c.column].erase(c.row);
+        pack::Problems found;
+        pack::checkCodeTexts(missing, found);
+        ASSERT_EQ(found.list.size(), 1u) << c.reason;
+        EXPECT_EQ(found.list[0].file.filename(), c.file);
+        EXPECT_NE(found.list[0].reason.find(c.reason), std::string::npos) << found.list[0].reason;
+    }
 }
 
 const std::string kRequiredMapRows =

@@ -45,6 +45,7 @@ struct World {
     std::string links = kEdge, warps = kDoor;
     std::string services, portals;  // rows of npc_services.tsv and portals.tsv
     std::string extraEvent;         // a second event script
+    std::string places;             // rows of places.tsv
     bool ordinaryMonster = false;   // whether monster 1 is authored, of an ordinary kind
 };
 
@@ -67,6 +68,11 @@ Checked check(const World& w) {
         {"events/000_opening.evt", kOpening},
     };
     if (!w.extraEvent.empty()) files.push_back({"events/001_more.evt", w.extraEvent});
+    if (!w.places.empty()) {
+        files.push_back({"tables/places.tsv", "id\tkey\tnMap\n" + w.places});
+        files.push_back(
+            {"text/en/maps.txt", "meadow.strName = Meadow\nslope.strName = Slope\ncave.strName = Cave\n"});
+    }
     if (!w.services.empty()) {
         files.push_back({"tables/npcs.tsv", "id\tkey\n5\tferryman\n"});
         files.push_back({"tables/npc_services.tsv", "id\tkey\tnNPCData\tnType\n" + w.services});
@@ -114,6 +120,18 @@ TEST(PackMapGraph, EveryWayLandsOnOpenGroundAndLeadsBackToTheStart) {
          {.slope = "~....\n.....\n.....\n"},
          "it lands on (0, 0) of map 153",
          {152}},
+        {"world-map places on every map",
+         {.places = "0\tmeadow_place\t152\n1\tslope_place\t153\n2\tcave_place\t154\n"},
+         "",
+         {152, 153, 154}},
+        {"a world-map place with no way to it",
+         {.warps = "", .places = "0\tmeadow_place\t152\n1\tcave_place\t154\n"},
+         "world-map place 1 stands for map 154, which the party can never walk to",
+         {152, 153}},
+        {"no world-map place for the first map",
+         {.places = "0\tslope_place\t153\n"},
+         "the first map, 152, is no world-map place",
+         {152, 153, 154}},
         {"a door to a map nobody authored",
          {.warps = "0\tcave_door\t153\t4\t1\t3\t160\t1\t1\t3\n"},
          "leads to map 160, which nobody authored",

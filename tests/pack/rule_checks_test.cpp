@@ -51,7 +51,10 @@ pack::Content knightAndRat() {
                          {ActUnit, 2, "nType", 5},          {ActUnit, 2, "nOption1", 4},
                          {ActData, 20, "nIcon", 20},        {ActData, 21, "nIcon", 21},
                          {ActData, 22, "nIcon", 22},        {ActData, 23, "nIcon", 23},
-                         {ActData, 24, "nIcon", 24},        {ActData, 25, "nIcon", 25}},
+                         {ActData, 24, "nIcon", 24},        {ActData, 25, "nIcon", 25},
+                         {ActData, 21, "nOrder", 1},        {ActData, 22, "nOrder", 2},
+                         {ActData, 23, "nOrder", 3},        {ActData, 24, "nOrder", 4},
+                         {ActData, 25, "nOrder", 5}},
                {{"StatusD_strExpress", 0, "L 12 *"},
                 {"ActUnit_strValueExp1", 0, "10 L 50 * +"},
                 {"ActUnit_strValueExp2", 0, "60"}});
@@ -151,6 +154,9 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         {{ActData, 23, "nIcon", 21}, "skill 23 shares icon 21 with skill 21"},
         {{ActData, 23, "nIcon", 79}, "skill 23: icon 79 is not one of the 79 skill icons"},
         {{ActData, 23, "nIcon", -1}, "skill 23: icon -1 is not one of the 79 skill icons"},
+        {{ActData, 23, "nOrder", 2}, "skill 23 takes cell 2 of the skill page, which skill 22 holds"},
+        {{ActData, 23, "nOrder", 12}, "skill 23 sits in cell 12; the skill page has cells 0-11"},
+        {{ActData, 20, "nOrder", 6}, "class 0: no skill takes cell 0 of the skill page"},
     };
     for (const Broken& broken : cases) {
         pack::Content content = knightAndRat();

@@ -26,8 +26,10 @@
 #include "game/data/ids/maps.h"
 #include "game/data/ids/monsters.h"
 #include "game/data/ids/npcs.h"
+#include "game/data/ids/phrases.h"
 #include "game/data/ids/quests.h"
 #include "game/data/ids/services.h"
+#include "game/data/ids/symbols.h"
 #include "game/data/ids/text_formats.h"
 #include "game/data/ids/texts.h"
 #include "game/data/image_packs.h"
@@ -452,6 +454,28 @@ void checkNamedRows(const Content& content, Problems& problems) {
                              "row " + std::to_string(id) + " is \"" + authored + "\", but " + named.header +
                                  " names it \"" + key + "\"");
         }
+    }
+}
+
+void checkCodeTexts(const Content& content, Problems& problems) {
+    struct CodeTexts {
+        EnumNames (*names)();
+        const TextColumnBase& column;
+        const char* header;
+    };
+    const CodeTexts lists[] = {
+        {enumNames<Text, TextStr.rows>, TextStr_strText, "ids/texts.h"},
+        {enumNames<Sym, Symbol.rows>, Symbol_strText, "ids/symbols.h"},
+        {enumNames<Phrase, ConstString.rows>, WV_CONST_STRING, "ids/phrases.h"},
+    };
+    for (const CodeTexts& list : lists) {
+        const EnumNames names = list.names();
+        const fs::path file = content.root / "text" / "en" / (std::string(list.column.table.source) + ".txt");
+        for (size_t row = 0; row < names.size(); ++row)
+            if (!names[row].empty() && !content.textLine("en", list.column.name(), static_cast<int>(row)))
+                problems.add(file, 0,
+                             "\"" + snakeCase(names[row]) + "\" (row " + std::to_string(row) + "), which " +
+                                 list.header + " names for the game to show, is not worded");
     }
 }
 

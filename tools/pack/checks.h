@@ -37,6 +37,10 @@ void checkFormulas(const Content& content, Problems& problems);
 /// The rows that the code names in game/data/ids/ carry the key of that name, and no other row does.
 void checkNamedRows(const Content& content, Problems& problems);
 
+/// Every message, symbol and phrase that the code names in game/data/ids/ is worded in English: the
+/// game would show an empty box or notice for one that is not.
+void checkCodeTexts(const Content& content, Problems& problems);
+
 /// The default hero name has no blank and fits the name field (90 pixels of the 13-pixel font); the
 /// named heroes' names are distinct and unlike any class name or the default name, since the game
 /// recognises a named hero by its name alone; a class name, which the naming box offers as a name,

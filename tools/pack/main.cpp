@@ -93,6 +93,7 @@ int run(int argc, char** argv) {
     pack::checkMapGraph(source, world, problems);
     pack::checkWorldStory(source, world, problems);
     pack::checkNpcFiguresApart(source, world, problems);
+    pack::checkCodeTexts(source, problems);
     for (const pack::Problem& problem : problems.list)
         std::fprintf(stderr, "%s:%d: %s\n", problem.file.c_str(), problem.line, problem.reason.c_str());
     if (!problems.empty()) return 1;

@@ -159,6 +159,8 @@ public:
 
     /// The stretches the party can walk onto from the start.
     const std::set<Node>& reached() const { return reached_; }
+    /// The map where the first event places the hero, when it does.
+    std::optional<int> startMap() const { return start_ ? std::optional<int>(start_->first) : std::nullopt; }
     const std::vector<Problem>& faults() const { return faults_.list; }
 
     /// Reached stretches from which the party cannot get back to the start, with a cell of each.
@@ -464,6 +466,31 @@ private:
     Problems faults_;
 };
 
+// Arriving on a place's map moves the world map's marker there. The first map needs a place, or the
+// marker stands nowhere until the party reaches one, and a place on a map the party can never walk to
+// shows the player somewhere that cannot be reached. Content without places is not held to this.
+void checkWorldMapPlaces(const Content& content, const Graph& graph, Problems& problems) {
+    const TableRows& places = content.tables.at(std::string(MiniMap.name));
+    const std::vector<int>& placeMap = places.cells.at(std::string(MiniMap_nMap.field));
+    std::set<int> reachedMaps;
+    for (const Node& node : graph.reached()) reachedMaps.insert(node.first);
+    bool any = false, startHasPlace = false;
+    for (int place = 0; place < MiniMap.rows; ++place) {
+        if (places.keys[static_cast<size_t>(place)].empty()) continue;
+        any = true;
+        const int map = placeMap[static_cast<size_t>(place)];
+        startHasPlace = startHasPlace || map == graph.startMap();
+        if (!reachedMaps.contains(map))
+            problems.add(places.file, places.lineOf(place),
+                         "world-map place " + std::to_string(place) + " stands for map " +
+                             std::to_string(map) + ", which the party can never walk to");
+    }
+    if (any && graph.startMap() && !startHasPlace)
+        problems.add(places.file, 0,
+                     "the first map, " + std::to_string(*graph.startMap()) +
+                         ", is no world-map place, so the world map cannot show where the party starts");
+}
+
 void checkStandInMonsters(const Content& content, const World& world, Problems& problems) {
     const TableRows& monsters = content.tables.at(std::string(Monster.name));
     const TableRows& maps = content.tables.at(std::string(MapInfo.name));
@@ -519,6 +546,7 @@ void checkMapGraph(const Content& content, const World& world, Problems& problem
                          ") at (" + std::to_string(place.x) + ", " + std::to_string(place.y) +
                          ") stands in a neck, where the wandering stall setting up on it would bar the way");
     checkStandInMonsters(content, world, problems);
+    checkWorldMapPlaces(content, graph, problems);
 }
 
 }  // namespace pack

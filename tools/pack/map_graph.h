@@ -23,7 +23,8 @@ std::set<int> walkableMaps(const Content& content, const World& world);
 /// has a cell beside it that the party can walk to, and every spawn point on open ground stands on
 /// such ground (one on a blocked cell sends its monsters to the nearest open one). Maps with spawn
 /// points of ordinary monsters need the monster that may come in their place (205 on wooded maps,
-/// 206 elsewhere).
+/// 206 elsewhere). Every world-map place stands for a map the party can walk to, and the first map
+/// is one of them.
 void checkMapGraph(const Content& content, const World& world, Problems& problems);
 
 }  // namespace pack

@@ -126,6 +126,7 @@ void checkClasses(const Content& content, Problems& problems) {
             continue;
         }
         int essence = 0;
+        std::map<int, int> cellOwner;  // cell of the skill page -> the class skill shown there
         for (int a = first; a < first + count; ++a) {
             if (!act.authored(a) || !act(ActData_nSkill, a))
                 cls.add(problems, c,
@@ -143,7 +144,21 @@ void checkClasses(const Content& content, Problems& problems) {
                 act.add(problems, a,
                         "skill " + std::to_string(a) + " shares icon " + std::to_string(icon) +
                             " with skill " + std::to_string(owner->second));
+            // The skill page is a grid of twelve cells: a skill placed past it is written outside the
+            // list, and two in one cell leave one of them off the page.
+            const int cell = act(ActData_nOrder, a);
+            if (cell >= kMostClassSkills)
+                act.add(problems, a,
+                        "skill " + std::to_string(a) + " sits in cell " + std::to_string(cell) +
+                            "; the skill page has cells 0-" + std::to_string(kMostClassSkills - 1));
+            else if (const auto [owner, fresh] = cellOwner.emplace(cell, a); !fresh)
+                act.add(problems, a,
+                        "skill " + std::to_string(a) + " takes cell " + std::to_string(cell) +
+                            " of the skill page, which skill " + std::to_string(owner->second) + " holds");
         }
+        // The skill page's cursor starts on cell 0.
+        if (count > 0 && !cellOwner.contains(0))
+            cls.add(problems, c, name + ": no skill takes cell 0 of the skill page, where its cursor starts");
         if (essence != kEssenceSkills)
             cls.add(problems, c, name + " needs exactly two essence skills, not " + std::to_string(essence));
         const int cycle = cls(Class_nStatIndex, c), cycleLength = cls(Class_nStatCount, c);

@@ -7,6 +7,7 @@
 #include "game/data/ids/phrases.h"
 #include "game/data/tables/events.h"
 #include "game/data/tables/heroes.h"
+#include "game/data/tables/npcs.h"
 #include "game/data/tables/texts.h"
 
 namespace pack {
@@ -24,6 +25,13 @@ constexpr int kMediumFont = 13;  // the font of dialogues, captions and the clas
 constexpr int kDialogueWidth = 380, kCaptionWidth = 220, kCaptionPageLines = 4;
 constexpr int kDescriptionWidth = 194, kDescriptionLines = 4;
 constexpr int kNameFieldWidth = 90;
+// A message box is the screen's width less its margins and grows to at most twelve lines.
+constexpr int kMessageWidth = 480 - 72, kMessageLines = 12;
+// A sign's text is laid out in the 184-pixel talk box with a wide line gap, so six lines fill it.
+constexpr int kSignWidth = 184, kSignLines = 6;
+// The backup server's state shows in a 100-pixel window, centred between its 4-pixel edge lines.
+constexpr int kServerNoticeRoom = 100 - 2 * 4;
+constexpr Phrase kServerNotices[] = {Phrase::BackupConnecting, Phrase::BackupWaiting, Phrase::BackupClosed};
 constexpr int kTimedCaption = 1;
 // The storage tab's page line stands between the tab arrows in the small face, once the title face
 // is too wide; the room is the trading screen's (twice the nearer arrow's distance from the centred
@@ -201,19 +209,29 @@ void checkTextBoxes(const Content& content, Problems& problems) {
     for (int row = 0; row < Class.rows; ++row)
         check(Class_strDesc, row, kDescriptionWidth, kDescriptionLines,
               "the description of class " + std::to_string(row));
+    for (int row = 0; row < TextStr.rows; ++row)
+        check(TextStr_strText, row, kMessageWidth, kMessageLines, "message " + std::to_string(row));
+    for (int row = 0; row < Notice.rows; ++row)
+        check(Notice_strText, row, kSignWidth, kSignLines, "the text of sign " + std::to_string(row));
 
-    auto checkName = [&](const TextColumnBase& column, int row, const std::string& what) {
+    auto checkWidth = [&](const TextColumnBase& column, int row, int room, const std::string& what,
+                          const std::string& where) {
         eachLanguage(content, column, row, [&](const std::string& language, const std::string& name) {
             const int width = font->measure(kMediumFont, name).width;
-            if (width > kNameFieldWidth)
+            if (width > room)
                 problems.add(fileOfText(content, language, column, row),
                              content.textLine(language, column.name(), row),
-                             what + " \"" + name + "\" is " + std::to_string(width) +
-                                 " pixels wide; the name field has " + std::to_string(kNameFieldWidth));
+                             what + " \"" + name + "\" is " + std::to_string(width) + " pixels wide; " +
+                                 where + " has " + std::to_string(room));
         });
     };
-    for (int row = 0; row < Class.rows; ++row) checkName(Class_strName, row, "the class name");
-    for (int row = 0; row < HeroN.rows; ++row) checkName(HeroN_strName, row, "the named hero");
+    for (int row = 0; row < Class.rows; ++row)
+        checkWidth(Class_strName, row, kNameFieldWidth, "the class name", "the name field");
+    for (int row = 0; row < HeroN.rows; ++row)
+        checkWidth(HeroN_strName, row, kNameFieldWidth, "the named hero", "the name field");
+    for (const Phrase notice : kServerNotices)
+        checkWidth(WV_CONST_STRING, static_cast<int>(notice), kServerNoticeRoom, "the backup server's notice",
+                   "its window");
 
     const int page = static_cast<int>(Phrase::StoragePage);
     eachLanguage(content, WV_CONST_STRING, page, [&](const std::string& language, const std::string& format) {

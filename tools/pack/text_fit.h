@@ -18,8 +18,9 @@ int textBoxLines(host::SystemFont& font, int pixelSize, std::string_view text, i
 
 /// The texts shown in boxes of a known size fit them, in every language that words them: a timed
 /// caption of an event (it closes by itself after its first page) and a class description take at
-/// most four lines, an event line no more lines than the text box keeps, and the names that the
-/// naming field offers (class names, named heroes) at most its width.
+/// most four lines, an event line no more lines than the text box keeps, a message twelve lines, a
+/// sign six, the names that the naming field offers (class names, named heroes) at most its width,
+/// and the backup server's notices the width of their small window.
 void checkTextBoxes(const Content& content, Problems& problems);
 
 }  // namespace pack

@@ -9,41 +9,41 @@ origin 24 24
 ink off
 set imgEffect_bow_arrow
 frame bow-arrow
-frame bow-arrow turn -22.5
-frame bow-arrow turn -45
-frame bow-arrow turn -67.5
+frame bow-arrow turn -22.5 about 24 24
+frame bow-arrow turn -45 about 24 24
+frame bow-arrow turn -67.5 about 24 24
 
 # An arrow of light; an empowered arrow is this under the plain one.
 ink off
 set imgEffect_light_arrow
 frame light-arrow
-frame light-arrow turn -22.5
-frame light-arrow turn -45
-frame light-arrow turn -67.5
+frame light-arrow turn -22.5 about 24 24
+frame light-arrow turn -45 about 24 24
+frame light-arrow turn -67.5 about 24 24
 
 # A dark arrow, violet.
 ink off
 set imgEffect_dark_arrow
 frame dark-arrow
-frame dark-arrow turn -22.5
-frame dark-arrow turn -45
-frame dark-arrow turn -67.5
+frame dark-arrow turn -22.5 about 24 24
+frame dark-arrow turn -45 about 24 24
+frame dark-arrow turn -67.5 about 24 24
 
 # An ice arrow, crystal blue.
 ink off
 set imgEffect_ice_arrow
 frame ice-arrow
-frame ice-arrow turn -22.5
-frame ice-arrow turn -45
-frame ice-arrow turn -67.5
+frame ice-arrow turn -22.5 about 24 24
+frame ice-arrow turn -45 about 24 24
+frame ice-arrow turn -67.5 about 24 24
 
-# The fire ball, its tail behind it.
+# The fire ball, its flames streaming behind it.
 ink off
 set imgEffect_Fire_Ball
 frame fire-ball
-frame fire-ball turn -22.5
-frame fire-ball turn -45
-frame fire-ball turn -67.5
+frame fire-ball turn -22.5 about 24 24
+frame fire-ball turn -45 about 24 24
+frame fire-ball turn -67.5 about 24 24
 
 # The magic missile, flickering between two sparks (added).
 ink off
@@ -70,11 +70,11 @@ frame no-x
 # outward in a diamond.
 canvas 48 48
 origin 8 8
-# The blast flares, scatters and leaves smoke (blended).
+# The blast flares, scatters and leaves smoke rising off its embers (blended).
 ink off
 set imgEffect_Mine
 frame blast scale 0.5
 frame blast scale 0.9
-frame blast dim 1 turn 20 ; blast-smoke scale 0.6 dim 2
-frame blast-smoke dim 1 ; blast scale 0.6 dim 3
-frame blast-smoke scale 1.2 dim 3
+frame blast dim 1 turn 20 ; blast-smoke scale 0.55 move 0 -6
+frame blast scale 0.6 dim 2 turn 40 ; blast-smoke scale 0.95 move 0 -4
+frame blast-smoke scale 1.2 dim 1 move 0 -6

@@ -299,7 +299,11 @@ void placeWalking(int row) {
     c.screenY += oy;
     if (row != pSelectedCharacter) return;
     Focus_SetLocation(c.tileX * kTile + ox + 8, c.tileY * kTile + oy + 8);
-    if (c.frameCounter == 1 && Evt_nEvent == kNone && Map_GetEvent(c.tileX, c.tileY)) {
+    // A step looks for the cell's event on its second frame; a step quickened to a single frame (a
+    // swift draught takes 30 off the walk's wait) never reaches it, so it looks on its only one.
+    const bool singleFrameStep =
+        c.frameCounter == 0 && Char_GetActionFrame(row, c.currentAction, 1, 0) == kNone;
+    if ((c.frameCounter == 1 || singleFrameStep) && Evt_nEvent == kNone && Map_GetEvent(c.tileX, c.tileY)) {
         const int event = Evt_FindOnLoc(c.tileX, c.tileY);
         if (event != kNone) {
             Evt_nEvent = event;
