@@ -49,7 +49,19 @@ struct World {
     std::string places;             // rows of places.tsv
     bool ordinaryMonster = false;   // whether monster 1 is authored, of an ordinary kind
     bool stairs = false;            // whether the terrains know a stair, so that warps must show one
+    std::vector<std::pair<std::string, std::string>> more;  // further files: path, text
 };
+
+// Two pattern-built maps that show the same open piece, and one that shows it alone.
+const std::string kOpenPiece = "piece 0 room\nlegend\n. grass\ngrid\n" + [] {
+    std::string rows;
+    for (int y = 0; y < 16; ++y) rows += "................\n";
+    return rows;
+}();
+const std::pair<std::string, std::string> kRoom{"maps/room.map", kOpenPiece};
+const std::pair<std::string, std::string> kHall{"maps/hall.map", "map 1 hall\npieces\nroom\n"};
+const std::pair<std::string, std::string> kAnnex{"maps/annex.map", "map 2 annex\npieces\nroom\n"};
+const std::string kHallDoor = "0\thall_door\t153\t4\t1\t3\t1\t1\t1\t3\n";
 
 struct Checked {
     std::vector<std::string> reasons;
@@ -71,6 +83,7 @@ Checked check(const World& w) {
         {"events/000_opening.evt", kOpening},
     };
     if (!w.extraEvent.empty()) files.push_back({"events/001_more.evt", w.extraEvent});
+    files.insert(files.end(), w.more.begin(), w.more.end());
     if (!w.places.empty()) {
         files.push_back({"tables/places.tsv", "id\tkey\tnMap\n" + w.places});
         files.push_back(
@@ -212,6 +225,15 @@ TEST(PackMapGraph, EveryWayLandsOnOpenGroundAndLeadsBackToTheStart) {
           .stairs = true},
          "its cell (4, 1) of map 153 shows no stair",
          {152, 153, 154}},
+        // A mark in a piece that two maps show would stand on both, so the piece's warp is let be.
+        {"a warp in a piece that two maps show",
+         {.warps = kHallDoor, .stairs = true, .more = {kRoom, kHall, kAnnex}},
+         "",
+         {152, 153, 1}},
+        {"a warp in a piece of one map",
+         {.warps = kHallDoor, .stairs = true, .more = {kRoom, kHall}},
+         "its cell (1, 1) of map 1 shows no stair",
+         {152, 153, 1}},
         {"a ferryman walled in by water",
          {.slope = "...~.\n....~\n.....\n",
           .slopeObjects = "npc 5 4 0\n",
