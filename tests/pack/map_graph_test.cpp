@@ -34,9 +34,10 @@ const std::string kFerry = "0\tferry\t5\t29\n";
 const std::string kLandings = "0\tto_cave\t5\t154\t1\t1\n1\tto_slope\t5\t153\t2\t2\n";
 const std::string kDoor = "0\tcave_door\t153\t4\t1\t3\t154\t1\t1\t3\n";
 
-std::string mapOf(int id, const std::string& key, const std::string& grid, const std::string& objects = "") {
-    return "map " + std::to_string(id) + " " + key + "\nlegend\n. grass\n~ water\ngrid\n" + grid +
-           (objects.empty() ? "" : "objects\n" + objects);
+std::string mapOf(int id, const std::string& key, const std::string& grid, const std::string& objects = "",
+                  bool stairs = false) {
+    return "map " + std::to_string(id) + " " + key + "\nlegend\n. grass\n~ water\n" +
+           (stairs ? "/ stairs\n" : "") + "grid\n" + grid + (objects.empty() ? "" : "objects\n" + objects);
 }
 
 struct World {
@@ -47,7 +48,20 @@ struct World {
     std::string extraEvent;         // a second event script
     std::string places;             // rows of places.tsv
     bool ordinaryMonster = false;   // whether monster 1 is authored, of an ordinary kind
+    bool stairs = false;            // whether the terrains know a stair, so that warps must show one
+    std::vector<std::pair<std::string, std::string>> more;  // further files: path, text
 };
+
+// Two pattern-built maps that show the same open piece, and one that shows it alone.
+const std::string kOpenPiece = "piece 0 room\nlegend\n. grass\ngrid\n" + [] {
+    std::string rows;
+    for (int y = 0; y < 16; ++y) rows += "................\n";
+    return rows;
+}();
+const std::pair<std::string, std::string> kRoom{"maps/room.map", kOpenPiece};
+const std::pair<std::string, std::string> kHall{"maps/hall.map", "map 1 hall\npieces\nroom\n"};
+const std::pair<std::string, std::string> kAnnex{"maps/annex.map", "map 2 annex\npieces\nroom\n"};
+const std::string kHallDoor = "0\thall_door\t153\t4\t1\t3\t1\t1\t1\t3\n";
 
 struct Checked {
     std::vector<std::string> reasons;
@@ -61,13 +75,15 @@ Checked check(const World& w) {
         {"tables/maps.tsv", kMaps},
         {"tables/map_links.tsv", kLinkHead + w.links},
         {"tables/map_warps.tsv", kWarpHead + w.warps},
-        {"maps/terrains.tsv", "grass\t#40a040\t0\t0\t0\nwater\t#2050a0\t0\t1\t1\n"},
-        {"maps/meadow.map", mapOf(152, "meadow", w.meadow)},
-        {"maps/slope.map", mapOf(153, "slope", w.slope, w.slopeObjects)},
-        {"maps/cave.map", mapOf(154, "cave", w.cave, w.caveObjects)},
+        {"maps/terrains.tsv", std::string("grass\t#40a040\t0\t0\t0\nwater\t#2050a0\t0\t1\t1\n") +
+                                  (w.stairs ? "stairs\t#503018\t0\t0\t0\n" : "")},
+        {"maps/meadow.map", mapOf(152, "meadow", w.meadow, "", w.stairs)},
+        {"maps/slope.map", mapOf(153, "slope", w.slope, w.slopeObjects, w.stairs)},
+        {"maps/cave.map", mapOf(154, "cave", w.cave, w.caveObjects, w.stairs)},
         {"events/000_opening.evt", kOpening},
     };
     if (!w.extraEvent.empty()) files.push_back({"events/001_more.evt", w.extraEvent});
+    files.insert(files.end(), w.more.begin(), w.more.end());
     if (!w.places.empty()) {
         files.push_back({"tables/places.tsv", "id\tkey\tnMap\n" + w.places});
         files.push_back(
@@ -187,6 +203,37 @@ TEST(PackMapGraph, EveryWayLandsOnOpenGroundAndLeadsBackToTheStart) {
           .portals = "0\tto_cave\t5\t154\t1\t0\n1\tto_slope\t5\t153\t2\t2\n"},
          "portal row 0: it lands on (1, 0) of map 154",
          {152, 153}},
+        // The door is walked onto eastwards at the slope's east edge, and left westwards from
+        // (1, 1) of the cave.
+        {"a warp on open ground that shows no way",
+         {.stairs = true},
+         "its cell (1, 1) of map 154 shows no stair",
+         {152, 153, 154}},
+        {"a warp on a stair", {.cave = ".....\n./...\n.....\n", .stairs = true}, "", {152, 153, 154}},
+        {"a warp beside a stair", {.cave = "./...\n.....\n.....\n", .stairs = true}, "", {152, 153, 154}},
+        {"a warp in an opening of the wall",
+         {.cave = ".~...\n~....\n.~...\n", .stairs = true},
+         "",
+         {152, 153, 154}},
+        {"a warp walled on one side only",
+         {.cave = ".~...\n~....\n.....\n", .stairs = true},
+         "its cell (1, 1) of map 154 shows no stair",
+         {152, 153, 154}},
+        {"a warp walked onto along the edge",
+         {.cave = "./...\n.....\n.....\n",
+          .warps = "0\tcave_door\t153\t4\t1\t2\t154\t1\t1\t3\n",
+          .stairs = true},
+         "its cell (4, 1) of map 153 shows no stair",
+         {152, 153, 154}},
+        // A mark in a piece that two maps show would stand on both, so the piece's warp is let be.
+        {"a warp in a piece that two maps show",
+         {.warps = kHallDoor, .stairs = true, .more = {kRoom, kHall, kAnnex}},
+         "",
+         {152, 153, 1}},
+        {"a warp in a piece of one map",
+         {.warps = kHallDoor, .stairs = true, .more = {kRoom, kHall}},
+         "its cell (1, 1) of map 1 shows no stair",
+         {152, 153, 1}},
         {"a ferryman walled in by water",
          {.slope = "...~.\n....~\n.....\n",
           .slopeObjects = "npc 5 4 0\n",

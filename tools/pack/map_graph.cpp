@@ -517,6 +517,103 @@ void checkStandInMonsters(const Content& content, const World& world, Problems& 
     }
 }
 
+/// Whether a player can see where a warp is: the ground at its cell must show a way. A stair or a
+/// doorway at the cell or beside it does; so does an opening, a cell walled in on both sides of the
+/// way in and at its far end (a cave mouth, a gap in a hedge, a room's way out), and a cell at the
+/// map's edge that is walked onto towards the edge. A warp on plain ground in the open shows
+/// nothing. A pattern piece shown on several maps cannot carry the mark of one map's warp without
+/// showing it on the others, so warps in such pieces are left to the map's author. Content whose
+/// terrains have neither stair nor doorway is not held to this.
+class WarpMarks {
+public:
+    explicit WarpMarks(const World& world) : world_(world) {
+        for (size_t t = 0; t < world.terrains.size(); ++t)
+            if (world.terrains[t].key == kStairs || world.terrains[t].key == kDoorway)
+                marks_.insert(static_cast<int>(t));
+        for (const auto& [id, map] : world.maps)
+            if (!map.isPiece && MapPatternInfo[static_cast<size_t>(id)] != 0)
+                for (int piece : std::set<int>(map.patterned.pieces.begin(), map.patterned.pieces.end()))
+                    ++showings_[piece];
+    }
+
+    bool checked() const { return !marks_.empty(); }
+
+    /// True when the warp cell (x, y) of `map`, walked onto in `entry`, shows a way.
+    bool shown(int map, int x, int y, int entry) {
+        const TileRecord& laid = laidOut(map);
+        auto inside = [&](int cx, int cy) {
+            return cx >= 0 && cy >= 0 && cx < laid.width && cy < laid.height;
+        };
+        auto terrain = [&](int cx, int cy) {
+            return laid.tileIds[laid.ground[static_cast<size_t>(cy * laid.width + cx)]] / kTilesPerTerrain;
+        };
+        auto walled = [&](int cx, int cy) {
+            return !inside(cx, cy) || laid.info[static_cast<size_t>(cy * laid.width + cx)].blocking;
+        };
+        if (!inside(x, y)) return true;  // the graph check refuses it
+        if (marks_.contains(terrain(x, y))) return true;
+        for (int d = 0; d < kDirections; ++d) {
+            int nx = x, ny = y;
+            step(d, nx, ny);
+            if (inside(nx, ny) && marks_.contains(terrain(nx, ny))) return true;
+        }
+        int ax = x, ay = y, bx = x, by = y, fx = x, fy = y;
+        step((entry + 1) % kDirections, ax, ay);
+        step((entry + 3) % kDirections, bx, by);
+        step(entry, fx, fy);
+        if (!inside(fx, fy)) return true;
+        return walled(ax, ay) && walled(bx, by) && walled(fx, fy);
+    }
+
+    /// True when the cell lies in a pattern piece that more than one map shows.
+    bool sharedPiece(int map, int x, int y) const {
+        if (MapPatternInfo[static_cast<size_t>(map)] == 0) return false;
+        const PatternMapRecord& patterned = world_.maps.at(map).patterned;
+        const size_t block =
+            static_cast<size_t>(y / kPieceSide * (patterned.width / kPieceSide) + x / kPieceSide);
+        if (block >= patterned.pieces.size()) return false;
+        const auto it = showings_.find(patterned.pieces[block]);
+        return it != showings_.end() && it->second > 1;
+    }
+
+private:
+    const TileRecord& laidOut(int map) {
+        auto it = laid_.find(map);
+        if (it == laid_.end()) it = laid_.emplace(map, laidOutMap(world_, map)).first;
+        return it->second;
+    }
+
+    const World& world_;
+    std::set<int> marks_;
+    std::map<int, int> showings_;  // piece id: how many maps show it
+    std::map<int, TileRecord> laid_;
+};
+
+void checkWarpMarks(const Content& content, const World& world, Problems& problems) {
+    WarpMarks marks(world);
+    if (!marks.checked()) return;
+    const TableRows& rows = content.tables.at(std::string(MapWarp.name));
+    auto cell = [&](const NumberColumn& column, int row) {
+        return rows.cells.at(std::string(column.field))[row];
+    };
+    for (int row = 0; row < MapWarp.rows; ++row) {
+        if (rows.keys[static_cast<size_t>(row)].empty()) continue;
+        const Place ends[] = {{cell(MapWarp_nMap1, row), cell(MapWarp_nX1, row), cell(MapWarp_nY1, row)},
+                              {cell(MapWarp_nMap2, row), cell(MapWarp_nX2, row), cell(MapWarp_nY2, row)}};
+        // Map 1's cell is walked onto in nDir1; map 2's, going back, against the facing of arrival.
+        const int entries[] = {cell(MapWarp_nDir1, row), (cell(MapWarp_nDir2, row) + 2) % kDirections};
+        for (int end = 0; end < 2; ++end) {
+            const Place& place = ends[end];
+            if (!world.maps.contains(place.map) || marks.sharedPiece(place.map, place.x, place.y) ||
+                marks.shown(place.map, place.x, place.y, entries[end]))
+                continue;
+            problems.add(rows.fileOf(row), rows.lineOf(row),
+                         "warp row " + std::to_string(row) + ": its cell " + at(place) +
+                             " shows no stair, doorway or opening, so nobody can see the way there");
+        }
+    }
+}
+
 }  // namespace
 
 std::set<int> walkableMaps(const Content& content, const World& world) {
@@ -546,6 +643,7 @@ void checkMapGraph(const Content& content, const World& world, Problems& problem
                          ") at (" + std::to_string(place.x) + ", " + std::to_string(place.y) +
                          ") stands in a neck, where the wandering stall setting up on it would bar the way");
     checkStandInMonsters(content, world, problems);
+    checkWarpMarks(content, world, problems);
     checkWorldMapPlaces(content, graph, problems);
 }
 

@@ -24,7 +24,8 @@ std::set<int> walkableMaps(const Content& content, const World& world);
 /// such ground (one on a blocked cell sends its monsters to the nearest open one). Maps with spawn
 /// points of ordinary monsters need the monster that may come in their place (205 on wooded maps,
 /// 206 elsewhere). Every world-map place stands for a map the party can walk to, and the first map
-/// is one of them.
+/// is one of them. Every warp cell shows its way: a stair or doorway at or beside it, an opening in a
+/// wall, or the map's edge beyond it.
 void checkMapGraph(const Content& content, const World& world, Problems& problems);
 
 }  // namespace pack

@@ -37,6 +37,8 @@ inline constexpr int kFillerPiece = 255;
 /// set into such a front: walls above and beside a doorway draw no edge towards it.
 inline constexpr std::string_view kHouseWall = "wall";
 inline constexpr std::string_view kDoorway = "doorway";
+/// Steps up or down to another map; pack wants a warp to show one, a doorway or an opening.
+inline constexpr std::string_view kStairs = "stairs";
 
 struct Terrain {
     std::string key;
