@@ -17,7 +17,7 @@ frame act-1-2
 frame act-2-0
 frame act-2-1
 frame act-2-2
-# 3: the thief's stab (added)
+# 3: the thief's stab, a quick thin double streak (added)
 frame act-3-0
 frame act-3-1
 frame act-3-2
