@@ -17,7 +17,7 @@ frame act-1-2
 frame act-2-0
 frame act-2-1
 frame act-2-2
-# 3: the thief's stab (added)
+# 3: the thief's stab, a quick thin double streak (added)
 frame act-3-0
 frame act-3-1
 frame act-3-2
@@ -28,7 +28,7 @@ frame act-4-2
 frame act-5-0
 frame act-5-1
 frame act-5-2
-# 6: the priest's mace: the swing and the blow
+# 6: the priest's mace: a short heavy smear throwing grit, then the blow
 frame act-6-0
 frame act-6-1
 frame act-6-2
@@ -45,7 +45,7 @@ frame act-9-2
 frame act-10-0
 frame act-10-1
 frame act-10-2
-# 11: the common skill swing, golden
+# 11: the common skill swing, a wide golden sweep of three arcs
 frame act-11-0
 frame act-11-1
 frame act-11-2
@@ -55,7 +55,7 @@ frame act-12-2
 frame act-13-0
 frame act-13-1
 frame act-13-2
-# 14: the enchanted strike, violet
+# 14: the enchanted strike, a thin violet arc strewn with sparks
 frame act-14-0
 frame act-14-1
 frame act-14-2
@@ -65,14 +65,14 @@ frame act-15-2
 frame act-16-0
 frame act-16-1
 frame act-16-2
-# 17: the off-hand blow
+# 17: the off-hand blow, a short blunt arc with speed lines
 frame act-17-0
 frame act-17-1
 frame act-17-2
 frame act-18-0
 frame act-18-1
 frame act-18-2
-# 19: the thief's venom cuts
+# 19: the thief's venom cuts, a thin double streak shedding drops
 frame act-19-0
 frame act-19-1
 frame act-19-2
