@@ -157,6 +157,7 @@ TEST(RuleChecks, EachBrokenRuleIsReported) {
         {{ActData, 23, "nOrder", 2}, "skill 23 takes cell 2 of the skill page, which skill 22 holds"},
         {{ActData, 23, "nOrder", 12}, "skill 23 sits in cell 12; the skill page has cells 0-11"},
         {{ActData, 20, "nOrder", 6}, "class 0: no skill takes cell 0 of the skill page"},
+        {{ActData, 24, "nPassive", 1}, "skill 24 is passive but sits in cell 4, one of the left columns"},
     };
     for (const Broken& broken : cases) {
         pack::Content content = knightAndRat();

@@ -57,6 +57,8 @@ int evaluate(const std::string& formula, int v, int l) {
 
 constexpr int kHeroClasses = 6;
 constexpr int kMostClassSkills = 12;
+constexpr int kSkillPageColumns = 4;  // the skill page is four cells wide
+constexpr int kShortcutColumns = 2;   // its left columns hold the skills a shortcut may take
 constexpr int kEssenceSkills = 2;
 constexpr int kStandFrames = 0, kWalkFrames = 1;
 constexpr int kNoTargetList = 0, kSingleEnemy = 2;
@@ -155,6 +157,14 @@ void checkClasses(const Content& content, Problems& problems) {
                 act.add(problems, a,
                         "skill " + std::to_string(a) + " takes cell " + std::to_string(cell) +
                             " of the skill page, which skill " + std::to_string(owner->second) + " holds");
+            // Only the page's two left columns can be dragged onto the pad's buttons; a passive skill
+            // there takes the place of one the player could press.
+            if (cell >= 0 && cell < kMostClassSkills && cell % kSkillPageColumns < kShortcutColumns &&
+                act(ActData_nPassive, a))
+                act.add(problems, a,
+                        "skill " + std::to_string(a) + " is passive but sits in cell " +
+                            std::to_string(cell) +
+                            ", one of the left columns whose skills go on the pad's buttons");
         }
         // The skill page's cursor starts on cell 0.
         if (count > 0 && !cellOwner.contains(0))
