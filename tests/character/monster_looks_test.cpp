@@ -260,8 +260,10 @@ TEST_F(MonsterLooksTest, AMonsterOfOneImageShowsItInEveryFrame) {
 TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {
     const int looks[] = {1,  8,  12, 13, 14, 15, 19, 20, 21, 23, 24, 25, 26, 27, 28, 30, 31,
                          32, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 50};
-    // Ids whose coat is 0-3: a coat is the id modulo 4.
-    constexpr int kCoatIds[] = {196, 197, 198, 199};
+    // A monster of each coat 0-3: the look drawn is the one asked for, the coat the id's own.
+    int coatIds[4] = {-1, -1, -1, -1};
+    for (int id = monImgSetIndex.size() - 1; id >= 0; --id) coatIds[monImgSetIndex[id]] = id;
+    for (int coat = 0; coat < 4; ++coat) ASSERT_NE(coatIds[coat], -1) << "no monster wears coat " << coat;
     int page = 0, place = 0;
     clear();
     for (const int image : looks) {
@@ -269,7 +271,7 @@ TEST_F(MonsterLooksTest, EachCoatOfTheLaterLooksDiffersFromTheOthers) {
         const int x = (place % 2) * 4 * kCellWidth, y = (place / 2) * kCellHeight;
         for (int coat = 0; coat < 4; ++coat) {
             CharImg_InitGame();
-            ASSERT_TRUE(monster(0, kCoatIds[coat], image)) << "image row " << image << " coat " << coat;
+            ASSERT_TRUE(monster(0, coatIds[coat], image)) << "image row " << image << " coat " << coat;
             draw(0, x + coat * kCellWidth + 14, y, coat % 2 ? attackFrame(image) : 0, kFacingDown);
         }
         const std::vector<uint8_t> rgb = picture();

@@ -57,7 +57,7 @@ Bytes heavyPack(int row) {
 }
 
 /// Monsters 30, 31 and 32 wear the ogre's coats 2, 3 and 0, monster 33 the bear's coat 1, and
-/// monsters 40 on the fly's; all are plain monsters of level 50. Each room is a map from 152 that
+/// monsters 34-49 the fly's coat 0; all are plain monsters of level 50. Each room is a map from 152 that
 /// holds a spawn point of each monster listed.
 pack::Content roomsOf(const std::vector<std::vector<int>>& rooms) {
     pack::Content content = pack::blankContent();
@@ -66,6 +66,10 @@ pack::Content roomsOf(const std::vector<std::vector<int>>& rooms) {
         pack::edit(content, {{Monster, id, "nImageIndex",
                               id < 33    ? kOgreRow
                               : id == 33 ? kBearRow
+                                         : 0},
+                             {Monster, id, "nCoat",
+                              id < 33    ? (id + 2) % 4
+                              : id == 33 ? 1
                                          : 0},
                              {Monster, id, "nLevel", 50}});
         pack::authorRow(content, Monster, id);

@@ -84,38 +84,54 @@ TEST(SpawnChecks, EachBrokenRuleIsReported) {
     EXPECT_NE(problems.list[0].reason.find("breakable monster 12"), std::string::npos);
 }
 
-TEST(SpawnChecks, MonstersWearOnlyVariantsTheirPackHolds) {
-    // Monster 3 wears the third variant: the rat's pack has four, the fly's only two.
-    for (const auto& [imageRow, faults] : {std::pair{2, 0u}, std::pair{0, 1u}}) {
+TEST(SpawnChecks, MonstersWearOnlyCoatsTheirPackHolds) {
+    // The fly's pack (row 0) holds two coats, the bear's (row 11) three, the rat's (row 2) four.
+    struct Case {
+        int monster, row, coat;
+        std::string says;  // empty when the coat is one the pack holds
+    };
+    const Case cases[] = {
+        {3, 2, 2, ""},
+        {3, 0, 2, "monster 3 wears variant 2, but image row 0 has 2"},
+        {30, 11, 2, ""},
+        {30, 11, 3, "monster 30 wears variant 3, but image row 11 has 3"},
+        {2, 2, 0, "monster 2 must wear coat 1, not 0"},
+        {1, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
         pack::Content content = world();
-        pack::edit(content, {{Monster, 3, "nImageIndex", imageRow}});
-        author(content, Monster, 3);
+        pack::edit(content,
+                   {{Monster, c.monster, "nImageIndex", c.row}, {Monster, c.monster, "nCoat", c.coat}});
+        author(content, Monster, c.monster);
         pack::Problems problems;
         pack::checkSpawnsAndDrops(content, problems);
-        ASSERT_EQ(problems.list.size(), faults) << "image row " << imageRow;
-        if (faults) {
-            EXPECT_NE(problems.list[0].reason.find("wears variant 2"), std::string::npos);
+        ASSERT_EQ(problems.list.size(), c.says.empty() ? 0u : 1u)
+            << "monster " << c.monster << " coat " << c.coat;
+        if (!c.says.empty()) {
+            EXPECT_NE(problems.list[0].reason.find(c.says), std::string::npos) << problems.list[0].reason;
         }
     }
 }
 
 TEST(SpawnChecks, ABossWearsACoatNoOtherMonsterWears) {
-    // Boss 7 wears the rat's fourth coat (7 modulo 4); so does any id of the form 4n + 3.
+    // Boss 7 wears the rat's fourth coat.
     struct Case {
-        int other, row;
+        int other, row, coat;
         size_t faults;
     };
     const Case cases[] = {
-        {11, 2, 1},   // the same row, the same coat
-        {11, 4, 0},   // the same coat of another row
-        {10, 2, 0},   // another coat of the same row
-        {207, 2, 0},  // a monster of the single pictures, which draws its own
+        {11, 2, 3, 1},   // the same row, the same coat
+        {11, 4, 3, 0},   // the same coat of another row
+        {11, 2, 2, 0},   // another coat of the same row
+        {207, 2, 3, 0},  // a monster of the single pictures, which draws its own
     };
     for (const Case& c : cases) {
         pack::Content content = world();
         pack::edit(content, {{Monster, 7, "nType", 8},
                              {Monster, 7, "nImageIndex", 2},
-                             {Monster, c.other, "nImageIndex", c.row}});
+                             {Monster, 7, "nCoat", 3},
+                             {Monster, c.other, "nImageIndex", c.row},
+                             {Monster, c.other, "nCoat", c.coat}});
         author(content, Monster, 7);
         author(content, Monster, c.other);
         pack::Problems problems;

@@ -1530,6 +1530,7 @@ struct MonsterRules {
 
     bool exists(int id) const { return id >= 0 && id < Monster.rows; }
     int imageRow(int id) const { return monsters(Monster_nImageIndex, id); }
+    int coat(int id) const { return monsters(Monster_nCoat, id); }
     int level(int id) const { return monsters(Monster_nLevel, id); }
     int type(int id) const { return monsters(Monster_nType, id); }
     int imageType(int id) const {
@@ -1731,7 +1732,7 @@ int64_t setCostOf(const MonsterRules& rules, const Bundle& bundle, int id) {
     if (row == kBossImageRow) return imagesCost(bundle, file, "imgMon", 0, kBossImages);
     if (file.empty()) return 0;
     const int count = monsterVariantImages(row);
-    return imagesCost(bundle, file, "imgMon", count * monImgSetIndex[id], count) +
+    return imagesCost(bundle, file, "imgMon", count * rules.coat(id), count) +
            imagesCost(bundle, file, "imgMon", monImgSetCnt[row] * count, kMonsterShadows);
 }
 
@@ -2177,18 +2178,26 @@ void checkWorldPlaces(const Content& content, Problems& problems) {
 }
 
 // A monster loads one variant of its image row's pack; one past the variants the pack holds would
-// take the shadows and beyond, and the monster would have no images.
+// take the shadows and beyond, and the monster would have no images. The first four ids wear the
+// coats the game was first drawn with.
 void checkMonsterVariants(const Content& content, Problems& problems) {
+    constexpr int kFirstCoats[] = {0, 0, 1, 2};
     const Cells monsters = cellsOf(content, Monster);
-    for (int monster = 0; monster < Monster.rows && monster < monImgSetIndex.size(); ++monster) {
+    const std::vector<int>& coats = monsters[Monster_nCoat];
+    for (int monster = 0; monster < Monster.rows; ++monster) {
         if (monsters.rows.keys[static_cast<size_t>(monster)].empty()) continue;
+        const int coat = coats[static_cast<size_t>(monster)];
+        if (monster < std::ssize(kFirstCoats) && coat != kFirstCoats[monster])
+            problems.add(monsters.rows.file, monsters.line(monster),
+                         "monster " + std::to_string(monster) + " must wear coat " +
+                             std::to_string(kFirstCoats[monster]) + ", not " + std::to_string(coat));
         const int row = monsters[Monster_nImageIndex][monster];
         if (!monsterRowHasCoats(row)) continue;
-        if (monImgSetIndex[monster] < monImgSetCnt[row]) continue;
+        if (coat < monImgSetCnt[row]) continue;
         problems.add(monsters.rows.file, monsters.line(monster),
-                     "monster " + std::to_string(monster) + " wears variant " +
-                         std::to_string(monImgSetIndex[monster]) + ", but image row " + std::to_string(row) +
-                         " has " + std::to_string(monImgSetCnt[row]));
+                     "monster " + std::to_string(monster) + " wears variant " + std::to_string(coat) +
+                         ", but image row " + std::to_string(row) + " has " +
+                         std::to_string(monImgSetCnt[row]));
     }
 }
 
@@ -2198,23 +2207,23 @@ void checkMonsterVariants(const Content& content, Problems& problems) {
 void checkBossCoats(const Content& content, Problems& problems) {
     constexpr int kLastPlainKind = 3;
     const Cells monsters = cellsOf(content, Monster);
+    const std::vector<int>& coats = monsters[Monster_nCoat];
     const auto wearsItsRow = [&](int monster) {
         return !monsters.rows.keys[static_cast<size_t>(monster)].empty() &&
                (monster < kFirstEtcMonster || monster > kLastEtcMonster) &&
                monsterRowHasCoats(monsters[Monster_nImageIndex][monster]);
     };
-    const int ids = std::min(Monster.rows, monImgSetIndex.size());
-    for (int boss = 0; boss < ids; ++boss) {
+    for (int boss = 0; boss < Monster.rows; ++boss) {
         if (!wearsItsRow(boss) || monsters[Monster_nType][boss] <= kLastPlainKind) continue;
         const int row = monsters[Monster_nImageIndex][boss];
-        for (int other = 0; other < ids; ++other)
+        const int coat = coats[static_cast<size_t>(boss)];
+        for (int other = 0; other < Monster.rows; ++other)
             if (other != boss && wearsItsRow(other) && monsters[Monster_nImageIndex][other] == row &&
-                monImgSetIndex[other] == monImgSetIndex[boss]) {
+                coats[static_cast<size_t>(other)] == coat) {
                 problems.add(monsters.rows.file, monsters.line(boss),
-                             "boss " + std::to_string(boss) + " wears coat " +
-                                 std::to_string(monImgSetIndex[boss]) + " of image row " +
-                                 std::to_string(row) + ", which monster " + std::to_string(other) +
-                                 " wears too");
+                             "boss " + std::to_string(boss) + " wears coat " + std::to_string(coat) +
+                                 " of image row " + std::to_string(row) + ", which monster " +
+                                 std::to_string(other) + " wears too");
                 break;
             }
     }

@@ -1,5 +1,7 @@
 #include "game/data/character_packs.h"
 
+#include "game/data/tables/monsters.h"
+
 const Pool<const char*, 6> CharBodyFileName{
     {"knight.tve", "magician.tve", "healer.tve", "thief.tve", "templer.tve", "ranger.tve"}};
 
@@ -61,11 +63,8 @@ int monsterVariantImages(int imageRow) {
     return type >= 2 && type <= 4 ? kShortLoopVariantImages : kMonsterVariantImages;
 }
 
-// Neighbouring monsters wear different variants. The image rows come with the monster table, so
-// pack checks that each monster's variant is one its row's pack holds.
-const Pool<int, kMonsterIds> monImgSetIndex = [] {
-    Pool<int, kMonsterIds> out;
-    const int head[] = {0, 0, 1, 2};
-    for (int id = 0; id < kMonsterIds; ++id) out[id] = id < 4 ? head[id] : id % 4;
-    return out;
-}();
+int MonsterCoats::operator[](int id) const {
+    return Monster_nCoat[id];
+}
+
+const MonsterCoats monImgSetIndex;

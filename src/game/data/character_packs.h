@@ -15,8 +15,13 @@ extern const Pool<int, 52> monImgSetCnt;
 /// 2-4 share one stand and walk frame set, 0, 1 and 6 another.
 extern const Pool<int, 52> MonImg_nType;
 inline constexpr int kMonsterIds = 224;
-/// The colour variant each monster id wears; below the variant count of the monster's image row.
-extern const Pool<int, kMonsterIds> monImgSetIndex;
+/// The colour variant ("coat") each monster id wears, as the monster table's nCoat column gives it;
+/// pack holds it below the variant count of the monster's image row. Ids past the table wear 0.
+struct MonsterCoats {
+    int operator[](int id) const;
+    static constexpr int size() { return kMonsterIds; }
+};
+extern const MonsterCoats monImgSetIndex;
 
 inline constexpr int kHeroHeads = 24;
 inline constexpr int kThiefClass = 3;

@@ -4,6 +4,7 @@
 #include "game/data/tables/events.h"
 #include "game/data/tables/items.h"
 #include "game/data/tables/maps.h"
+#include "game/data/tables/monsters.h"
 #include "game/data/tables/quests.h"
 
 std::span<NumberColumn* const> compiledColumns() {
@@ -32,6 +33,7 @@ std::span<NumberColumn* const> compiledColumns() {
         &QuestF_nRandom,
         &ItemData_nLook,
         &ItemLook_nPart,
+        &Monster_nCoat,
     };
     return all;
 }

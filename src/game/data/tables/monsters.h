@@ -23,6 +23,7 @@ inline Column<> Monster_nType{Monster, "nType", U4};
 inline Column<> Monster_nImageIndex{Monster, "nImageIndex", S8};
 inline Column<> Monster_nPalette{Monster, "nPalette", S8};
 inline Column<> Monster_nDefaultAttack{Monster, "nDefaultAttack", U8};
+inline Column<> Monster_nCoat{Monster, "nCoat", U2, {.compiled = true}};
 
 inline constexpr Table Monster2{"Monster2", 72, "strong_monsters"};
 inline Column<> Monster2_nID{Monster2, "nID", U8};
