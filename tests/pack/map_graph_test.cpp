@@ -63,6 +63,15 @@ const std::pair<std::string, std::string> kHall{"maps/hall.map", "map 1 hall\npi
 const std::pair<std::string, std::string> kAnnex{"maps/annex.map", "map 2 annex\npieces\nroom\n"};
 const std::string kHallDoor = "0\thall_door\t153\t4\t1\t3\t1\t1\t1\t3\n";
 
+/// The world with a ferryman (NPC 5) serving the slope and the cave in place of the door; the
+/// landings are the usual ones unless the world names its own.
+World ferried(World w) {
+    w.warps.clear();
+    w.services = kFerry;
+    if (w.portals.empty()) w.portals = kLandings;
+    return w;
+}
+
 struct Checked {
     std::vector<std::string> reasons;
     std::set<int> walkable;
@@ -178,29 +187,20 @@ TEST(PackMapGraph, EveryWayLandsOnOpenGroundAndLeadsBackToTheStart) {
          {152, 153, 154}},
         // A ferryman on the slope and in the cave, with no door between them.
         {"a ferry between two maps",
-         {.slopeObjects = "npc 5 1 1\n",
-          .caveObjects = "npc 5 3 1\n",
-          .warps = "",
-          .services = kFerry,
-          .portals = kLandings},
+         ferried({.slopeObjects = "npc 5 1 1\n", .caveObjects = "npc 5 3 1\n"}),
          "",
          {152, 153, 154}},
         {"a ferryman whom a scene places",
-         {.caveObjects = "npc 5 3 1\n",
-          .warps = "",
-          .services = kFerry,
-          .portals = kLandings,
-          .extraEvent =
-              "event 1 ferry\nwhen always\nscript\nrecord_npc_placed npc=ferryman tile=1,1 map=slope\n"},
+         ferried({.caveObjects = "npc 5 3 1\n",
+                  .extraEvent = "event 1 ferry\nwhen always\nscript\nrecord_npc_placed npc=ferryman "
+                                "tile=1,1 map=slope\n"}),
          "",
          {152, 153, 154}},
         {"a ferry landing in the water",
-         {.cave = ".~...\n.....\n.....\n",
-          .slopeObjects = "npc 5 1 1\n",
-          .caveObjects = "npc 5 3 1\n",
-          .warps = "",
-          .services = kFerry,
-          .portals = "0\tto_cave\t5\t154\t1\t0\n1\tto_slope\t5\t153\t2\t2\n"},
+         ferried({.cave = ".~...\n.....\n.....\n",
+                  .slopeObjects = "npc 5 1 1\n",
+                  .caveObjects = "npc 5 3 1\n",
+                  .portals = "0\tto_cave\t5\t154\t1\t0\n1\tto_slope\t5\t153\t2\t2\n"}),
          "portal row 0: it lands on (1, 0) of map 154",
          {152, 153}},
         // The door is walked onto eastwards at the slope's east edge, and left westwards from
@@ -235,12 +235,8 @@ TEST(PackMapGraph, EveryWayLandsOnOpenGroundAndLeadsBackToTheStart) {
          "its cell (1, 1) of map 1 shows no stair",
          {152, 153, 1}},
         {"a ferryman walled in by water",
-         {.slope = "...~.\n....~\n.....\n",
-          .slopeObjects = "npc 5 4 0\n",
-          .caveObjects = "npc 5 3 1\n",
-          .warps = "",
-          .services = kFerry,
-          .portals = kLandings},
+         ferried(
+             {.slope = "...~.\n....~\n.....\n", .slopeObjects = "npc 5 4 0\n", .caveObjects = "npc 5 3 1\n"}),
          "no free ground beside it",
          {152, 153}},
     };
